@@ -1,0 +1,29 @@
+# One place for the settings every target of ours shares: standard, warnings, sanitizers, include root.
+function(ov_target_settings target)
+    target_compile_features(${target} PUBLIC cxx_std_20)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(OV_SANITIZE)
+        target_compile_options(${target} PUBLIC -fsanitize=${OV_SANITIZE} -fno-sanitize-recover=all
+                                                -fno-omit-frame-pointer)
+        target_link_options(${target} PUBLIC -fsanitize=${OV_SANITIZE})
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "EXECUTABLE")
+            target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/system/SanitizerDefaults.cpp)
+        endif()
+    endif()
+endfunction()
+
+function(ov_add_library target)
+    add_library(${target} STATIC ${ARGN})
+    ov_target_settings(${target})
+endfunction()
+
+# A GoogleTest executable registered with CTest, one CTest test per GoogleTest case.
+function(ov_add_test target)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    add_executable(${target} ${T_SOURCES})
+    ov_target_settings(${target})
+    target_link_libraries(${target} PRIVATE ${T_LIBRARIES} GTest::gtest GTest::gmock)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+endfunction()

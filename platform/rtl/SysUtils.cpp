@@ -1,0 +1,298 @@
+#include "platform/rtl/SysUtils.h"
+
+#include "platform/rtl/Exceptions.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace ov {
+
+namespace {
+
+[[noreturn]] void BadFormat(const std::string& aFormat) {
+    throw EConvertError("Format '" + aFormat + "' invalid or incompatible with argument");
+}
+
+[[noreturn]] void NotAnInteger(const std::string& aText) {
+    throw EConvertError("'" + aText + "' is not a valid integer value");
+}
+
+std::string Pad(std::string aText, int aWidth, bool aLeft) {
+    if (static_cast<int>(aText.size()) >= aWidth)
+        return aText;
+    const std::string fill(aWidth - aText.size(), ' ');
+    return aLeft ? aText + fill : fill + aText;
+}
+
+std::string_view TrimLeadingBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
+struct TNamedColor {
+    TColor Color;
+    const char* Name;
+};
+
+constexpr std::array<TNamedColor, 52> kColorNames = {{
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
+    {clActiveBorder, "clActiveBorder"},
+    {clActiveCaption, "clActiveCaption"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clBackground, "clBackground"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {clBtnShadow, "clBtnShadow"},
+    {clBtnText, "clBtnText"},
+    {clCaptionText, "clCaptionText"},
+    {clDefault, "clDefault"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clGrayText, "clGrayText"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clHotLight, "clHotLight"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clInfoBk, "clInfoBk"},
+    {clInfoText, "clInfoText"},
+    {clMenu, "clMenu"},
+    {clMenuBar, "clMenuBar"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuText, "clMenuText"},
+    {clNone, "clNone"},
+    {clScrollBar, "clScrollBar"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clWindowText, "clWindowText"},
+}};
+
+} // namespace
+
+std::string Format(const std::string& aFormat, std::initializer_list<TFormatArg> aArgs) {
+    std::string out;
+    auto arg = aArgs.begin();
+    for (size_t i = 0; i < aFormat.size(); ++i) {
+        const char c = aFormat[i];
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        if (++i >= aFormat.size())
+            BadFormat(aFormat);
+        if (aFormat[i] == '%') {
+            out += '%';
+            continue;
+        }
+        bool left = false;
+        if (aFormat[i] == '-') {
+            left = true;
+            ++i;
+        }
+        int width = 0;
+        while (i < aFormat.size() && aFormat[i] >= '0' && aFormat[i] <= '9')
+            width = width * 10 + (aFormat[i++] - '0');
+        if (i >= aFormat.size() || arg == aArgs.end())
+            BadFormat(aFormat);
+        const char type = static_cast<char>(aFormat[i] | 0x20);
+        const TFormatArg& value = *arg++;
+        if (type == 's') {
+            if (!std::holds_alternative<std::string>(value))
+                BadFormat(aFormat);
+            out += Pad(std::get<std::string>(value), width, left);
+        } else if (type == 'd' || type == 'u' || type == 'x') {
+            if (!std::holds_alternative<int64_t>(value))
+                BadFormat(aFormat);
+            const int64_t n = std::get<int64_t>(value);
+            std::string text;
+            if (type == 'd')
+                text = IntToStr(n);
+            else if (type == 'u')
+                text = std::to_string(static_cast<uint32_t>(n));
+            else
+                text = IntToHex(static_cast<uint32_t>(n), 0);
+            out += Pad(text, width, left);
+        } else {
+            BadFormat(aFormat);
+        }
+    }
+    return out;
+}
+
+std::string IntToStr(int64_t aValue) {
+    std::array<char, 24> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), aValue);
+    return std::string(buf.data(), end);
+}
+
+std::string IntToHex(uint64_t aValue, int aDigits) {
+    std::array<char, 24> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), aValue, 16);
+    std::string text(buf.data(), end);
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'f')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    if (static_cast<int>(text.size()) < aDigits)
+        text.insert(0, aDigits - text.size(), '0');
+    return text;
+}
+
+int64_t StrToInt64(const std::string& aText) {
+    std::string_view s = TrimLeadingBlanks(aText);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (!s.empty() && s.front() == '$') {
+        base = 16;
+        s.remove_prefix(1);
+    } else if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    if (s.empty())
+        NotAnInteger(aText);
+    uint64_t magnitude = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
+    if (ec != std::errc{} || end != s.data() + s.size())
+        NotAnInteger(aText);
+    // Hexadecimal text may spell the full 64-bit pattern; decimal must fit the signed range.
+    if (base == 10 && magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + negative)
+        NotAnInteger(aText);
+    const int64_t value = static_cast<int64_t>(magnitude);
+    return negative ? static_cast<int64_t>(0 - magnitude) : value;
+}
+
+int32_t StrToInt(const std::string& aText) {
+    const int64_t value = StrToInt64(aText);
+    // "$FFFFFFFF" is -1 as a 32-bit value, as colours and flags are written.
+    if (value > std::numeric_limits<uint32_t>::max() || value < std::numeric_limits<int32_t>::min())
+        NotAnInteger(aText);
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+int32_t StrToIntDef(const std::string& aText, int32_t aDefault) {
+    try {
+        return StrToInt(aText);
+    } catch (const EConvertError&) {
+        return aDefault;
+    }
+}
+
+std::string FloatToStr(double aValue) {
+    if (std::isnan(aValue))
+        return "NAN";
+    if (std::isinf(aValue))
+        return aValue < 0 ? "-INF" : "INF";
+    if (aValue == 0)
+        return "0";
+    // 15 significant digits as d.dddddddddddddde±x, then decide between fixed and scientific layout.
+    std::array<char, 40> buf{};
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), aValue, std::chars_format::scientific, 14);
+    std::string_view sci(buf.data(), end - buf.data());
+    const bool negative = sci.front() == '-';
+    if (negative)
+        sci.remove_prefix(1);
+    const size_t ePos = sci.find('e');
+    std::string digits;
+    for (char ch : sci.substr(0, ePos))
+        if (ch != '.')
+            digits += ch;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int exponent = 0;
+    std::string_view expText = sci.substr(ePos + 1);
+    if (expText.front() == '+')
+        expText.remove_prefix(1);
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+    std::string out = negative ? "-" : "";
+    if (exponent < 15 && std::fabs(aValue) >= 1e-5) {
+        if (exponent < 0) {
+            out += "0.";
+            out.append(-exponent - 1, '0');
+            out += digits;
+        } else {
+            const size_t intDigits = exponent + 1;
+            if (digits.size() <= intDigits) {
+                out += digits;
+                out.append(intDigits - digits.size(), '0');
+            } else {
+                out += digits.substr(0, intDigits);
+                out += '.';
+                out += digits.substr(intDigits);
+            }
+        }
+        return out;
+    }
+    out += digits.substr(0, 1);
+    if (digits.size() > 1) {
+        out += '.';
+        out += digits.substr(1);
+    }
+    out += 'E';
+    out += IntToStr(exponent);
+    return out;
+}
+
+double StrToFloat(const std::string& aText) {
+    std::string_view s = TrimLeadingBlanks(aText);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size())
+        throw EConvertError("'" + aText + "' is not a valid floating point value");
+    return value;
+}
+
+std::string ColorToString(TColor aColor) {
+    for (const TNamedColor& entry : kColorNames)
+        if (entry.Color == aColor)
+            return entry.Name;
+    return "$" + IntToHex(aColor, 8);
+}
+
+TColor StringToColor(const std::string& aText) {
+    for (const TNamedColor& entry : kColorNames) {
+        const std::string_view name = entry.Name;
+        if (name.size() == aText.size() &&
+            std::equal(name.begin(), name.end(), aText.begin(),
+                       [](char a, char b) { return (a | 0x20) == (b | 0x20); }))
+            return entry.Color;
+    }
+    return static_cast<TColor>(StrToInt(aText));
+}
+
+} // namespace ov

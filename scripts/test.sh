@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with address and undefined-behaviour sanitizers and runs every test:
+# unit, widget (offscreen) and end-to-end (the real program under Xvfb). A second run is incremental.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/deps.sh"
+ov_install_missing
+
+build="$root/build/test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOV_SANITIZE=address,undefined \
+    -DOV_BUILD_TESTS=ON >/dev/null
+cmake --build "$build"
+cd "$build"
+ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -1,0 +1,42 @@
+#include "shell/TForm4.h"
+
+#include "shell/FormStyle.h"
+
+using namespace ov;
+
+TForm4* Form4 = nullptr;
+
+TForm4::TForm4(TComponent* aOwner) : TForm(aOwner) {
+    BeginLoading();
+    SetName("Form4");
+    SetFormStyle(TFormStyle::fsMDIChild);
+    SetCaption("Child form");
+    SetBounds(0, 0, GetWidth(), GetHeight());
+    SetClientWidth(806);
+    SetClientHeight(444);
+    ApplyFormLook(*this);
+    SetPixelsPerInch(96);
+    SetVisible(true);
+
+    Button1 = new TButton(this);
+    Button1->SetName("Button1");
+    Button1->SetParent(this);
+    Button1->SetBounds(239, 328, 75, 25);
+    Button1->SetCaption("Add ovlkText");
+    Button1->SetTabOrder(1);
+    Button1->SetOnClick([this](TObject* aSender) { Button1Click(aSender); });
+
+    Button2 = new TButton(this);
+    Button2->SetName("Button2");
+    Button2->SetParent(this);
+    Button2->SetBounds(320, 328, 75, 25);
+    Button2->SetCaption("Set richtext");
+    Button2->SetTabOrder(2);
+    Button2->SetOnClick([this](TObject* aSender) { Button2Click(aSender); });
+    EndLoading();
+}
+
+// The test actions arrive with the text layer; until then the buttons do nothing.
+void TForm4::Button1Click(TObject*) {}
+
+void TForm4::Button2Click(TObject*) {}

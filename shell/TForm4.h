@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/controls/TButton.h"
+#include "platform/controls/TForm.h"
+
+// The child form: a document window inside the frame, with the image view and the two test buttons.
+class TForm4 : public ov::TForm {
+public:
+    explicit TForm4(ov::TComponent* aOwner);
+
+    ov::TButton* Button1 = nullptr;
+    ov::TButton* Button2 = nullptr;
+
+    void Button1Click(ov::TObject* aSender);
+    void Button2Click(ov::TObject* aSender);
+};
+
+extern TForm4* Form4;

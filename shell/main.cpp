@@ -1,0 +1,13 @@
+#include "platform/controls/TApplication.h"
+#include "shell/TForm3.h"
+#include "shell/TForm4.h"
+
+int main(int argc, char** argv) {
+    ov::TApplication application(argc, argv);
+    ov::Application->Initialize();
+    ov::Application->SetMainFormOnTaskBar(true);
+    ov::Application->CreateForm(Form3);
+    ov::Application->CreateForm(Form4);
+    ov::Application->Run();
+    return 0;
+}

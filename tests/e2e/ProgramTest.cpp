@@ -1,0 +1,158 @@
+// The real program on a virtual X display: started, looked at, clicked and closed as a person would.
+
+#include "tests/e2e/XSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ov::e2e;
+
+namespace {
+
+// The forms' stored layout (client coordinates of the child form).
+constexpr int kFrameWidth = 712, kFrameHeight = 427;
+constexpr int kButton1Left = 239, kButton2Left = 320, kButtonTop = 328, kButtonWidth = 75, kButtonHeight = 25;
+
+struct TBox {
+    int Left, Top, Right, Bottom; // inclusive
+    int Width() const { return Right - Left + 1; }
+    int Height() const { return Bottom - Top + 1; }
+};
+
+bool IsFace(TScreenshot::TPixel p) {
+    return p.R == 240 && p.G == 240 && p.B == 240;
+}
+bool IsDark(TScreenshot::TPixel p) {
+    return std::max({std::abs(p.R - 240), std::abs(p.G - 240), std::abs(p.B - 240)}) > 40;
+}
+
+// Button frames: a horizontal edge on top and one below it, about a button's height apart, closed by a
+// vertical edge on either side (the corners may be rounded, so the edges need not touch).
+std::vector<TBox> FindButtons(const TScreenshot& aShot) {
+    const int width = std::min(aShot.Width, kFrameWidth), height = std::min(aShot.Height, kFrameHeight);
+    struct TEdge {
+        int X0, X1, Y;
+    };
+    std::vector<TEdge> edges;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width;) {
+            int end = x;
+            while (end < width && IsDark(aShot.At(end, y)))
+                ++end;
+            if (end - x >= kButtonWidth - 10 && end - x <= kButtonWidth)
+                edges.push_back({x, end - 1, y});
+            x = end + 1;
+        }
+    std::vector<TBox> buttons;
+    for (const TEdge& top : edges)
+        for (const TEdge& bottom : edges) {
+            const int gap = bottom.Y - top.Y;
+            if (gap < kButtonHeight - 3 || gap > kButtonHeight + 1 || std::abs(bottom.X0 - top.X0) > 1 ||
+                std::abs(bottom.X1 - top.X1) > 1)
+                continue;
+            const int middle = (top.Y + bottom.Y) / 2;
+            int left = top.X0, right = top.X1;
+            while (left > top.X0 - 4 && !IsDark(aShot.At(left, middle)))
+                --left;
+            while (right < top.X1 + 4 && !IsDark(aShot.At(right, middle)))
+                ++right;
+            const TBox box{left, top.Y, right, bottom.Y};
+            if (std::abs(box.Width() - kButtonWidth) <= 2 && std::abs(box.Height() - kButtonHeight) <= 2)
+                buttons.push_back(box);
+        }
+    std::sort(buttons.begin(), buttons.end(), [](const TBox& a, const TBox& b) { return a.Left < b.Left; });
+    return buttons;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fDisplay.Ok()) << "no virtual display could be started";
+        fProgram = std::make_unique<TChildProcess>(
+            std::vector<std::string>{OV_PROGRAM_PATH},
+            std::vector<std::string>{"DISPLAY=" + fDisplay.Name(), "QT_QPA_PLATFORM=xcb",
+                                     "XDG_RUNTIME_DIR=" OV_RUNTIME_DIR},
+            OV_SCREENSHOT_DIR "/ovralux.log");
+        for (int waited = 0; waited < 60000 && fProgram->Running(); waited += 100) {
+            const std::string id = RunOnDisplay(fDisplay.Name(), "xdotool search --name '^Main form$'");
+            if (!id.empty()) {
+                fFrame = static_cast<uint32_t>(std::stoul(id));
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_NE(fFrame, 0u) << "the frame window \"Main form\" never appeared";
+    }
+
+    // Screenshots (kept in the build folder) until both buttons are drawn; the first paint may still be
+    // on its way.
+    std::optional<TScreenshot> ShotWithButtons(const std::string& aName) {
+        std::optional<TScreenshot> shot;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            shot = TakeScreenshot(fDisplay.Name(), std::string(OV_SCREENSHOT_DIR "/") + aName);
+            if (shot && FindButtons(*shot).size() == 2)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return shot;
+    }
+
+    void Click(int x, int y) {
+        RunOnDisplay(fDisplay.Name(),
+                     "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+
+    TVirtualDisplay fDisplay;
+    std::unique_ptr<TChildProcess> fProgram;
+    uint32_t fFrame = 0;
+};
+
+} // namespace
+
+TEST_F(Program, ShowsTheChildFormWithBothButtonsInsideTheFrameAndClosesCleanly) {
+    const std::optional<TScreenshot> shot = ShotWithButtons("startup.ppm");
+    ASSERT_TRUE(shot);
+
+    // The frame occupies exactly its client size at the top-left corner (no window manager here).
+    EXPECT_FALSE(IsDark(shot->At(kFrameWidth - 1, kFrameHeight - 2))) << "frame's right edge";
+    EXPECT_EQ(shot->At(kFrameWidth + 2, 100).R, 0) << "screen right of the frame";
+    EXPECT_EQ(shot->At(100, kFrameHeight + 2).R, 0) << "screen below the frame";
+
+    // Both buttons where the layout puts them, offset by the child form's frame and title bar.
+    const std::vector<TBox> buttons = FindButtons(*shot);
+    ASSERT_EQ(buttons.size(), 2u);
+    const int offsetX = buttons[0].Left - kButton1Left;
+    const int offsetY = buttons[0].Top - kButtonTop;
+    EXPECT_GE(offsetX, 0);
+    EXPECT_LE(offsetX, 12);
+    EXPECT_GT(offsetY, 10) << "below the child form's title bar";
+    EXPECT_LE(offsetY, 60);
+    EXPECT_EQ(buttons[1].Left - offsetX, kButton2Left);
+    EXPECT_EQ(buttons[1].Top - offsetY, kButtonTop);
+
+    // The child form's client area is button face; its title bar above is not.
+    EXPECT_TRUE(IsFace(shot->At(offsetX + 100, offsetY + 100)));
+    EXPECT_TRUE(IsFace(shot->At(offsetX + 700, offsetY + 400)));
+    EXPECT_FALSE(IsFace(shot->At(offsetX + 300, offsetY - 8)));
+
+    // Clicking either button keeps the program running and the picture intact.
+    Click(offsetX + kButton1Left + kButtonWidth / 2, offsetY + kButtonTop + kButtonHeight / 2);
+    ASSERT_TRUE(fProgram->Running()) << "\"Add ovlkText\" ended the program";
+    Click(offsetX + kButton2Left + kButtonWidth / 2, offsetY + kButtonTop + kButtonHeight / 2);
+    ASSERT_TRUE(fProgram->Running()) << "\"Set richtext\" ended the program";
+    const std::optional<TScreenshot> after = ShotWithButtons("after-clicks.ppm");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(FindButtons(*after).size(), 2u);
+
+    // Closing the frame ends the process with status 0.
+    ASSERT_TRUE(RequestClose(fDisplay.Name(), fFrame));
+    const std::optional<int> status = fProgram->WaitExit(30000);
+    ASSERT_TRUE(status) << "still running after the frame was closed";
+    EXPECT_EQ(*status, 0);
+}

@@ -1,0 +1,99 @@
+// The program's two forms, built as at start-up, on the offscreen platform.
+
+#include "platform/controls/TApplication.h"
+#include "shell/TForm3.h"
+#include "shell/TForm4.h"
+
+#include <gtest/gtest.h>
+
+using namespace ov;
+
+class ProgramForms : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Application->SetMainFormOnTaskBar(true);
+        Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
+        Form3->Show();
+        Application->ProcessMessages();
+    }
+};
+
+TEST_F(ProgramForms, FrameIsTheMainFormWithItsStoredSettings) {
+    EXPECT_EQ(Application->GetMainForm(), Form3);
+    EXPECT_EQ(Form3->GetFormStyle(), TFormStyle::fsMDIForm);
+    EXPECT_EQ(Form3->GetCaption(), "Main form");
+    EXPECT_EQ(Form3->GetClientWidth(), 712);
+    EXPECT_EQ(Form3->GetClientHeight(), 427);
+    EXPECT_EQ(Form3->GetLeft(), 0);
+    EXPECT_EQ(Form3->GetTop(), 0);
+    EXPECT_EQ(Form3->GetColor(), clBtnFace);
+    EXPECT_EQ(Form3->GetFont().GetName(), "Tahoma");
+    EXPECT_EQ(Form3->GetFont().GetHeight(), -11);
+    EXPECT_EQ(Form3->GetFont().GetSize(), 8);
+    EXPECT_EQ(Form3->GetFont().GetColor(), clWindowText);
+    EXPECT_TRUE(Form3->GetShowing());
+}
+
+TEST_F(ProgramForms, FramesButtonIsHidden) {
+    ASSERT_NE(Form3->Button1, nullptr);
+    EXPECT_EQ(Form3->Button1->GetBoundsRect(), Bounds(176, 288, 75, 25));
+    EXPECT_EQ(Form3->Button1->GetCaption(), "Button1");
+    EXPECT_EQ(Form3->Button1->GetTabOrder(), 0);
+    EXPECT_FALSE(Form3->Button1->GetVisible());
+    EXPECT_FALSE(Form3->Button1->GetShowing());
+    EXPECT_FALSE(Form3->Button1->GetOnClick());
+}
+
+TEST_F(ProgramForms, ChildFormOpensVisibleInsideTheFrame) {
+    EXPECT_EQ(Form4->GetFormStyle(), TFormStyle::fsMDIChild);
+    EXPECT_EQ(Form4->GetCaption(), "Child form");
+    EXPECT_EQ(Form4->GetClientWidth(), 806);
+    EXPECT_EQ(Form4->GetClientHeight(), 444);
+    EXPECT_EQ(Form4->GetLeft(), 0);
+    EXPECT_EQ(Form4->GetTop(), 0);
+    EXPECT_EQ(Form4->GetPixelsPerInch(), 96);
+    EXPECT_EQ(Form4->GetColor(), clBtnFace);
+    EXPECT_EQ(Form4->GetFont().GetName(), "Tahoma");
+    EXPECT_TRUE(Form4->GetVisible());
+    EXPECT_TRUE(Form4->GetShowing());
+    // Its client area lies inside the frame's, below the document window's title bar.
+    const TPoint frame = Form3->ClientToScreen({0, 0});
+    const TPoint child = Form4->ClientToScreen({0, 0});
+    EXPECT_GE(child.X, frame.X);
+    EXPECT_GT(child.Y, frame.Y);
+    EXPECT_LT(child.Y - frame.Y, 60);
+}
+
+TEST_F(ProgramForms, ChildButtonsHaveTheirCaptionsBoundsAndTabOrder) {
+    const struct {
+        TButton* Button;
+        const char* Caption;
+        TRect Bounds;
+        int TabOrder;
+    } cases[] = {{Form4->Button1, "Add ovlkText", Bounds(239, 328, 75, 25), 1},
+                 {Form4->Button2, "Set richtext", Bounds(320, 328, 75, 25), 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        EXPECT_EQ(c.Button->GetCaption(), c.Caption);
+        EXPECT_EQ(c.Button->GetBoundsRect(), c.Bounds);
+        EXPECT_EQ(c.Button->GetParent(), Form4);
+        EXPECT_EQ(c.Button->GetOwner(), Form4);
+        EXPECT_TRUE(c.Button->GetShowing());
+        EXPECT_TRUE(c.Button->GetOnClick()) << "handler bound";
+    }
+    // The view (tab order 0) arrives with the view issue; the buttons keep 1 and 2 once it is there.
+    EXPECT_LT(Form4->Button1->GetTabOrder(), Form4->Button2->GetTabOrder());
+}
+
+TEST_F(ProgramForms, ClickHandlersAreStillEmpty) {
+    // Until the test actions land, a click changes nothing and raises nothing.
+    int reported = 0;
+    Application->SetOnException([&](TObject*, const std::exception&) { ++reported; });
+    Form4->Button1->Click();
+    Form4->Button2->Click();
+    Application->ProcessMessages();
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(Form4->GetControlCount(), 2);
+    Application->SetOnException(nullptr);
+}
