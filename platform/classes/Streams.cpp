@@ -119,10 +119,14 @@ TFileStream::~TFileStream() {
         ::close(fHandle);
 }
 
-int64_t TFileStream::Read(void* aBuffer, int64_t aCount) {
+namespace {
+
+// Repeats a read or write until the count is done, the file ends or an error other than an interrupted
+// call occurs.
+template <class TBuffer, class TCall> int64_t TransferAll(TBuffer* aBuffer, int64_t aCount, TCall aCall) {
     int64_t done = 0;
     while (done < aCount) {
-        const ssize_t n = ::read(fHandle, static_cast<uint8_t*>(aBuffer) + done, aCount - done);
+        const ssize_t n = aCall(aBuffer + done, static_cast<size_t>(aCount - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -132,17 +136,16 @@ int64_t TFileStream::Read(void* aBuffer, int64_t aCount) {
     return done;
 }
 
+} // namespace
+
+int64_t TFileStream::Read(void* aBuffer, int64_t aCount) {
+    return TransferAll(static_cast<uint8_t*>(aBuffer), aCount,
+                       [this](uint8_t* p, size_t n) { return ::read(fHandle, p, n); });
+}
+
 int64_t TFileStream::Write(const void* aBuffer, int64_t aCount) {
-    int64_t done = 0;
-    while (done < aCount) {
-        const ssize_t n = ::write(fHandle, static_cast<const uint8_t*>(aBuffer) + done, aCount - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    return done;
+    return TransferAll(static_cast<const uint8_t*>(aBuffer), aCount,
+                       [this](const uint8_t* p, size_t n) { return ::write(fHandle, p, n); });
 }
 
 int64_t TFileStream::Seek(int64_t aOffset, TSeekOrigin aOrigin) {
