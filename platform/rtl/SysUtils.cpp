@@ -281,7 +281,9 @@ std::string ColorToString(TColor aColor) {
     for (const TNamedColor& entry : kColorNames)
         if (entry.Color == aColor)
             return entry.Name;
-    return "$" + IntToHex(aColor, 8);
+    std::string text = "$";
+    text += IntToHex(aColor, 8);
+    return text;
 }
 
 TColor StringToColor(const std::string& aText) {
