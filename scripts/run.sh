@@ -7,7 +7,7 @@ source "$root/scripts/deps.sh"
 ov_install_missing
 
 build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOV_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target ovralux
 program="$build/shell/ovralux"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

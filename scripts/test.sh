@@ -10,8 +10,10 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOV_SANITIZE=address,undefined \
     -DOV_BUILD_TESTS=ON >/dev/null
 cmake --build "$build"
-# The optimised program as the run command builds it, so that a break there shows here too.
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build/release" --target ovralux
+# The optimised program as the run command builds it, and the benchmarks, so that a break there shows
+# here too.
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOV_BUILD_TESTS=OFF \
+    -DOV_BUILD_BENCH=ON >/dev/null
+cmake --build "$root/build/release"
 cd "$build"
 ctest --output-on-failure --timeout 600 -j "$(nproc)"

@@ -10,6 +10,12 @@ const char* __lsan_default_suppressions() {
            "leak:libfontconfig.so\n";
 }
 
+// A request the heap cannot serve returns null, as it does without the sanitizer, so that allocation
+// failures are handled, not reported.
+const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+
 const char* __lsan_default_options() {
     return "print_suppressions=0";
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "graphics/OVTypes.h"
+
+namespace ov {
+
+// Single-pixel colour rules shared by pixel access, conversion, filling and rendering.
+
+// R = k·c div 255 (likewise G from m, B from y) on the stored bytes.
+TRGB CMYK2RGB(TCMYK aPixel);
+// K = max(R, G, B); c = R·255 div K and so on; black gives (255, 255, 255, 0).
+TCMYK RGB2CMYK(TRGB aPixel);
+
+// sRGB <-> CIE L*a*b* (D65 white 0.95047, 1.0, 1.088883): stored as Trunc(L × 2.55) and truncated a, b.
+TCIELab RGB2CIELab(TRGB aPixel);
+TRGB CIELab2RGB(TCIELab aPixel);
+
+} // namespace ov

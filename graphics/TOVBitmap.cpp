@@ -1,0 +1,891 @@
+#include "graphics/TOVBitmap.h"
+
+#include "graphics/EOVException.h"
+#include "graphics/OVColorConversion.h"
+#include "graphics/OVMemoryBlock.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "platform/rtl/Math.h"
+#include "platform/system/SystemInfo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+namespace ov {
+
+using enum TOVPixelFormat;
+using enum TOVLocation;
+using enum TOVBitmapOrigin;
+using enum TOVAlphaLocation;
+using enum TOVDataAccessItem;
+
+namespace {
+
+// Bytes of a row that hold pixels (the padding excluded).
+int64_t UsedRowBytes(int32_t aWidth, int32_t aBitCount) {
+    return (static_cast<int64_t>(aWidth) * aBitCount + 7) / 8;
+}
+
+int64_t ThresholdFromSettings() {
+    const int64_t setting = OVGlobalSettings().GetDefMinFileSize();
+    if (setting >= 0)
+        return setting;
+    const uint64_t memory = GetTotalPhysicalMemory();
+    return memory > 0 ? Trunc(static_cast<double>(memory) / 1.1) : 0x2000000;
+}
+
+uint8_t GrayOf(TRGB aPixel) {
+    const TOVGlobalSettings& s = OVGlobalSettings();
+    const int32_t gray = (aPixel.r * s.GetRedToGrayCoef() + aPixel.g * s.GetGreenToGrayCoef() +
+                          aPixel.b * s.GetBlueToGrayCoef()) /
+                         100;
+    return static_cast<uint8_t>(std::clamp(gray, 0, 255));
+}
+
+// Nearest palette entry by squared distance.
+uint8_t NearestPaletteIndex(const std::vector<TRGB>& aPalette, TRGB aPixel) {
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (size_t i = 0; i < aPalette.size(); ++i) {
+        const int dr = aPalette[i].r - aPixel.r, dg = aPalette[i].g - aPixel.g, db = aPalette[i].b - aPixel.b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int>(i);
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
+// Restores the access set on scope exit.
+class TAccessScope {
+public:
+    TAccessScope(TOVBaseBitmap& aBitmap, TOVDataAccess aAccess)
+        : fBitmap(aBitmap), fSaved(aBitmap.GetAccess()) {
+        aBitmap.SetAccess(aAccess);
+    }
+    ~TAccessScope() { fBitmap.SetAccess(fSaved); }
+    TAccessScope(const TAccessScope&) = delete;
+    TAccessScope& operator=(const TAccessScope&) = delete;
+
+private:
+    TOVBaseBitmap& fBitmap;
+    TOVDataAccess fSaved;
+};
+
+} // namespace
+
+// Suppresses notifications while an operation runs its steps, then notifies once if anything changed.
+class TOVBitmap::TChangeBatch {
+public:
+    explicit TChangeBatch(TOVBitmap& aBitmap) : fBitmap(aBitmap), fWasModified(aBitmap.fModified) {
+        ++aBitmap.fChangeBatch;
+        aBitmap.fModified = false;
+    }
+    ~TChangeBatch() noexcept(false) {
+        const bool changed = fBitmap.fModified;
+        fBitmap.fModified = fWasModified || changed;
+        if (--fBitmap.fChangeBatch == 0 && changed && std::uncaught_exceptions() == fExceptions)
+            Fire(fBitmap.fOnChanged, &fBitmap);
+    }
+    TChangeBatch(const TChangeBatch&) = delete;
+    TChangeBatch& operator=(const TChangeBatch&) = delete;
+
+private:
+    TOVBitmap& fBitmap;
+    bool fWasModified;
+    int fExceptions = std::uncaught_exceptions();
+};
+
+// ---- Construction -----------------------------------------------------------------------------------
+
+TOVBitmap::TOVBitmap() : fMinFileSize(ThresholdFromSettings()) {}
+
+TOVBitmap::TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat)
+    : TOVBitmap() {
+    Allocate(aImageWidth, aImageHeight, aImagePixelFormat);
+    fModified = false;
+}
+
+TOVBitmap::TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha)
+    : TOVBitmap() {
+    Allocate(aImageWidth, aImageHeight, aFillColor, aAlpha);
+    fModified = false;
+}
+
+TOVBitmap::TOVBitmap(TOVBitmap* aImage) : TOVBitmap() {
+    Assign(aImage);
+    fModified = false;
+}
+
+TOVBitmap::TOVBitmap(TOVBitmap* aImage, const TRect& aRect) : TOVBitmap() {
+    Allocate(aRect.Right - aRect.Left + 1, aRect.Bottom - aRect.Top + 1, aImage->GetPixelFormat());
+    CopyRectFrom(*aImage, aRect);
+    fModified = false;
+}
+
+TOVBitmap::~TOVBitmap() {
+    FreeImage(true);
+}
+
+std::unique_ptr<TOVBitmap> TOVBitmap::CreateAsAlphaChannel(int32_t aImageWidth, int32_t aImageHeight,
+                                                           TOVLocation aImageLocation) {
+    auto alpha = std::make_unique<TOVBitmap>();
+    alpha->fIsAlpha = true;
+    alpha->fImage.fLocation = aImageLocation == ovTBitmap ? ovMemory : aImageLocation;
+    if (alpha->Allocate(aImageWidth, aImageHeight, ov8g)) {
+        for (int32_t y = 0; y < aImageHeight; ++y)
+            std::memset(alpha->GetScanLine(y), 255, static_cast<size_t>(aImageWidth));
+        alpha->fImage.fFull = true;
+    }
+    return alpha;
+}
+
+// ---- Allocation -------------------------------------------------------------------------------------
+
+void TOVBitmap::SetFormatFields(TOVPixelFormat aFormat) {
+    fImage.fPixelFormat = aFormat;
+    fImage.fBitCount = BitsPerPixel(aFormat);
+    fImage.fChannelCount = ChannelCount(aFormat);
+    fImage.fRowLen = RowLength(fImage.fWidth, fImage.fBitCount, fImage.fBitAlignment);
+}
+
+bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat) {
+    bool ok = true;
+    if (fImage.fFullReallocate || aImageWidth != fImage.fWidth || aImageHeight != fImage.fHeight ||
+        aImagePixelFormat != fImage.fPixelFormat) {
+        FreeImage(true);
+        fImage.fWidth = aImageWidth;
+        fImage.fHeight = aImageHeight;
+        fImage.fPixelFormat = aImagePixelFormat;
+        ok = AllocateStorage();
+        if (!ok) {
+            fImage.fWidth = 0;
+            fImage.fHeight = 0;
+            fImage.fRowLen = 0;
+        }
+    }
+    fImage.fFullReallocate = false;
+    Changed();
+    return ok;
+}
+
+bool TOVBitmap::AllocateStorage() {
+    TImage& im = fImage;
+    if (im.fWidth <= 0 || im.fHeight <= 0 || im.fPixelFormat == ovNull)
+        return false;
+    if (im.fPixelFormat == ov8p)
+        im.fRGBPalette.resize(256, TRGB{0, 0, 0});
+    else
+        im.fRGBPalette.clear();
+    SetFormatFields(im.fPixelFormat);
+    if (im.fRowLen <= 0 || im.fRowLen > std::numeric_limits<int64_t>::max() / im.fHeight)
+        return false;
+    const uint64_t size = static_cast<uint64_t>(im.fRowLen) * static_cast<uint64_t>(im.fHeight);
+
+    // Where the pixels go: small images in memory, large ones in a temporary file. The file and the
+    // platform bitmap are not available as storage places in this build: a file request falls back
+    // to memory, as it does when its file cannot be created.
+    if (im.fLocation == ovFile && size <= static_cast<uint64_t>(std::max<int64_t>(fMinFileSize, 0)))
+        im.fLocation = ovMemory;
+    else if (im.fLocation == ovMemory && static_cast<int64_t>(size) > fMinFileSize)
+        im.fLocation = ovFile;
+    if (im.fLocation == ovFile)
+        im.fLocation = ovMemory;
+    if (im.fLocation != ovMemory)
+        return false;
+    if (!AllocateMemoryBlock(size))
+        return false;
+    im.fFull = false;
+    UpdateRowAddressing();
+    return true;
+}
+
+bool TOVBitmap::AllocateMemoryBlock(uint64_t aSize) {
+    uint8_t* block = OVAllocateBlock(aSize, fImage.fMemoryAllocator);
+    if (!block)
+        return false;
+    fImage.fRealMemory = block;
+    fImage.fMemory = OVAlignedStart(block);
+    return true;
+}
+
+void TOVBitmap::UpdateRowAddressing() {
+    TImage& im = fImage;
+    im.fSingleBlock = im.fLocation == ovMemory && im.fMemory != nullptr;
+    if (!im.fSingleBlock) {
+        im.fRowZero = nullptr;
+        im.fRowStep = 0;
+    } else if (im.fOrigin == ovboTOPLEFT) {
+        im.fRowZero = im.fMemory;
+        im.fRowStep = im.fRowLen;
+    } else {
+        // Bottom-up: the image's top row is the last row of the block.
+        im.fRowZero = im.fMemory + (static_cast<int64_t>(im.fHeight) - 1) * im.fRowLen;
+        im.fRowStep = -im.fRowLen;
+    }
+}
+
+uint8_t* TOVBitmap::ScanLineOtherPlace(int32_t) {
+    return nullptr;
+}
+
+bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha) {
+    TChangeBatch batch(*this);
+    const bool ok = Allocate(aImageWidth, aImageHeight, ov24RGB);
+    if (!ok)
+        return false;
+    const TRGB fill = TColor2TRGB(aFillColor);
+    for (int32_t y = 0; y < fImage.fHeight; ++y) {
+        TRGB* row = reinterpret_cast<TRGB*>(GetScanLine(y));
+        std::fill(row, row + fImage.fWidth, fill);
+    }
+    if (aFillColor == clNone || aAlpha <= 254) {
+        const uint8_t alpha = aFillColor == clNone ? 0 : static_cast<uint8_t>(std::max(aAlpha, 0));
+        TOVBitmap* channel = GetAlphaChannel();
+        for (int32_t y = 0; y < fImage.fHeight; ++y)
+            std::memset(channel->GetScanLine(y), alpha, static_cast<size_t>(fImage.fWidth));
+        channel->fImage.fFull = false;
+    }
+    return ok;
+}
+
+void TOVBitmap::ReleaseStorage() {
+    if (!fImage.fEncapsulatedFromMemory)
+        OVFreeBlock(fImage.fRealMemory);
+    fImage.fRealMemory = nullptr;
+    fImage.fMemory = nullptr;
+    fImage.fSingleBlock = false;
+    fImage.fRowZero = nullptr;
+    fImage.fRowStep = 0;
+}
+
+void TOVBitmap::FreeImage(bool aFreeAlpha) {
+    ReleaseStorage();
+    fImage.fWidth = 0;
+    fImage.fHeight = 0;
+    fImage.fRowLen = 0;
+    fImage.fBitCount = 0;
+    fImage.fChannelCount = 0;
+    fImage.fFull = false;
+    fImage.fEncapsulatedFromMemory = false;
+    if (aFreeAlpha)
+        fImage.fAlphaChannel.reset();
+}
+
+void TOVBitmap::Clear() {
+    FreeImage(true);
+    Changed();
+}
+
+bool TOVBitmap::IsEmpty() const {
+    return fImage.fWidth == 0 || fImage.fHeight == 0 || fImage.fRowLen == 0 || fImage.fBitCount == 0;
+}
+
+bool TOVBitmap::IsSize(int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat) const {
+    return fImage.fWidth == aWidth && fImage.fHeight == aHeight &&
+           (aPixelFormat == ovNull || aPixelFormat == fImage.fPixelFormat);
+}
+
+// ---- Size and layout changes ------------------------------------------------------------------------
+
+void TOVBitmap::SetWidth(int32_t aValue) {
+    if (aValue != fImage.fWidth)
+        Resize(aValue, fImage.fHeight);
+}
+
+void TOVBitmap::SetHeight(int32_t aValue) {
+    if (aValue != fImage.fHeight)
+        Resize(fImage.fWidth, aValue);
+}
+
+void TOVBitmap::Resize(int32_t aWidth, int32_t aHeight) {
+    TChangeBatch batch(*this);
+    if (fImage.fAlphaChannel)
+        fImage.fAlphaChannel->Resize(aWidth, aHeight);
+    const bool hasPixels = !IsEmpty() && fImage.fLocation != ovTBitmap;
+    if (hasPixels && aWidth > 0 && aHeight > 0) {
+        TOVBitmap old;
+        SwitchTo(&old);
+        const TImage& was = old.fImage;
+        fImage.fBitAlignment = was.fBitAlignment;
+        fImage.fOrigin = was.fOrigin;
+        fImage.fMemoryAllocator = was.fMemoryAllocator;
+        fImage.fLocation = was.fLocation;
+        fImage.fAlphaLocation = was.fAlphaLocation;
+        fImage.fPaletteUsed = was.fPaletteUsed;
+        if (Allocate(aWidth, aHeight, was.fPixelFormat)) {
+            fImage.fRGBPalette = was.fRGBPalette;
+            CopyRowsFrom(old);
+        }
+        fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
+        fImage.fFull = false;
+    } else {
+        // Without pixels only the numbers change.
+        const TOVPixelFormat format = fImage.fPixelFormat;
+        if (!IsEmpty())
+            FreeImage(false);
+        fImage.fWidth = aWidth;
+        fImage.fHeight = aHeight;
+        SetFormatFields(format);
+        fImage.fFullReallocate = true;
+    }
+    Changed();
+}
+
+// Copies the rows both images have, min(row lengths) bytes each.
+void TOVBitmap::CopyRowsFrom(TOVBitmap& aSource) {
+    const int32_t rows = std::min(fImage.fHeight, aSource.fImage.fHeight);
+    const size_t bytes = static_cast<size_t>(std::min(fImage.fRowLen, aSource.fImage.fRowLen));
+    for (int32_t y = 0; y < rows; ++y)
+        std::memcpy(GetScanLine(y), aSource.GetScanLine(y), bytes);
+}
+
+void TOVBitmap::SetBitAlignment(int32_t aValue) {
+    TChangeBatch batch(*this);
+    if (aValue == fImage.fBitAlignment || aValue <= 0 || aValue % 8 != 0)
+        return;
+    if (IsEmpty() || fImage.fLocation != ovMemory) {
+        fImage.fBitAlignment = aValue;
+        fImage.fRowLen = RowLength(fImage.fWidth, fImage.fBitCount, aValue);
+        return;
+    }
+    // Re-lay the rows: same size, new row length, content, palette and alpha kept.
+    TOVBitmap old;
+    SwitchTo(&old);
+    const TImage& was = old.fImage;
+    fImage.fBitAlignment = aValue;
+    fImage.fOrigin = was.fOrigin;
+    fImage.fMemoryAllocator = was.fMemoryAllocator;
+    fImage.fLocation = was.fLocation;
+    fImage.fAlphaLocation = was.fAlphaLocation;
+    fImage.fPaletteUsed = was.fPaletteUsed;
+    if (Allocate(was.fWidth, was.fHeight, was.fPixelFormat)) {
+        fImage.fRGBPalette = was.fRGBPalette;
+        CopyRowsFrom(old);
+    }
+    fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
+    Changed();
+}
+
+void TOVBitmap::SetOrigin(TOVBitmapOrigin aValue) {
+    if (aValue == fImage.fOrigin)
+        return;
+    if (fImage.fSingleBlock) {
+        // Flip the stored rows, so that the rows seen through GetScanLine stay the same.
+        std::vector<uint8_t> swap(static_cast<size_t>(fImage.fRowLen));
+        for (int32_t top = 0, bottom = fImage.fHeight - 1; top < bottom; ++top, --bottom) {
+            uint8_t* a = fImage.fMemory + static_cast<int64_t>(top) * fImage.fRowLen;
+            uint8_t* b = fImage.fMemory + static_cast<int64_t>(bottom) * fImage.fRowLen;
+            std::memcpy(swap.data(), a, swap.size());
+            std::memcpy(a, b, swap.size());
+            std::memcpy(b, swap.data(), swap.size());
+        }
+    }
+    fImage.fOrigin = aValue;
+    UpdateRowAddressing();
+    if (fImage.fAlphaChannel)
+        fImage.fAlphaChannel->SetOrigin(aValue);
+    Changed();
+}
+
+void TOVBitmap::SetMemoryAllocator(TOVMemoryAllocator aValue) {
+    if (aValue == fImage.fMemoryAllocator)
+        return;
+    FreeImage(true);
+    fImage.fMemoryAllocator = aValue;
+    fImage.fFullReallocate = true;
+}
+
+// Conversions between formats arrive with the conversion module; until then the formats that carry
+// alpha in the pixels (ov24RGB <-> ov32RGB) are converted here, an empty bitmap only records the
+// format, and other pairs raise "Unsupported pixel format".
+void TOVBitmap::SetPixelFormat(TOVPixelFormat aValue) {
+    TChangeBatch batch(*this);
+    if (aValue == fImage.fPixelFormat)
+        return;
+    if (aValue != ov32RGB)
+        SetAlphaLocation(iaAlphaChannel);
+    if (IsEmpty()) {
+        SetFormatFields(aValue);
+        fImage.fFullReallocate = true;
+        if (fImage.fWidth > 0 && fImage.fHeight > 0)
+            Allocate(fImage.fWidth, fImage.fHeight, aValue);
+        return;
+    }
+    const TOVPixelFormat from = fImage.fPixelFormat;
+    const bool widen = from == ov24RGB && aValue == ov32RGB;
+    const bool narrow = from == ov32RGB && aValue == ov24RGB;
+    if (!widen && !narrow)
+        RaiseOV(TOVMessage::ovmUnsupportedPixelFormat);
+    TOVBitmap old;
+    SwitchTo(&old);
+    const TImage& was = old.fImage;
+    fImage.fBitAlignment = was.fBitAlignment;
+    fImage.fOrigin = was.fOrigin;
+    fImage.fMemoryAllocator = was.fMemoryAllocator;
+    fImage.fLocation = was.fLocation;
+    if (Allocate(was.fWidth, was.fHeight, aValue)) {
+        for (int32_t y = 0; y < was.fHeight; ++y) {
+            const uint8_t* s = old.GetScanLine(y);
+            uint8_t* d = GetScanLine(y);
+            for (int32_t x = 0; x < was.fWidth; ++x) {
+                if (widen) {
+                    std::memcpy(d + 4 * x, s + 3 * x, 3);
+                    d[4 * x + 3] = 255;
+                } else {
+                    std::memcpy(d + 3 * x, s + 4 * x, 3);
+                }
+            }
+        }
+    }
+    fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
+    Changed();
+}
+
+// ---- Rows and pixels --------------------------------------------------------------------------------
+
+uint8_t* TOVBitmap::GetRow(int32_t aRow) {
+    return GetScanLine(aRow);
+}
+
+void TOVBitmap::FreeRow(int32_t) {}
+
+uint8_t* TOVBitmap::GetSegment(int32_t aRow, int32_t aCol, int32_t) {
+    return GetScanLine(aRow) + static_cast<int64_t>(aCol) * (fImage.fBitCount / 8);
+}
+
+void TOVBitmap::SetPixels_ov1g(int32_t x, int32_t y, bool aWhite) {
+    uint8_t& byte = GetScanLine(y)[x >> 3];
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
+    byte = aWhite ? (byte | mask) : (byte & ~mask);
+}
+
+TRGB TOVBitmap::GetPixels(int32_t x, int32_t y) {
+    switch (fImage.fPixelFormat) {
+    case ovNull:
+        return TRGB{0, 0, 0};
+    case ov1g: {
+        const uint8_t v = GetPixels_ov1g(x, y) ? 255 : 0;
+        return TRGB{v, v, v};
+    }
+    case ov8p:
+        return GetPalette(PixelAt<uint8_t>(x, y));
+    case ov8g: {
+        const uint8_t v = PixelAt<uint8_t>(x, y);
+        return TRGB{v, v, v};
+    }
+    case ov16g: {
+        const uint8_t v = static_cast<uint8_t>(PixelAt<uint16_t>(x, y) >> 8);
+        return TRGB{v, v, v};
+    }
+    case ov24RGB:
+        return PixelAt<TRGB>(x, y);
+    case ov32f: {
+        const uint8_t v =
+            static_cast<uint8_t>(std::clamp<int64_t>(Trunc(PixelAt<float>(x, y) * 255.0), 0, 255));
+        return TRGB{v, v, v};
+    }
+    case ovCMYK:
+        return CMYK2RGB(PixelAt<TCMYK>(x, y));
+    case ov48RGB: {
+        const TRGB48 p = PixelAt<TRGB48>(x, y);
+        return CreateRGB(static_cast<uint8_t>(p.r >> 8), static_cast<uint8_t>(p.g >> 8),
+                         static_cast<uint8_t>(p.b >> 8));
+    }
+    case ovCIELab:
+        return CIELab2RGB(PixelAt<TCIELab>(x, y));
+    case ov32RGB: {
+        const TRGBA p = PixelAt<TRGBA>(x, y);
+        return TRGB{p.b, p.g, p.r};
+    }
+    }
+    return TRGB{0, 0, 0};
+}
+
+void TOVBitmap::SetPixels(int32_t x, int32_t y, TRGB aValue) {
+    switch (fImage.fPixelFormat) {
+    case ovNull:
+        return;
+    case ov1g:
+        SetPixels_ov1g(x, y, GrayOf(aValue) >= 128);
+        return;
+    case ov8p:
+        PixelAt<uint8_t>(x, y) = NearestPaletteIndex(fImage.fRGBPalette, aValue);
+        return;
+    case ov8g:
+        PixelAt<uint8_t>(x, y) = GrayOf(aValue);
+        return;
+    case ov16g:
+        PixelAt<uint16_t>(x, y) =
+            static_cast<uint16_t>((aValue.r * 257 * 212 + aValue.g * 257 * 713 + aValue.b * 257 * 75) / 1000);
+        return;
+    case ov24RGB:
+        PixelAt<TRGB>(x, y) = aValue;
+        return;
+    case ov32f:
+        PixelAt<float>(x, y) =
+            static_cast<float>((0.2126 * aValue.r + 0.7152 * aValue.g + 0.0722 * aValue.b) / 255);
+        return;
+    case ovCMYK:
+        PixelAt<TCMYK>(x, y) = RGB2CMYK(aValue);
+        return;
+    case ov48RGB:
+        PixelAt<TRGB48>(x, y) =
+            TRGB48{static_cast<uint16_t>(aValue.r * 257), static_cast<uint16_t>(aValue.g * 257),
+                   static_cast<uint16_t>(aValue.b * 257)};
+        return;
+    case ovCIELab:
+        PixelAt<TCIELab>(x, y) = RGB2CIELab(aValue);
+        return;
+    case ov32RGB: {
+        TRGBA& p = PixelAt<TRGBA>(x, y);
+        p.b = aValue.b;
+        p.g = aValue.g;
+        p.r = aValue.r;
+        return;
+    }
+    }
+}
+
+uint8_t TOVBitmap::GetAlpha(int32_t x, int32_t y) {
+    if (fIsAlpha)
+        return PixelAt<uint8_t>(x, y);
+    if (fImage.fAlphaLocation == iaRGBA && fImage.fPixelFormat == ov32RGB)
+        return PixelAt<TRGBA>(x, y).a;
+    return GetAlphaChannel()->PixelAt<uint8_t>(x, y);
+}
+
+void TOVBitmap::SetAlpha(int32_t x, int32_t y, uint8_t aValue) {
+    if (fIsAlpha) {
+        PixelAt<uint8_t>(x, y) = aValue;
+        if (aValue != 255)
+            fImage.fFull = false;
+    } else if (fImage.fAlphaLocation == iaRGBA && fImage.fPixelFormat == ov32RGB) {
+        PixelAt<TRGBA>(x, y).a = aValue;
+    } else {
+        TOVBitmap* channel = GetAlphaChannel();
+        channel->PixelAt<uint8_t>(x, y) = aValue;
+        if (aValue != 255)
+            channel->fImage.fFull = false;
+    }
+    Changed();
+}
+
+// ---- Palette ----------------------------------------------------------------------------------------
+
+TRGB TOVBitmap::GetPalette(int aIndex) const {
+    if (aIndex < 0 || aIndex >= GetPaletteLength())
+        return TRGB{0, 0, 0};
+    return fImage.fRGBPalette[aIndex];
+}
+
+void TOVBitmap::SetPalette(int aIndex, TRGB aValue) {
+    if (aIndex < 0 || aIndex >= GetPaletteLength())
+        return;
+    fImage.fRGBPalette[aIndex] = aValue;
+    Changed();
+}
+
+void TOVBitmap::CopyPaletteTo(TOVBaseBitmap* aDest) const {
+    auto* dest = dynamic_cast<TOVBitmap*>(aDest);
+    if (!dest || dest == this)
+        return;
+    dest->fImage.fRGBPalette = fImage.fRGBPalette;
+    dest->fImage.fPaletteUsed = fImage.fRGBPalette.empty() ? 256 : fImage.fPaletteUsed;
+}
+
+bool TOVBitmap::IsPaletteNull() const {
+    return std::all_of(fImage.fRGBPalette.begin(), fImage.fRGBPalette.end(), [](TRGB c) {
+        return c == TRGB{0, 0, 0};
+    });
+}
+
+// ---- Alpha ------------------------------------------------------------------------------------------
+
+TOVBitmap* TOVBitmap::GetAlphaChannel() {
+    SetAlphaLocation(iaAlphaChannel);
+    if (fIsAlpha)
+        return nullptr;
+    if (!fImage.fAlphaChannel)
+        fImage.fAlphaChannel = CreateAsAlphaChannel(fImage.fWidth, fImage.fHeight, fImage.fLocation);
+    return fImage.fAlphaChannel.get();
+}
+
+bool TOVBitmap::HasAlphaChannel(bool aValidate) {
+    if (aValidate && fImage.fAlphaChannel && fImage.fAlphaChannel->SyncFull())
+        fImage.fAlphaChannel.reset();
+    return fImage.fAlphaChannel != nullptr;
+}
+
+void TOVBitmap::ReplaceAlphaChannel(std::unique_ptr<TOVBitmap> aValue) {
+    if (aValue.get() == fImage.fAlphaChannel.get()) {
+        (void)aValue.release(); // already ours: never own it twice
+        return;
+    }
+    if (aValue)
+        aValue->fIsAlpha = true;
+    fImage.fAlphaChannel = std::move(aValue);
+    Changed();
+}
+
+std::unique_ptr<TOVBitmap> TOVBitmap::DetachAlphaChannel(bool aCreateIfNotExists) {
+    if (aCreateIfNotExists && !fIsAlpha)
+        GetAlphaChannel();
+    return std::move(fImage.fAlphaChannel);
+}
+
+void TOVBitmap::SyncAlphaChannel(bool, bool aClearHiddenContent) {
+    TOVBitmap* alpha = fImage.fAlphaChannel.get();
+    if (!alpha) {
+        if (!aClearHiddenContent && !fIsAlpha)
+            GetAlphaChannel();
+        return;
+    }
+    // Until the resampler is there, a differently sized channel is scaled by nearest pixel (x·w÷W).
+    if (!alpha->IsSize(fImage.fWidth, fImage.fHeight, ov8g) && alpha->GetPixelFormat() == ov8g &&
+        !alpha->IsEmpty()) {
+        TOVBitmap scaled(fImage.fWidth, fImage.fHeight, ov8g);
+        for (int32_t y = 0; y < fImage.fHeight; ++y) {
+            const uint8_t* s = alpha->GetScanLine(
+                static_cast<int32_t>(static_cast<int64_t>(y) * alpha->GetHeight() / fImage.fHeight));
+            uint8_t* d = scaled.GetScanLine(y);
+            for (int32_t x = 0; x < fImage.fWidth; ++x)
+                d[x] = s[static_cast<int64_t>(x) * alpha->GetWidth() / fImage.fWidth];
+        }
+        scaled.SwitchTo(alpha);
+    }
+    alpha->SyncFull();
+    if (aClearHiddenContent)
+        for (int32_t y = 0; y < fImage.fHeight; ++y) {
+            const uint8_t* a = alpha->GetScanLine(y);
+            for (int32_t x = 0; x < fImage.fWidth; ++x)
+                if (a[x] == 0)
+                    SetPixels(x, y, TRGB{0, 0, 0});
+        }
+}
+
+bool TOVBitmap::SyncFull() {
+    const int64_t bytes = UsedRowBytes(fImage.fWidth, fImage.fBitCount);
+    bool full = !IsEmpty();
+    for (int32_t y = 0; full && y < fImage.fHeight; ++y) {
+        const uint8_t* row = GetScanLine(y);
+        full = std::all_of(row, row + bytes, [](uint8_t b) { return b == 255; });
+    }
+    fImage.fFull = full;
+    return full;
+}
+
+bool TOVBitmap::IsBlank() {
+    if (IsEmpty())
+        return true;
+    const int64_t bytes = UsedRowBytes(fImage.fWidth, fImage.fBitCount);
+    const uint8_t first = GetScanLine(0)[0];
+    for (int32_t y = 0; y < fImage.fHeight; ++y) {
+        const uint8_t* row = GetScanLine(y);
+        if (!std::all_of(row, row + bytes, [first](uint8_t b) { return b == first; }))
+            return false;
+    }
+    return true;
+}
+
+TOVAlphaLocation TOVBitmap::GetAlphaLocation() {
+    if (fImage.fPixelFormat != ov32RGB)
+        fImage.fAlphaLocation = iaAlphaChannel;
+    return fImage.fAlphaLocation;
+}
+
+void TOVBitmap::SetAlphaLocation(TOVAlphaLocation aValue) {
+    TChangeBatch batch(*this);
+    if (fIsAlpha || aValue == GetAlphaLocation())
+        return;
+    if (aValue == iaRGBA) {
+        if (!IsEmpty()) {
+            SetPixelFormat(ov32RGB);
+            // The alpha moves into the fourth bytes; without one (or with an opaque one) they are 255.
+            TOVBitmap* alpha = fImage.fAlphaChannel.get();
+            const bool opaque = !alpha || alpha->SyncFull();
+            for (int32_t y = 0; y < fImage.fHeight; ++y) {
+                TRGBA* row = reinterpret_cast<TRGBA*>(GetScanLine(y));
+                const uint8_t* a = opaque ? nullptr : alpha->GetScanLine(y);
+                for (int32_t x = 0; x < fImage.fWidth; ++x)
+                    row[x].a = a ? a[x] : 255;
+            }
+            fImage.fAlphaChannel.reset();
+        }
+        fImage.fAlphaLocation = iaRGBA;
+    } else {
+        // The fourth bytes become the separate alpha channel.
+        fImage.fAlphaLocation = iaAlphaChannel;
+        if (!IsEmpty()) {
+            TOVBitmap* alpha = GetAlphaChannel();
+            for (int32_t y = 0; y < fImage.fHeight; ++y) {
+                const TRGBA* row = reinterpret_cast<const TRGBA*>(GetScanLine(y));
+                uint8_t* a = alpha->GetScanLine(y);
+                for (int32_t x = 0; x < fImage.fWidth; ++x)
+                    a[x] = row[x].a;
+            }
+            alpha->SyncFull();
+        }
+    }
+    Changed();
+}
+
+// ---- Copying and adopting ---------------------------------------------------------------------------
+
+void TOVBitmap::AssignEx(TObject* aSource, bool) {
+    TChangeBatch batch(*this);
+    auto* source = dynamic_cast<TOVBitmap*>(aSource);
+    if (!source)
+        RaiseOV(TOVMessage::ovmInvalidSource);
+    if (source == this)
+        return;
+    const TImage& from = source->fImage;
+    fImage.fBitAlignment = from.fBitAlignment;
+    if (fImage.fOrigin != from.fOrigin) {
+        fImage.fOrigin = from.fOrigin;
+        UpdateRowAddressing();
+    }
+    {
+        // Neither read back from a destination file nor written back to the source's.
+        TAccessScope readOnly(*source, {ovdRead});
+        TAccessScope writeOnly(*this, {ovdWrite});
+        std::unique_ptr<TOVBitmap> ownAlpha = std::move(fImage.fAlphaChannel);
+        if (Allocate(from.fWidth, from.fHeight, from.fPixelFormat))
+            CopyRowsFrom(*source);
+        fImage.fAlphaChannel = std::move(ownAlpha);
+    }
+    fImage.fAlphaLocation = from.fAlphaLocation;
+    fImage.fFull = from.fFull;
+    if (!fIsAlpha) {
+        if (from.fAlphaChannel) {
+            if (!fImage.fAlphaChannel) {
+                fImage.fAlphaChannel = std::make_unique<TOVBitmap>();
+                fImage.fAlphaChannel->fIsAlpha = true;
+            }
+            fImage.fAlphaChannel->AssignEx(from.fAlphaChannel.get(), false);
+        } else {
+            fImage.fAlphaChannel.reset();
+        }
+    }
+    source->CopyPaletteTo(this);
+    fAdjust = source->fAdjust;
+    Changed();
+}
+
+void TOVBitmap::AssignImage(TOVBaseBitmap* aSource) {
+    TChangeBatch batch(*this);
+    auto* source = dynamic_cast<TOVBitmap*>(aSource);
+    if (!source)
+        RaiseOV(TOVMessage::ovmInvalidSource);
+    if (source == this)
+        return;
+    std::unique_ptr<TOVBitmap> ownAlpha = std::move(fImage.fAlphaChannel);
+    if (Allocate(source->GetWidth(), source->GetHeight(), source->GetPixelFormat()))
+        CopyRowsFrom(*source);
+    fImage.fAlphaChannel = std::move(ownAlpha);
+    source->CopyPaletteTo(this);
+    fImage.fAlphaLocation = iaAlphaChannel;
+    Changed();
+}
+
+void TOVBitmap::CopyRectFrom(TOVBitmap& aSource, const TRect& aRect) {
+    TChangeBatch batch(*this);
+    // aRect is inclusive; the part outside the source is left as allocated.
+    const TRect clip = IntersectRect(Rect(aRect.Left, aRect.Top, aRect.Right + 1, aRect.Bottom + 1),
+                                     Rect(0, 0, aSource.GetWidth(), aSource.GetHeight()));
+    if (!clip.IsEmpty() && !IsEmpty()) {
+        const int32_t dx = clip.Left - aRect.Left;
+        const int32_t bits = fImage.fBitCount;
+        for (int32_t y = clip.Top; y < clip.Bottom; ++y) {
+            if (bits % 8 == 0) {
+                std::memcpy(GetScanLine(y - aRect.Top) + static_cast<int64_t>(dx) * (bits / 8),
+                            aSource.GetScanLine(y) + static_cast<int64_t>(clip.Left) * (bits / 8),
+                            static_cast<size_t>(clip.Width()) * (bits / 8));
+            } else {
+                for (int32_t x = clip.Left; x < clip.Right; ++x)
+                    SetPixels_ov1g(x - aRect.Left, y - aRect.Top, aSource.GetPixels_ov1g(x, y));
+            }
+        }
+    }
+    aSource.CopyPaletteTo(this);
+    if (TOVBitmap* alpha = aSource.GetAlphaChannelOpt()) {
+        auto copy = std::make_unique<TOVBitmap>(alpha, aRect);
+        copy->SyncFull();
+        ReplaceAlphaChannel(std::move(copy));
+    }
+    Changed();
+}
+
+void TOVBitmap::EncapsulateMemory(uint8_t* aMem, int32_t aBmpWidth, int32_t aBmpHeight,
+                                  TOVPixelFormat aBmpPixelFormat, bool aDoFreeImage,
+                                  TOVBitmapOrigin aOrigin) {
+    // Storage we own is always released (never leaked); aDoFreeImage also drops the alpha channel.
+    FreeImage(aDoFreeImage);
+    fImage.fWidth = aBmpWidth;
+    fImage.fHeight = aBmpHeight;
+    SetFormatFields(aBmpPixelFormat);
+    fImage.fRGBPalette.assign(aBmpPixelFormat == ov8p ? 256 : 0, TRGB{0, 0, 0});
+    fImage.fMemory = aMem;
+    fImage.fRealMemory = nullptr;
+    fImage.fEncapsulatedFromMemory = true;
+    fImage.fLocation = ovMemory;
+    fImage.fOrigin = aOrigin;
+    fImage.fFullReallocate = true;
+    UpdateRowAddressing();
+    Changed();
+}
+
+void TOVBitmap::CopyFromMemory(const uint8_t* aSrcBuffer, int32_t aSrcWidth, int32_t aSrcHeight,
+                               TOVPixelFormat aSrcPixelFormat, TOVBitmapOrigin aSrcOrigin,
+                               int64_t aSrcRowLen) {
+    TChangeBatch batch(*this);
+    fImage.fOrigin = aSrcOrigin;
+    fImage.fFullReallocate = true;
+    if (!Allocate(aSrcWidth, aSrcHeight, aSrcPixelFormat) || !aSrcBuffer || aSrcRowLen <= 0)
+        return;
+    const size_t bytes = static_cast<size_t>(std::min(aSrcRowLen, fImage.fRowLen));
+    for (int32_t y = 0; y < aSrcHeight; ++y) {
+        const int64_t stored = aSrcOrigin == ovboTOPLEFT ? y : static_cast<int64_t>(aSrcHeight) - 1 - y;
+        std::memcpy(GetScanLine(y), aSrcBuffer + stored * aSrcRowLen, bytes);
+    }
+    Changed();
+}
+
+void TOVBitmap::SwitchTo(TOVBitmap* aTarget) {
+    if (!aTarget || aTarget == this)
+        return;
+    aTarget->FreeImage(true);
+    std::swap(fImage, aTarget->fImage);
+    aTarget->fModified = fModified;
+    // The target is told about its new image; this bitmap keeps its own listeners.
+    aTarget->fOnChanged = fOnChanged;
+    fImage = TImage{};
+}
+
+void TOVBitmap::Swap(TOVBitmap* aTarget) {
+    if (!aTarget || aTarget == this)
+        return;
+    std::swap(fImage, aTarget->fImage);
+    std::swap(fModified, aTarget->fModified);
+    std::swap(fOnChanged, aTarget->fOnChanged);
+}
+
+// ---- Change tracking --------------------------------------------------------------------------------
+
+void TOVBitmap::Changed() {
+    fModified = true;
+    fModified_UpdateLayer = true;
+    if (fChangeBatch == 0)
+        Fire(fOnChanged, this);
+}
+
+void TOVBitmap::SetModified(bool aValue) {
+    if (aValue)
+        Changed();
+    else
+        fModified = false;
+}
+
+} // namespace ov

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "graphics/OVTypes.h"
+#include "graphics/TOVBaseBitmap.h"
+#include "platform/rtl/TObject.h"
+#include "platform/rtl/Types.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+// The raster image of the whole system: a rectangle of pixels in one of eleven formats, an optional
+// palette (ov8p) and an optional separate alpha channel, itself an ov8g TOVBitmap owned by this one
+// (255 = opaque). Pixels lie in one aligned block of process memory; larger images go to a temporary
+// file or the platform bitmap when those places are available. Every pixel access goes through
+// GetScanLine. Not thread-safe; owned by whoever creates it.
+class TOVBitmap : public TOVBaseBitmap {
+public:
+    TOVBitmap();
+    TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat);
+    TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha);
+    explicit TOVBitmap(TOVBitmap* aImage);
+    // A copy of aRect of aImage, inclusive on both ends, with its alpha.
+    TOVBitmap(TOVBitmap* aImage, const TRect& aRect);
+    ~TOVBitmap() override;
+    TOVBitmap(const TOVBitmap&) = delete;
+    TOVBitmap& operator=(const TOVBitmap&) = delete;
+
+    // An opaque (255) ov8g alpha channel; ovTBitmap becomes ovMemory.
+    static std::unique_ptr<TOVBitmap> CreateAsAlphaChannel(int32_t aImageWidth, int32_t aImageHeight,
+                                                           TOVLocation aImageLocation);
+
+    // ---- TOVBaseBitmap --------------------------------------------------------------------------------
+    uint8_t* GetScanLine(int32_t aRow) final {
+        // The one branch: a single memory block is a row-0 address and a signed stride.
+        if (fImage.fSingleBlock) [[likely]]
+            return fImage.fRowZero + static_cast<int64_t>(aRow) * fImage.fRowStep;
+        return ScanLineOtherPlace(aRow);
+    }
+    int32_t GetBitCount() const override { return fImage.fBitCount; }
+    int32_t GetHeight() const override { return fImage.fHeight; }
+    int32_t GetWidth() const override { return fImage.fWidth; }
+    void SetWidth(int32_t aValue) override;
+    void SetHeight(int32_t aValue) override;
+    TOVPixelFormat GetPixelFormat() const override { return fImage.fPixelFormat; }
+    int64_t GetRowLen() const override { return fImage.fRowLen; }
+    TRGB* GetPaletteBuffer() override { return fImage.fRGBPalette.data(); }
+    TRGB GetPalette(int aIndex) const override;
+    void SetPalette(int aIndex, TRGB aValue) override;
+    int GetPaletteLength() const override { return static_cast<int>(fImage.fRGBPalette.size()); }
+    int GetPaletteUsed() const override { return fImage.fPaletteUsed; }
+    void SetPaletteUsed(int aValue) override { fImage.fPaletteUsed = aValue; }
+    // Fails (false, width and height 0) for a size or format that cannot be stored.
+    bool Allocate(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat) override;
+    // ov24RGB filled with aFillColor; clNone gives an alpha channel of 0, aAlpha <= 254 one of aAlpha.
+    bool Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha) override;
+    // AssignEx(aSource, true). Raises "Invalid Source" for a source that is not a bitmap.
+    void Assign(TObject* aSource) override { AssignEx(aSource, true); }
+    void AssignImage(TOVBaseBitmap* aSource) override;
+    void CopyPaletteTo(TOVBaseBitmap* aDest) const override;
+
+    // ---- Row access -----------------------------------------------------------------------------------
+    // Like GetScanLine, but a paged-in row stays valid until FreeRow for that row.
+    virtual uint8_t* GetRow(int32_t aRow);
+    virtual void FreeRow(int32_t aRow);
+    // Address of pixel aCol in aRow (the row start for ov1g).
+    virtual uint8_t* GetSegment(int32_t aRow, int32_t aCol, int32_t aWidth);
+    // Start of the single memory block (the lowest address), or null.
+    uint8_t* GetMemory() const { return fImage.fMemory; }
+
+    // ---- Geometry and storage -------------------------------------------------------------------------
+    int32_t GetChannelCount() const { return fImage.fChannelCount; }
+    void SetPixelFormat(TOVPixelFormat aValue);
+    bool IsEmpty() const;
+    // Width and height match, and the format unless aPixelFormat is ovNull.
+    bool IsSize(int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat = TOVPixelFormat::ovNull) const;
+    void FreeImage(bool aFreeAlpha);
+    void Clear();
+    TOVLocation GetLocation() const { return fImage.fLocation; }
+    int64_t GetMinFileSize() const { return fMinFileSize; }
+    void SetMinFileSize(int64_t aValue) { fMinFileSize = aValue; }
+    int32_t GetBitAlignment() const { return fImage.fBitAlignment; }
+    void SetBitAlignment(int32_t aValue);
+    TOVBitmapOrigin GetOrigin() const { return fImage.fOrigin; }
+    void SetOrigin(TOVBitmapOrigin aValue);
+    TOVMemoryAllocator GetMemoryAllocator() const { return fImage.fMemoryAllocator; }
+    void SetMemoryAllocator(TOVMemoryAllocator aValue);
+    bool GetEncapsulatedFromMemory() const { return fImage.fEncapsulatedFromMemory; }
+
+    // ---- Pixels ---------------------------------------------------------------------------------------
+    // Any format read or written as TRGB (ovNull reads black). No bounds checks.
+    TRGB GetPixels(int32_t x, int32_t y);
+    void SetPixels(int32_t x, int32_t y, TRGB aValue);
+    bool GetPixels_ov1g(int32_t x, int32_t y) { return (GetScanLine(y)[x >> 3] & (0x80 >> (x & 7))) != 0; }
+    void SetPixels_ov1g(int32_t x, int32_t y, bool aWhite);
+    // The pixel at (x, y) as its record type (TRGB for ov24RGB, TRGBA for ov32RGB, uint8_t for ov8p and
+    // ov8g, uint16_t, float, TCMYK, TRGB48, TCIELab).
+    template <class T> T& PixelAt(int32_t x, int32_t y) { return reinterpret_cast<T*>(GetScanLine(y))[x]; }
+    TRGB* PPixels_ov24RGB(int32_t x, int32_t y) { return &PixelAt<TRGB>(x, y); }
+    TRGBA* PPixels_ov32RGB(int32_t x, int32_t y) { return &PixelAt<TRGBA>(x, y); }
+    TRGB48* PPixels_ov48RGB(int32_t x, int32_t y) { return &PixelAt<TRGB48>(x, y); }
+    // The alpha of a pixel: the alpha channel's byte (created opaque on first use), the fourth byte with
+    // iaRGBA, or the bitmap's own byte on an alpha channel.
+    uint8_t GetAlpha(int32_t x, int32_t y);
+    void SetAlpha(int32_t x, int32_t y, uint8_t aValue);
+
+    // ---- Palette --------------------------------------------------------------------------------------
+    bool IsPaletteNull() const;
+
+    // ---- Alpha channel --------------------------------------------------------------------------------
+    // Creates an opaque alpha channel when there is none; null on an alpha channel itself.
+    TOVBitmap* GetAlphaChannel();
+    TOVBitmap* GetAlphaChannelOpt() const { return fImage.fAlphaChannel.get(); }
+    // With aValidate, an all-opaque alpha channel is freed first, so the answer is false for it.
+    bool HasAlphaChannel(bool aValidate = false);
+    void ReplaceAlphaChannel(std::unique_ptr<TOVBitmap> aValue);
+    std::unique_ptr<TOVBitmap> DetachAlphaChannel(bool aCreateIfNotExists);
+    // Makes the alpha channel ov8g of the image's size (an opaque one when missing, unless
+    // aClearHiddenContent); with aClearHiddenContent, pixels of alpha 0 become black.
+    void SyncAlphaChannel(bool aAntiAlias, bool aClearHiddenContent);
+    bool GetIsAlpha() const { return fIsAlpha; }
+    bool GetFull() const { return fImage.fFull; }
+    void SetFull(bool aValue) { fImage.fFull = aValue; }
+    // Scans every byte (padding excluded): sets and returns Full.
+    bool SyncFull();
+    // Every byte equals the first one.
+    bool IsBlank();
+    TOVAlphaLocation GetAlphaLocation();
+    void SetAlphaLocation(TOVAlphaLocation aValue);
+
+    // ---- Copying and adopting -------------------------------------------------------------------------
+    // Geometry, pixels, alpha (or none), palette and display adjustments of a TOVBitmap.
+    void AssignEx(TObject* aSource, bool aAssignParams);
+    // Adopts a caller-owned block without copying; it is never freed here.
+    void EncapsulateMemory(uint8_t* aMem, int32_t aBmpWidth, int32_t aBmpHeight,
+                           TOVPixelFormat aBmpPixelFormat, bool aDoFreeImage, TOVBitmapOrigin aOrigin);
+    // Copies a block of aSrcRowLen-byte rows laid out with aSrcOrigin.
+    void CopyFromMemory(const uint8_t* aSrcBuffer, int32_t aSrcWidth, int32_t aSrcHeight,
+                        TOVPixelFormat aSrcPixelFormat, TOVBitmapOrigin aSrcOrigin, int64_t aSrcRowLen);
+    // Moves the whole image into aTarget (whose image is freed) and leaves this one empty.
+    void SwitchTo(TOVBitmap* aTarget);
+    void Swap(TOVBitmap* aTarget);
+
+    // ---- Display adjustments read by the renderers -----------------------------------------------------
+    double GetBlackValue() const { return fAdjust.fBlackValue; }
+    void SetBlackValue(double aValue) { fAdjust.fBlackValue = aValue; }
+    double GetWhiteValue() const { return fAdjust.fWhiteValue; }
+    void SetWhiteValue(double aValue) { fAdjust.fWhiteValue = aValue; }
+    int32_t GetContrast() const { return fAdjust.fContrast; }
+    void SetContrast(int32_t aValue) { fAdjust.fContrast = aValue; }
+    const std::array<int32_t, 3>& GetChannelOffset() const { return fAdjust.fChannelOffset; }
+    void SetChannelOffset(int aChannel, int32_t aValue) { fAdjust.fChannelOffset.at(aChannel) = aValue; }
+    bool GetEnableChannelOffset() const { return fAdjust.fEnableChannelOffset; }
+    void SetEnableChannelOffset(bool aValue) { fAdjust.fEnableChannelOffset = aValue; }
+    const std::vector<TRGB>& GetColorMap() const { return fAdjust.fColorMap; }
+    void SetColorMap(std::vector<TRGB> aMap) { fAdjust.fColorMap = std::move(aMap); }
+    TOVDitherMethod GetDefaultDitherMethod() const { return fAdjust.fDefaultDitherMethod; }
+    void SetDefaultDitherMethod(TOVDitherMethod aValue) { fAdjust.fDefaultDitherMethod = aValue; }
+
+    // ---- Change tracking ------------------------------------------------------------------------------
+    // Marks the bitmap modified and fires OnChanged.
+    void Changed();
+    bool GetModified() const { return fModified; }
+    void SetModified(bool aValue);
+    // Read and cleared by layers to know a cached rendering is stale.
+    bool GetModified_UpdateLayer() const { return fModified_UpdateLayer; }
+    void SetModified_UpdateLayer(bool aValue) { fModified_UpdateLayer = aValue; }
+    const TNotifyEvent& GetOnChanged() const { return fOnChanged; }
+    void SetOnChanged(TNotifyEvent aEvent) { fOnChanged = std::move(aEvent); }
+
+private:
+    // Everything that moves with the image on SwitchTo and Swap.
+    struct TImage {
+        int32_t fWidth = 0, fHeight = 0;
+        TOVPixelFormat fPixelFormat = TOVPixelFormat::ovNull;
+        int32_t fBitCount = 0, fChannelCount = 0;
+        int64_t fRowLen = 0;
+        int32_t fBitAlignment = 32;
+        TOVBitmapOrigin fOrigin = TOVBitmapOrigin::ovboBOTTOMLEFT;
+        TOVLocation fLocation = TOVLocation::ovFile;
+        TOVMemoryAllocator fMemoryAllocator = TOVMemoryAllocator::ovmaAuto;
+        uint8_t* fMemory = nullptr;     // aligned start of the block
+        uint8_t* fRealMemory = nullptr; // the block as allocated (null when encapsulated)
+        // The memory fast path: row 0 and the signed distance between rows.
+        bool fSingleBlock = false;
+        uint8_t* fRowZero = nullptr;
+        int64_t fRowStep = 0;
+        std::vector<TRGB> fRGBPalette;
+        int fPaletteUsed = 256;
+        std::unique_ptr<TOVBitmap> fAlphaChannel;
+        TOVAlphaLocation fAlphaLocation = TOVAlphaLocation::iaAlphaChannel;
+        bool fFull = false;
+        bool fFullReallocate = true;
+        bool fEncapsulatedFromMemory = false;
+    };
+    // Read by the rendering kernels; copied by AssignEx.
+    struct TAdjustments {
+        double fBlackValue = 0, fWhiteValue = 0;
+        std::array<int32_t, 3> fChannelOffset{};
+        bool fEnableChannelOffset = false;
+        int32_t fContrast = 0;
+        std::vector<TRGB> fColorMap;
+        TOVDitherMethod fDefaultDitherMethod = TOVDitherMethod::ovThreshold;
+    };
+
+    uint8_t* ScanLineOtherPlace(int32_t aRow);
+    bool AllocateStorage();
+    bool AllocateMemoryBlock(uint64_t aSize);
+    void ReleaseStorage();
+    void UpdateRowAddressing();
+    void SetFormatFields(TOVPixelFormat aFormat);
+    void CopyRowsFrom(TOVBitmap& aSource);
+    void Resize(int32_t aWidth, int32_t aHeight);
+    void CopyRectFrom(TOVBitmap& aSource, const TRect& aRect);
+
+    // Operations made of several steps notify once, at their end.
+    class TChangeBatch;
+    int fChangeBatch = 0;
+
+    TImage fImage;
+    TAdjustments fAdjust;
+    int64_t fMinFileSize = 0;
+    bool fIsAlpha = false;
+    bool fModified = false;
+    bool fModified_UpdateLayer = false;
+    TNotifyEvent fOnChanged;
+};
+
+} // namespace ov
