@@ -18,6 +18,16 @@ TForm4::TForm4(TComponent* aOwner) : TForm(aOwner) {
     SetPixelsPerInch(96);
     SetVisible(true);
 
+    OvraluxView1 = new TOvraluxView(this);
+    OvraluxView1->SetName("OvraluxView1");
+    OvraluxView1->SetParent(this);
+    OvraluxView1->SetBounds(0, 0, 806, 273);
+    OvraluxView1->SetAlign(TAlign::alTop);
+    OvraluxView1->SetBackgroundStyle(TOVBackgroundStyle::ovbsChessboard);
+    OvraluxView1->SetDesignTimeView(TOVDesignTimeView::dvBlank);
+    OvraluxView1->SetDoubleBuffered(false);
+    OvraluxView1->SetTabOrder(0);
+
     Button1 = new TButton(this);
     Button1->SetName("Button1");
     Button1->SetParent(this);

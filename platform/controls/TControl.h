@@ -55,6 +55,9 @@ public:
     void SetColor(TColor aColor);
     TFont& GetFont() { return fFont; }
     bool GetParentFont() const { return fParentFont; }
+    // A cursor id registered with RegisterCursor (0: the platform's arrow).
+    int GetCursor() const { return fCursor; }
+    void SetCursor(int aCursor);
 
     // Sends a message to WndProc at once and returns its result.
     intptr_t Perform(uint32_t aMsg, intptr_t aWParam = 0, intptr_t aLParam = 0);
@@ -82,7 +85,18 @@ protected:
     TFont fFont;
     bool fParentFont = true;
     bool fParentColor = true;
+    int fCursor = 0;
 };
+
+// A cursor drawn as rows of characters: '#' black, '.' white, anything else transparent. All rows
+// have the same length (at most 64); the hot spot is in pixels from the top-left corner.
+struct TCursorImage {
+    std::vector<std::string> Rows;
+    TPoint HotSpot;
+};
+// Registers (or replaces) the cursor of a numeric id, as the framework's cursor table does.
+void RegisterCursor(int aId, const TCursorImage& aImage);
+bool IsCursorRegistered(int aId);
 
 class TWidgetHost;      // platform-internal: the toolkit side of a window
 class TMessageReceiver; // platform-internal: target of posted messages
@@ -140,6 +154,14 @@ protected:
 
     bool fTabStop = true;
     bool fAligning = false;
+
+public:
+    bool GetDoubleBuffered() const { return fDoubleBuffered; }
+    // The platform buffers every paint already; the value is kept for the controls that ask.
+    void SetDoubleBuffered(bool aValue) { fDoubleBuffered = aValue; }
+
+protected:
+    bool fDoubleBuffered = false;
 
 private:
     void InsertControl(TControl* aControl);

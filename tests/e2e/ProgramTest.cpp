@@ -27,12 +27,25 @@ struct TBox {
 bool IsFace(TScreenshot::TPixel p) {
     return p.R == 240 && p.G == 240 && p.B == 240;
 }
+// The view's single border (the window-frame colour).
+bool IsBorder(TScreenshot::TPixel p) {
+    return p.R == 100 && p.G == 100 && p.B == 100;
+}
+constexpr int kViewHeight = 273;
 bool IsDark(TScreenshot::TPixel p) {
     return std::max({std::abs(p.R - 240), std::abs(p.G - 240), std::abs(p.B - 240)}) > 40;
 }
 
 // Button frames: a horizontal edge on top and one below it, about a button's height apart, closed by a
 // vertical edge on either side (the corners may be rounded, so the edges need not touch).
+// The rightmost column of the view's bottom border line, scanning right from its left end.
+int ViewBottomBorderEnd(const TScreenshot& aShot, int aLeft, int aBottom) {
+    int x = aLeft;
+    while (x + 1 < std::min(aShot.Width, kFrameWidth) && IsBorder(aShot.At(x + 1, aBottom)))
+        ++x;
+    return x;
+}
+
 std::vector<TBox> FindButtons(const TScreenshot& aShot) {
     const int width = std::min(aShot.Width, kFrameWidth), height = std::min(aShot.Height, kFrameHeight);
     struct TEdge {
@@ -141,6 +154,16 @@ TEST_F(Program, ShowsTheChildFormWithBothButtonsInsideTheFrameAndClosesCleanly) 
     EXPECT_TRUE(IsFace(shot->At(offsetX + 700, offsetY + 400)));
     EXPECT_FALSE(IsFace(shot->At(offsetX + 300, offsetY - 8)));
 
+    // The view: its border at the child's client origin, 273 pixels high, as wide as the frame shows,
+    // and inside it the background colour (the layers are composited once painting is in place).
+    const int viewBottom = offsetY + kViewHeight - 1;
+    for (int y : {offsetY, offsetY + 100, viewBottom})
+        EXPECT_TRUE(IsBorder(shot->At(offsetX, y))) << "left border at row " << y;
+    EXPECT_GE(ViewBottomBorderEnd(*shot, offsetX, viewBottom), kFrameWidth - 2)
+        << "806 wide: clipped by the frame";
+    EXPECT_TRUE(IsFace(shot->At(offsetX + 100, offsetY + 100)));
+    EXPECT_FALSE(IsBorder(shot->At(offsetX + 100, viewBottom + 1)));
+
     // Clicking either button keeps the program running and the picture intact.
     Click(offsetX + kButton1Left + kButtonWidth / 2, offsetY + kButtonTop + kButtonHeight / 2);
     ASSERT_TRUE(fProgram->Running()) << "\"Add ovlkText\" ended the program";
@@ -149,6 +172,32 @@ TEST_F(Program, ShowsTheChildFormWithBothButtonsInsideTheFrameAndClosesCleanly) 
     const std::optional<TScreenshot> after = ShotWithButtons("after-clicks.ppm");
     ASSERT_TRUE(after);
     EXPECT_EQ(FindButtons(*after).size(), 2u);
+
+    // Maximising the child window (a double click on its title bar) resizes it; the top-aligned view
+    // keeps the child's new client width, so its right border comes into sight.
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(offsetX + 300) + " " +
+                                      std::to_string(offsetY - 10) + " click --repeat 2 --delay 100 1");
+    std::optional<TScreenshot> maximised;
+    int right = 0, newOffsetX = 0, newOffsetY = 0;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        maximised = ShotWithButtons("maximised.ppm");
+        ASSERT_TRUE(maximised);
+        const std::vector<TBox> moved = FindButtons(*maximised);
+        ASSERT_EQ(moved.size(), 2u);
+        newOffsetX = moved[0].Left - kButton1Left;
+        newOffsetY = moved[0].Top - kButtonTop;
+        right = ViewBottomBorderEnd(*maximised, newOffsetX, newOffsetY + kViewHeight - 1);
+        if (right < kFrameWidth - 2)
+            break;
+    }
+    ASSERT_LT(right, kFrameWidth - 2) << "the view did not follow the child window";
+    const int viewWidth = right - newOffsetX + 1;
+    EXPECT_GT(viewWidth, kFrameWidth - 40) << "about the frame's width now";
+    for (int y : {newOffsetY, newOffsetY + 136})
+        EXPECT_TRUE(IsBorder(maximised->At(right, y))) << "right border at row " << y;
+    EXPECT_FALSE(IsBorder(maximised->At(right + 1, newOffsetY + 136)));
+    ASSERT_TRUE(fProgram->Running());
 
     // Closing the frame ends the process with status 0.
     ASSERT_TRUE(RequestClose(fDisplay.Name(), fFrame));

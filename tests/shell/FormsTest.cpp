@@ -1,5 +1,6 @@
 // The program's two forms, built as at start-up, on the offscreen platform.
 
+#include "layers/TOVLayer.h"
 #include "platform/controls/TApplication.h"
 #include "shell/TForm3.h"
 #include "shell/TForm4.h"
@@ -82,8 +83,53 @@ TEST_F(ProgramForms, ChildButtonsHaveTheirCaptionsBoundsAndTabOrder) {
         EXPECT_TRUE(c.Button->GetShowing());
         EXPECT_TRUE(c.Button->GetOnClick()) << "handler bound";
     }
-    // The view (tab order 0) arrives with the view issue; the buttons keep 1 and 2 once it is there.
-    EXPECT_LT(Form4->Button1->GetTabOrder(), Form4->Button2->GetTabOrder());
+    EXPECT_EQ(Form4->Button1->GetTabOrder(), 1);
+    EXPECT_EQ(Form4->Button2->GetTabOrder(), 2);
+}
+
+TEST_F(ProgramForms, ViewFillsTheTopOfTheChildFormOverAWhiteBackgroundImage) {
+    TOvraluxView* view = Form4->OvraluxView1;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetBoundsRect(), Bounds(0, 0, 806, 273));
+    EXPECT_EQ(view->GetClientWidth(), 804);
+    EXPECT_EQ(view->GetClientHeight(), 271);
+    EXPECT_EQ(view->GetAlign(), TAlign::alTop);
+    EXPECT_EQ(view->GetTabOrder(), 0);
+    EXPECT_FALSE(view->GetTabStop());
+    EXPECT_FALSE(view->GetDoubleBuffered());
+    EXPECT_EQ(view->GetBackgroundStyle(), TOVBackgroundStyle::ovbsChessboard);
+    EXPECT_EQ(view->GetDesignTimeView(), TOVDesignTimeView::dvBlank);
+    EXPECT_TRUE(view->GetShowing());
+    EXPECT_TRUE(view->GetInitialized());
+
+    ASSERT_EQ(view->GetLayersCount(), 1);
+    EXPECT_EQ(view->GetLayersCurrent(), 0);
+    TOVLayer* background = view->GetLayer(0);
+    EXPECT_EQ(background->GetKind(), TOVLayerKind::ovlkImage);
+    EXPECT_TRUE(background->GetLocked());
+    EXPECT_FALSE(background->GetVisibleBox());
+    TOVBitmap* image = background->GetBitmap();
+    EXPECT_EQ(view->GetCurrentImage(), image);
+    ASSERT_TRUE(image->IsSize(806, 273, TOVPixelFormat::ov24RGB));
+    for (int32_t y : {0, 136, 272})
+        for (int32_t x : {0, 403, 805})
+            EXPECT_EQ(image->GetPixels(x, y), CreateRGB(255, 255, 255)) << x << "," << y;
+    EXPECT_FALSE(image->HasAlphaChannel());
+    EXPECT_FALSE(image->GetModified());
+    EXPECT_EQ(view->GetZoomX(), 100);
+    EXPECT_EQ(view->GetZoomY(), 100);
+}
+
+TEST_F(ProgramForms, ViewKeepsTheChildFormsClientWidth) {
+    TOvraluxView* view = Form4->OvraluxView1;
+    for (int32_t width : {900, 500, 806}) {
+        Form4->SetClientWidth(width);
+        Application->ProcessMessages();
+        EXPECT_EQ(view->GetWidth(), width);
+        EXPECT_EQ(view->GetHeight(), 273);
+        EXPECT_EQ(view->GetClientWidth(), width - 2);
+        EXPECT_FALSE(view->GetIsUpdating());
+    }
 }
 
 TEST_F(ProgramForms, ClickHandlersAreStillEmpty) {
@@ -94,6 +140,7 @@ TEST_F(ProgramForms, ClickHandlersAreStillEmpty) {
     Form4->Button2->Click();
     Application->ProcessMessages();
     EXPECT_EQ(reported, 0);
-    EXPECT_EQ(Form4->GetControlCount(), 2);
+    EXPECT_EQ(Form4->GetControlCount(), 3);
+    EXPECT_EQ(Form4->OvraluxView1->GetLayersCount(), 1);
     Application->SetOnException(nullptr);
 }

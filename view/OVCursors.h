@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/controls/TControl.h"
+
+namespace ov {
+
+// The artwork of the view cursor with this id (kOVFirstCursor to kOVLastCursor): 32 x 32 pixels,
+// black with a white outline so that it shows on any image.
+TCursorImage OVCursorImage(int aId);
+
+} // namespace ov

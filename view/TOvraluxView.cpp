@@ -1,0 +1,366 @@
+#include "view/TOvraluxView.h"
+
+#include "graphics/EOVException.h"
+#include "layers/TOVImageLayer.h"
+#include "platform/controls/TTimer.h"
+#include "platform/graphics/TCanvas.h"
+#include "view/OVCursors.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ov {
+
+using enum TOVLayerOption;
+using enum TComponentStateItem;
+
+namespace {
+
+// The width of a vertical scroll bar (and height of a horizontal one) on the classic desktop.
+constexpr int32_t kScrollBarSize = 17;
+
+void FillImage(TOVBitmap& aImage, TColor aColor) {
+    const TRGB fill = TColor2TRGB(aColor);
+    for (int32_t y = 0; y < aImage.GetHeight(); ++y) {
+        if (aImage.GetPixelFormat() == TOVPixelFormat::ov24RGB) {
+            TRGB* row = reinterpret_cast<TRGB*>(aImage.GetScanLine(y));
+            std::fill(row, row + aImage.GetWidth(), fill);
+        } else {
+            for (int32_t x = 0; x < aImage.GetWidth(); ++x)
+                aImage.SetPixels(x, y, fill);
+        }
+    }
+    aImage.Changed();
+}
+
+} // namespace
+
+// ---- Construction and destruction -------------------------------------------------------------------
+
+TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
+    LockUpdate();
+    fBackgroundOuter = clNone;
+    fTabStop = false;
+
+    // The background image, owned by the background layer (no copy).
+    auto background = std::make_unique<TOVBitmap>();
+    background->Allocate(1, 1, TOVPixelFormat::ov24RGB);
+    fLayersRect = Rect(0, 0, background->GetWidth(), background->GetHeight());
+    fLayers.push_back(std::make_unique<TOVImageLayer>(this, std::move(background), true));
+    fLayers[0]->SetVisibleBox(false);
+    fLayers[0]->SetLocked(true);
+    fLayersCurrent = 0;
+    UpdateCurrentImage();
+
+    fLayerOptions = {loAllowMultiSelect,       loAutoUndoChangesByUser,     loAutoPromptForImage,
+                     loAutoFixBorders,         loKeyboardShortcuts,         loResizeOnRotate,
+                     loDragSelection,          loSwapBackgroundProps,       loShowRichTextToolbar,
+                     loAllowReturnsInRichText, loShowRotationGrip,          loCtrlClickToCopy,
+                     loEdgeSmoothing,          loScaleMultipleLayersAsGroup};
+    SetBounds(fLeft, fTop, 105, 105);
+
+    fAutoCursors = aOwner != nullptr;
+    if (aOwner)
+        RegisterViewCursors();
+    SetCursor(kOVDefaultCursor);
+
+    if (!GetComponentState().Contains(csDesigning) && (aOwner || GetParent())) {
+        // The selection outline's animation; it has nothing to animate until a selection exists.
+        fDrawSelTimer = new TTimer(this);
+        fDrawSelTimer->SetInterval(210);
+        fDrawSelTimer->SetOnTimer([](TObject*) {});
+        fDrawSelTimer->SetEnabled(true);
+    }
+
+    // The back buffer; compositing into it arrives with the painting pipeline.
+    fBackBuffer = std::make_unique<TOVBitmap>(10, 10, TOVPixelFormat::ov24RGB);
+
+    UnlockUpdate();
+}
+
+TOvraluxView::~TOvraluxView() {
+    Destroying();
+    fBackBuffer.reset();
+    // Every layer, in index order; the background image goes with layer 0.
+    for (auto& layer : fLayers)
+        layer.reset();
+    fLayers.clear();
+    fOVBitmap = nullptr;
+}
+
+void TOvraluxView::RegisterViewCursors() {
+    for (int id = kOVFirstCursor; id <= kOVLastCursor; ++id)
+        if (!IsCursorRegistered(id))
+            RegisterCursor(id, OVCursorImage(id));
+}
+
+// ---- Update protocol --------------------------------------------------------------------------------
+
+void TOvraluxView::Update() {
+    // 1. Nothing while locked, or while stored settings are read, loaded or written, or the view is
+    // being destroyed.
+    if (fLockUpdate > 0 || !(GetComponentState() - TComponentState{csDesigning}).Empty())
+        return;
+
+    // 2. (An asynchronous image load would be awaited here.) Whatever happens, the final step runs.
+    fIsUpdating = true;
+    struct TFinalStep {
+        TOvraluxView& fView;
+        ~TFinalStep() {
+            // 11. Refresh the hover toolbar afterwards, reset the reason, leave the update.
+            if (fView.HandleAllocated())
+                PostMessage(&fView, OV_MSG_UPDATE_TOOLBAR);
+            fView.fUpdateReason = TOVUpdateReason::ovurDefault;
+            fView.fIsUpdating = false;
+        }
+    } finalStep{*this};
+
+    // 3.-4. Effects chains and the blurred-image background arrive with image processing and the
+    // painting pipeline.
+
+    // 5. Layers bring their geometry up to date, after dropping the cached masks asked for.
+    for (size_t i = 0; i < fLayers.size(); ++i) {
+        if (fUpdate_MaskCache == -1 || fUpdate_MaskCache == static_cast<int32_t>(i))
+            fLayers[i]->FreeCachedMask();
+        fLayers[i]->Update();
+    }
+    fUpdate_MaskCache = -1;
+
+    // 6.
+    if (fPendingLayersChange) {
+        fPendingLayersChange = false;
+        ImageChange(3);
+    }
+
+    // 7. The layers rectangle; with zoom and coordinates it becomes the union of the layer boxes.
+    if (TOVBitmap* background = fLayers[0]->GetBitmap())
+        fLayersRect = Rect(0, 0, std::max(background->GetWidth(), 1), std::max(background->GetHeight(), 1));
+
+    // 8. Automatic fit (AutoStretch, AutoShrink) arrives with zoom and coordinates.
+
+    // 9. A new image size: remember it and keep the alpha channel the image's size.
+    if (fOVBitmap && fOVBitmap->GetWidth() > 0 &&
+        (fOVBitmap->GetWidth() != fBitmapWidth || fOVBitmap->GetHeight() != fBitmapHeight)) {
+        fBitmapWidth = fOVBitmap->GetWidth();
+        fBitmapHeight = fOVBitmap->GetHeight();
+        TOVBitmap* alpha = fOVBitmap->GetAlphaChannelOpt();
+        if (alpha && !alpha->IsSize(fBitmapWidth, fBitmapHeight)) {
+            if (alpha->Allocate(fBitmapWidth, fBitmapHeight, TOVPixelFormat::ov8g)) {
+                for (int32_t y = 0; y < fBitmapHeight; ++y)
+                    std::memset(alpha->GetScanLine(y), 255, static_cast<size_t>(fBitmapWidth));
+                alpha->SetFull(true);
+            }
+        }
+    }
+
+    // 10. Layout and invalidation, only with a window.
+    if (HandleAllocated()) {
+        if (HasParentWindow()) {
+            const int32_t clientWidth = GetClientWidth(), clientHeight = GetClientHeight();
+            // The largest view origins are computed here with zoom and coordinates.
+            try {
+                SetupScrollBars();
+            } catch (...) {
+                // A failure to set up the scroll bars never stops an update.
+            }
+            if ((GetClientWidth() != clientWidth || GetClientHeight() != clientHeight) &&
+                !fUpdateInsideUpdate) {
+                fUpdateInsideUpdate = true;
+                try {
+                    Update();
+                } catch (...) {
+                    fUpdateInsideUpdate = false;
+                    throw;
+                }
+                fUpdateInsideUpdate = false;
+            }
+        }
+        // Extents, offsets, rulers and tools follow with zoom and coordinates.
+        fUpdateBackBuffer = true;
+        fFullUpdateRequest = true;
+        if (HasParentWindow() && !fBlockPaint && fUpdateInvalidate)
+            Invalidate();
+    }
+}
+
+void TOvraluxView::UpdateNoPaint() {
+    fBlockPaint = true;
+    try {
+        Update();
+    } catch (...) {
+        fBlockPaint = false;
+        throw;
+    }
+    fBlockPaint = false;
+}
+
+void TOvraluxView::ImageChange(int aChangeSource) {
+    // (Tools that claim a change for themselves and effects chains arrive with their Parts.)
+    fModified = true;
+    Fire(fOnImageChange, this);
+    Fire(fOnImageChangeEx, this, aChangeSource);
+    fNeedUpdateLiveBackground = true;
+    if (!fImageHasContent && fUpdateReason != TOVUpdateReason::ovurComponentStuffChanged &&
+        fLayersCurrent == 0 && !GetComponentState().Contains(csReading) &&
+        !GetComponentState().Contains(csLoading))
+        fImageHasContent = true;
+    CallBitmapChangeEvents(TOVChangeType::ovctImageChange);
+}
+
+void TOvraluxView::ViewChange(int aChange) {
+    // (Rulers, tools, the in-place editor and a navigator follow with their Parts.)
+    Fire(fOnViewChange, this, aChange);
+    CallBitmapChangeEvents(TOVChangeType::ovctView);
+}
+
+// ---- Window -----------------------------------------------------------------------------------------
+
+void TOvraluxView::SetBounds(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight) {
+    TOVView::SetBounds(aLeft, aTop, aWidth, aHeight);
+    // While a form is built from its stored settings the background image takes the view's size.
+    const TComponentState state = GetComponentState();
+    if ((state.Contains(csReading) || state.Contains(csLoading)) && fOVBitmapValid && fOVBitmap) {
+        fOVBitmap->Allocate(fWidth, fHeight, clWhite, 255);
+        Update();
+        fOVBitmap->SetModified(false);
+    }
+}
+
+void TOvraluxView::WndProc(TMessage& aMessage) {
+    switch (aMessage.Msg) {
+    case WM_ERASEBKGND:
+        // The view paints its whole area itself.
+        aMessage.Result = 1;
+        return;
+    case WM_SIZE:
+        TOVView::WndProc(aMessage);
+        if (!fIsUpdating) {
+            fNeedUpdateLiveBackground = true;
+            fUpdateReason = TOVUpdateReason::ovurComponentStuffChanged;
+            Update();
+        }
+        return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        TOVView::WndProc(aMessage);
+        PostMessage(this, OV_MSG_UPDATE_TOOLBAR);
+        Invalidate();
+        return;
+    case OV_MSG_UPDATE_TOOLBAR:
+        // The hover toolbar arrives with the interaction Parts.
+        return;
+    default:
+        TOVView::WndProc(aMessage);
+        if (fInitialized && (aMessage.Msg == CM_FOCUSCHANGED || aMessage.Msg == CM_VISIBLECHANGED ||
+                             aMessage.Msg == CM_ENABLEDCHANGED || aMessage.Msg == CM_SHOWINGCHANGED))
+            PostMessage(this, OV_MSG_UPDATE_TOOLBAR);
+    }
+}
+
+void TOvraluxView::Paint() {
+    // Until the painting pipeline composites the layers, the client area shows the background colour.
+    TCanvas* canvas = GetCanvas();
+    canvas->GetBrush().SetColor(fBackground);
+    canvas->FillRect(GetClientRect());
+    fUpdateBackBuffer = false;
+    fFullUpdateRequest = false;
+}
+
+int32_t TOvraluxView::GetClientWidth() const {
+    return std::max(0, TOVView::GetClientWidth() - (fVScrollBarVisible ? kScrollBarSize : 0));
+}
+
+int32_t TOvraluxView::GetClientHeight() const {
+    return std::max(0, TOVView::GetClientHeight() - (fHScrollBarVisible ? kScrollBarSize : 0));
+}
+
+void TOvraluxView::SetBackground(TColor aValue) {
+    if (aValue == fBackground)
+        return;
+    fNeedUpdateLiveBackground = true;
+    TOVView::SetBackground(aValue);
+}
+
+// ---- Layers -----------------------------------------------------------------------------------------
+
+TOVLayer* TOvraluxView::GetLayer(int aIndex) const {
+    if (aIndex < 0 || aIndex >= GetLayersCount())
+        RaiseOV(TOVMessage::ovmIndexOutOfBounds, aIndex);
+    return fLayers[aIndex].get();
+}
+
+void TOvraluxView::UpdateCurrentImage() {
+    TOVLayer* current =
+        fLayersCurrent >= 0 && fLayersCurrent < GetLayersCount() ? fLayers[fLayersCurrent].get() : nullptr;
+    fOVBitmapValid = current && current->GetKind() == TOVLayerKind::ovlkImage;
+    fOVBitmap = fOVBitmapValid ? current->GetBitmap() : fLayers[0]->GetBitmap();
+}
+
+void TOvraluxView::SetLayersCurrent(int aValue) {
+    GetLayer(aValue); // validates
+    if (aValue == fLayersCurrent)
+        return;
+    fLayersCurrent = aValue;
+    UpdateCurrentImage();
+    Update();
+}
+
+void TOvraluxView::LayersClear(bool aClearLayer0) {
+    while (fLayers.size() > 1)
+        fLayers.pop_back();
+    fLayersCurrent = 0;
+    UpdateCurrentImage();
+    if (aClearLayer0) {
+        TOVLayer& background = *fLayers[0];
+        background.SetDefaults();
+        background.SetVisibleBox(false);
+        background.SetLocked(true);
+        Clear();
+    }
+}
+
+// ---- Image ------------------------------------------------------------------------------------------
+
+void TOvraluxView::Clear() {
+    if (!fOVBitmapValid || !fOVBitmap)
+        return;
+    FillImage(*fOVBitmap, fBackground);
+    fOVBitmap->DetachAlphaChannel(false);
+    Update();
+    ImageChange(2);
+}
+
+void TOvraluxView::Blank() {
+    // (The animation timer and transitions stop here once they exist.)
+    if (fOVBitmapValid && fOVBitmap) {
+        const TOVPixelFormat format = fOVBitmap->GetPixelFormat();
+        fOVBitmap->Allocate(1, 1, format == TOVPixelFormat::ovNull ? TOVPixelFormat::ov24RGB : format);
+    }
+    Clear();
+    fImageHasContent = false;
+}
+
+void TOvraluxView::ClearAll() {
+    LockUpdate();
+    try {
+        LayersClear(true);
+        Blank();
+    } catch (...) {
+        UnlockUpdate();
+        throw;
+    }
+    UnlockUpdate();
+}
+
+bool TOvraluxView::IsEmpty(bool aQuickCheck) {
+    if (!fOVBitmapValid || !fOVBitmap)
+        return true;
+    if (aQuickCheck)
+        return fOVBitmap->GetWidth() < 2 && fOVBitmap->GetHeight() < 2;
+    if ((fImageHasContent && fLayersCurrent == 0) ||
+        (fOVBitmap->GetWidth() >= 2 && fOVBitmap->GetHeight() >= 2 && fOVBitmap->GetModified()))
+        return false;
+    return fOVBitmap->IsBlank();
+}
+
+} // namespace ov
