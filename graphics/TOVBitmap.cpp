@@ -307,14 +307,8 @@ void TOVBitmap::Resize(int32_t aWidth, int32_t aHeight) {
     const bool hasPixels = !IsEmpty() && fImage.fLocation != ovTBitmap;
     if (hasPixels && aWidth > 0 && aHeight > 0) {
         TOVBitmap old;
-        SwitchTo(&old);
+        MoveImageAside(old);
         const TImage& was = old.fImage;
-        fImage.fBitAlignment = was.fBitAlignment;
-        fImage.fOrigin = was.fOrigin;
-        fImage.fMemoryAllocator = was.fMemoryAllocator;
-        fImage.fLocation = was.fLocation;
-        fImage.fAlphaLocation = was.fAlphaLocation;
-        fImage.fPaletteUsed = was.fPaletteUsed;
         if (Allocate(aWidth, aHeight, was.fPixelFormat)) {
             fImage.fRGBPalette = was.fRGBPalette;
             CopyRowsFrom(old);
@@ -332,6 +326,18 @@ void TOVBitmap::Resize(int32_t aWidth, int32_t aHeight) {
         fImage.fFullReallocate = true;
     }
     Changed();
+}
+
+// Moves the image into aOld (SwitchTo) and keeps the settings that shape the next allocation.
+void TOVBitmap::MoveImageAside(TOVBitmap& aOld) {
+    SwitchTo(&aOld);
+    const TImage& was = aOld.fImage;
+    fImage.fBitAlignment = was.fBitAlignment;
+    fImage.fOrigin = was.fOrigin;
+    fImage.fMemoryAllocator = was.fMemoryAllocator;
+    fImage.fLocation = was.fLocation;
+    fImage.fAlphaLocation = was.fAlphaLocation;
+    fImage.fPaletteUsed = was.fPaletteUsed;
 }
 
 // Copies the rows both images have, min(row lengths) bytes each.
@@ -353,14 +359,9 @@ void TOVBitmap::SetBitAlignment(int32_t aValue) {
     }
     // Re-lay the rows: same size, new row length, content, palette and alpha kept.
     TOVBitmap old;
-    SwitchTo(&old);
+    MoveImageAside(old);
     const TImage& was = old.fImage;
     fImage.fBitAlignment = aValue;
-    fImage.fOrigin = was.fOrigin;
-    fImage.fMemoryAllocator = was.fMemoryAllocator;
-    fImage.fLocation = was.fLocation;
-    fImage.fAlphaLocation = was.fAlphaLocation;
-    fImage.fPaletteUsed = was.fPaletteUsed;
     if (Allocate(was.fWidth, was.fHeight, was.fPixelFormat)) {
         fImage.fRGBPalette = was.fRGBPalette;
         CopyRowsFrom(old);
@@ -420,12 +421,8 @@ void TOVBitmap::SetPixelFormat(TOVPixelFormat aValue) {
     if (!widen && !narrow)
         RaiseOV(TOVMessage::ovmUnsupportedPixelFormat);
     TOVBitmap old;
-    SwitchTo(&old);
+    MoveImageAside(old);
     const TImage& was = old.fImage;
-    fImage.fBitAlignment = was.fBitAlignment;
-    fImage.fOrigin = was.fOrigin;
-    fImage.fMemoryAllocator = was.fMemoryAllocator;
-    fImage.fLocation = was.fLocation;
     if (Allocate(was.fWidth, was.fHeight, aValue)) {
         for (int32_t y = 0; y < was.fHeight; ++y) {
             const uint8_t* s = old.GetScanLine(y);

@@ -212,6 +212,7 @@ private:
     void ReleaseStorage();
     void UpdateRowAddressing();
     void SetFormatFields(TOVPixelFormat aFormat);
+    void MoveImageAside(TOVBitmap& aOld);
     void CopyRowsFrom(TOVBitmap& aSource);
     void Resize(int32_t aWidth, int32_t aHeight);
     void CopyRectFrom(TOVBitmap& aSource, const TRect& aRect);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -90,6 +91,23 @@ void TControl::SetCursor(int aCursor) {
         win->Host()->Client()->setCursor(it->second);
     else
         win->Host()->Client()->unsetCursor();
+}
+
+TControlImage GetControlImage(const TWinControl& aControl) {
+    TControlImage result;
+    if (!aControl.Host())
+        return result;
+    const QImage image = aControl.Host()->Outer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    result.Width = image.width();
+    result.Height = image.height();
+    result.Pixels.reserve(static_cast<size_t>(result.Width) * result.Height);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            result.Pixels.push_back(RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+                                        static_cast<uint8_t>(qBlue(p))));
+        }
+    return result;
 }
 
 // ---- TWidgetHost, TControlWidget --------------------------------------------------------------------

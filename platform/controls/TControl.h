@@ -94,6 +94,16 @@ struct TCursorImage {
     std::vector<std::string> Rows;
     TPoint HotSpot;
 };
+// What a windowed control shows on screen, pixel by pixel (0x00BBGGRR), as the framework's form image
+// gives it; painted on demand. Empty before the window exists.
+struct TControlImage {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<TColor> Pixels;
+    TColor At(int32_t x, int32_t y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
+};
+TControlImage GetControlImage(const TWinControl& aControl);
+
 // Registers (or replaces) the cursor of a numeric id, as the framework's cursor table does.
 void RegisterCursor(int aId, const TCursorImage& aImage);
 bool IsCursorRegistered(int aId);

@@ -7,11 +7,8 @@
 #include "layers/TOVImageLayer.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
-#include "platform/controls/WidgetHost_p.h"
 
-#include <QElapsedTimer>
-#include <QImage>
-#include <QWidget>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -70,9 +67,8 @@ protected:
 };
 
 template <class F> bool PumpUntil(F aDone, int aMilliseconds = 2000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!aDone() && clock.elapsed() < aMilliseconds)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aMilliseconds);
+    while (!aDone() && std::chrono::steady_clock::now() < end)
         Application->ProcessMessages();
     return aDone();
 }
@@ -342,11 +338,13 @@ TEST_F(ViewInForm, WindowMessages) {
 
 TEST_F(ViewInForm, PaintShowsTheBackgroundColourInsideTheBorder) {
     fView->SetBackground(clRed);
-    QWidget* outer = WidgetOf(fView);
-    const QImage image = outer->grab().toImage();
-    EXPECT_EQ(image.pixel(0, 0), qRgb(100, 100, 100));
-    EXPECT_EQ(image.pixel(1, 1), qRgb(255, 0, 0));
-    EXPECT_EQ(image.pixel(298, 198), qRgb(255, 0, 0));
+    const TControlImage image = GetControlImage(*fView);
+    ASSERT_EQ(image.Width, 300);
+    ASSERT_EQ(image.Height, 200);
+    EXPECT_EQ(image.At(0, 0), RGB(100, 100, 100)) << "the border";
+    EXPECT_EQ(image.At(299, 199), RGB(100, 100, 100));
+    EXPECT_EQ(image.At(1, 1), clRed);
+    EXPECT_EQ(image.At(298, 198), clRed);
 }
 
 TEST_F(ViewInForm, LookSettersUpdateOnlyOnChange) {
