@@ -30,9 +30,31 @@ uint8_t* FromHeap(THeap aHeap, uint64_t aTotal) {
     return static_cast<uint8_t*>(block);
 }
 
+uint64_t gBlockLimit = 0;
+
+bool OverLimit(uint64_t aSize) {
+    return gBlockLimit != 0 && aSize > gBlockLimit;
+}
+
 } // namespace
 
-uint8_t* OVAllocateBlock(uint64_t aSize, TOVMemoryAllocator aAllocator) {
+void OVSetBlockLimitForTesting(uint64_t aBytes) {
+    gBlockLimit = aBytes;
+}
+
+uint8_t* OVAllocateFragment(uint64_t aSize) {
+    if (OverLimit(aSize) || aSize > std::numeric_limits<size_t>::max())
+        return nullptr;
+    return static_cast<uint8_t*>(AllocateZeroedBlock(static_cast<size_t>(aSize)));
+}
+
+void OVFreeFragment(uint8_t* aFragment, uint64_t aSize) {
+    FreeZeroedBlock(aFragment, static_cast<size_t>(aSize));
+}
+
+namespace {
+
+uint8_t* AllocateFrom(uint64_t aSize, TOVMemoryAllocator aAllocator) {
     if (aSize > std::numeric_limits<size_t>::max() - kHeaderSize - kSpare)
         return nullptr;
     const uint64_t total = aSize + kHeaderSize + kSpare;
@@ -50,6 +72,16 @@ uint8_t* OVAllocateBlock(uint64_t aSize, TOVMemoryAllocator aAllocator) {
         return FromHeap(THeap::System, total);
     }
     return nullptr;
+}
+
+} // namespace
+
+uint8_t* OVAllocateBlock(uint64_t aSize, TOVMemoryAllocator aAllocator) {
+    return OverLimit(aSize) ? nullptr : AllocateFrom(aSize, aAllocator);
+}
+
+uint8_t* OVAllocateRowBuffer(uint64_t aSize) {
+    return AllocateFrom(aSize, TOVMemoryAllocator::ovmaAuto);
 }
 
 uint8_t* OVAlignedStart(uint8_t* aBlock) {

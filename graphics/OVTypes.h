@@ -33,6 +33,30 @@ enum class TOVDitherMethod : uint8_t { ovOrdered, ovThreshold, ovDithering };
 enum class TOVDataAccessItem : uint8_t { ovdRead, ovdWrite };
 using TOVDataAccess = TSet<TOVDataAccessItem>;
 
+enum class TResampleFilter : uint8_t {
+    rfNone,
+    rfTriangle,
+    rfHermite,
+    rfBell,
+    rfBSpline,
+    rfLanczos3,
+    rfMitchell,
+    rfNearest,
+    rfLinear,
+    rfFastLinear,
+    rfBilinear,
+    rfBicubic,
+    rfProjectBW,
+    rfProjectWB,
+    rfWICNearestNeighbor,
+    rfWICLinear,
+    rfWICCubic,
+    rfWICFant,
+    rfWICCubicHQ
+};
+
+enum class TOVAntialiasMode : uint8_t { ovrNone, ovrFast, ovrBilinear, ovrBicubic };
+
 // The pixel records, packed as they lie in rows.
 #pragma pack(push, 1)
 struct TRGB {

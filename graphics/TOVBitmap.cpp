@@ -184,22 +184,70 @@ bool TOVBitmap::AllocateStorage() {
         return false;
     const uint64_t size = static_cast<uint64_t>(im.fRowLen) * static_cast<uint64_t>(im.fHeight);
 
-    // Where the pixels go: small images in memory, large ones in a temporary file. The file and the
-    // platform bitmap are not available as storage places in this build: a file request falls back
-    // to memory, as it does when its file cannot be created.
-    if (im.fLocation == ovFile && size <= static_cast<uint64_t>(std::max<int64_t>(fMinFileSize, 0)))
+    // Where the pixels go: images up to MinFileSize in memory, larger ones in a temporary file; a file
+    // that cannot be created leaves the image in memory.
+    const uint64_t threshold = static_cast<uint64_t>(std::max<int64_t>(fMinFileSize, 0));
+    if (im.fLocation == ovFile && size <= threshold)
         im.fLocation = ovMemory;
-    else if (im.fLocation == ovMemory && static_cast<int64_t>(size) > fMinFileSize)
+    else if (im.fLocation == ovMemory && size > threshold)
         im.fLocation = ovFile;
-    if (im.fLocation == ovFile)
+    if (im.fLocation == ovFile && !AllocateFileStorage(size))
         im.fLocation = ovMemory;
-    if (im.fLocation != ovMemory)
-        return false;
-    if (!AllocateMemoryBlock(size))
-        return false;
+    if (im.fLocation == ovMemory) {
+        const TOVGlobalSettings& settings = OVGlobalSettings();
+        // The system promises address space it may not be able to back; an image larger than the
+        // physical memory is never kept in memory, as a heap with a commit limit would refuse it.
+        const uint64_t physical = GetTotalPhysicalMemory();
+        const bool fits = physical == 0 || size <= physical;
+        if (!(fits && AllocateMemoryBlock(size)) &&
+            !(fits && settings.GetAutoFragmentBitmap() && AllocateFragments())) {
+            if (!settings.GetAutoLocateOnDisk())
+                return false;
+            im.fLocation = ovFile;
+            if (!AllocateFileStorage(size))
+                return false;
+        }
+    }
+    if (im.fLocation == ovTBitmap)
+        return false; // the platform bitmap place is not available in this build
     im.fFull = false;
     UpdateRowAddressing();
     return true;
+}
+
+bool TOVBitmap::AllocateFileStorage(uint64_t aSize) {
+    if (!fImage.fMemMap)
+        fImage.fMemMap = std::make_unique<TOVFileBuffer>("IMG");
+    return fImage.fMemMap->AllocateFile(static_cast<int64_t>(aSize));
+}
+
+// Fragments when one block cannot be had: 4 to start with, doubled while one of them fails, and never
+// more than 4 below 10 MiB each. Zero-filled blocks from the operating system, rows top-down.
+bool TOVBitmap::AllocateFragments() {
+    TImage& im = fImage;
+    constexpr int64_t kMinFragment = 0xA00000;
+    for (int64_t count = 4; count < im.fHeight; count *= 2) {
+        const int64_t rowsPerFragment = (im.fHeight + count - 1) / count;
+        const int64_t fragmentSize = im.fRowLen * rowsPerFragment;
+        if (fragmentSize < kMinFragment && count > 4)
+            return false;
+        std::vector<uint8_t*> fragments;
+        for (int64_t i = 0; i < count; ++i) {
+            uint8_t* fragment = OVAllocateFragment(static_cast<uint64_t>(fragmentSize));
+            if (!fragment)
+                break;
+            fragments.push_back(fragment);
+        }
+        if (static_cast<int64_t>(fragments.size()) == count) {
+            im.fFragments = std::move(fragments);
+            im.fRowsPerFragment = static_cast<int32_t>(rowsPerFragment);
+            im.fFragmentSize = fragmentSize;
+            return true;
+        }
+        for (uint8_t* fragment : fragments)
+            OVFreeFragment(fragment, static_cast<uint64_t>(fragmentSize));
+    }
+    return false;
 }
 
 bool TOVBitmap::AllocateMemoryBlock(uint64_t aSize) {
@@ -227,8 +275,32 @@ void TOVBitmap::UpdateRowAddressing() {
     }
 }
 
-uint8_t* TOVBitmap::ScanLineOtherPlace(int32_t) {
-    return nullptr;
+uint8_t* TOVBitmap::ScanLineOtherPlace(int32_t aRow) {
+    TImage& im = fImage;
+    const int32_t stored = StoredRow(aRow);
+    if (!im.fFragments.empty())
+        return im.fFragments[stored / im.fRowsPerFragment] +
+               static_cast<int64_t>(stored % im.fRowsPerFragment) * im.fRowLen;
+    if (im.fLocation != ovFile || !im.fMemMap || !im.fMemMap->IsAllocated())
+        return nullptr;
+    // One working row: the previous one is written back (as its access allows) into the same buffer.
+    if (im.fWorkingMap && im.fWorkingRow == stored)
+        return im.fWorkingMap;
+    const int64_t offset = static_cast<int64_t>(stored) * im.fRowLen;
+    im.fWorkingMap = im.fWorkingMap ? im.fMemMap->Remap(im.fWorkingMap, offset, fAccess)
+                                    : im.fMemMap->Map(offset, im.fRowLen, fAccess);
+    im.fWorkingRow = im.fWorkingMap ? stored : -1;
+    return im.fWorkingMap;
+}
+
+void TOVBitmap::PageOutRows() {
+    TImage& im = fImage;
+    if (im.fMemMap)
+        im.fMemMap->UnMapAll();
+    im.fWorkingMap = nullptr;
+    im.fWorkingRow = -1;
+    im.fScanlinesToUnMapPtr.clear();
+    im.fScanlinesToUnMapRow.clear();
 }
 
 bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha) {
@@ -252,6 +324,13 @@ bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFill
 }
 
 void TOVBitmap::ReleaseStorage() {
+    PageOutRows();
+    if (fImage.fMemMap)
+        fImage.fMemMap->DeAllocate();
+    for (uint8_t* fragment : fImage.fFragments)
+        OVFreeFragment(fragment, static_cast<uint64_t>(fImage.fFragmentSize));
+    fImage.fFragments.clear();
+    fImage.fRowsPerFragment = 0;
     if (!fImage.fEncapsulatedFromMemory)
         OVFreeBlock(fImage.fRealMemory);
     fImage.fRealMemory = nullptr;
@@ -352,9 +431,13 @@ void TOVBitmap::SetBitAlignment(int32_t aValue) {
     TChangeBatch batch(*this);
     if (aValue == fImage.fBitAlignment || aValue <= 0 || aValue % 8 != 0)
         return;
-    if (IsEmpty() || fImage.fLocation != ovMemory) {
+    if (IsEmpty()) {
         fImage.fBitAlignment = aValue;
         fImage.fRowLen = RowLength(fImage.fWidth, fImage.fBitCount, aValue);
+        return;
+    }
+    if (fImage.fLocation != ovMemory) {
+        fImage.fBitAlignment = aValue; // the next allocation uses it
         return;
     }
     // Re-lay the rows: same size, new row length, content, palette and alpha kept.
@@ -373,21 +456,53 @@ void TOVBitmap::SetBitAlignment(int32_t aValue) {
 void TOVBitmap::SetOrigin(TOVBitmapOrigin aValue) {
     if (aValue == fImage.fOrigin)
         return;
-    if (fImage.fSingleBlock) {
-        // Flip the stored rows, so that the rows seen through GetScanLine stay the same.
-        std::vector<uint8_t> swap(static_cast<size_t>(fImage.fRowLen));
-        for (int32_t top = 0, bottom = fImage.fHeight - 1; top < bottom; ++top, --bottom) {
-            uint8_t* a = fImage.fMemory + static_cast<int64_t>(top) * fImage.fRowLen;
-            uint8_t* b = fImage.fMemory + static_cast<int64_t>(bottom) * fImage.fRowLen;
-            std::memcpy(swap.data(), a, swap.size());
-            std::memcpy(a, b, swap.size());
-            std::memcpy(b, swap.data(), swap.size());
-        }
-    }
+    FlipStoredRows();
     fImage.fOrigin = aValue;
     UpdateRowAddressing();
     if (fImage.fAlphaChannel)
         fImage.fAlphaChannel->SetOrigin(aValue);
+    Changed();
+}
+
+// Reverses the stored rows, so that the rows seen through GetScanLine stay the same when the origin
+// turns.
+void TOVBitmap::FlipStoredRows() {
+    if (IsEmpty())
+        return;
+    std::vector<uint8_t> swap(static_cast<size_t>(fImage.fRowLen));
+    for (int32_t top = 0, bottom = fImage.fHeight - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = GetRow(top);
+        uint8_t* b = GetRow(bottom);
+        std::memcpy(swap.data(), a, swap.size());
+        std::memcpy(a, b, swap.size());
+        std::memcpy(b, swap.data(), swap.size());
+        FreeRow(bottom);
+        FreeRow(top);
+    }
+}
+
+void TOVBitmap::SetLocation(TOVLocation aValue) {
+    if (aValue == fImage.fLocation)
+        return;
+    if (IsEmpty()) {
+        fImage.fLocation = aValue; // remembered for the next allocation
+        fImage.fFullReallocate = true;
+        return;
+    }
+    TChangeBatch batch(*this);
+    TOVBitmap old;
+    MoveImageAside(old);
+    fImage.fLocation = aValue;
+    fImage.fFullReallocate = true;
+    const TImage& was = old.fImage;
+    if (Allocate(was.fWidth, was.fHeight, was.fPixelFormat) && fImage.fLocation == was.fLocation) {
+        // The allocation ended where the image already was: keep the old storage.
+        old.SwitchTo(this);
+        return;
+    }
+    CopyRowsFrom(old);
+    fImage.fRGBPalette = was.fRGBPalette;
+    fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
     Changed();
 }
 
@@ -444,10 +559,33 @@ void TOVBitmap::SetPixelFormat(TOVPixelFormat aValue) {
 // ---- Rows and pixels --------------------------------------------------------------------------------
 
 uint8_t* TOVBitmap::GetRow(int32_t aRow) {
-    return GetScanLine(aRow);
+    TImage& im = fImage;
+    if (im.fLocation != ovFile || !im.fMemMap || !im.fMemMap->IsAllocated())
+        return GetScanLine(aRow);
+    // A row of its own, valid until FreeRow; the working row goes first.
+    if (im.fWorkingMap) {
+        im.fMemMap->UnMap(im.fWorkingMap);
+        im.fWorkingMap = nullptr;
+        im.fWorkingRow = -1;
+    }
+    uint8_t* row = im.fMemMap->Map(static_cast<int64_t>(StoredRow(aRow)) * im.fRowLen, im.fRowLen, fAccess);
+    if (row) {
+        im.fScanlinesToUnMapPtr.push_back(row);
+        im.fScanlinesToUnMapRow.push_back(aRow);
+    }
+    return row;
 }
 
-void TOVBitmap::FreeRow(int32_t) {}
+void TOVBitmap::FreeRow(int32_t aRow) {
+    TImage& im = fImage;
+    auto it = std::find(im.fScanlinesToUnMapRow.begin(), im.fScanlinesToUnMapRow.end(), aRow);
+    if (it == im.fScanlinesToUnMapRow.end())
+        return;
+    const auto index = it - im.fScanlinesToUnMapRow.begin();
+    im.fMemMap->UnMap(im.fScanlinesToUnMapPtr[index]);
+    im.fScanlinesToUnMapPtr.erase(im.fScanlinesToUnMapPtr.begin() + index);
+    im.fScanlinesToUnMapRow.erase(it);
+}
 
 uint8_t* TOVBitmap::GetSegment(int32_t aRow, int32_t aCol, int32_t) {
     return GetScanLine(aRow) + static_cast<int64_t>(aCol) * (fImage.fBitCount / 8);
@@ -749,8 +887,16 @@ void TOVBitmap::AssignEx(TObject* aSource, bool) {
         TAccessScope readOnly(*source, {ovdRead});
         TAccessScope writeOnly(*this, {ovdWrite});
         std::unique_ptr<TOVBitmap> ownAlpha = std::move(fImage.fAlphaChannel);
-        if (Allocate(from.fWidth, from.fHeight, from.fPixelFormat))
-            CopyRowsFrom(*source);
+        source->PageOutRows();
+        if (Allocate(from.fWidth, from.fHeight, from.fPixelFormat)) {
+            PageOutRows();
+            const bool bothFiles = fImage.fLocation == ovFile && from.fLocation == ovFile && fImage.fMemMap &&
+                                   from.fMemMap && fImage.fRowLen == from.fRowLen &&
+                                   fImage.fMemMap->GetSize() == from.fMemMap->GetSize();
+            if (!bothFiles || !from.fMemMap->CopyTo(*fImage.fMemMap))
+                CopyRowsFrom(*source);
+            PageOutRows(); // written back while this bitmap may only write
+        }
         fImage.fAlphaChannel = std::move(ownAlpha);
     }
     fImage.fAlphaLocation = from.fAlphaLocation;

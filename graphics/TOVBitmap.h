@@ -2,6 +2,7 @@
 
 #include "graphics/OVTypes.h"
 #include "graphics/TOVBaseBitmap.h"
+#include "graphics/TOVFileBuffer.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"
 
@@ -80,6 +81,13 @@ public:
     void FreeImage(bool aFreeAlpha);
     void Clear();
     TOVLocation GetLocation() const { return fImage.fLocation; }
+    // Moves the pixels to another place; a file request for a small image ends in memory and a memory
+    // request for one above MinFileSize in a file, as any allocation decides.
+    void SetLocation(TOVLocation aValue);
+    // The temporary file of a file-backed bitmap (null otherwise).
+    const TOVFileBuffer* GetMemMap() const { return fImage.fMemMap.get(); }
+    int32_t GetFragmentsCount() const { return static_cast<int32_t>(fImage.fFragments.size()); }
+    int32_t GetRowsPerFragment() const { return fImage.fRowsPerFragment; }
     int64_t GetMinFileSize() const { return fMinFileSize; }
     void SetMinFileSize(int64_t aValue) { fMinFileSize = aValue; }
     int32_t GetBitAlignment() const { return fImage.fBitAlignment; }
@@ -188,6 +196,17 @@ private:
         bool fSingleBlock = false;
         uint8_t* fRowZero = nullptr;
         int64_t fRowStep = 0;
+        // The temporary file and the rows paged in from it: the GetScanLine working row and the
+        // GetRow rows (their visible row numbers alongside).
+        std::unique_ptr<TOVFileBuffer> fMemMap;
+        uint8_t* fWorkingMap = nullptr;
+        int32_t fWorkingRow = -1;
+        std::vector<uint8_t*> fScanlinesToUnMapPtr;
+        std::vector<int32_t> fScanlinesToUnMapRow;
+        // Fragments: top-down, fRowsPerFragment rows each.
+        std::vector<uint8_t*> fFragments;
+        int32_t fRowsPerFragment = 0;
+        int64_t fFragmentSize = 0;
         std::vector<TRGB> fRGBPalette;
         int fPaletteUsed = 256;
         std::unique_ptr<TOVBitmap> fAlphaChannel;
@@ -207,8 +226,16 @@ private:
     };
 
     uint8_t* ScanLineOtherPlace(int32_t aRow);
+    int32_t StoredRow(int32_t aRow) const {
+        return fImage.fOrigin == TOVBitmapOrigin::ovboTOPLEFT ? fImage.fHeight - 1 - aRow : aRow;
+    }
     bool AllocateStorage();
     bool AllocateMemoryBlock(uint64_t aSize);
+    bool AllocateFragments();
+    bool AllocateFileStorage(uint64_t aSize);
+    // Writes back and releases every paged-in row of a file-backed bitmap.
+    void PageOutRows();
+    void FlipStoredRows();
     void ReleaseStorage();
     void UpdateRowAddressing();
     void SetFormatFields(TOVPixelFormat aFormat);

@@ -1,3 +1,4 @@
+#include "graphics/TOVGlobalSettings.h"
 #include "platform/controls/TApplication.h"
 #include "shell/TForm3.h"
 #include "shell/TForm4.h"
@@ -5,6 +6,8 @@
 int main(int argc, char** argv) {
     ov::TApplication application(argc, argv);
     ov::Application->Initialize();
+    // The settings exist before any view or bitmap (and measure the screen once the toolkit runs).
+    ov::OVGlobalSettings();
     ov::Application->SetMainFormOnTaskBar(true);
     ov::Application->CreateForm(Form3);
     ov::Application->CreateForm(Form4);

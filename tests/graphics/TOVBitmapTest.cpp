@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 using namespace ov;
@@ -101,23 +102,50 @@ TEST(BitmapFormats, RowLengthForAnyAlignment) {
     EXPECT_EQ(RowLength(std::numeric_limits<int32_t>::max(), 48, 32), 12884901884);
 }
 
-class EveryFormat : public ::testing::TestWithParam<TOVPixelFormat> {};
+// The storage places every bitmap operation must work in.
+enum class TPlace { Memory, File, Fragments };
+
+class EveryFormat : public ::testing::TestWithParam<std::tuple<TOVPixelFormat, TPlace>> {
+protected:
+    void TearDown() override { OVSetBlockLimitForTesting(0); }
+    // Prepares an empty bitmap so that an aWidth x aHeight allocation lands in the place under test.
+    void Prepare(TOVBitmap& b, int32_t aWidth, int32_t aHeight, TOVPixelFormat aFormat, int32_t aAlignment) {
+        b.SetBitAlignment(aAlignment);
+        switch (std::get<1>(GetParam())) {
+        case TPlace::Memory:
+            b.SetMinFileSize(std::numeric_limits<int64_t>::max());
+            break;
+        case TPlace::File:
+            b.SetMinFileSize(0);
+            break;
+        case TPlace::Fragments:
+            // One block of the image is refused; four fragments are not.
+            OVSetBlockLimitForTesting(RowLength(aWidth, BitsPerPixel(aFormat), aAlignment) * aHeight - 1);
+            break;
+        }
+    }
+    TOVLocation ExpectedLocation() const {
+        return std::get<1>(GetParam()) == TPlace::File ? TOVLocation::ovFile : TOVLocation::ovMemory;
+    }
+};
 
 TEST_P(EveryFormat, RowsReadBackAndSurviveResizing) {
-    const TOVPixelFormat format = GetParam();
+    const TOVPixelFormat format = std::get<0>(GetParam());
     for (int32_t alignment : {32, 8}) {
         SCOPED_TRACE(alignment);
         TOVBitmap b;
-        b.SetBitAlignment(alignment);
+        Prepare(b, 13, 5, format, alignment);
         ASSERT_TRUE(b.Allocate(13, 5, format));
         EXPECT_EQ(b.GetRowLen(), RowLength(13, BitsPerPixel(format), alignment));
-        EXPECT_EQ(b.GetLocation(), TOVLocation::ovMemory);
+        EXPECT_EQ(b.GetLocation(), ExpectedLocation());
+        EXPECT_EQ(b.GetFragmentsCount(), std::get<1>(GetParam()) == TPlace::Fragments ? 4 : 0);
         WritePattern(b);
         for (int32_t y = 0; y < 5; ++y)
             for (int64_t i = 0; i < UsedBytes(b); ++i)
                 ASSERT_EQ(b.GetScanLine(y)[i], Pattern(y, i));
-        // Distinct rows do not overlap: the last write wins nowhere else.
-        EXPECT_EQ(b.GetScanLine(1) - b.GetScanLine(0), -b.GetRowLen());
+        if (std::get<1>(GetParam()) == TPlace::Memory) { // rows of one block lie bottom-up
+            EXPECT_EQ(b.GetScanLine(1) - b.GetScanLine(0), -b.GetRowLen());
+        }
 
         b.GetAlphaChannel(); // the alpha channel follows every size change
         b.SetWidth(21);
@@ -144,16 +172,52 @@ TEST_P(EveryFormat, RowsReadBackAndSurviveResizing) {
 }
 
 TEST_P(EveryFormat, BitAlignmentChangeKeepsTheImage) {
-    TOVBitmap b(9, 4, GetParam());
+    TOVBitmap b;
+    Prepare(b, 9, 4, std::get<0>(GetParam()), 32);
+    ASSERT_TRUE(b.Allocate(9, 4, std::get<0>(GetParam())));
     WritePattern(b);
+    const int64_t rowLen = b.GetRowLen();
     b.SetBitAlignment(8);
-    EXPECT_EQ(b.GetRowLen(), RowLength(9, b.GetBitCount(), 8));
+    EXPECT_EQ(b.GetBitAlignment(), 8);
+    // Memory is re-laid at once; a file keeps its rows until the next allocation.
+    EXPECT_EQ(b.GetRowLen(),
+              b.GetLocation() == TOVLocation::ovFile ? rowLen : RowLength(9, b.GetBitCount(), 8));
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 9; ++x)
             ASSERT_EQ(PixelBits(b, x, y), ExpectedPixelBits(b.GetBitCount(), x, y));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EveryFormat, ::testing::ValuesIn(kAllFormats));
+TEST_P(EveryFormat, OriginFlipAndCopiesKeepTheImage) {
+    const TOVPixelFormat format = std::get<0>(GetParam());
+    TOVBitmap b;
+    Prepare(b, 11, 6, format, 32);
+    ASSERT_TRUE(b.Allocate(11, 6, format));
+    WritePattern(b);
+    b.SetOrigin(ovboTOPLEFT);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 11; ++x)
+            ASSERT_EQ(PixelBits(b, x, y), ExpectedPixelBits(b.GetBitCount(), x, y)) << x << "," << y;
+
+    TOVBitmap copy;
+    Prepare(copy, 11, 6, format, 32);
+    copy.Assign(&b);
+    ASSERT_TRUE(copy.IsSize(11, 6, format));
+    EXPECT_EQ(copy.GetLocation(), ExpectedLocation());
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 11; ++x)
+            ASSERT_EQ(PixelBits(copy, x, y), ExpectedPixelBits(b.GetBitCount(), x, y)) << x << "," << y;
+
+    TOVBitmap part(&b, Rect(2, 1, 9, 4));
+    ASSERT_TRUE(part.IsSize(8, 4, format));
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            ASSERT_EQ(PixelBits(part, x, y), ExpectedPixelBits(b.GetBitCount(), x + 2, y + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EveryFormat,
+                         ::testing::Combine(::testing::ValuesIn(kAllFormats),
+                                            ::testing::Values(TPlace::Memory, TPlace::File,
+                                                              TPlace::Fragments)));
 
 // ---- Origin and blocks ------------------------------------------------------------------------------
 
@@ -251,8 +315,9 @@ TEST(BitmapAllocate, SizesThatDoNotFitFailAndLeaveTheBitmapEmpty) {
         {10, -1, ov8g},
         {10, 10, ovNull},
         {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(), ov48RGB}, // 2^66 bytes
-        {100000, 100000, ov48RGB}, // 60 GB: more than the machine can give
+        {100000, 100000, ov48RGB}, // 60 GB, with no temporary file to go to: more than the machine gives
     };
+    OVGlobalSettings().SetTempPath("/nonexistent-ovralux-dir/");
     for (const auto& row : table) {
         TOVBitmap b(2, 2, ov24RGB);
         EXPECT_FALSE(b.Allocate(row.Width, row.Height, row.Format)) << row.Width << " x " << row.Height;
@@ -262,6 +327,7 @@ TEST(BitmapAllocate, SizesThatDoNotFitFailAndLeaveTheBitmapEmpty) {
         EXPECT_FALSE(b.HasAlphaChannel());
         EXPECT_TRUE(b.Allocate(2, 3, ov8g)) << "usable again";
     }
+    OVGlobalSettings().SetTempPath("");
 }
 
 TEST(BitmapAllocate, SameGeometryKeepsThePixelsButStillSignalsAChange) {

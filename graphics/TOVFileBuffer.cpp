@@ -1,0 +1,115 @@
+#include "graphics/TOVFileBuffer.h"
+
+#include "graphics/OVMemoryBlock.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Random.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/system/TempFiles.h"
+
+#include <algorithm>
+
+namespace ov {
+
+using enum TOVDataAccessItem;
+
+TOVFileBuffer::TOVFileBuffer(std::string aDescriptor)
+    : fDescriptor(aDescriptor.empty() ? std::string("~ovtemp") : std::move(aDescriptor)) {}
+
+TOVFileBuffer::~TOVFileBuffer() {
+    DeAllocate();
+}
+
+bool TOVFileBuffer::AllocateFile(int64_t aSize) {
+    DeAllocate();
+    const std::string& setting = OVGlobalSettings().GetTempPath();
+    const std::string prefix = setting.empty() ? GetTempDirectory() : setting;
+    try {
+        for (;;) {
+            fFileName =
+                prefix + fDescriptor + "-" + IntToHex(static_cast<uint32_t>(Random(0x7FFFFFFF)), 8) + ".tmp";
+            const TTempFileResult result = CreateTemporaryFile(fFileName, fHandle);
+            if (result == TTempFileResult::Created)
+                break;
+            if (result == TTempFileResult::Failed)
+                throw EInOutError("Unable to create " + fFileName);
+        }
+        if (!SetFileLength(fHandle, aSize))
+            throw EInOutError("Unable to create " + fFileName);
+    } catch (const EInOutError&) {
+        CloseFile(fHandle);
+        fHandle = -1;
+        return false;
+    }
+    fSize = aSize;
+    return true;
+}
+
+void TOVFileBuffer::DeAllocate() {
+    UnMapAll();
+    CloseFile(fHandle);
+    fHandle = -1;
+    fSize = 0;
+}
+
+uint8_t* TOVFileBuffer::Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAccess) {
+    uint8_t* block = OVAllocateRowBuffer(static_cast<uint64_t>(aSize));
+    if (!block)
+        return nullptr;
+    uint8_t* buffer = OVAlignedStart(block);
+    if (aAccess.Contains(ovdRead) && !ReadFileAt(fHandle, buffer, aSize, aOffset)) {
+        OVFreeBlock(block);
+        return nullptr;
+    }
+    fMapped.push_back({aOffset, aSize, block, aAccess});
+    return buffer;
+}
+
+void TOVFileBuffer::Release(TMapping& aMapping) {
+    if (aMapping.Access.Contains(ovdWrite))
+        WriteFileAt(fHandle, OVAlignedStart(aMapping.Block), aMapping.Size, aMapping.Offset);
+    OVFreeBlock(aMapping.Block);
+}
+
+void TOVFileBuffer::UnMap(uint8_t* aBuffer) {
+    auto it = std::find_if(fMapped.begin(), fMapped.end(),
+                           [aBuffer](const TMapping& m) { return OVAlignedStart(m.Block) == aBuffer; });
+    if (it == fMapped.end())
+        return;
+    Release(*it);
+    fMapped.erase(it);
+}
+
+uint8_t* TOVFileBuffer::Remap(uint8_t* aBuffer, int64_t aOffset, TOVDataAccess aAccess) {
+    auto it = std::find_if(fMapped.begin(), fMapped.end(),
+                           [aBuffer](const TMapping& m) { return OVAlignedStart(m.Block) == aBuffer; });
+    if (it == fMapped.end())
+        return nullptr;
+    if (it->Access.Contains(ovdWrite))
+        WriteFileAt(fHandle, aBuffer, it->Size, it->Offset);
+    it->Offset = aOffset;
+    it->Access = aAccess;
+    if (aAccess.Contains(ovdRead))
+        ReadFileAt(fHandle, aBuffer, it->Size, aOffset);
+    return aBuffer;
+}
+
+void TOVFileBuffer::UnMapAll() {
+    for (TMapping& m : fMapped)
+        Release(m);
+    fMapped.clear();
+}
+
+bool TOVFileBuffer::CopyTo(TOVFileBuffer& aDest) const {
+    constexpr int64_t kChunk = 1048576;
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::min(kChunk, std::max<int64_t>(fSize, 1))));
+    for (int64_t offset = 0; offset < fSize; offset += kChunk) {
+        const int64_t n = std::min(kChunk, fSize - offset);
+        if (!ReadFileAt(fHandle, chunk.data(), n, offset) ||
+            !WriteFileAt(aDest.fHandle, chunk.data(), n, offset))
+            return false;
+    }
+    return true;
+}
+
+} // namespace ov

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "graphics/OVTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ov {
+
+// The temporary file behind a file-backed bitmap, and the rows paged in from it. The file has no name
+// on disk once created, so it disappears when released or when the process ends. One per bitmap; not
+// thread-safe.
+class TOVFileBuffer {
+public:
+    explicit TOVFileBuffer(std::string aDescriptor = "~ovtemp");
+    ~TOVFileBuffer();
+    TOVFileBuffer(const TOVFileBuffer&) = delete;
+    TOVFileBuffer& operator=(const TOVFileBuffer&) = delete;
+
+    // Creates the file (TempPath or the system's directory, Descriptor, '-', eight hexadecimal digits,
+    // ".tmp"; new digits while the name is taken) and sizes it. False when it cannot be created.
+    bool AllocateFile(int64_t aSize);
+    // Pages everything out and closes the file.
+    void DeAllocate();
+    bool IsAllocated() const { return fHandle >= 0; }
+    const std::string& GetFileName() const { return fFileName; }
+    int64_t GetSize() const { return fSize; }
+
+    // A buffer holding aSize bytes at aOffset: read from the file when aAccess has ovdRead; written
+    // back by UnMap when it has ovdWrite.
+    uint8_t* Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAccess);
+    void UnMap(uint8_t* aBuffer);
+    // UnMap and Map again into the same buffer (no new allocation): the working row of a bitmap.
+    uint8_t* Remap(uint8_t* aBuffer, int64_t aOffset, TOVDataAccess aAccess);
+    void UnMapAll();
+    int MappedCount() const { return static_cast<int>(fMapped.size()); }
+
+    // Streams this file's contents into aDest (same size) in 1 MiB chunks; both must have nothing
+    // paged in.
+    bool CopyTo(TOVFileBuffer& aDest) const;
+
+private:
+    struct TMapping {
+        int64_t Offset;
+        int64_t Size;
+        uint8_t* Block; // from OVAllocateBlock; the buffer is its aligned start
+        TOVDataAccess Access;
+    };
+    void Release(TMapping& aMapping);
+
+    std::string fDescriptor;
+    std::string fFileName;
+    int fHandle = -1;
+    int64_t fSize = 0;
+    std::vector<TMapping> fMapped;
+};
+
+} // namespace ov
