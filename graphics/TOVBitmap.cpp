@@ -155,7 +155,14 @@ bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TOVPixelForm
     bool ok = true;
     if (fImage.fFullReallocate || aImageWidth != fImage.fWidth || aImageHeight != fImage.fHeight ||
         aImagePixelFormat != fImage.fPixelFormat) {
+        // An adopted platform bitmap is reshaped, not given up.
+        TBitmap* adopted = fImage.fEncapsulatedFromTBitmap ? fImage.fBitmap : nullptr;
         FreeImage(true);
+        if (adopted) {
+            fImage.fBitmap = adopted;
+            fImage.fEncapsulatedFromTBitmap = true;
+            fImage.fLocation = ovTBitmap;
+        }
         fImage.fWidth = aImageWidth;
         fImage.fHeight = aImageHeight;
         fImage.fPixelFormat = aImagePixelFormat;
@@ -193,6 +200,13 @@ bool TOVBitmap::AllocateStorage() {
         im.fLocation = ovFile;
     if (im.fLocation == ovFile && !AllocateFileStorage(size))
         im.fLocation = ovMemory;
+    if (im.fLocation == ovTBitmap) {
+        if (!AllocateTBitmap(size))
+            return false;
+        im.fFull = false;
+        UpdateRowAddressing();
+        return true;
+    }
     if (im.fLocation == ovMemory) {
         const TOVGlobalSettings& settings = OVGlobalSettings();
         // The system promises address space it may not be able to back; an image larger than the
@@ -208,11 +222,89 @@ bool TOVBitmap::AllocateStorage() {
                 return false;
         }
     }
-    if (im.fLocation == ovTBitmap)
-        return false; // the platform bitmap place is not available in this build
     im.fFull = false;
     UpdateRowAddressing();
     return true;
+}
+
+// The platform bitmap place: refused above the physical memory and for the formats a platform bitmap
+// cannot hold (those refusals are raised and caught here, so the caller sees false).
+bool TOVBitmap::AllocateTBitmap(uint64_t aSize) {
+    TImage& im = fImage;
+    try {
+        const uint64_t physical = GetTotalPhysicalMemory();
+        if (physical != 0 && aSize > physical)
+            return false;
+        TPixelFormat platformFormat = TPixelFormat::pf24bit;
+        switch (im.fPixelFormat) {
+        case ov1g:
+            platformFormat = TPixelFormat::pf1bit;
+            break;
+        case ov8p:
+        case ov8g:
+            platformFormat = TPixelFormat::pf8bit;
+            break;
+        case ov16g:
+            platformFormat = TPixelFormat::pf8bit;
+            SetFormatFields(ov8g);
+            break;
+        case ov24RGB:
+            platformFormat = TPixelFormat::pf24bit;
+            break;
+        case ov32RGB:
+            platformFormat = TPixelFormat::pf32bit;
+            break;
+        case ov32f:
+            throw EOVException("ov32f pixel format not allowed when OVBitmap.Location=ovTBitmap");
+        case ovCMYK:
+            throw EOVException("ovCMYK pixel format not allowed when OVBitmap.Location=ovTBitmap");
+        case ov48RGB:
+            throw EOVException("ovRGB48 pixel format not allowed when OVBitmap.Location=ovTBitmap");
+        case ovCIELab:
+            throw EOVException("ovCIELab pixel format not allowed when OVBitmap.Location=ovTBitmap");
+        case ovNull:
+            return false;
+        }
+        if (!im.fBitmap) {
+            im.fOwnedBitmap = std::make_unique<TBitmap>();
+            im.fBitmap = im.fOwnedBitmap.get();
+        }
+        im.fBitmap->SetSize(1, 1);
+        im.fBitmap->SetPixelFormat(platformFormat);
+        im.fBitmap->SetSize(im.fWidth, im.fHeight);
+        if (im.fBitmap->GetWidth() != im.fWidth || im.fBitmap->GetHeight() != im.fHeight)
+            return false;
+        ShapeTBitmap();
+        return true;
+    } catch (const EOVException&) {
+        return false;
+    }
+}
+
+// After the platform bitmap changed shape: row length, gray ramp or palette, row table.
+void TOVBitmap::ShapeTBitmap() {
+    TImage& im = fImage;
+    im.fRowLen = im.fBitmap->GetBytesPerLine();
+    if (im.fPixelFormat == ov8g) {
+        std::vector<TColor> ramp(256);
+        for (int i = 0; i < 256; ++i)
+            ramp[i] = RGB(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i));
+        im.fBitmap->SetPalette(ramp);
+    } else if (im.fPixelFormat == ov8p) {
+        PushPaletteToTBitmap();
+    }
+    im.fBitmapScanlines.resize(static_cast<size_t>(im.fHeight));
+    for (int32_t r = 0; r < im.fHeight; ++r)
+        im.fBitmapScanlines[r] = im.fBitmap->GetScanLine(r);
+}
+
+void TOVBitmap::PushPaletteToTBitmap() {
+    if (!fImage.fBitmap)
+        return;
+    std::vector<TColor> entries;
+    for (TRGB c : fImage.fRGBPalette)
+        entries.push_back(TRGB2TColor(c));
+    fImage.fBitmap->SetPalette(entries);
 }
 
 bool TOVBitmap::AllocateFileStorage(uint64_t aSize) {
@@ -261,6 +353,14 @@ bool TOVBitmap::AllocateMemoryBlock(uint64_t aSize) {
 
 void TOVBitmap::UpdateRowAddressing() {
     TImage& im = fImage;
+    if (im.fLocation == ovTBitmap && !im.fBitmapScanlines.empty()) {
+        // Platform rows are evenly spaced, top-down; the origin turns them around.
+        im.fMemory = im.fBitmapScanlines.back();
+        im.fSingleBlock = true;
+        im.fRowZero = im.fBitmapScanlines[StoredRow(0)];
+        im.fRowStep = im.fOrigin == TOVBitmapOrigin::ovboTOPLEFT ? -im.fRowLen : im.fRowLen;
+        return;
+    }
     im.fSingleBlock = im.fLocation == ovMemory && im.fMemory != nullptr;
     if (!im.fSingleBlock) {
         im.fRowZero = nullptr;
@@ -331,6 +431,10 @@ void TOVBitmap::ReleaseStorage() {
         OVFreeFragment(fragment, static_cast<uint64_t>(fImage.fFragmentSize));
     fImage.fFragments.clear();
     fImage.fRowsPerFragment = 0;
+    fImage.fOwnedBitmap.reset();
+    fImage.fBitmap = nullptr;
+    fImage.fEncapsulatedFromTBitmap = false;
+    fImage.fBitmapScanlines.clear();
     if (!fImage.fEncapsulatedFromMemory)
         OVFreeBlock(fImage.fRealMemory);
     fImage.fRealMemory = nullptr;
@@ -383,8 +487,16 @@ void TOVBitmap::Resize(int32_t aWidth, int32_t aHeight) {
     TChangeBatch batch(*this);
     if (fImage.fAlphaChannel)
         fImage.fAlphaChannel->Resize(aWidth, aHeight);
-    const bool hasPixels = !IsEmpty() && fImage.fLocation != ovTBitmap;
-    if (hasPixels && aWidth > 0 && aHeight > 0) {
+    const bool hasPixels = !IsEmpty();
+    if (hasPixels && aWidth > 0 && aHeight > 0 && fImage.fLocation == ovTBitmap && fImage.fBitmap) {
+        // The platform bitmap keeps its content while it changes size.
+        fImage.fBitmap->SetSize(aWidth, aHeight);
+        fImage.fWidth = aWidth;
+        fImage.fHeight = aHeight;
+        ShapeTBitmap();
+        UpdateRowAddressing();
+        fImage.fFull = false;
+    } else if (hasPixels && aWidth > 0 && aHeight > 0) {
         TOVBitmap old;
         MoveImageAside(old);
         const TImage& was = old.fImage;
@@ -392,6 +504,8 @@ void TOVBitmap::Resize(int32_t aWidth, int32_t aHeight) {
             fImage.fRGBPalette = was.fRGBPalette;
             CopyRowsFrom(old);
         }
+        if (fImage.fLocation == ovTBitmap)
+            PushPaletteToTBitmap();
         fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
         fImage.fFull = false;
     } else {
@@ -502,6 +616,8 @@ void TOVBitmap::SetLocation(TOVLocation aValue) {
     }
     CopyRowsFrom(old);
     fImage.fRGBPalette = was.fRGBPalette;
+    if (fImage.fLocation == ovTBitmap)
+        PushPaletteToTBitmap();
     fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
     Changed();
 }
@@ -720,6 +836,8 @@ void TOVBitmap::SetPalette(int aIndex, TRGB aValue) {
     if (aIndex < 0 || aIndex >= GetPaletteLength())
         return;
     fImage.fRGBPalette[aIndex] = aValue;
+    if (fImage.fLocation == ovTBitmap)
+        PushPaletteToTBitmap();
     Changed();
 }
 
@@ -729,6 +847,8 @@ void TOVBitmap::CopyPaletteTo(TOVBaseBitmap* aDest) const {
         return;
     dest->fImage.fRGBPalette = fImage.fRGBPalette;
     dest->fImage.fPaletteUsed = fImage.fRGBPalette.empty() ? 256 : fImage.fPaletteUsed;
+    if (dest->fImage.fLocation == ovTBitmap && dest->fImage.fPixelFormat == ov8p)
+        dest->PushPaletteToTBitmap();
 }
 
 bool TOVBitmap::IsPaletteNull() const {
@@ -1013,6 +1133,205 @@ void TOVBitmap::Swap(TOVBitmap* aTarget) {
     std::swap(fImage, aTarget->fImage);
     std::swap(fModified, aTarget->fModified);
     std::swap(fOnChanged, aTarget->fOnChanged);
+}
+
+// ---- The platform bitmap place ---------------------------------------------------------------------
+
+TBitmap* TOVBitmap::VclBitmap() {
+    const TOVPixelFormat format = fImage.fPixelFormat;
+    if (format == ov32f || format == ovCMYK || format == ov48RGB || format == ovCIELab)
+        SetPixelFormat(ov24RGB);
+    SetLocation(ovTBitmap);
+    if (!fImage.fBitmap) { // an empty image still has a (0 x 0) platform bitmap
+        fImage.fOwnedBitmap = std::make_unique<TBitmap>();
+        fImage.fBitmap = fImage.fOwnedBitmap.get();
+    }
+    fImage.fBitmap->SetCanvasMirrored(fImage.fOrigin == TOVBitmapOrigin::ovboTOPLEFT);
+    return fImage.fBitmap;
+}
+
+TCanvas* TOVBitmap::GetCanvas() {
+    if (fImage.fLocation != ovTBitmap && fImage.fPixelFormat == ovNull)
+        SetPixelFormat(ov24RGB);
+    return VclBitmap()->GetCanvas();
+}
+
+void TOVBitmap::CopyFromTBitmap(TBitmap& aSource, bool aSyncRGBA) {
+    TChangeBatch batch(*this);
+    const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
+    auto copyRows = [&](TBitmap& aFrom) {
+        const size_t bytes = static_cast<size_t>(std::min<int64_t>(aFrom.GetBytesPerLine(), fImage.fRowLen));
+        for (int32_t y = 0; y < h; ++y)
+            std::memcpy(GetScanLine(y), aFrom.GetScanLine(y), bytes);
+    };
+    switch (aSource.GetPixelFormat()) {
+    case TPixelFormat::pf1bit:
+        if (aSource.GetMonochrome()) {
+            if (Allocate(w, h, ov1g))
+                copyRows(aSource);
+        } else if (Allocate(w, h, ov8p)) {
+            for (int i = 0; i < 2; ++i)
+                fImage.fRGBPalette[i] = TColor2TRGB(aSource.GetPaletteEntry(i));
+            for (int32_t y = 0; y < h; ++y) {
+                const uint8_t* s = aSource.GetScanLine(y);
+                uint8_t* d = GetScanLine(y);
+                for (int32_t x = 0; x < w; ++x)
+                    d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
+            }
+        }
+        break;
+    case TPixelFormat::pf4bit:
+    case TPixelFormat::pf8bit:
+        if (Allocate(w, h, ov8p)) {
+            for (int i = 0; i < std::min(aSource.GetPaletteSize(), 256); ++i)
+                fImage.fRGBPalette[i] = TColor2TRGB(aSource.GetPaletteEntry(i));
+            copyRows(aSource);
+            PushPaletteToTBitmap();
+        }
+        break;
+    case TPixelFormat::pf15bit:
+    case TPixelFormat::pf16bit:
+        if (Allocate(w, h, ov24RGB)) {
+            const bool sixBitGreen = aSource.GetPixelFormat() == TPixelFormat::pf16bit;
+            for (int32_t y = 0; y < h; ++y) {
+                const uint16_t* s = reinterpret_cast<const uint16_t*>(aSource.GetScanLine(y));
+                TRGB* d = reinterpret_cast<TRGB*>(GetScanLine(y));
+                for (int32_t x = 0; x < w; ++x) {
+                    const uint16_t v = s[x];
+                    d[x].b = static_cast<uint8_t>((v & 0x1F) << 3);
+                    d[x].g = sixBitGreen ? static_cast<uint8_t>(((v >> 5) & 0x3F) << 2)
+                                         : static_cast<uint8_t>(((v >> 5) & 0x1F) << 3);
+                    d[x].r = static_cast<uint8_t>(((v >> (sixBitGreen ? 11 : 10)) & 0x1F) << 3);
+                }
+            }
+        }
+        break;
+    case TPixelFormat::pf32bit:
+        if (Allocate(w, h, ov32RGB)) {
+            copyRows(aSource);
+            fImage.fAlphaLocation = iaRGBA;
+            if (aSyncRGBA) {
+                SetAlphaLocation(iaAlphaChannel);
+                SetPixelFormat(ov24RGB);
+            }
+        }
+        break;
+    case TPixelFormat::pf24bit:
+    case TPixelFormat::pfDevice:
+    case TPixelFormat::pfCustom:
+        if (Allocate(w, h, ov24RGB))
+            copyRows(aSource);
+        break;
+    }
+    fImage.fFull = false;
+    Changed();
+}
+
+void TOVBitmap::CopyToTBitmap(TBitmap& aDest, bool aAlphaToRGBA) {
+    if (aAlphaToRGBA && fImage.fPixelFormat == ov24RGB && HasAlphaChannel())
+        SetAlphaLocation(iaRGBA);
+    const int32_t w = fImage.fWidth, h = fImage.fHeight;
+    auto gray = [&aDest] {
+        aDest.SetPixelFormat(TPixelFormat::pf8bit);
+        std::vector<TColor> ramp(256);
+        for (int i = 0; i < 256; ++i)
+            ramp[i] = RGB(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i));
+        aDest.SetPalette(ramp);
+    };
+    switch (fImage.fPixelFormat) {
+    case ovCMYK:
+        throw EOVException("CMYK to TBitmap not supported");
+    case ov48RGB:
+        throw EOVException("RGB48 to TBitmap not supported");
+    case ovCIELab:
+        throw EOVException("CIELab to TBitmap not supported");
+    case ovNull:
+        aDest.SetSize(0, 0);
+        return;
+    case ov1g:
+        aDest.SetPixelFormat(TPixelFormat::pf1bit);
+        aDest.SetPalette({clBlack, clWhite});
+        break;
+    case ov8p: {
+        aDest.SetPixelFormat(TPixelFormat::pf8bit);
+        std::vector<TColor> entries;
+        for (TRGB c : fImage.fRGBPalette)
+            entries.push_back(TRGB2TColor(c));
+        aDest.SetPalette(entries);
+        break;
+    }
+    case ov8g:
+    case ov16g:
+    case ov32f:
+        gray();
+        break;
+    case ov24RGB:
+        aDest.SetPixelFormat(TPixelFormat::pf24bit);
+        break;
+    case ov32RGB:
+        aDest.SetPixelFormat(TPixelFormat::pf32bit);
+        break;
+    }
+    aDest.SetSize(w, h);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* s = GetScanLine(y);
+        uint8_t* d = aDest.GetScanLine(y);
+        if (fImage.fPixelFormat == ov16g) {
+            for (int32_t x = 0; x < w; ++x)
+                d[x] = static_cast<uint8_t>(reinterpret_cast<const uint16_t*>(s)[x] >> 8);
+        } else if (fImage.fPixelFormat == ov32f) {
+            for (int32_t x = 0; x < w; ++x)
+                d[x] = static_cast<uint8_t>(
+                    std::clamp<int64_t>(Trunc(reinterpret_cast<const float*>(s)[x] * 255.0), 0, 255));
+        } else {
+            std::memcpy(d, s,
+                        static_cast<size_t>(std::min<int64_t>(fImage.fRowLen, aDest.GetBytesPerLine())));
+        }
+    }
+}
+
+void TOVBitmap::EncapsulateTBitmap(TBitmap* aBitmap, bool aDoFreeImage) {
+    if (!aBitmap)
+        return;
+    TOVPixelFormat format = ov24RGB;
+    switch (aBitmap->GetPixelFormat()) {
+    case TPixelFormat::pf1bit:
+        format = ov1g;
+        break;
+    case TPixelFormat::pf8bit:
+        format = ov8p;
+        break;
+    case TPixelFormat::pf32bit:
+        format = ov32RGB;
+        break;
+    case TPixelFormat::pf24bit:
+        break;
+    default:
+        aBitmap->SetPixelFormat(TPixelFormat::pf24bit);
+        break;
+    }
+    if (aBitmap == fImage.fBitmap && IsSize(aBitmap->GetWidth(), aBitmap->GetHeight(), format))
+        return;
+    FreeImage(aDoFreeImage);
+    TImage& im = fImage;
+    im.fBitmap = aBitmap;
+    im.fEncapsulatedFromTBitmap = true;
+    im.fLocation = ovTBitmap;
+    im.fWidth = aBitmap->GetWidth();
+    im.fHeight = aBitmap->GetHeight();
+    SetFormatFields(format);
+    if (format == ov8p) {
+        im.fRGBPalette.assign(256, TRGB{0, 0, 0});
+        for (int i = 0; i < std::min(aBitmap->GetPaletteSize(), 256); ++i)
+            im.fRGBPalette[i] = TColor2TRGB(aBitmap->GetPaletteEntry(i));
+    }
+    im.fRowLen = aBitmap->GetBytesPerLine();
+    im.fBitmapScanlines.resize(static_cast<size_t>(im.fHeight));
+    for (int32_t r = 0; r < im.fHeight; ++r)
+        im.fBitmapScanlines[r] = aBitmap->GetScanLine(r);
+    im.fFullReallocate = true;
+    UpdateRowAddressing();
+    Changed();
 }
 
 // ---- Change tracking --------------------------------------------------------------------------------

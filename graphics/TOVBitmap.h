@@ -3,6 +3,7 @@
 #include "graphics/OVTypes.h"
 #include "graphics/TOVBaseBitmap.h"
 #include "graphics/TOVFileBuffer.h"
+#include "platform/graphics/TBitmap.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"
 
@@ -152,6 +153,25 @@ public:
     void SwitchTo(TOVBitmap* aTarget);
     void Swap(TOVBitmap* aTarget);
 
+    // ---- The platform bitmap place -----------------------------------------------------------------------
+    // Moves the image to ovTBitmap (24-bit first for formats a platform bitmap cannot hold) and hands out
+    // the platform bitmap, which stays this bitmap's.
+    TBitmap* VclBitmap();
+    // The platform bitmap's canvas (an empty bitmap becomes ov24RGB first); with ovboTOPLEFT drawing is
+    // mirrored so that it lands on the rows GetScanLine gives.
+    TCanvas* GetCanvas();
+    // Fills this bitmap from a platform bitmap; with aSyncRGBA a 32-bit source's fourth bytes become the
+    // alpha channel of an ov24RGB image.
+    void CopyFromTBitmap(TBitmap& aSource, bool aSyncRGBA);
+    // Fills aDest in the matching platform format; with aAlphaToRGBA an ov24RGB image with alpha is first
+    // converted to ov32RGB with the alpha in the fourth bytes. Raises for CMYK, RGB48 and CIELab.
+    void CopyToTBitmap(TBitmap& aDest, bool aAlphaToRGBA);
+    // Adopts a caller-owned platform bitmap as the storage, without copying and without freeing it later.
+    void EncapsulateTBitmap(TBitmap* aBitmap, bool aDoFreeImage);
+    bool GetEncapsulatedFromTBitmap() const { return fImage.fEncapsulatedFromTBitmap; }
+    // One pointer per row of the platform bitmap, row 0 at the top.
+    const std::vector<uint8_t*>& GetBitmapScanlines() const { return fImage.fBitmapScanlines; }
+
     // ---- Display adjustments read by the renderers -----------------------------------------------------
     double GetBlackValue() const { return fAdjust.fBlackValue; }
     void SetBlackValue(double aValue) { fAdjust.fBlackValue = aValue; }
@@ -203,6 +223,11 @@ private:
         int32_t fWorkingRow = -1;
         std::vector<uint8_t*> fScanlinesToUnMapPtr;
         std::vector<int32_t> fScanlinesToUnMapRow;
+        // The platform bitmap (owned, or adopted from a caller) and its row table.
+        std::unique_ptr<TBitmap> fOwnedBitmap;
+        TBitmap* fBitmap = nullptr;
+        bool fEncapsulatedFromTBitmap = false;
+        std::vector<uint8_t*> fBitmapScanlines;
         // Fragments: top-down, fRowsPerFragment rows each.
         std::vector<uint8_t*> fFragments;
         int32_t fRowsPerFragment = 0;
@@ -233,6 +258,9 @@ private:
     bool AllocateMemoryBlock(uint64_t aSize);
     bool AllocateFragments();
     bool AllocateFileStorage(uint64_t aSize);
+    bool AllocateTBitmap(uint64_t aSize);
+    void ShapeTBitmap();
+    void PushPaletteToTBitmap();
     // Writes back and releases every paged-in row of a file-backed bitmap.
     void PageOutRows();
     void FlipStoredRows();

@@ -10,6 +10,8 @@ TDeviceContext::~TDeviceContext() = default;
 
 TRect TCanvas::GetClipRect() const {
     QPainter& p = PainterOf(*fHandle);
+    if (!p.isActive())
+        return TRect{};
     const QRect r = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : p.viewport();
     return Bounds(r.x(), r.y(), r.width(), r.height());
 }
@@ -18,7 +20,8 @@ void TCanvas::FillRect(const TRect& aRect) {
     if (fBrush.GetStyle() == TBrushStyle::bsClear || aRect.IsEmpty())
         return;
     QPainter& p = PainterOf(*fHandle);
-    p.fillRect(ToQRect(aRect), ToQColor(fBrush.GetColor()));
+    if (p.isActive())
+        p.fillRect(ToQRect(aRect), ToQColor(fBrush.GetColor()));
 }
 
 } // namespace ov

@@ -1,5 +1,6 @@
 // Where a bitmap's pixels live: memory, fragments, a temporary file; the moves between them.
 
+#include "graphics/EOVException.h"
 #include "graphics/OVMemoryBlock.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
@@ -21,6 +22,7 @@
 using namespace ov;
 using enum TOVPixelFormat;
 using enum TOVLocation;
+using enum TOVAlphaLocation;
 
 namespace {
 
@@ -341,4 +343,145 @@ TEST(GlobalSettings, ASecondInstanceForwardsToTheGlobalOne) {
     }
     EXPECT_EQ(TOVGlobalSettings::InstanceCount(), instances);
     EXPECT_EQ(global.GetGuidelineCount(), 5);
+}
+
+// ---- The platform bitmap place ----------------------------------------------------------------------
+
+TEST(PlatformBitmapPlace, FormatsItHoldsAndTheFourItRefuses) {
+    const struct {
+        TOVPixelFormat Request, Result;
+        bool Ok;
+    } table[] = {{ov1g, ov1g, true},         {ov8p, ov8p, true},       {ov8g, ov8g, true},
+                 {ov16g, ov8g, true},        {ov24RGB, ov24RGB, true}, {ov32RGB, ov32RGB, true},
+                 {ov32f, ov32f, false},      {ovCMYK, ovCMYK, false},  {ov48RGB, ov48RGB, false},
+                 {ovCIELab, ovCIELab, false}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(static_cast<int>(row.Request));
+        TOVBitmap b;
+        b.SetLocation(ovTBitmap);
+        EXPECT_EQ(b.Allocate(7, 5, row.Request), row.Ok);
+        if (!row.Ok) {
+            EXPECT_EQ(b.GetWidth(), 0);
+            continue;
+        }
+        EXPECT_EQ(b.GetLocation(), ovTBitmap);
+        EXPECT_EQ(b.GetPixelFormat(), row.Result);
+        ASSERT_EQ(b.GetBitmapScanlines().size(), 5u);
+        EXPECT_EQ(b.GetScanLine(0), b.GetBitmapScanlines()[0]) << "row 0 is the platform's top row";
+        EXPECT_EQ(b.GetMemory(), b.GetBitmapScanlines().back());
+        TBitmap* platform = b.VclBitmap();
+        EXPECT_EQ(platform->GetWidth(), 7);
+        if (row.Result == ov8g) {
+            EXPECT_EQ(platform->GetPaletteEntry(200), RGB(200, 200, 200)) << "gray ramp";
+        }
+    }
+}
+
+TEST(PlatformBitmapPlace, CanvasDrawingLandsOnTheRowsGetScanLineGives) {
+    for (TOVBitmapOrigin origin : {TOVBitmapOrigin::ovboBOTTOMLEFT, TOVBitmapOrigin::ovboTOPLEFT}) {
+        TOVBitmap b(6, 4, ov24RGB);
+        b.SetOrigin(origin);
+        for (int32_t y = 0; y < 4; ++y)
+            std::memset(b.GetScanLine(y), 0, 18);
+        TCanvas* canvas = b.GetCanvas();
+        ASSERT_EQ(b.GetLocation(), ovTBitmap);
+        canvas->GetBrush().SetColor(clRed);
+        canvas->FillRect(Rect(1, 0, 3, 1)); // row 0, columns 1 and 2
+        EXPECT_EQ(b.GetPixels(1, 0), CreateRGB(255, 0, 0)) << static_cast<int>(origin);
+        EXPECT_EQ(b.GetPixels(2, 0), CreateRGB(255, 0, 0));
+        EXPECT_EQ(b.GetPixels(3, 0), CreateRGB(0, 0, 0));
+        EXPECT_EQ(b.GetPixels(1, 1), CreateRGB(0, 0, 0));
+        EXPECT_EQ(b.GetPixels(1, 3), CreateRGB(0, 0, 0));
+    }
+    TOVBitmap empty;
+    EXPECT_NE(empty.GetCanvas(), nullptr) << "an empty bitmap has a canvas too";
+    EXPECT_EQ(empty.GetPixelFormat(), ov24RGB);
+}
+
+TEST(PlatformBitmapPlace, MovingThereKeepsTheImageAndResizingKeepsContent) {
+    TOVBitmap b(9, 7, ov8p);
+    b.SetPalette(4, CreateRGB(10, 20, 30));
+    for (int32_t y = 0; y < 7; ++y)
+        std::memset(b.GetScanLine(y), y, 9);
+    TBitmap* platform = b.VclBitmap();
+    ASSERT_EQ(b.GetLocation(), ovTBitmap);
+    EXPECT_EQ(platform->GetPixelFormat(), TPixelFormat::pf8bit);
+    EXPECT_EQ(platform->GetPaletteEntry(4), RGB(10, 20, 30)) << "the palette reaches the platform bitmap";
+    b.SetPalette(5, CreateRGB(1, 2, 3));
+    EXPECT_EQ(platform->GetPaletteEntry(5), RGB(1, 2, 3));
+    for (int32_t y = 0; y < 7; ++y)
+        ASSERT_EQ(b.GetScanLine(y)[8], y);
+    b.SetWidth(20);
+    b.SetHeight(4);
+    ASSERT_TRUE(b.IsSize(20, 4, ov8p));
+    for (int32_t y = 0; y < 4; ++y)
+        ASSERT_EQ(b.GetScanLine(y)[8], y);
+    EXPECT_EQ(b.GetPixels(8, 3), CreateRGB(0, 0, 0)) << "index 3 is black";
+    EXPECT_EQ(platform->GetPaletteEntry(4), RGB(10, 20, 30)) << "the palette survives the resize";
+}
+
+TEST(PlatformBitmapPlace, CopyToAndFromPlatformBitmaps) {
+    TOVBitmap rgb(3, 2, clBlue, 255);
+    rgb.SetAlpha(1, 1, 66);
+    TBitmap out;
+    rgb.CopyToTBitmap(out, true);
+    EXPECT_EQ(out.GetPixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(out.GetScanLine(1)[4 + 3], 66) << "the alpha in the fourth byte";
+    EXPECT_EQ(out.GetScanLine(0)[3], 255);
+    EXPECT_EQ(out.GetScanLine(0)[0], 255) << "blue";
+
+    TOVBitmap back;
+    back.CopyFromTBitmap(out, true);
+    EXPECT_EQ(back.GetPixelFormat(), ov24RGB);
+    EXPECT_EQ(back.GetAlpha(1, 1), 66) << "the fourth bytes became the alpha channel";
+    TOVBitmap raw;
+    raw.CopyFromTBitmap(out, false);
+    EXPECT_EQ(raw.GetPixelFormat(), ov32RGB);
+    EXPECT_EQ(raw.GetAlphaLocation(), iaRGBA);
+
+    TBitmap words;
+    words.SetPixelFormat(TPixelFormat::pf16bit);
+    words.SetSize(1, 1);
+    reinterpret_cast<uint16_t*>(words.GetScanLine(0))[0] = (0x1F << 11) | (0x20 << 5) | 0x01; // 5-6-5
+    TOVBitmap fromWords;
+    fromWords.CopyFromTBitmap(words, true);
+    EXPECT_EQ(fromWords.GetPixels(0, 0), CreateRGB(0xF8, 0x80, 0x08));
+    words.SetPixelFormat(TPixelFormat::pf15bit);
+    reinterpret_cast<uint16_t*>(words.GetScanLine(0))[0] = (0x1F << 10) | (0x10 << 5) | 0x01; // 5-5-5
+    fromWords.CopyFromTBitmap(words, true);
+    EXPECT_EQ(fromWords.GetPixels(0, 0), CreateRGB(0xF8, 0x80, 0x08));
+
+    TOVBitmap gray16(2, 1, ov16g);
+    reinterpret_cast<uint16_t*>(gray16.GetScanLine(0))[1] = 0xAB12;
+    TBitmap gray;
+    gray16.CopyToTBitmap(gray, false);
+    EXPECT_EQ(gray.GetPixelFormat(), TPixelFormat::pf8bit);
+    EXPECT_EQ(gray.GetScanLine(0)[1], 0xAB) << "the high byte";
+    for (TOVPixelFormat refused : {ovCMYK, ov48RGB, ovCIELab}) {
+        TOVBitmap b(1, 1, refused);
+        EXPECT_THROW(b.CopyToTBitmap(gray, false), EOVException);
+    }
+    try {
+        TOVBitmap(1, 1, ovCMYK).CopyToTBitmap(gray, false);
+    } catch (const EOVException& e) {
+        EXPECT_STREQ(e.what(), "CMYK to TBitmap not supported");
+    }
+}
+
+TEST(PlatformBitmapPlace, AnAdoptedPlatformBitmapIsUsedInPlaceAndNotFreed) {
+    TBitmap platform;
+    platform.SetPixelFormat(TPixelFormat::pf24bit);
+    platform.SetSize(5, 3);
+    {
+        TOVBitmap b;
+        b.EncapsulateTBitmap(&platform, true);
+        EXPECT_TRUE(b.GetEncapsulatedFromTBitmap());
+        EXPECT_TRUE(b.IsSize(5, 3, ov24RGB));
+        EXPECT_EQ(b.GetScanLine(2), platform.GetScanLine(2));
+        b.SetPixels(4, 2, CreateRGB(1, 2, 3));
+        EXPECT_EQ(platform.GetScanLine(2)[12], 3) << "no copy: r lands in the platform row";
+        ASSERT_TRUE(b.Allocate(8, 8, ov24RGB));
+        EXPECT_EQ(platform.GetWidth(), 8) << "an adopted bitmap is reshaped, not replaced";
+    }
+    EXPECT_EQ(platform.GetWidth(), 8) << "still alive after the bitmap went";
 }

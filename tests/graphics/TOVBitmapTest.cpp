@@ -103,15 +103,29 @@ TEST(BitmapFormats, RowLengthForAnyAlignment) {
 }
 
 // The storage places every bitmap operation must work in.
-enum class TPlace { Memory, File, Fragments };
+enum class TPlace { Memory, File, Fragments, PlatformBitmap };
 
 class EveryFormat : public ::testing::TestWithParam<std::tuple<TOVPixelFormat, TPlace>> {
 protected:
     void TearDown() override { OVSetBlockLimitForTesting(0); }
     // Prepares an empty bitmap so that an aWidth x aHeight allocation lands in the place under test.
+    void SetUp() override {
+        const TOVPixelFormat f = std::get<0>(GetParam());
+        // A platform bitmap holds neither these formats nor 16-bit gray (which becomes ov8g there).
+        if (std::get<1>(GetParam()) == TPlace::PlatformBitmap &&
+            (f == ov32f || f == ovCMYK || f == ov48RGB || f == ovCIELab || f == ov16g))
+            GTEST_SKIP() << "not a format of the platform bitmap";
+    }
+    // Platform bitmap rows are always padded to 32 bits.
+    int32_t Alignment(int32_t aAlignment) const {
+        return std::get<1>(GetParam()) == TPlace::PlatformBitmap ? 32 : aAlignment;
+    }
     void Prepare(TOVBitmap& b, int32_t aWidth, int32_t aHeight, TOVPixelFormat aFormat, int32_t aAlignment) {
         b.SetBitAlignment(aAlignment);
         switch (std::get<1>(GetParam())) {
+        case TPlace::PlatformBitmap:
+            b.SetLocation(TOVLocation::ovTBitmap);
+            break;
         case TPlace::Memory:
             b.SetMinFileSize(std::numeric_limits<int64_t>::max());
             break;
@@ -125,7 +139,14 @@ protected:
         }
     }
     TOVLocation ExpectedLocation() const {
-        return std::get<1>(GetParam()) == TPlace::File ? TOVLocation::ovFile : TOVLocation::ovMemory;
+        switch (std::get<1>(GetParam())) {
+        case TPlace::File:
+            return TOVLocation::ovFile;
+        case TPlace::PlatformBitmap:
+            return TOVLocation::ovTBitmap;
+        default:
+            return TOVLocation::ovMemory;
+        }
     }
 };
 
@@ -136,7 +157,7 @@ TEST_P(EveryFormat, RowsReadBackAndSurviveResizing) {
         TOVBitmap b;
         Prepare(b, 13, 5, format, alignment);
         ASSERT_TRUE(b.Allocate(13, 5, format));
-        EXPECT_EQ(b.GetRowLen(), RowLength(13, BitsPerPixel(format), alignment));
+        EXPECT_EQ(b.GetRowLen(), RowLength(13, BitsPerPixel(format), Alignment(alignment)));
         EXPECT_EQ(b.GetLocation(), ExpectedLocation());
         EXPECT_EQ(b.GetFragmentsCount(), std::get<1>(GetParam()) == TPlace::Fragments ? 4 : 0);
         WritePattern(b);
@@ -151,7 +172,7 @@ TEST_P(EveryFormat, RowsReadBackAndSurviveResizing) {
         b.SetWidth(21);
         b.SetHeight(8);
         ASSERT_TRUE(b.IsSize(21, 8, format));
-        EXPECT_EQ(b.GetRowLen(), RowLength(21, BitsPerPixel(format), alignment));
+        EXPECT_EQ(b.GetRowLen(), RowLength(21, BitsPerPixel(format), Alignment(alignment)));
         EXPECT_EQ(b.GetBitAlignment(), alignment);
         for (int32_t y = 0; y < 5; ++y)
             for (int32_t x = 0; x < 13; ++x)
@@ -179,9 +200,9 @@ TEST_P(EveryFormat, BitAlignmentChangeKeepsTheImage) {
     const int64_t rowLen = b.GetRowLen();
     b.SetBitAlignment(8);
     EXPECT_EQ(b.GetBitAlignment(), 8);
-    // Memory is re-laid at once; a file keeps its rows until the next allocation.
+    // Memory is re-laid at once; a file or platform bitmap keeps its rows until the next allocation.
     EXPECT_EQ(b.GetRowLen(),
-              b.GetLocation() == TOVLocation::ovFile ? rowLen : RowLength(9, b.GetBitCount(), 8));
+              b.GetLocation() == TOVLocation::ovMemory ? RowLength(9, b.GetBitCount(), 8) : rowLen);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 9; ++x)
             ASSERT_EQ(PixelBits(b, x, y), ExpectedPixelBits(b.GetBitCount(), x, y));
@@ -216,8 +237,8 @@ TEST_P(EveryFormat, OriginFlipAndCopiesKeepTheImage) {
 
 INSTANTIATE_TEST_SUITE_P(Places, EveryFormat,
                          ::testing::Combine(::testing::ValuesIn(kAllFormats),
-                                            ::testing::Values(TPlace::Memory, TPlace::File,
-                                                              TPlace::Fragments)));
+                                            ::testing::Values(TPlace::Memory, TPlace::File, TPlace::Fragments,
+                                                              TPlace::PlatformBitmap)));
 
 // ---- Origin and blocks ------------------------------------------------------------------------------
 
