@@ -383,14 +383,32 @@ uint8_t* TOVBitmap::ScanLineOtherPlace(int32_t aRow) {
                static_cast<int64_t>(stored % im.fRowsPerFragment) * im.fRowLen;
     if (im.fLocation != ovFile || !im.fMemMap || !im.fMemMap->IsAllocated())
         return nullptr;
-    // One working row: the previous one is written back (as its access allows) into the same buffer.
-    if (im.fWorkingMap && im.fWorkingRow == stored)
-        return im.fWorkingMap;
-    const int64_t offset = static_cast<int64_t>(stored) * im.fRowLen;
-    im.fWorkingMap = im.fWorkingMap ? im.fMemMap->Remap(im.fWorkingMap, offset, fAccess)
-                                    : im.fMemMap->Map(offset, im.fRowLen, fAccess);
-    im.fWorkingRow = im.fWorkingMap ? stored : -1;
-    return im.fWorkingMap;
+    // The working buffer holds a window of rows (up to 1 MiB, on window boundaries, so that scans in
+    // either direction read and write the file in large pieces); the previous window is written back
+    // as its access allows.
+    // A window paged in under another access is paged again, so that the access in force decides.
+    if (im.fWorkingMap && stored >= im.fWorkingRow && stored < im.fWorkingRow + im.fWorkingRows &&
+        im.fWorkingAccess == fAccess)
+        return im.fWorkingMap + static_cast<int64_t>(stored - im.fWorkingRow) * im.fRowLen;
+    constexpr int64_t kWindowBytes = 1048576;
+    const int32_t window =
+        static_cast<int32_t>(std::clamp<int64_t>(kWindowBytes / im.fRowLen, 1, im.fHeight));
+    const int32_t first = stored / window * window;
+    const int32_t rows = std::min(window, im.fHeight - first);
+    const int64_t offset = static_cast<int64_t>(first) * im.fRowLen;
+    const int64_t bytes = static_cast<int64_t>(rows) * im.fRowLen;
+    uint8_t* buffer = im.fWorkingMap ? im.fMemMap->Remap(im.fWorkingMap, offset, bytes, fAccess) : nullptr;
+    if (!buffer) {
+        if (im.fWorkingMap)
+            im.fMemMap->UnMap(im.fWorkingMap);
+        // Sized for a full window, so that the shorter last window reuses it.
+        buffer = im.fMemMap->Map(offset, bytes, fAccess, static_cast<int64_t>(window) * im.fRowLen);
+    }
+    im.fWorkingMap = buffer;
+    im.fWorkingRow = buffer ? first : -1;
+    im.fWorkingRows = buffer ? rows : 0;
+    im.fWorkingAccess = fAccess;
+    return buffer ? buffer + static_cast<int64_t>(stored - first) * im.fRowLen : nullptr;
 }
 
 void TOVBitmap::PageOutRows() {
@@ -399,6 +417,7 @@ void TOVBitmap::PageOutRows() {
         im.fMemMap->UnMapAll();
     im.fWorkingMap = nullptr;
     im.fWorkingRow = -1;
+    im.fWorkingRows = 0;
     im.fScanlinesToUnMapPtr.clear();
     im.fScanlinesToUnMapRow.clear();
 }
@@ -683,6 +702,7 @@ uint8_t* TOVBitmap::GetRow(int32_t aRow) {
         im.fMemMap->UnMap(im.fWorkingMap);
         im.fWorkingMap = nullptr;
         im.fWorkingRow = -1;
+        im.fWorkingRows = 0;
     }
     uint8_t* row = im.fMemMap->Map(static_cast<int64_t>(StoredRow(aRow)) * im.fRowLen, im.fRowLen, fAccess);
     if (row) {

@@ -216,11 +216,14 @@ private:
         bool fSingleBlock = false;
         uint8_t* fRowZero = nullptr;
         int64_t fRowStep = 0;
-        // The temporary file and the rows paged in from it: the GetScanLine working row and the
-        // GetRow rows (their visible row numbers alongside).
+        // The temporary file and the rows paged in from it: the GetScanLine working buffer (a window
+        // of fWorkingRows stored rows from fWorkingRow) and the GetRow rows (their visible row numbers
+        // alongside).
         std::unique_ptr<TOVFileBuffer> fMemMap;
         uint8_t* fWorkingMap = nullptr;
         int32_t fWorkingRow = -1;
+        int32_t fWorkingRows = 0;
+        TOVDataAccess fWorkingAccess;
         std::vector<uint8_t*> fScanlinesToUnMapPtr;
         std::vector<int32_t> fScanlinesToUnMapRow;
         // The platform bitmap (owned, or adopted from a caller) and its row table.

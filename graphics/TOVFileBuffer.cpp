@@ -52,8 +52,9 @@ void TOVFileBuffer::DeAllocate() {
     fSize = 0;
 }
 
-uint8_t* TOVFileBuffer::Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAccess) {
-    uint8_t* block = OVAllocateRowBuffer(static_cast<uint64_t>(aSize));
+uint8_t* TOVFileBuffer::Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAccess, int64_t aCapacity) {
+    const int64_t capacity = std::max(aSize, aCapacity);
+    uint8_t* block = OVAllocateRowBuffer(static_cast<uint64_t>(capacity));
     if (!block)
         return nullptr;
     uint8_t* buffer = OVAlignedStart(block);
@@ -61,7 +62,7 @@ uint8_t* TOVFileBuffer::Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAcces
         OVFreeBlock(block);
         return nullptr;
     }
-    fMapped.push_back({aOffset, aSize, block, aAccess});
+    fMapped.push_back({aOffset, aSize, capacity, block, aAccess});
     return buffer;
 }
 
@@ -80,17 +81,18 @@ void TOVFileBuffer::UnMap(uint8_t* aBuffer) {
     fMapped.erase(it);
 }
 
-uint8_t* TOVFileBuffer::Remap(uint8_t* aBuffer, int64_t aOffset, TOVDataAccess aAccess) {
+uint8_t* TOVFileBuffer::Remap(uint8_t* aBuffer, int64_t aOffset, int64_t aSize, TOVDataAccess aAccess) {
     auto it = std::find_if(fMapped.begin(), fMapped.end(),
                            [aBuffer](const TMapping& m) { return OVAlignedStart(m.Block) == aBuffer; });
-    if (it == fMapped.end())
+    if (it == fMapped.end() || aSize > it->Capacity)
         return nullptr;
     if (it->Access.Contains(ovdWrite))
         WriteFileAt(fHandle, aBuffer, it->Size, it->Offset);
     it->Offset = aOffset;
+    it->Size = aSize;
     it->Access = aAccess;
     if (aAccess.Contains(ovdRead))
-        ReadFileAt(fHandle, aBuffer, it->Size, aOffset);
+        ReadFileAt(fHandle, aBuffer, aSize, aOffset);
     return aBuffer;
 }
 

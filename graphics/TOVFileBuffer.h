@@ -29,10 +29,12 @@ public:
 
     // A buffer holding aSize bytes at aOffset: read from the file when aAccess has ovdRead; written
     // back by UnMap when it has ovdWrite.
-    uint8_t* Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAccess);
+    // aCapacity (at least aSize) sizes the buffer for later Remaps.
+    uint8_t* Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAccess, int64_t aCapacity = 0);
     void UnMap(uint8_t* aBuffer);
-    // UnMap and Map again into the same buffer (no new allocation): the working row of a bitmap.
-    uint8_t* Remap(uint8_t* aBuffer, int64_t aOffset, TOVDataAccess aAccess);
+    // UnMap and Map again into the same buffer (no new allocation), for at most the bytes it was first
+    // mapped with: the working rows of a bitmap.
+    uint8_t* Remap(uint8_t* aBuffer, int64_t aOffset, int64_t aSize, TOVDataAccess aAccess);
     void UnMapAll();
     int MappedCount() const { return static_cast<int>(fMapped.size()); }
 
@@ -44,7 +46,8 @@ private:
     struct TMapping {
         int64_t Offset;
         int64_t Size;
-        uint8_t* Block; // from OVAllocateBlock; the buffer is its aligned start
+        int64_t Capacity;
+        uint8_t* Block; // from OVAllocateRowBuffer; the buffer is its aligned start
         TOVDataAccess Access;
     };
     void Release(TMapping& aMapping);

@@ -72,8 +72,10 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
         fDrawSelTimer->SetEnabled(true);
     }
 
-    // The back buffer; compositing into it arrives with the painting pipeline.
-    fBackBuffer = std::make_unique<TOVBitmap>(10, 10, TOVPixelFormat::ov24RGB);
+    // The back buffer, a platform bitmap; compositing into it arrives with the painting pipeline.
+    fBackBuffer = std::make_unique<TOVBitmap>();
+    fBackBuffer->SetLocation(TOVLocation::ovTBitmap);
+    fBackBuffer->Allocate(10, 10, TOVPixelFormat::ov24RGB);
 
     UnlockUpdate();
 }

@@ -93,14 +93,16 @@ TEST_F(Storage, ImagesUpToTheThresholdStayInMemoryAndLargerOnesGoToAFile) {
 
 TEST_F(Storage, RowsWrittenThroughAFileBackedScanLineAreWrittenBack) {
     OVGlobalSettings().SetDefMinFileSize(0);
-    TOVBitmap b(100, 50, ov24RGB);
+    // 3000-byte rows: the working buffer holds 349 of them, so rows 3 and 900 page each other out.
+    TOVBitmap b(1000, 1000, ov24RGB);
     ASSERT_EQ(b.GetLocation(), ovFile);
-    std::memset(b.GetScanLine(3), 0x5A, 300);
-    uint8_t* other = b.GetScanLine(40);
-    std::memset(other, 0x11, 300);
-    EXPECT_EQ(b.GetScanLine(3)[299], 0x5A) << "read back after the row was released";
-    EXPECT_EQ(b.GetScanLine(40)[0], 0x11);
-    EXPECT_EQ(b.GetMemMap()->MappedCount(), 1) << "one working row";
+    std::memset(b.GetScanLine(3), 0x5A, 3000);
+    uint8_t* other = b.GetScanLine(900);
+    std::memset(other, 0x11, 3000);
+    EXPECT_EQ(b.GetScanLine(3)[2999], 0x5A) << "read back after the row was released";
+    EXPECT_EQ(b.GetScanLine(900)[0], 0x11);
+    EXPECT_EQ(b.GetScanLine(999)[0], 0) << "the last, shorter window";
+    EXPECT_EQ(b.GetMemMap()->MappedCount(), 1) << "one working buffer";
 
     // GetRow rows stay valid together until FreeRow.
     uint8_t* a = b.GetRow(10);
@@ -117,7 +119,7 @@ TEST_F(Storage, RowsWrittenThroughAFileBackedScanLineAreWrittenBack) {
     // Read-only access never writes back.
     b.SetAccess({TOVDataAccessItem::ovdRead});
     b.GetScanLine(5)[0] = 77;
-    b.GetScanLine(6);
+    b.GetScanLine(900);
     b.SetAccess({TOVDataAccessItem::ovdRead, TOVDataAccessItem::ovdWrite});
     EXPECT_NE(b.GetScanLine(5)[0], 77);
 }

@@ -142,6 +142,7 @@ TEST(ViewConstruction, DefaultsOfANewView) {
                          loCtrlClickToCopy, loEdgeSmoothing, loScaleMultipleLayersAsGroup}));
     ASSERT_NE(view.GetBackBuffer(), nullptr);
     EXPECT_TRUE(view.GetBackBuffer()->IsSize(10, 10, TOVPixelFormat::ov24RGB));
+    EXPECT_EQ(view.GetBackBuffer()->GetLocation(), TOVLocation::ovTBitmap);
 }
 
 TEST(ViewConstruction, AnOwnedViewRegistersItsFortyCursors) {
