@@ -116,8 +116,12 @@ std::string Format(const std::string& aFormat, std::initializer_list<TFormatArg>
             ++i;
         }
         int width = 0;
-        while (i < aFormat.size() && aFormat[i] >= '0' && aFormat[i] <= '9')
+        constexpr int kMaxWidth = 65535; // wider is a broken format, not a request for gigabytes
+        while (i < aFormat.size() && aFormat[i] >= '0' && aFormat[i] <= '9') {
             width = width * 10 + (aFormat[i++] - '0');
+            if (width > kMaxWidth)
+                BadFormat(aFormat);
+        }
         if (i >= aFormat.size() || arg == aArgs.end())
             BadFormat(aFormat);
         const char type = static_cast<char>(aFormat[i] | 0x20);

@@ -13,8 +13,8 @@ namespace ov {
 
 using TFormatArg = std::variant<int64_t, std::string>;
 
-// %d, %u, %x, %s and %% with optional width and '-' flag. A directive without a fitting argument raises
-// EConvertError, as does an unknown directive.
+// %d, %u, %x, %s and %% with optional width (up to 65535) and '-' flag. A directive without a fitting
+// argument raises EConvertError, as do an unknown directive and a wider width.
 std::string Format(const std::string& aFormat, std::initializer_list<TFormatArg> aArgs);
 
 std::string IntToStr(int64_t aValue);

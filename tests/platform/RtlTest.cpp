@@ -63,6 +63,8 @@ TEST(FormatText, RejectsMissingOrMismatchedArguments) {
     EXPECT_THROW(Format("%s", {int64_t{1}}), EConvertError);
     EXPECT_THROW(Format("%q", {int64_t{1}}), EConvertError);
     EXPECT_THROW(Format("trailing %", {}), EConvertError);
+    EXPECT_THROW(Format("%4444444444444d", {int64_t{1}}), EConvertError) << "a width that overflows";
+    EXPECT_EQ(Format("%5d", {int64_t{1}}).size(), 5u);
 }
 
 TEST(Conversions, IntegersInDecimalAndHexadecimal) {
