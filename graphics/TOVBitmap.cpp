@@ -1345,10 +1345,7 @@ void TOVBitmap::EncapsulateTBitmap(TBitmap* aBitmap, bool aDoFreeImage) {
         for (int i = 0; i < std::min(aBitmap->GetPaletteSize(), 256); ++i)
             im.fRGBPalette[i] = TColor2TRGB(aBitmap->GetPaletteEntry(i));
     }
-    im.fRowLen = aBitmap->GetBytesPerLine();
-    im.fBitmapScanlines.resize(static_cast<size_t>(im.fHeight));
-    for (int32_t r = 0; r < im.fHeight; ++r)
-        im.fBitmapScanlines[r] = aBitmap->GetScanLine(r);
+    ShapeTBitmap();
     im.fFullReallocate = true;
     UpdateRowAddressing();
     Changed();
