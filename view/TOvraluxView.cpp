@@ -1,6 +1,7 @@
 #include "view/TOvraluxView.h"
 
 #include "graphics/EOVException.h"
+#include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/controls/TTimer.h"
 #include "platform/graphics/TCanvas.h"
@@ -15,9 +16,6 @@ using enum TOVLayerOption;
 using enum TComponentStateItem;
 
 namespace {
-
-// The width of a vertical scroll bar (and height of a horizontal one) on the classic desktop.
-constexpr int32_t kScrollBarSize = 17;
 
 void FillImage(TOVBitmap& aImage, TColor aColor) {
     const TRGB fill = TColor2TRGB(aColor);
@@ -269,11 +267,13 @@ void TOvraluxView::Paint() {
 }
 
 int32_t TOvraluxView::GetClientWidth() const {
-    return std::max(0, TOVView::GetClientWidth() - (fVScrollBarVisible ? kScrollBarSize : 0));
+    return std::max(0, TOVView::GetClientWidth() -
+                           (fVScrollBarVisible ? OVGlobalSettings().GetVScrollWidth() : 0));
 }
 
 int32_t TOvraluxView::GetClientHeight() const {
-    return std::max(0, TOVView::GetClientHeight() - (fHScrollBarVisible ? kScrollBarSize : 0));
+    return std::max(0, TOVView::GetClientHeight() -
+                           (fHScrollBarVisible ? OVGlobalSettings().GetHScrollHeight() : 0));
 }
 
 void TOvraluxView::SetBackground(TColor aValue) {
