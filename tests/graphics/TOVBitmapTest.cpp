@@ -109,13 +109,6 @@ class EveryFormat : public ::testing::TestWithParam<std::tuple<TOVPixelFormat, T
 protected:
     void TearDown() override { OVSetBlockLimitForTesting(0); }
     // Prepares an empty bitmap so that an aWidth x aHeight allocation lands in the place under test.
-    void SetUp() override {
-        const TOVPixelFormat f = std::get<0>(GetParam());
-        // A platform bitmap holds neither these formats nor 16-bit gray (which becomes ov8g there).
-        if (std::get<1>(GetParam()) == TPlace::PlatformBitmap &&
-            (f == ov32f || f == ovCMYK || f == ov48RGB || f == ovCIELab || f == ov16g))
-            GTEST_SKIP() << "not a format of the platform bitmap";
-    }
     // Platform bitmap rows are always padded to 32 bits.
     int32_t Alignment(int32_t aAlignment) const {
         return std::get<1>(GetParam()) == TPlace::PlatformBitmap ? 32 : aAlignment;
@@ -235,10 +228,19 @@ TEST_P(EveryFormat, OriginFlipAndCopiesKeepTheImage) {
             ASSERT_EQ(PixelBits(part, x, y), ExpectedPixelBits(b.GetBitCount(), x + 2, y + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, EveryFormat,
-                         ::testing::Combine(::testing::ValuesIn(kAllFormats),
-                                            ::testing::Values(TPlace::Memory, TPlace::File, TPlace::Fragments,
-                                                              TPlace::PlatformBitmap)));
+// Every format in every place that can hold it: a platform bitmap holds neither the float, CMYK,
+// RGB48 and L*a*b* formats nor 16-bit gray (which becomes ov8g there).
+std::vector<std::tuple<TOVPixelFormat, TPlace>> PlaceCases() {
+    std::vector<std::tuple<TOVPixelFormat, TPlace>> cases;
+    for (TOVPixelFormat f : kAllFormats)
+        for (TPlace p : {TPlace::Memory, TPlace::File, TPlace::Fragments, TPlace::PlatformBitmap})
+            if (p != TPlace::PlatformBitmap ||
+                (f != ov32f && f != ovCMYK && f != ov48RGB && f != ovCIELab && f != ov16g))
+                cases.emplace_back(f, p);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EveryFormat, ::testing::ValuesIn(PlaceCases()));
 
 // ---- Origin and blocks ------------------------------------------------------------------------------
 
