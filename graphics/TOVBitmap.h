@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/OVRenderOperations.h"
 #include "graphics/OVTypes.h"
 #include "graphics/TOVBaseBitmap.h"
 #include "graphics/TOVFileBuffer.h"
@@ -152,6 +153,17 @@ public:
     // Moves the whole image into aTarget (whose image is freed) and leaves this one empty.
     void SwitchTo(TOVBitmap* aTarget);
     void Swap(TOVBitmap* aTarget);
+
+    // ---- Compositing ----------------------------------------------------------------------------------
+    // Composites aBitmap (ov24RGB with its alpha channel, or ov32RGB with alpha in the fourth byte) onto
+    // this bitmap at (aDstX, aDstY), updating this bitmap's alpha. A width or height of -1 is the
+    // source's; (aSrcX, aSrcY) is the first source pixel used. Raises "Unsupported pixel format" for
+    // other sources.
+    void MergeWithAlpha(TOVBitmap* aBitmap, int32_t aDstX = 0, int32_t aDstY = 0, int32_t aDstWidth = -1,
+                        int32_t aDstHeight = -1, int32_t aTransparency = 255,
+                        TResampleFilter aResampleFilter = TResampleFilter::rfFastLinear,
+                        TOVRenderOperation aOperation = TOVRenderOperation::ovlNormal, bool aResample = false,
+                        int32_t aSrcX = 0, int32_t aSrcY = 0, double aOpacity = 1.0);
 
     // ---- The platform bitmap place -----------------------------------------------------------------------
     // Moves the image to ovTBitmap (24-bit first for formats a platform bitmap cannot hold) and hands out

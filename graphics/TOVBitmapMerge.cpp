@@ -1,0 +1,123 @@
+// MergeWithAlpha: straight-alpha compositing of a layer bitmap onto a bitmap with alpha.
+
+#include "graphics/EOVException.h"
+#include "graphics/TOVBitmap.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ov {
+
+using enum TOVPixelFormat;
+using enum TOVAlphaLocation;
+
+namespace {
+
+// A copy of aSource (pixels and alpha) at aWidth x aHeight, each target pixel taking the source pixel
+// x·w÷W, y·h÷H. The filtered resampler replaces it when it arrives.
+std::unique_ptr<TOVBitmap> ScaledCopy(TOVBitmap& aSource, int32_t aWidth, int32_t aHeight) {
+    auto copy = std::make_unique<TOVBitmap>(aWidth, aHeight, aSource.GetPixelFormat());
+    const int64_t bytes = aSource.GetBitCount() / 8;
+    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
+    for (int32_t y = 0; y < aHeight; ++y) {
+        const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * aSource.GetHeight() / aHeight);
+        for (int32_t x = 0; x < aWidth; ++x) {
+            const int32_t sx = static_cast<int32_t>(static_cast<int64_t>(x) * aSource.GetWidth() / aWidth);
+            std::copy_n(aSource.GetScanLine(sy) + sx * bytes, bytes, copy->GetScanLine(y) + x * bytes);
+            if (alpha)
+                copy->SetAlpha(x, y, alpha->GetScanLine(sy)[sx]);
+        }
+    }
+    if (aSource.GetPixelFormat() == ov32RGB)
+        copy->SetAlphaLocation(aSource.GetAlphaLocation());
+    return copy;
+}
+
+uint8_t ClampRound(double aValue) {
+    return static_cast<uint8_t>(std::clamp<int64_t>(Round(aValue), 0, 255));
+}
+
+} // namespace
+
+void TOVBitmap::MergeWithAlpha(TOVBitmap* aBitmap, int32_t aDstX, int32_t aDstY, int32_t aDstWidth,
+                               int32_t aDstHeight, int32_t aTransparency, TResampleFilter,
+                               TOVRenderOperation aOperation, bool aResample, int32_t aSrcX, int32_t aSrcY,
+                               double aOpacity) {
+    if (!aBitmap || (aBitmap->GetPixelFormat() != ov24RGB && aBitmap->GetPixelFormat() != ov32RGB))
+        RaiseOV(TOVMessage::ovmUnsupportedPixelFormat);
+    TOVBitmap* source = aBitmap;
+    const int32_t width = aDstWidth < 0 ? source->GetWidth() : aDstWidth;
+    const int32_t height = aDstHeight < 0 ? source->GetHeight() : aDstHeight;
+    std::unique_ptr<TOVBitmap> scaled;
+    if (aResample && (width != source->GetWidth() || height != source->GetHeight()) && width > 0 &&
+        height > 0) {
+        scaled = ScaledCopy(*source, width, height);
+        source = scaled.get();
+    }
+
+    // The area: [DstX, DstX + width) x [DstY, DstY + height) inside this bitmap, a negative start
+    // skipping as many source columns or rows, and no further than the source reaches.
+    const int32_t skipX = std::max(-aDstX, 0), skipY = std::max(-aDstY, 0);
+    const int32_t x0 = std::max(aDstX, 0), y0 = std::max(aDstY, 0);
+    const int32_t srcX0 = aSrcX + skipX, srcY0 = aSrcY + skipY;
+    const int32_t x1 = std::min({GetWidth(), aDstX + width, x0 + source->GetWidth() - srcX0});
+    const int32_t y1 = std::min({GetHeight(), aDstY + height, y0 + source->GetHeight() - srcY0});
+    if (x1 <= x0 || y1 <= y0 || srcX0 < 0 || srcY0 < 0 || IsEmpty())
+        return;
+
+    const bool sourceRGBA = source->GetPixelFormat() == ov32RGB && source->GetAlphaLocation() == iaRGBA;
+    TOVBitmap* sourceAlpha = sourceRGBA ? nullptr : source->GetAlphaChannel();
+    const TOVPixelFormat format = GetPixelFormat();
+    const bool destRGBA = format == ov32RGB && GetAlphaLocation() == iaRGBA;
+    TOVBitmap* destAlpha = destRGBA ? nullptr : GetAlphaChannel();
+    const int64_t sourceStep = source->GetBitCount() / 8;
+    bool opaqueResult = true;
+
+    for (int32_t y = y0; y < y1; ++y) {
+        const int32_t sy = srcY0 + (y - y0);
+        const uint8_t* srcRow = source->GetScanLine(sy);
+        const uint8_t* srcAlphaRow = sourceAlpha ? sourceAlpha->GetScanLine(sy) : nullptr;
+        uint8_t* dstAlphaRow = destAlpha ? destAlpha->GetScanLine(y) : nullptr;
+        const int32_t destStep = format == ov32RGB ? 4 : 3;
+        uint8_t* dstRow = format == ov24RGB || format == ov32RGB ? GetScanLine(y) : nullptr;
+        for (int32_t x = x0; x < x1; ++x) {
+            const int32_t sx = srcX0 + (x - x0);
+            const uint8_t* sp = srcRow + sx * sourceStep;
+            const TRGB s{sp[0], sp[1], sp[2]};
+            const uint8_t as = sourceRGBA ? sp[3] : srcAlphaRow[sx];
+            uint8_t* dp = dstRow ? dstRow + x * destStep : nullptr;
+            const TRGB d = dp ? TRGB{dp[0], dp[1], dp[2]} : GetPixels(x, y);
+            uint8_t& ad = destRGBA ? dp[3] : dstAlphaRow[x];
+
+            const double alphaD = ad / 255.0;
+            const double alphaS = std::min<int32_t>(as, aTransparency) / 255.0 * aOpacity;
+            const double w = (1 - alphaS) * alphaD;
+            const double alphaO = alphaS + w;
+            const TRGB op = OVRenderPixel(aOperation, s, d, y);
+            TRGB result = d;
+            if (alphaO == 0) {
+                if (format != ov32RGB)
+                    result = op;
+            } else {
+                result = TRGB{ClampRound((op.b * alphaS + d.b * w) / alphaO),
+                              ClampRound((op.g * alphaS + d.g * w) / alphaO),
+                              ClampRound((op.r * alphaS + d.r * w) / alphaO)};
+            }
+            if (dp) {
+                dp[0] = result.b;
+                dp[1] = result.g;
+                dp[2] = result.r;
+            } else {
+                SetPixels(x, y, result);
+            }
+            ad = ClampRound(alphaO * 255);
+            opaqueResult = opaqueResult && ad == 255;
+        }
+    }
+    if (destAlpha && !opaqueResult)
+        destAlpha->SetFull(false);
+    Changed();
+}
+
+} // namespace ov
