@@ -165,6 +165,31 @@ public:
                         TOVRenderOperation aOperation = TOVRenderOperation::ovlNormal, bool aResample = false,
                         int32_t aSrcX = 0, int32_t aSrcY = 0, double aOpacity = 1.0);
 
+    // Draws source rectangle (aXSrc, aYSrc, aDxSrc x aDySrc) of this bitmap into destination rectangle
+    // (aXDst, aYDst, aDxDst x aDyDst) of aDest, which must be ov24RGB ("Dest bitmap must be ov24RGB"),
+    // clipped against both bitmaps and aUpdRect (when given). Destination columns and rows map to source
+    // ones through aXLUT/aYLUT: empty tables are built (and kept unless aFreeTables), filled ones are
+    // reused as the caller's promise that they match. aSolidBackground promises that destination rows
+    // under equal source rows are alike, so such rows are copied instead of recomputed.
+    void RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT, std::vector<int32_t>& aYLUT,
+                           const TRect* aUpdRect, int32_t aXDst, int32_t aYDst, int32_t aDxDst,
+                           int32_t aDyDst, int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc,
+                           bool aEnableAlpha, bool aSolidBackground, int32_t aTransparency,
+                           TResampleFilter aFilter, bool aFreeTables, TOVRenderOperation aRenderOperation,
+                           double aOpacity);
+    // RenderToTOVBitmap with private tables, no update rectangle and no row repeats.
+    void RenderToTOVBitmapEx(TOVBitmap* aDest, int32_t aXDst, int32_t aYDst, int32_t aDxDst, int32_t aDyDst,
+                             int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc, bool aEnableAlpha,
+                             int32_t aTransparency, TResampleFilter aFilter,
+                             TOVRenderOperation aRenderOperation, double aOpacity);
+    // The whole image, or aSrcRect (x, y, width, height; cut to the image) at its size, at (aXDest, aYDest).
+    void DrawToTOVBitmap(TOVBitmap* aDest, int32_t aXDest, int32_t aYDest, const TRect& aSrcRect);
+    // aSrcRect (cut to the image from its origin) scaled into aDestRect.
+    void DrawToTOVBitmap(TOVBitmap* aDest, const TRect& aDestRect, const TRect& aSrcRect,
+                         TResampleFilter aFilter);
+    void DrawToTOVBitmap(TOVBitmap* aDest, int32_t aXDest, int32_t aYDest, int32_t aTransparency,
+                         TOVRenderOperation aRenderOperation);
+
     // ---- The platform bitmap place -----------------------------------------------------------------------
     // Moves the image to ovTBitmap (24-bit first for formats a platform bitmap cannot hold) and hands out
     // the platform bitmap, which stays this bitmap's.

@@ -1,0 +1,352 @@
+// RenderToTOVBitmap: which source pixel lands on which destination pixel (clipping, coordinate tables,
+// the row shortcuts), and the per-format source rows with their display adjustments. Each source row
+// in use is converted once into a BGR working row; one routine then copies or blends it.
+
+#include "graphics/EOVException.h"
+#include "graphics/OVColorConversion.h"
+#include "graphics/TOVBitmap.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace ov {
+
+using enum TOVPixelFormat;
+using enum TOVRenderOperation;
+
+namespace {
+
+// The display adjustments of a source, prepared once per call.
+struct TAdjust {
+    bool Active = false;           // steps 1 to 3 and the operation
+    bool Window = false;           // the black/white window
+    bool WindowOnChannels = false; // applied per adjusted channel (24- and 32-bit sources)
+    double Mid = 0, Span = 0;
+    int32_t Contrast = 65536;
+    std::array<int32_t, 3> Offset{}; // r, g, b
+    const std::vector<TRGB>* ColorMap = nullptr;
+    int32_t GrayR = 21, GrayG = 71, GrayB = 8;
+
+    // v in the format's own units: 0 at or below the window, 255 above it, else the scaled position.
+    uint8_t ApplyWindow(double v) const {
+        if (v <= Mid - Span / 2)
+            return 0;
+        if (v > Mid + Span / 2)
+            return 255;
+        return static_cast<uint8_t>(
+            std::clamp<double>(std::floor(((v - Mid) / Span + 0.5) * 255 + 0.5), 0, 255));
+    }
+    uint8_t Channel(uint8_t c, int i) const {
+        const int32_t v = std::clamp<int32_t>(
+            static_cast<int32_t>((static_cast<int64_t>(Contrast) * (c + Offset[i] - 128)) / 65536) + 128, 0,
+            255);
+        return WindowOnChannels ? ApplyWindow(v) : static_cast<uint8_t>(v);
+    }
+};
+
+TAdjust PrepareAdjust(const TOVBitmap& aSource, TOVRenderOperation aOp) {
+    TAdjust a;
+    const double black = aSource.GetBlackValue(), white = aSource.GetWhiteValue();
+    a.Window = white != black;
+    a.WindowOnChannels =
+        a.Window && (aSource.GetPixelFormat() == ov24RGB || aSource.GetPixelFormat() == ov32RGB);
+    a.Mid = (white + black) / 2;
+    a.Span = white - black;
+    const int32_t c = aSource.GetContrast();
+    a.Contrast = c < 0 ? static_cast<int32_t>(Trunc((1 - std::sqrt(-c) / 10.0) * 65536))
+                       : static_cast<int32_t>(Trunc((c / 10.0 + 1) * 65536));
+    if (aSource.GetEnableChannelOffset())
+        a.Offset = {aSource.GetChannelOffset()[0], aSource.GetChannelOffset()[1],
+                    aSource.GetChannelOffset()[2]};
+    if (!aSource.GetColorMap().empty())
+        a.ColorMap = &aSource.GetColorMap();
+    OVGlobalSettings().GetColorToGrayCoefficients(a.GrayR, a.GrayG, a.GrayB);
+    a.Active = aSource.GetEnableChannelOffset() || c != 0 || a.Window || a.ColorMap || aOp != ovlNormal;
+    return a;
+}
+
+// Source pixels at the table's columns of one row, as BGR: the format's conversion, with the
+// black/white window on the gray and 16-bit formats in their own units.
+void FetchRow(TOVBitmap& aSource, int32_t aRow, const int32_t* aXLUT, int32_t aCount, const TAdjust& aAdjust,
+              TRGB* aOut) {
+    const uint8_t* row = aSource.GetScanLine(aRow);
+    const bool window = aAdjust.Window;
+    auto gray = [&](double v, uint8_t plain) {
+        const uint8_t g = window ? aAdjust.ApplyWindow(v) : plain;
+        return TRGB{g, g, g};
+    };
+    switch (aSource.GetPixelFormat()) {
+    case ov24RGB:
+        for (int32_t i = 0; i < aCount; ++i)
+            aOut[i] = reinterpret_cast<const TRGB*>(row)[aXLUT[i]];
+        break;
+    case ov32RGB:
+        for (int32_t i = 0; i < aCount; ++i) {
+            const TRGBA p = reinterpret_cast<const TRGBA*>(row)[aXLUT[i]];
+            aOut[i] = TRGB{p.b, p.g, p.r};
+        }
+        break;
+    case ov1g:
+        for (int32_t i = 0; i < aCount; ++i) {
+            const uint8_t v = (row[aXLUT[i] >> 3] & (0x80 >> (aXLUT[i] & 7))) ? 255 : 0;
+            aOut[i] = TRGB{v, v, v};
+        }
+        break;
+    case ov8g:
+        for (int32_t i = 0; i < aCount; ++i)
+            aOut[i] = gray(row[aXLUT[i]], row[aXLUT[i]]);
+        break;
+    case ov8p:
+        for (int32_t i = 0; i < aCount; ++i)
+            aOut[i] = aSource.GetPalette(row[aXLUT[i]]);
+        break;
+    case ov16g:
+        for (int32_t i = 0; i < aCount; ++i) {
+            const uint16_t v = reinterpret_cast<const uint16_t*>(row)[aXLUT[i]];
+            aOut[i] = gray(v, static_cast<uint8_t>(v >> 8));
+        }
+        break;
+    case ov32f:
+        for (int32_t i = 0; i < aCount; ++i) {
+            const float v = reinterpret_cast<const float*>(row)[aXLUT[i]];
+            aOut[i] = gray(v, static_cast<uint8_t>(std::clamp<int64_t>(Trunc(v * 255.0), 0, 255)));
+        }
+        break;
+    case ovCMYK:
+        for (int32_t i = 0; i < aCount; ++i)
+            aOut[i] = CMYK2RGB(reinterpret_cast<const TCMYK*>(row)[aXLUT[i]]);
+        break;
+    case ovCIELab:
+        for (int32_t i = 0; i < aCount; ++i)
+            aOut[i] = CIELab2RGB(reinterpret_cast<const TCIELab*>(row)[aXLUT[i]]);
+        break;
+    case ov48RGB:
+        for (int32_t i = 0; i < aCount; ++i) {
+            const TRGB48 p = reinterpret_cast<const TRGB48*>(row)[aXLUT[i]];
+            aOut[i] = window ? CreateRGB(aAdjust.ApplyWindow(p.r), aAdjust.ApplyWindow(p.g),
+                                         aAdjust.ApplyWindow(p.b))
+                             : CreateRGB(static_cast<uint8_t>(p.r >> 8), static_cast<uint8_t>(p.g >> 8),
+                                         static_cast<uint8_t>(p.b >> 8));
+        }
+        break;
+    case ovNull:
+        std::fill_n(aOut, aCount, TRGB{0, 0, 0});
+        break;
+    }
+}
+
+} // namespace
+
+void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT, std::vector<int32_t>& aYLUT,
+                                  const TRect* aUpdRect, int32_t aXDst, int32_t aYDst, int32_t aDxDst,
+                                  int32_t aDyDst, int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc,
+                                  int32_t aDySrc, bool aEnableAlpha, bool aSolidBackground,
+                                  int32_t aTransparency, TResampleFilter, bool aFreeTables,
+                                  TOVRenderOperation aOp, double aOpacity) {
+    if (!aDest || aDest->GetPixelFormat() != ov24RGB)
+        throw EOVException("Dest bitmap must be ov24RGB");
+    const int32_t destW = aDest->GetWidth(), destH = aDest->GetHeight();
+    const int32_t srcW = GetWidth(), srcH = GetHeight();
+    // 1.
+    if (aDxDst <= 0 || aDyDst <= 0 || aDxSrc <= 0 || aDySrc <= 0 || aXDst >= destW || aYDst >= destH ||
+        IsEmpty())
+        return;
+    // 2.
+    const double ry = static_cast<double>(aDySrc) / aDyDst, rx = static_cast<double>(aDxSrc) / aDxDst;
+    // 3. Against the destination.
+    if (aYDst < 0) {
+        const int32_t cut = static_cast<int32_t>(Round(-aYDst * ry));
+        aDyDst += aYDst;
+        aYSrc += cut;
+        aDySrc -= cut;
+        aYDst = 0;
+    }
+    if (aXDst < 0) {
+        const int32_t cut = static_cast<int32_t>(Round(-aXDst * rx));
+        aDxDst += aXDst;
+        aXSrc += cut;
+        aDxSrc -= cut;
+        aXDst = 0;
+    }
+    if (aYDst + aDyDst > destH) {
+        const int32_t excess = aYDst + aDyDst - destH;
+        aDyDst -= excess;
+        aDySrc -= static_cast<int32_t>(Trunc(excess * ry));
+    }
+    if (aXDst + aDxDst > destW) {
+        const int32_t excess = aXDst + aDxDst - destW;
+        aDxDst -= excess;
+        aDxSrc -= static_cast<int32_t>(Trunc(excess * rx));
+    }
+    // 4. Against the source.
+    if (aYSrc < 0) {
+        const int32_t move = static_cast<int32_t>(Round(-aYSrc / ry));
+        aYDst += move;
+        aDyDst -= move;
+        aDySrc += aYSrc;
+        aYSrc = 0;
+    }
+    if (aXSrc < 0) {
+        const int32_t move = static_cast<int32_t>(Round(-aXSrc / rx));
+        aXDst += move;
+        aDxDst -= move;
+        aDxSrc += aXSrc;
+        aXSrc = 0;
+    }
+    if (aYSrc + aDySrc > srcH) {
+        const int32_t excess = aYSrc + aDySrc - srcH;
+        aDySrc -= excess;
+        aDyDst -= static_cast<int32_t>(Trunc(excess / ry));
+    }
+    if (aXSrc + aDxSrc > srcW) {
+        const int32_t excess = aXSrc + aDxSrc - srcW;
+        aDxSrc -= excess;
+        aDxDst -= static_cast<int32_t>(Trunc(excess / rx));
+    }
+    // 5.
+    aXDst = std::clamp(aXDst, 0, destW - 1);
+    aYDst = std::clamp(aYDst, 0, destH - 1);
+    aXSrc = std::clamp(aXSrc, 0, srcW - 1);
+    aYSrc = std::clamp(aYSrc, 0, srcH - 1);
+    aDxDst = std::clamp(aDxDst, 0, destW);
+    aDyDst = std::clamp(aDyDst, 0, destH);
+    aDxSrc = std::clamp(aDxSrc, 0, srcW);
+    aDySrc = std::clamp(aDySrc, 0, srcH);
+    if (aDxDst == 0 || aDyDst == 0 || aDxSrc == 0 || aDySrc == 0)
+        return;
+    // 6. The painted area.
+    const int32_t zx = static_cast<int32_t>(Trunc(static_cast<double>(aDxSrc) / aDxDst * 16384));
+    const int32_t zy = static_cast<int32_t>(Trunc(static_cast<double>(aDySrc) / aDyDst * 16384));
+    TRect painted = IntersectRect(Bounds(aXDst, aYDst, aDxDst, aDyDst), Rect(0, 0, destW, destH));
+    if (aUpdRect)
+        painted = IntersectRect(painted, *aUpdRect);
+    if (painted.IsEmpty())
+        return;
+    // (7. The filtered path arrives with the resampler; until then every scale uses the tables.)
+
+    const TAdjust adjust = PrepareAdjust(*this, aOp);
+    TOVBitmap* alpha = GetAlphaChannelOpt();
+    const bool rgba = GetPixelFormat() == ov32RGB && GetAlphaLocation() == TOVAlphaLocation::iaRGBA;
+    const bool alphaMatters =
+        aEnableAlpha && (rgba || (alpha && !alpha->GetFull() && alpha->IsSize(srcW, srcH)));
+    const bool blend = aTransparency < 255 || aOpacity < 1 || alphaMatters;
+    const TOVDataAccess access = GetAccess();
+    SetAccess({TOVDataAccessItem::ovdRead});
+
+    // The row-move shortcut: whole rows, nothing to convert or weigh.
+    if (GetPixelFormat() == ov24RGB && zx == 16384 && zy == 16384 && !blend && !adjust.Active) {
+        const int64_t bytes = static_cast<int64_t>(painted.Width()) * 3;
+        for (int32_t y = painted.Top; y < painted.Bottom; ++y) {
+            const int32_t sy = aYSrc + (y - aYDst), sx = aXSrc + (painted.Left - aXDst);
+            std::memcpy(aDest->GetScanLine(y) + painted.Left * 3, GetScanLine(sy) + sx * 3,
+                        static_cast<size_t>(bytes));
+        }
+        SetAccess(access);
+        aDest->Changed();
+        return;
+    }
+
+    // The coordinate tables (reused when the caller kept them), trimmed to the source.
+    if (aXLUT.empty()) {
+        for (int32_t x = painted.Left; x < painted.Right; ++x)
+            aXLUT.push_back(
+                std::clamp<int32_t>(static_cast<int32_t>(Trunc((x - aXDst) * rx + aXSrc)), 0, srcW - 1));
+        for (int32_t y = painted.Top; y < painted.Bottom; ++y)
+            aYLUT.push_back(
+                std::clamp<int32_t>(static_cast<int32_t>(Trunc((y - aYDst) * ry + aYSrc)), 0, srcH - 1));
+    }
+    const int32_t columns = std::min<int32_t>(painted.Width(), static_cast<int32_t>(aXLUT.size()));
+    const int32_t rows = std::min<int32_t>(painted.Height(), static_cast<int32_t>(aYLUT.size()));
+
+    std::vector<TRGB> source(static_cast<size_t>(columns));
+    std::vector<uint8_t> sourceAlpha(static_cast<size_t>(columns), 255);
+    int32_t previousRow = -1;
+    // The interlaced stereo operations depend on the destination row, so their rows never repeat.
+    const bool rowsRepeat = aSolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
+    try {
+        for (int32_t i = 0; i < rows; ++i) {
+            const int32_t y = painted.Top + i, sy = aYLUT[i];
+            TRGB* dest = reinterpret_cast<TRGB*>(aDest->GetScanLine(y)) + painted.Left;
+            if (rowsRepeat && sy == previousRow) {
+                std::memcpy(dest, reinterpret_cast<TRGB*>(aDest->GetScanLine(y - 1)) + painted.Left,
+                            static_cast<size_t>(columns) * 3);
+                continue;
+            }
+            previousRow = sy;
+            FetchRow(*this, sy, aXLUT.data(), columns, adjust, source.data());
+            if (alphaMatters) {
+                if (rgba) {
+                    const TRGBA* row = reinterpret_cast<const TRGBA*>(GetScanLine(sy));
+                    for (int32_t x = 0; x < columns; ++x)
+                        sourceAlpha[x] = row[aXLUT[x]].a;
+                } else {
+                    const uint8_t* row = alpha->GetScanLine(sy);
+                    for (int32_t x = 0; x < columns; ++x)
+                        sourceAlpha[x] = row[aXLUT[x]];
+                }
+            }
+            for (int32_t x = 0; x < columns; ++x) {
+                TRGB s = source[x];
+                if (adjust.Active)
+                    s = TRGB{adjust.Channel(s.b, 2), adjust.Channel(s.g, 1), adjust.Channel(s.r, 0)};
+                const TRGB value = aOp == ovlNormal ? s : OVRenderPixel(aOp, s, dest[x], y);
+                TRGB out = value;
+                if (blend) {
+                    const int32_t e = OVBlendWeight(aOpacity, aTransparency, sourceAlpha[x]);
+                    out = TRGB{OVBlendChannel(dest[x].b, value.b, e), OVBlendChannel(dest[x].g, value.g, e),
+                               OVBlendChannel(dest[x].r, value.r, e)};
+                }
+                if (adjust.ColorMap)
+                    out = (*adjust.ColorMap)[std::clamp<int32_t>(
+                        (out.r * adjust.GrayR + out.g * adjust.GrayG + out.b * adjust.GrayB) / 100, 0, 255)];
+                dest[x] = out;
+            }
+        }
+    } catch (...) {
+        // A failing kernel never escapes; the tables and the access are put right below.
+    }
+    SetAccess(access);
+    if (aFreeTables) {
+        aXLUT.clear();
+        aYLUT.clear();
+    }
+    aDest->Changed();
+}
+
+void TOVBitmap::RenderToTOVBitmapEx(TOVBitmap* aDest, int32_t aXDst, int32_t aYDst, int32_t aDxDst,
+                                    int32_t aDyDst, int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc,
+                                    int32_t aDySrc, bool aEnableAlpha, int32_t aTransparency,
+                                    TResampleFilter aFilter, TOVRenderOperation aOp, double aOpacity) {
+    std::vector<int32_t> xlut, ylut;
+    RenderToTOVBitmap(aDest, xlut, ylut, nullptr, aXDst, aYDst, aDxDst, aDyDst, aXSrc, aYSrc, aDxSrc, aDySrc,
+                      aEnableAlpha, false, aTransparency, aFilter, true, aOp, aOpacity);
+}
+
+void TOVBitmap::DrawToTOVBitmap(TOVBitmap* aDest, int32_t aXDest, int32_t aYDest, const TRect& aSrcRect) {
+    const TRect r = IntersectRect(aSrcRect, Rect(0, 0, GetWidth(), GetHeight()));
+    if (r.IsEmpty())
+        return;
+    RenderToTOVBitmapEx(aDest, aXDest, aYDest, r.Width(), r.Height(), r.Left, r.Top, r.Width(), r.Height(),
+                        true, 255, TResampleFilter::rfNone, ovlNormal, 1.0);
+}
+
+void TOVBitmap::DrawToTOVBitmap(TOVBitmap* aDest, const TRect& aDestRect, const TRect& aSrcRect,
+                                TResampleFilter aFilter) {
+    const TRect r = IntersectRect(aSrcRect, Rect(aSrcRect.Left, aSrcRect.Top, GetWidth(), GetHeight()));
+    if (r.IsEmpty() || aDestRect.IsEmpty())
+        return;
+    RenderToTOVBitmapEx(aDest, aDestRect.Left, aDestRect.Top, aDestRect.Width(), aDestRect.Height(), r.Left,
+                        r.Top, r.Width(), r.Height(), true, 255, aFilter, ovlNormal, 1.0);
+}
+
+void TOVBitmap::DrawToTOVBitmap(TOVBitmap* aDest, int32_t aXDest, int32_t aYDest, int32_t aTransparency,
+                                TOVRenderOperation aRenderOperation) {
+    RenderToTOVBitmapEx(aDest, aXDest, aYDest, GetWidth(), GetHeight(), 0, 0, GetWidth(), GetHeight(), true,
+                        aTransparency, TResampleFilter::rfNone, aRenderOperation, 1.0);
+}
+
+} // namespace ov

@@ -1,0 +1,247 @@
+// RenderToTOVBitmap: the geometry (clipping, tables, update rectangle), the shortcuts, the per-format
+// source rows and the display adjustments.
+
+#include "graphics/EOVException.h"
+#include "graphics/TOVBitmap.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace ov;
+using enum TOVPixelFormat;
+using enum TOVRenderOperation;
+
+namespace {
+
+// A source whose pixel (x, y) is (10·x + 1, 10·y + 1, 7): every mix-up of rows or columns shows.
+void FillNumbered(TOVBitmap& b) {
+    for (int32_t y = 0; y < b.GetHeight(); ++y)
+        for (int32_t x = 0; x < b.GetWidth(); ++x)
+            b.SetPixels(x, y,
+                        CreateRGB(static_cast<uint8_t>(10 * x + 1), static_cast<uint8_t>(10 * y + 1), 7));
+}
+
+TRGB Numbered(int32_t x, int32_t y) {
+    return CreateRGB(static_cast<uint8_t>(10 * x + 1), static_cast<uint8_t>(10 * y + 1), 7);
+}
+
+const TRGB kBlack = CreateRGB(0, 0, 0);
+
+void Render(TOVBitmap& aSource, TOVBitmap& aDest, int32_t xd, int32_t yd, int32_t dxd, int32_t dyd,
+            int32_t xs, int32_t ys, int32_t dxs, int32_t dys, const TRect* aUpdate = nullptr) {
+    std::vector<int32_t> xlut, ylut;
+    aSource.RenderToTOVBitmap(&aDest, xlut, ylut, aUpdate, xd, yd, dxd, dyd, xs, ys, dxs, dys, true, false,
+                              255, TResampleFilter::rfNone, true, ovlNormal, 1.0);
+}
+
+} // namespace
+
+TEST(RenderToBitmap, TheDestinationMustBe24Bit) {
+    TOVBitmap source(2, 2, ov24RGB);
+    for (TOVPixelFormat f : {ov32RGB, ov8g}) {
+        TOVBitmap dest(2, 2, f);
+        try {
+            source.RenderToTOVBitmapEx(&dest, 0, 0, 2, 2, 0, 0, 2, 2, true, 255, TResampleFilter::rfNone,
+                                       ovlNormal, 1);
+            FAIL();
+        } catch (const EOVException& e) {
+            EXPECT_STREQ(e.what(), "Dest bitmap must be ov24RGB");
+        }
+    }
+}
+
+TEST(RenderToBitmap, OneToOneCopiesAndBlendEdgeCases) {
+    TOVBitmap source(4, 3, ov24RGB);
+    FillNumbered(source);
+    TOVBitmap dest(6, 5, clBlack, 255);
+    source.DrawToTOVBitmap(&dest, 1, 1, Rect(0, 0, 4, 3));
+    EXPECT_EQ(dest.GetPixels(1, 1), Numbered(0, 0));
+    EXPECT_EQ(dest.GetPixels(4, 3), Numbered(3, 2));
+    EXPECT_EQ(dest.GetPixels(0, 0), kBlack);
+    EXPECT_EQ(dest.GetPixels(5, 4), kBlack);
+
+    // An opaque alpha channel not marked Full: blended with E = 255, so 255 over 0 gives 254.
+    TOVBitmap white(2, 1, clWhite, 255);
+    white.GetAlphaChannel()->SetFull(false);
+    TOVBitmap black(2, 1, clBlack, 255);
+    white.RenderToTOVBitmapEx(&black, 0, 0, 2, 1, 0, 0, 2, 1, true, 255, TResampleFilter::rfNone, ovlNormal,
+                              1.0);
+    EXPECT_EQ(black.GetPixels(0, 0), CreateRGB(254, 254, 254));
+
+    // Opacity 0.5 without per-pixel alpha: E = 127, so white over black gives 126.
+    TOVBitmap opaque(1, 1, clWhite, 255);
+    TOVBitmap black2(1, 1, clBlack, 255);
+    opaque.RenderToTOVBitmapEx(&black2, 0, 0, 1, 1, 0, 0, 1, 1, true, 255, TResampleFilter::rfNone, ovlNormal,
+                               0.5);
+    EXPECT_EQ(black2.GetPixels(0, 0), CreateRGB(126, 126, 126));
+
+    // Per-pixel alpha 0 leaves the destination; with alpha disabled it is copied.
+    TOVBitmap hidden(1, 1, clWhite, 0);
+    TOVBitmap target(1, 1, clBlack, 255);
+    hidden.RenderToTOVBitmapEx(&target, 0, 0, 1, 1, 0, 0, 1, 1, true, 255, TResampleFilter::rfNone, ovlNormal,
+                               1.0);
+    EXPECT_EQ(target.GetPixels(0, 0), kBlack);
+    hidden.RenderToTOVBitmapEx(&target, 0, 0, 1, 1, 0, 0, 1, 1, false, 255, TResampleFilter::rfNone,
+                               ovlNormal, 1.0);
+    EXPECT_EQ(target.GetPixels(0, 0), CreateRGB(255, 255, 255));
+}
+
+TEST(RenderToBitmap, ANegativeStartAtTwoToOneSkipsHalfAsManySourceColumns) {
+    TOVBitmap source(20, 1, ov24RGB);
+    FillNumbered(source);
+    TOVBitmap dest(40, 1, clBlack, 255);
+    Render(source, dest, -10, 0, 40, 1, 0, 0, 20, 1);
+    EXPECT_EQ(dest.GetPixels(0, 0), Numbered(5, 0)) << "Round(10 × 0.5) = 5 columns further right";
+    EXPECT_EQ(dest.GetPixels(1, 0), Numbered(5, 0));
+    EXPECT_EQ(dest.GetPixels(2, 0), Numbered(6, 0));
+    EXPECT_EQ(dest.GetPixels(29, 0), Numbered(19, 0));
+    EXPECT_EQ(dest.GetPixels(30, 0), kBlack) << "the destination rectangle ended";
+}
+
+TEST(RenderToBitmap, ClippingInAllFourDirections) {
+    TOVBitmap source(4, 4, ov24RGB);
+    FillNumbered(source);
+    {
+        TOVBitmap dest(5, 5, clBlack, 255); // past the right and bottom edges
+        Render(source, dest, 2, 3, 4, 4, 0, 0, 4, 4);
+        EXPECT_EQ(dest.GetPixels(2, 3), Numbered(0, 0));
+        EXPECT_EQ(dest.GetPixels(4, 4), Numbered(2, 1));
+        EXPECT_EQ(dest.GetPixels(1, 3), kBlack);
+    }
+    {
+        TOVBitmap dest(5, 5, clBlack, 255); // before the left and top edges
+        Render(source, dest, -1, -2, 4, 4, 0, 0, 4, 4);
+        EXPECT_EQ(dest.GetPixels(0, 0), Numbered(1, 2));
+        EXPECT_EQ(dest.GetPixels(2, 1), Numbered(3, 3));
+        EXPECT_EQ(dest.GetPixels(3, 0), kBlack);
+        EXPECT_EQ(dest.GetPixels(0, 2), kBlack);
+    }
+    {
+        TOVBitmap dest(6, 6, clBlack, 255); // the source rectangle starts before the source
+        Render(source, dest, 0, 0, 4, 4, -1, -2, 4, 4);
+        EXPECT_EQ(dest.GetPixels(0, 0), kBlack);
+        EXPECT_EQ(dest.GetPixels(1, 2), Numbered(0, 0)) << "moved down and right by what was cut";
+        EXPECT_EQ(dest.GetPixels(3, 3), Numbered(2, 1));
+        EXPECT_EQ(dest.GetPixels(3, 4), kBlack) << "and cut as much";
+    }
+    {
+        TOVBitmap dest(6, 6, clBlack, 255); // the source rectangle ends past the source
+        Render(source, dest, 0, 0, 5, 5, 2, 1, 5, 5);
+        EXPECT_EQ(dest.GetPixels(0, 0), Numbered(2, 1));
+        EXPECT_EQ(dest.GetPixels(1, 2), Numbered(3, 3));
+        EXPECT_EQ(dest.GetPixels(2, 0), kBlack);
+        EXPECT_EQ(dest.GetPixels(0, 3), kBlack);
+    }
+}
+
+TEST(RenderToBitmap, TheUpdateRectangleAndKeptTablesLimitAndMap) {
+    TOVBitmap source(4, 4, ov24RGB);
+    FillNumbered(source);
+    TOVBitmap dest(4, 4, clBlack, 255);
+    const TRect update = Rect(1, 1, 3, 2);
+    Render(source, dest, 0, 0, 4, 4, 0, 0, 4, 4, &update);
+    EXPECT_EQ(dest.GetPixels(1, 1), Numbered(1, 1));
+    EXPECT_EQ(dest.GetPixels(2, 1), Numbered(2, 1));
+    EXPECT_EQ(dest.GetPixels(0, 1), kBlack);
+    EXPECT_EQ(dest.GetPixels(1, 2), kBlack);
+
+    // Tables the caller kept are used as they are (here mirrored), and kept again.
+    TOVBitmap mirrored(4, 1, clBlack, 255);
+    std::vector<int32_t> xlut = {3, 2, 1, 0}, ylut = {0};
+    source.SetContrast(0);
+    source.RenderToTOVBitmap(&mirrored, xlut, ylut, nullptr, 0, 0, 4, 1, 0, 0, 4, 1, false, false, 254,
+                             TResampleFilter::rfNone, false, ovlNormal, 1.0);
+    EXPECT_NE(mirrored.GetPixels(0, 0), kBlack);
+    EXPECT_NEAR(mirrored.GetPixels(0, 0).r, Numbered(3, 0).r, 1);
+    EXPECT_NEAR(mirrored.GetPixels(3, 0).r, Numbered(0, 0).r, 1);
+    EXPECT_EQ(xlut.size(), 4u);
+
+    std::vector<int32_t> built, builtRows;
+    source.RenderToTOVBitmap(&mirrored, built, builtRows, nullptr, 0, 0, 4, 1, 0, 0, 2, 1, false, false, 255,
+                             TResampleFilter::rfNone, false, ovlNormal, 1.0);
+    EXPECT_EQ(built, (std::vector<int32_t>{0, 0, 1, 1})) << "built at 1:2 and kept";
+}
+
+TEST(RenderToBitmap, EmptyOrOffImageRectanglesDrawNothing) {
+    TOVBitmap source(3, 3, ov24RGB);
+    FillNumbered(source);
+    TOVBitmap dest(3, 3, clBlack, 255);
+    for (auto [xd, yd, dxd, dyd, xs, ys, dxs, dys] :
+         std::vector<std::array<int32_t, 8>>{{0, 0, 0, 3, 0, 0, 3, 3},
+                                             {0, 0, 3, 3, 0, 0, 3, -1},
+                                             {3, 0, 3, 3, 0, 0, 3, 3},
+                                             {0, 5, 3, 3, 0, 0, 3, 3},
+                                             {-5, 0, 3, 3, 0, 0, 3, 3},
+                                             {0, 0, 3, 3, 3, 0, 3, 3}}) {
+        Render(source, dest, xd, yd, dxd, dyd, xs, ys, dxs, dys);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                ASSERT_EQ(dest.GetPixels(x, y), kBlack);
+    }
+}
+
+TEST(RenderToBitmap, StereoEvenLeavesOddRowsEvenWithRepeatedRows) {
+    TOVBitmap source(1, 1, clWhite, 255);
+    TOVBitmap dest(2, 4, clBlack, 255);
+    std::vector<int32_t> xlut, ylut;
+    source.RenderToTOVBitmap(&dest, xlut, ylut, nullptr, 0, 0, 2, 4, 0, 0, 1, 1, false, true, 255,
+                             TResampleFilter::rfNone, true, ovlStereoEven, 1.0);
+    EXPECT_EQ(dest.GetPixels(0, 0), CreateRGB(255, 255, 255));
+    EXPECT_EQ(dest.GetPixels(1, 1), kBlack);
+    EXPECT_EQ(dest.GetPixels(0, 2), CreateRGB(255, 255, 255));
+    EXPECT_EQ(dest.GetPixels(1, 3), kBlack);
+}
+
+TEST(RenderToBitmap, EveryFormatRendersItsOwnColour) {
+    for (TOVPixelFormat f : {ov1g, ov8p, ov8g, ov16g, ov24RGB, ov32f, ovCMYK, ov48RGB, ovCIELab, ov32RGB}) {
+        TOVBitmap source(3, 2, f);
+        if (f == ov8p)
+            for (int i = 0; i < 256; ++i)
+                source.SetPalette(i, CreateRGB(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 9));
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                source.SetPixels(x, y,
+                                 CreateRGB(static_cast<uint8_t>(60 * x), static_cast<uint8_t>(100 * y), 200));
+        TOVBitmap dest(3, 2, clBlack, 255);
+        source.DrawToTOVBitmap(&dest, 0, 0, Rect(0, 0, 3, 2));
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 3; ++x)
+                ASSERT_EQ(dest.GetPixels(x, y), source.GetPixels(x, y))
+                    << static_cast<int>(f) << " at " << x << "," << y;
+    }
+}
+
+TEST(RenderToBitmap, DisplayAdjustments) {
+    TOVBitmap gray(3, 1, ov8g);
+    gray.GetScanLine(0)[0] = 100;
+    gray.GetScanLine(0)[1] = 150;
+    gray.GetScanLine(0)[2] = 201;
+    gray.SetBlackValue(100);
+    gray.SetWhiteValue(200);
+    TOVBitmap dest(3, 1, clBlack, 255);
+    gray.DrawToTOVBitmap(&dest, 0, 0, Rect(0, 0, 3, 1));
+    EXPECT_EQ(dest.GetPixels(0, 0).r, 0) << "at the bottom of the window";
+    EXPECT_EQ(dest.GetPixels(1, 0).r, 128) << "Floor((0 + 0.5) × 255 + 0.5)";
+    EXPECT_EQ(dest.GetPixels(2, 0).r, 255);
+
+    TOVBitmap rgb(1, 1, RGB(100, 100, 100), 255);
+    rgb.SetEnableChannelOffset(true);
+    rgb.SetChannelOffset(0, 20);
+    rgb.SetChannelOffset(2, -30);
+    TOVBitmap out(1, 1, clBlack, 255);
+    rgb.DrawToTOVBitmap(&out, 0, 0, Rect(0, 0, 1, 1));
+    EXPECT_EQ(out.GetPixels(0, 0), CreateRGB(120, 100, 70));
+
+    rgb.SetEnableChannelOffset(false);
+    rgb.SetContrast(10); // k = 2.0: 128 + 2 × (100 − 128)
+    rgb.DrawToTOVBitmap(&out, 0, 0, Rect(0, 0, 1, 1));
+    EXPECT_EQ(out.GetPixels(0, 0), CreateRGB(72, 72, 72));
+
+    rgb.SetContrast(0);
+    std::vector<TRGB> map(256, CreateRGB(1, 2, 3));
+    map[100] = CreateRGB(9, 8, 7);
+    rgb.SetColorMap(map);
+    rgb.DrawToTOVBitmap(&out, 0, 0, Rect(0, 0, 1, 1));
+    EXPECT_EQ(out.GetPixels(0, 0), CreateRGB(9, 8, 7)) << "the map at the gray level 100";
+}
