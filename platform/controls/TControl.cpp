@@ -9,13 +9,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <algorithm>
-#include <map>
 
 namespace ov {
 
@@ -48,66 +44,6 @@ bool TMessageReceiver::event(QEvent* aEvent) {
     TMessage message = static_cast<TPostedMessageEvent*>(aEvent)->fMessage;
     SafeCall([&] { fControl->WndProc(message); });
     return true;
-}
-
-// ---- Cursors ----------------------------------------------------------------------------------------
-
-namespace {
-
-std::map<int, QCursor>& CursorTable() {
-    static std::map<int, QCursor> table;
-    return table;
-}
-
-} // namespace
-
-void RegisterCursor(int aId, const TCursorImage& aImage) {
-    const int height = static_cast<int>(aImage.Rows.size());
-    const int width = height > 0 ? static_cast<int>(aImage.Rows[0].size()) : 0;
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width && x < static_cast<int>(aImage.Rows[y].size()); ++x) {
-            const char c = aImage.Rows[y][x];
-            if (c == '#')
-                image.setPixel(x, y, qRgba(0, 0, 0, 255));
-            else if (c == '.')
-                image.setPixel(x, y, qRgba(255, 255, 255, 255));
-        }
-    CursorTable()[aId] = QCursor(QPixmap::fromImage(image), aImage.HotSpot.X, aImage.HotSpot.Y);
-}
-
-bool IsCursorRegistered(int aId) {
-    return CursorTable().contains(aId);
-}
-
-void TControl::SetCursor(int aCursor) {
-    fCursor = aCursor;
-    auto* win = dynamic_cast<TWinControl*>(this);
-    if (!win || !win->Host())
-        return;
-    auto it = CursorTable().find(aCursor);
-    if (it != CursorTable().end())
-        win->Host()->Client()->setCursor(it->second);
-    else
-        win->Host()->Client()->unsetCursor();
-}
-
-TControlImage GetControlImage(const TWinControl& aControl) {
-    TControlImage result;
-    if (!aControl.Host())
-        return result;
-    const QImage image = aControl.Host()->Outer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    result.Width = image.width();
-    result.Height = image.height();
-    result.Pixels.reserve(static_cast<size_t>(result.Width) * result.Height);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            result.Pixels.push_back(RGB(static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
-                                        static_cast<uint8_t>(qBlue(p))));
-        }
-    return result;
 }
 
 // ---- TWidgetHost, TControlWidget --------------------------------------------------------------------
