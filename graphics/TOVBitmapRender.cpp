@@ -3,6 +3,7 @@
 // in use is converted once into a BGR working row; one routine then copies or blends it.
 
 #include "graphics/EOVException.h"
+#include "graphics/OVBlendKernels.h"
 #include "graphics/OVColorConversion.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
@@ -72,8 +73,12 @@ TAdjust PrepareAdjust(const TOVBitmap& aSource, TOVRenderOperation aOp) {
 // Source pixels at the table's columns of one row, as BGR: the format's conversion, with the
 // black/white window on the gray and 16-bit formats in their own units.
 void FetchRow(TOVBitmap& aSource, int32_t aRow, const int32_t* aXLUT, int32_t aCount, const TAdjust& aAdjust,
-              TRGB* aOut) {
+              TRGB* aOut, bool aContiguous) {
     const uint8_t* row = aSource.GetScanLine(aRow);
+    if (aContiguous && aSource.GetPixelFormat() == ov24RGB) {
+        std::memcpy(aOut, reinterpret_cast<const TRGB*>(row) + aXLUT[0], static_cast<size_t>(aCount) * 3);
+        return;
+    }
     const bool window = aAdjust.Window;
     auto gray = [&](double v, uint8_t plain) {
         const uint8_t g = window ? aAdjust.ApplyWindow(v) : plain;
@@ -264,6 +269,10 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
 
     std::vector<TRGB> source(static_cast<size_t>(columns));
     std::vector<uint8_t> sourceAlpha(static_cast<size_t>(columns), 255);
+    std::vector<uint8_t> weights(blend ? static_cast<size_t>(columns) * 3 : 0);
+    const TOVBlendBytes blendBytes = OVBlendBytes();
+    // At 1:1 the table is a run of consecutive columns: rows are read in one piece.
+    const bool contiguous = columns > 0 && aXLUT[columns - 1] - aXLUT[0] == columns - 1 && zx == 16384;
     int32_t previousRow = -1;
     // The interlaced stereo operations depend on the destination row, so their rows never repeat.
     const bool rowsRepeat = aSolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
@@ -277,34 +286,49 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
                 continue;
             }
             previousRow = sy;
-            FetchRow(*this, sy, aXLUT.data(), columns, adjust, source.data());
+            FetchRow(*this, sy, aXLUT.data(), columns, adjust, source.data(), contiguous);
             if (alphaMatters) {
                 if (rgba) {
                     const TRGBA* row = reinterpret_cast<const TRGBA*>(GetScanLine(sy));
                     for (int32_t x = 0; x < columns; ++x)
                         sourceAlpha[x] = row[aXLUT[x]].a;
+                } else if (contiguous) {
+                    std::memcpy(sourceAlpha.data(), alpha->GetScanLine(sy) + aXLUT[0],
+                                static_cast<size_t>(columns));
                 } else {
                     const uint8_t* row = alpha->GetScanLine(sy);
                     for (int32_t x = 0; x < columns; ++x)
                         sourceAlpha[x] = row[aXLUT[x]];
                 }
             }
-            for (int32_t x = 0; x < columns; ++x) {
-                TRGB s = source[x];
-                if (adjust.Active)
-                    s = TRGB{adjust.Channel(s.b, 2), adjust.Channel(s.g, 1), adjust.Channel(s.r, 0)};
-                const TRGB value = aOp == ovlNormal ? s : OVRenderPixel(aOp, s, dest[x], y);
-                TRGB out = value;
-                if (blend) {
-                    const int32_t e = OVBlendWeight(aOpacity, aTransparency, sourceAlpha[x]);
-                    out = TRGB{OVBlendChannel(dest[x].b, value.b, e), OVBlendChannel(dest[x].g, value.g, e),
-                               OVBlendChannel(dest[x].r, value.r, e)};
+            // The operation's values, then one blend over the row's channels, then the colour map.
+            if (adjust.Active)
+                for (int32_t x = 0; x < columns; ++x) {
+                    const TRGB s = TRGB{adjust.Channel(source[x].b, 2), adjust.Channel(source[x].g, 1),
+                                        adjust.Channel(source[x].r, 0)};
+                    source[x] = aOp == ovlNormal ? s : OVRenderPixel(aOp, s, dest[x], y);
                 }
-                if (adjust.ColorMap)
-                    out = (*adjust.ColorMap)[std::clamp<int32_t>(
-                        (out.r * adjust.GrayR + out.g * adjust.GrayG + out.b * adjust.GrayB) / 100, 0, 255)];
-                dest[x] = out;
+            if (blend) {
+                // With full opacity Trunc(O × min(T, A)) is min(T, A): no floating point per pixel.
+                const uint8_t limit = static_cast<uint8_t>(std::clamp(aTransparency, 0, 255));
+                for (int32_t x = 0; x < columns; ++x) {
+                    const uint8_t e =
+                        aOpacity == 1.0
+                            ? std::min(limit, sourceAlpha[x])
+                            : static_cast<uint8_t>(OVBlendWeight(aOpacity, aTransparency, sourceAlpha[x]));
+                    weights[3 * x] = weights[3 * x + 1] = weights[3 * x + 2] = e;
+                }
+                blendBytes(reinterpret_cast<uint8_t*>(dest), reinterpret_cast<const uint8_t*>(source.data()),
+                           weights.data(), static_cast<size_t>(columns) * 3);
+            } else {
+                std::memcpy(dest, source.data(), static_cast<size_t>(columns) * 3);
             }
+            if (adjust.ColorMap)
+                for (int32_t x = 0; x < columns; ++x)
+                    dest[x] = (*adjust.ColorMap)[std::clamp<int32_t>(
+                        (dest[x].r * adjust.GrayR + dest[x].g * adjust.GrayG + dest[x].b * adjust.GrayB) /
+                            100,
+                        0, 255)];
         }
     } catch (...) {
         // A failing kernel never escapes; the tables and the access are put right below.

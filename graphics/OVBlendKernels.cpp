@@ -1,0 +1,78 @@
+#include "graphics/OVBlendKernels.h"
+
+#include <immintrin.h>
+
+namespace ov {
+
+void OVBlendBytesScalar(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount) {
+    for (size_t i = 0; i < aCount; ++i) {
+        const int32_t d = aDest[i], w = aWeight[i];
+        aDest[i] = static_cast<uint8_t>(d + ((w * (aValue[i] - d)) >> 8));
+    }
+}
+
+// 16 channels at a time in 16-bit lanes: (256 − w)·d + w·x ≤ 65280, so nothing overflows.
+void OVBlendBytesSSE2(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    size_t i = 0;
+    for (; i + 16 <= aCount; i += 16) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aDest + i));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aValue + i));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aWeight + i));
+        auto half = [&](auto unpack) {
+            const __m128i dl = unpack(d, zero), xl = unpack(x, zero), wl = unpack(w, zero);
+            const __m128i sum =
+                _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k256, wl), dl), _mm_mullo_epi16(wl, xl));
+            return _mm_srli_epi16(sum, 8);
+        };
+        const __m128i lo = half([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); });
+        const __m128i hi = half([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + i), _mm_packus_epi16(lo, hi));
+    }
+    OVBlendBytesScalar(aDest + i, aValue + i, aWeight + i, aCount - i);
+}
+
+__attribute__((target("avx2"))) void OVBlendBytesAVX2(uint8_t* aDest, const uint8_t* aValue,
+                                                      const uint8_t* aWeight, size_t aCount) {
+    const __m256i k256 = _mm256_set1_epi16(256);
+    size_t i = 0;
+    for (; i + 32 <= aCount; i += 32) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aDest + i));
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aValue + i));
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aWeight + i));
+        const __m256i zero = _mm256_setzero_si256();
+        // Unpacking works within 128-bit lanes and packing undoes it in the same lanes.
+        const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
+        const __m256i xl = _mm256_unpacklo_epi8(x, zero), xh = _mm256_unpackhi_epi8(x, zero);
+        const __m256i wl = _mm256_unpacklo_epi8(w, zero), wh = _mm256_unpackhi_epi8(w, zero);
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, wl), dl), _mm256_mullo_epi16(wl, xl)),
+            8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, wh), dh), _mm256_mullo_epi16(wh, xh)),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aDest + i), _mm256_packus_epi16(lo, hi));
+    }
+    OVBlendBytesSSE2(aDest + i, aValue + i, aWeight + i, aCount - i);
+}
+
+bool OVHasAVX2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+namespace {
+bool gForceScalar = false;
+}
+
+void OVForceScalarKernelsForTesting(bool aForce) {
+    gForceScalar = aForce;
+}
+
+TOVBlendBytes OVBlendBytes() {
+    static const TOVBlendBytes chosen = OVHasAVX2() ? OVBlendBytesAVX2 : OVBlendBytesSSE2;
+    return gForceScalar ? OVBlendBytesScalar : chosen;
+}
+
+} // namespace ov

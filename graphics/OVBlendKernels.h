@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ov {
+
+// The blending step over a run of channels: aDest[i] := aDest[i] + ⌊aWeight[i] × (aValue[i] − aDest[i]) ÷
+// 256⌋, which equals ((256 − w)·d + w·x) >> 8 and so fits 16-bit arithmetic. The plain version is the
+// reference; the vector versions must equal it byte for byte.
+void OVBlendBytesScalar(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
+void OVBlendBytesSSE2(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
+void OVBlendBytesAVX2(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
+
+// The fastest version this processor runs, chosen once.
+using TOVBlendBytes = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
+TOVBlendBytes OVBlendBytes();
+bool OVHasAVX2();
+// Makes OVBlendBytes hand out the scalar reference (for tests that compare whole results).
+void OVForceScalarKernelsForTesting(bool aForce);
+
+} // namespace ov

@@ -1,0 +1,114 @@
+// The vector blending kernels against their scalar reference, and whole renders fast against scalar.
+
+#include "graphics/OVBlendKernels.h"
+#include "graphics/TOVBitmap.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+using namespace ov;
+
+namespace {
+
+using TKernel = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
+
+void ExpectEqualToScalar(TKernel aKernel) {
+    // Every destination and value for a spread of weights.
+    std::vector<uint8_t> d(65536), x(65536), w(65536);
+    for (int weight : {0, 1, 2, 127, 128, 129, 200, 254, 255}) {
+        for (int i = 0; i < 65536; ++i) {
+            d[i] = static_cast<uint8_t>(i & 0xFF);
+            x[i] = static_cast<uint8_t>(i >> 8);
+            w[i] = static_cast<uint8_t>(weight);
+        }
+        std::vector<uint8_t> reference = d;
+        OVBlendBytesScalar(reference.data(), x.data(), w.data(), d.size());
+        aKernel(d.data(), x.data(), w.data(), d.size());
+        ASSERT_EQ(d, reference) << "weight " << weight;
+    }
+    // Random runs of odd lengths from unaligned starts.
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        const size_t length = random() % 203, offset = random() % 7;
+        std::vector<uint8_t> dd(length + 8), xx(length + 8), ww(length + 8);
+        for (size_t i = 0; i < dd.size(); ++i) {
+            dd[i] = static_cast<uint8_t>(random());
+            xx[i] = static_cast<uint8_t>(random());
+            ww[i] = static_cast<uint8_t>(random());
+        }
+        std::vector<uint8_t> reference = dd;
+        OVBlendBytesScalar(reference.data() + offset, xx.data() + offset, ww.data() + offset, length);
+        aKernel(dd.data() + offset, xx.data() + offset, ww.data() + offset, length);
+        ASSERT_EQ(dd, reference) << "length " << length << ", offset " << offset;
+    }
+}
+
+} // namespace
+
+TEST(BlendKernels, TheReferenceIsTheFormula) {
+    const uint8_t d[] = {0, 255, 100, 100, 30};
+    const uint8_t x[] = {255, 0, 50, 51, 30};
+    const uint8_t w[] = {255, 255, 128, 128, 77};
+    uint8_t out[5];
+    std::memcpy(out, d, 5);
+    OVBlendBytesScalar(out, x, w, 5);
+    EXPECT_EQ(out[0], 254);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(out[2], 75);
+    EXPECT_EQ(out[3], 75);
+    EXPECT_EQ(out[4], 30);
+}
+
+TEST(BlendKernels, SSE2EqualsTheReference) {
+    ExpectEqualToScalar(OVBlendBytesSSE2);
+}
+
+TEST(BlendKernels, AVX2EqualsTheReference) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    ExpectEqualToScalar(OVBlendBytesAVX2);
+}
+
+// Every operation, every source format, per-pixel alpha and whole-source weights: the render through
+// the chosen kernels equals the render through the scalar reference.
+TEST(BlendKernels, RendersEqualTheScalarReference) {
+    using enum TOVPixelFormat;
+    std::mt19937 random(5);
+    for (TOVPixelFormat format :
+         {ov1g, ov8p, ov8g, ov16g, ov24RGB, ov32f, ovCMYK, ov48RGB, ovCIELab, ov32RGB}) {
+        TOVBitmap source(37, 9, format);
+        for (int32_t y = 0; y < 9; ++y)
+            for (int64_t i = 0; i < source.GetRowLen(); ++i)
+                source.GetScanLine(y)[i] = static_cast<uint8_t>(random());
+        if (format == ov32f)
+            for (int32_t y = 0; y < 9; ++y)
+                for (int32_t x = 0; x < 37; ++x)
+                    source.PixelAt<float>(x, y) = static_cast<float>(random() % 1000) / 999.0f;
+        for (int32_t y = 0; y < 9; ++y)
+            for (int32_t x = 0; x < 37; ++x)
+                source.SetAlpha(x, y, static_cast<uint8_t>(random()));
+        TOVBitmap background(53, 17, ov24RGB);
+        for (int32_t y = 0; y < 17; ++y)
+            for (int32_t x = 0; x < 159; ++x)
+                background.GetScanLine(y)[x] = static_cast<uint8_t>(random());
+        for (int op = 0; op < kOVRenderOperationCount; ++op)
+            for (bool perPixel : {true, false}) {
+                TOVBitmap fast(&background), scalar(&background);
+                const int32_t transparency = perPixel ? 255 : 180;
+                const double opacity = perPixel ? 1.0 : 0.7;
+                source.RenderToTOVBitmapEx(&fast, 3, 2, 47, 13, 0, 0, 37, 9, perPixel, transparency,
+                                           TResampleFilter::rfNone, static_cast<TOVRenderOperation>(op),
+                                           opacity);
+                OVForceScalarKernelsForTesting(true);
+                source.RenderToTOVBitmapEx(&scalar, 3, 2, 47, 13, 0, 0, 37, 9, perPixel, transparency,
+                                           TResampleFilter::rfNone, static_cast<TOVRenderOperation>(op),
+                                           opacity);
+                OVForceScalarKernelsForTesting(false);
+                for (int32_t y = 0; y < 17; ++y)
+                    ASSERT_EQ(std::memcmp(fast.GetScanLine(y), scalar.GetScanLine(y), 159), 0)
+                        << "format " << static_cast<int>(format) << ", operation " << op << ", row " << y;
+            }
+    }
+}
