@@ -4,6 +4,10 @@
 
 namespace ov {
 
+namespace {
+bool gForceScalar = false;
+}
+
 void OVBlendBytesScalar(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount) {
     for (size_t i = 0; i < aCount; ++i) {
         const int32_t d = aDest[i], w = aWeight[i];
@@ -57,13 +61,38 @@ __attribute__((target("avx2"))) void OVBlendBytesAVX2(uint8_t* aDest, const uint
     OVBlendBytesSSE2(aDest + i, aValue + i, aWeight + i, aCount - i);
 }
 
+void OVExpandWeightsScalar(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t aPixels) {
+    for (size_t i = 0; i < aPixels; ++i) {
+        const uint8_t e = aAlpha[i] < aLimit ? aAlpha[i] : aLimit;
+        aOut[3 * i] = aOut[3 * i + 1] = aOut[3 * i + 2] = e;
+    }
+}
+
+// 16 alphas to 48 weights: three byte shuffles spread each value over its pixel's three channels.
+__attribute__((target("avx2"))) void OVExpandWeightsAVX2(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut,
+                                                         size_t aPixels) {
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
+    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    size_t i = 0;
+    for (; i + 16 <= aPixels; i += 16) {
+        const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aAlpha + i)), limit);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i), _mm_shuffle_epi8(e, spread0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i + 16), _mm_shuffle_epi8(e, spread1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i + 32), _mm_shuffle_epi8(e, spread2));
+    }
+    OVExpandWeightsScalar(aAlpha + i, aLimit, aOut + 3 * i, aPixels - i);
+}
+
+TOVExpandWeights OVExpandWeights() {
+    static const TOVExpandWeights chosen = OVHasAVX2() ? OVExpandWeightsAVX2 : OVExpandWeightsScalar;
+    return gForceScalar ? OVExpandWeightsScalar : chosen;
+}
+
 bool OVHasAVX2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
-}
-
-namespace {
-bool gForceScalar = false;
 }
 
 void OVForceScalarKernelsForTesting(bool aForce) {

@@ -12,6 +12,13 @@ void OVBlendBytesScalar(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aW
 void OVBlendBytesSSE2(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
 void OVBlendBytesAVX2(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
 
+// The per-channel weights of full-opacity blending: min(aLimit, aAlpha[i]) written three times per
+// pixel (aOut has 3 × aPixels bytes).
+void OVExpandWeightsScalar(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t aPixels);
+void OVExpandWeightsAVX2(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t aPixels);
+using TOVExpandWeights = void (*)(const uint8_t*, uint8_t, uint8_t*, size_t);
+TOVExpandWeights OVExpandWeights();
+
 // The fastest version this processor runs, chosen once.
 using TOVBlendBytes = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
 TOVBlendBytes OVBlendBytes();

@@ -271,6 +271,7 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
     std::vector<uint8_t> sourceAlpha(static_cast<size_t>(columns), 255);
     std::vector<uint8_t> weights(blend ? static_cast<size_t>(columns) * 3 : 0);
     const TOVBlendBytes blendBytes = OVBlendBytes();
+    const TOVExpandWeights expandWeights = OVExpandWeights();
     // At 1:1 the table is a run of consecutive columns: rows are read in one piece.
     const bool contiguous = columns > 0 && aXLUT[columns - 1] - aXLUT[0] == columns - 1 && zx == 16384;
     int32_t previousRow = -1;
@@ -311,12 +312,14 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
             if (blend) {
                 // With full opacity Trunc(O × min(T, A)) is min(T, A): no floating point per pixel.
                 const uint8_t limit = static_cast<uint8_t>(std::clamp(aTransparency, 0, 255));
-                for (int32_t x = 0; x < columns; ++x) {
-                    const uint8_t e =
-                        aOpacity == 1.0
-                            ? std::min(limit, sourceAlpha[x])
-                            : static_cast<uint8_t>(OVBlendWeight(aOpacity, aTransparency, sourceAlpha[x]));
-                    weights[3 * x] = weights[3 * x + 1] = weights[3 * x + 2] = e;
+                if (aOpacity == 1.0) {
+                    expandWeights(sourceAlpha.data(), limit, weights.data(), static_cast<size_t>(columns));
+                } else {
+                    for (int32_t x = 0; x < columns; ++x) {
+                        const uint8_t e =
+                            static_cast<uint8_t>(OVBlendWeight(aOpacity, aTransparency, sourceAlpha[x]));
+                        weights[3 * x] = weights[3 * x + 1] = weights[3 * x + 2] = e;
+                    }
                 }
                 blendBytes(reinterpret_cast<uint8_t*>(dest), reinterpret_cast<const uint8_t*>(source.data()),
                            weights.data(), static_cast<size_t>(columns) * 3);

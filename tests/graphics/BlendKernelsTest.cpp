@@ -71,6 +71,23 @@ TEST(BlendKernels, AVX2EqualsTheReference) {
     ExpectEqualToScalar(OVBlendBytesAVX2);
 }
 
+TEST(BlendKernels, WeightExpansionEqualsTheReference) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 random(13);
+    for (int trial = 0; trial < 300; ++trial) {
+        const size_t pixels = random() % 150;
+        const uint8_t limit = static_cast<uint8_t>(trial == 0 ? 255 : random());
+        std::vector<uint8_t> alpha(pixels + 1);
+        for (uint8_t& a : alpha)
+            a = static_cast<uint8_t>(random());
+        std::vector<uint8_t> fast(3 * pixels + 1, 7), reference(3 * pixels + 1, 7);
+        OVExpandWeightsScalar(alpha.data(), limit, reference.data(), pixels);
+        OVExpandWeightsAVX2(alpha.data(), limit, fast.data(), pixels);
+        ASSERT_EQ(fast, reference) << pixels << " pixels, limit " << int(limit);
+    }
+}
+
 // Every operation, every source format, per-pixel alpha and whole-source weights: the render through
 // the chosen kernels equals the render through the scalar reference.
 TEST(BlendKernels, RendersEqualTheScalarReference) {
