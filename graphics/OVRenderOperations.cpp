@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace ov {
 
@@ -184,6 +186,20 @@ uint8_t OVRenderChannel(TOVRenderOperation aOp, uint8_t aS, uint8_t aD) {
     default:
         return aS; // not separable: OVRenderPixel handles it
     }
+}
+
+const uint8_t* OVRenderTable(TOVRenderOperation aOp) {
+    static std::array<std::once_flag, kOVRenderOperationCount> built;
+    static std::array<std::unique_ptr<uint8_t[]>, kOVRenderOperationCount> tables;
+    const auto index = static_cast<size_t>(aOp);
+    std::call_once(built[index], [&] {
+        tables[index] = std::make_unique<uint8_t[]>(65536);
+        for (int s = 0; s < 256; ++s)
+            for (int d = 0; d < 256; ++d)
+                tables[index][(s << 8) | d] =
+                    OVRenderChannel(aOp, static_cast<uint8_t>(s), static_cast<uint8_t>(d));
+    });
+    return tables[index].get();
 }
 
 TRGB OVRenderPixel(TOVRenderOperation aOp, TRGB aS, TRGB aD, int32_t aDestRow) {

@@ -67,6 +67,10 @@ constexpr bool IsSeparable(TOVRenderOperation aOp) {
 // kernel must equal.
 uint8_t OVRenderChannel(TOVRenderOperation aOp, uint8_t aS, uint8_t aD);
 
+// The 65536 results of a separable operation, indexed (S << 8) | D; built from OVRenderChannel on
+// first use.
+const uint8_t* OVRenderTable(TOVRenderOperation aOp);
+
 // The operation on a whole pixel; aDestRow is the destination row (the interlaced stereo operations
 // pick by its parity). The gray levels of ovlStereoBW use the global gray coefficients.
 TRGB OVRenderPixel(TOVRenderOperation aOp, TRGB aS, TRGB aD, int32_t aDestRow);

@@ -26,6 +26,7 @@ struct TAdjust {
     bool Active = false;           // steps 1 to 3 and the operation
     bool Window = false;           // the black/white window
     bool WindowOnChannels = false; // applied per adjusted channel (24- and 32-bit sources)
+    bool ChannelsChange = false;   // contrast, offsets or the window alter the channels
     double Mid = 0, Span = 0;
     int32_t Contrast = 65536;
     std::array<int32_t, 3> Offset{}; // r, g, b
@@ -67,6 +68,7 @@ TAdjust PrepareAdjust(const TOVBitmap& aSource, TOVRenderOperation aOp) {
         a.ColorMap = &aSource.GetColorMap();
     OVGlobalSettings().GetColorToGrayCoefficients(a.GrayR, a.GrayG, a.GrayB);
     a.Active = aSource.GetEnableChannelOffset() || c != 0 || a.Window || a.ColorMap || aOp != ovlNormal;
+    a.ChannelsChange = a.Contrast != 65536 || a.Offset != std::array<int32_t, 3>{} || a.WindowOnChannels;
     return a;
 }
 
@@ -303,12 +305,20 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
                 }
             }
             // The operation's values, then one blend over the row's channels, then the colour map.
-            if (adjust.Active)
-                for (int32_t x = 0; x < columns; ++x) {
-                    const TRGB s = TRGB{adjust.Channel(source[x].b, 2), adjust.Channel(source[x].g, 1),
-                                        adjust.Channel(source[x].r, 0)};
-                    source[x] = aOp == ovlNormal ? s : OVRenderPixel(aOp, s, dest[x], y);
-                }
+            if (adjust.ChannelsChange)
+                for (int32_t x = 0; x < columns; ++x)
+                    source[x] = TRGB{adjust.Channel(source[x].b, 2), adjust.Channel(source[x].g, 1),
+                                     adjust.Channel(source[x].r, 0)};
+            if (aOp != ovlNormal && IsSeparable(aOp)) {
+                const uint8_t* table = OVRenderTable(aOp);
+                uint8_t* s = reinterpret_cast<uint8_t*>(source.data());
+                const uint8_t* d = reinterpret_cast<const uint8_t*>(dest);
+                for (int32_t i = 0; i < columns * 3; ++i)
+                    s[i] = table[(s[i] << 8) | d[i]];
+            } else if (aOp != ovlNormal) {
+                for (int32_t x = 0; x < columns; ++x)
+                    source[x] = OVRenderPixel(aOp, source[x], dest[x], y);
+            }
             if (blend) {
                 // With full opacity Trunc(O × min(T, A)) is min(T, A): no floating point per pixel.
                 const uint8_t limit = static_cast<uint8_t>(std::clamp(aTransparency, 0, 255));

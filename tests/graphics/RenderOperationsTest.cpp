@@ -131,6 +131,20 @@ TEST(RenderOperations, EverySeparableOperationFollowsItsFormula) {
     }
 }
 
+TEST(RenderOperations, ResultTablesHoldTheReference) {
+    for (int o = 0; o < kOVRenderOperationCount; ++o) {
+        const auto op = static_cast<TOVRenderOperation>(o);
+        if (!IsSeparable(op))
+            continue;
+        const uint8_t* table = OVRenderTable(op);
+        for (int s = 0; s < 256; ++s)
+            for (int d = 0; d < 256; ++d)
+                ASSERT_EQ(table[(s << 8) | d],
+                          OVRenderChannel(op, static_cast<uint8_t>(s), static_cast<uint8_t>(d)))
+                    << o << ": " << s << " over " << d;
+    }
+}
+
 TEST(RenderOperations, HandComputedValues) {
     const struct {
         TOVRenderOperation Op;
