@@ -85,6 +85,55 @@ __attribute__((target("avx2"))) void OVExpandWeightsAVX2(const uint8_t* aAlpha, 
     OVExpandWeightsScalar(aAlpha + i, aLimit, aOut + 3 * i, aPixels - i);
 }
 
+void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
+                        size_t aPixels) {
+    for (size_t i = 0; i < aPixels; ++i) {
+        const int32_t w = aAlpha[i] < aLimit ? aAlpha[i] : aLimit;
+        for (size_t c = 3 * i; c < 3 * i + 3; ++c)
+            aDest[c] = static_cast<uint8_t>(aDest[c] + ((w * (aSource[c] - aDest[c])) >> 8));
+    }
+}
+
+namespace {
+
+// ((256 − w)·d + w·x) >> 8 for 16 bytes, in 16-bit lanes of one 256-bit register.
+__attribute__((target("avx2"))) inline __m128i Blend16(__m128i aD, __m128i aX, __m128i aW) {
+    const __m256i d = _mm256_cvtepu8_epi16(aD), x = _mm256_cvtepu8_epi16(aX), w = _mm256_cvtepu8_epi16(aW);
+    const __m256i r =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), w), d),
+                                           _mm256_mullo_epi16(w, x)),
+                          8);
+    return _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) void OVBlendRow24AVX2(uint8_t* aDest, const uint8_t* aSource,
+                                                      const uint8_t* aAlpha, uint8_t aLimit, size_t aPixels) {
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
+    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    size_t i = 0;
+    for (; i + 16 <= aPixels; i += 16) {
+        const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aAlpha + i)), limit);
+        uint8_t* d = aDest + 3 * i;
+        const uint8_t* x = aSource + 3 * i;
+        const __m128i spreads[3] = {spread0, spread1, spread2};
+        for (int part = 0; part < 3; ++part) {
+            __m128i* dp = reinterpret_cast<__m128i*>(d + 16 * part);
+            const __m128i xp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 16 * part));
+            _mm_storeu_si128(dp, Blend16(_mm_loadu_si128(dp), xp, _mm_shuffle_epi8(e, spreads[part])));
+        }
+    }
+    OVBlendRow24Scalar(aDest + 3 * i, aSource + 3 * i, aAlpha + i, aLimit, aPixels - i);
+}
+
+TOVBlendRow24 OVBlendRow24() {
+    static const TOVBlendRow24 chosen = OVHasAVX2() ? OVBlendRow24AVX2 : OVBlendRow24Scalar;
+    return gForceScalar ? OVBlendRow24Scalar : chosen;
+}
+
 TOVExpandWeights OVExpandWeights() {
     static const TOVExpandWeights chosen = OVHasAVX2() ? OVExpandWeightsAVX2 : OVExpandWeightsScalar;
     return gForceScalar ? OVExpandWeightsScalar : chosen;

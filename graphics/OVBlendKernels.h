@@ -19,6 +19,15 @@ void OVExpandWeightsAVX2(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, s
 using TOVExpandWeights = void (*)(const uint8_t*, uint8_t, uint8_t*, size_t);
 TOVExpandWeights OVExpandWeights();
 
+// Normal blending of a 24-bit row by its alpha row in one pass: each channel of pixel i takes weight
+// min(aLimit, aAlpha[i]). The same result as expanding the weights and blending the bytes.
+void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
+                        size_t aPixels);
+void OVBlendRow24AVX2(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
+                      size_t aPixels);
+using TOVBlendRow24 = void (*)(uint8_t*, const uint8_t*, const uint8_t*, uint8_t, size_t);
+TOVBlendRow24 OVBlendRow24();
+
 // The fastest version this processor runs, chosen once.
 using TOVBlendBytes = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
 TOVBlendBytes OVBlendBytes();

@@ -274,8 +274,12 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
     std::vector<uint8_t> weights(blend ? static_cast<size_t>(columns) * 3 : 0);
     const TOVBlendBytes blendBytes = OVBlendBytes();
     const TOVExpandWeights expandWeights = OVExpandWeights();
+    const TOVBlendRow24 blendRow24 = OVBlendRow24();
     // At 1:1 the table is a run of consecutive columns: rows are read in one piece.
     const bool contiguous = columns > 0 && aXLUT[columns - 1] - aXLUT[0] == columns - 1 && zx == 16384;
+    // A 24-bit source with an alpha channel, read at 1:1 with nothing else to apply: no working rows.
+    const bool directRows = contiguous && alphaMatters && !rgba && GetPixelFormat() == ov24RGB &&
+                            aOp == ovlNormal && !adjust.Active && aOpacity == 1.0;
     int32_t previousRow = -1;
     // The interlaced stereo operations depend on the destination row, so their rows never repeat.
     const bool rowsRepeat = aSolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
@@ -289,6 +293,13 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
                 continue;
             }
             previousRow = sy;
+            if (directRows) { // the common layer case in one pass
+                blendRow24(
+                    reinterpret_cast<uint8_t*>(dest), GetScanLine(sy) + static_cast<int64_t>(aXLUT[0]) * 3,
+                    alpha->GetScanLine(sy) + aXLUT[0],
+                    static_cast<uint8_t>(std::clamp(aTransparency, 0, 255)), static_cast<size_t>(columns));
+                continue;
+            }
             FetchRow(*this, sy, aXLUT.data(), columns, adjust, source.data(), contiguous);
             if (alphaMatters) {
                 if (rgba) {

@@ -88,6 +88,31 @@ TEST(BlendKernels, WeightExpansionEqualsTheReference) {
     }
 }
 
+TEST(BlendKernels, FusedRowBlendEqualsTheReference) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 random(17);
+    for (int trial = 0; trial < 300; ++trial) {
+        const size_t pixels = random() % 150;
+        const uint8_t limit = static_cast<uint8_t>(trial % 3 == 0 ? 255 : random());
+        std::vector<uint8_t> dest(3 * pixels + 1), source(3 * pixels + 1), alpha(pixels + 1);
+        for (uint8_t& v : dest)
+            v = static_cast<uint8_t>(random());
+        for (uint8_t& v : source)
+            v = static_cast<uint8_t>(random());
+        for (uint8_t& v : alpha)
+            v = static_cast<uint8_t>(random());
+        std::vector<uint8_t> reference = dest, weights(3 * pixels + 1);
+        OVExpandWeightsScalar(alpha.data(), limit, weights.data(), pixels);
+        OVBlendBytesScalar(reference.data(), source.data(), weights.data(), 3 * pixels);
+        std::vector<uint8_t> scalar = dest;
+        OVBlendRow24Scalar(scalar.data(), source.data(), alpha.data(), limit, pixels);
+        OVBlendRow24AVX2(dest.data(), source.data(), alpha.data(), limit, pixels);
+        ASSERT_EQ(scalar, reference) << "the fused reference is the two-step one";
+        ASSERT_EQ(dest, reference) << pixels << " pixels";
+    }
+}
+
 // Every operation, every source format, per-pixel alpha and whole-source weights: the render through
 // the chosen kernels equals the render through the scalar reference.
 TEST(BlendKernels, RendersEqualTheScalarReference) {
