@@ -119,12 +119,25 @@ __attribute__((target("avx2"))) void OVBlendRow24AVX2(uint8_t* aDest, const uint
         const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aAlpha + i)), limit);
         uint8_t* d = aDest + 3 * i;
         const uint8_t* x = aSource + 3 * i;
-        const __m128i spreads[3] = {spread0, spread1, spread2};
-        for (int part = 0; part < 3; ++part) {
-            __m128i* dp = reinterpret_cast<__m128i*>(d + 16 * part);
-            const __m128i xp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 16 * part));
-            _mm_storeu_si128(dp, Blend16(_mm_loadu_si128(dp), xp, _mm_shuffle_epi8(e, spreads[part])));
-        }
+        // Bytes 0..31 in one register (weights of pixels 0..10), bytes 32..47 in a half register.
+        const __m256i w01 = _mm256_set_m128i(_mm_shuffle_epi8(e, spread1), _mm_shuffle_epi8(e, spread0));
+        const __m256i d01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i x01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+        const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
+        const __m256i wl = _mm256_unpacklo_epi8(w01, zero), wh = _mm256_unpackhi_epi8(w01, zero);
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, wl), _mm256_unpacklo_epi8(d01, zero)),
+                             _mm256_mullo_epi16(wl, _mm256_unpacklo_epi8(x01, zero))),
+            8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, wh), _mm256_unpackhi_epi8(d01, zero)),
+                             _mm256_mullo_epi16(wh, _mm256_unpackhi_epi8(x01, zero))),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+        __m128i* d2 = reinterpret_cast<__m128i*>(d + 32);
+        _mm_storeu_si128(d2, Blend16(_mm_loadu_si128(d2),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 32)),
+                                     _mm_shuffle_epi8(e, spread2)));
     }
     OVBlendRow24Scalar(aDest + 3 * i, aSource + 3 * i, aAlpha + i, aLimit, aPixels - i);
 }
