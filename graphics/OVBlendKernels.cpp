@@ -68,13 +68,27 @@ void OVExpandWeightsScalar(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut,
     }
 }
 
+namespace {
+
+// The byte shuffles that spread 16 per-pixel values over the 48 channels of 16 three-byte pixels.
+struct TSpread {
+    __m128i Masks[3];
+};
+
+inline TSpread Spread() {
+    return {{_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+             _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+             _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)}};
+}
+
+} // namespace
+
 // 16 alphas to 48 weights: three byte shuffles spread each value over its pixel's three channels.
 __attribute__((target("avx2"))) void OVExpandWeightsAVX2(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut,
                                                          size_t aPixels) {
     const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
-    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    const TSpread spread = Spread();
+    const __m128i spread0 = spread.Masks[0], spread1 = spread.Masks[1], spread2 = spread.Masks[2];
     size_t i = 0;
     for (; i + 16 <= aPixels; i += 16) {
         const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aAlpha + i)), limit);
@@ -111,9 +125,8 @@ __attribute__((target("avx2"))) inline __m128i Blend16(__m128i aD, __m128i aX, _
 __attribute__((target("avx2"))) void OVBlendRow24AVX2(uint8_t* aDest, const uint8_t* aSource,
                                                       const uint8_t* aAlpha, uint8_t aLimit, size_t aPixels) {
     const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
-    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    const TSpread spread = Spread();
+    const __m128i spread0 = spread.Masks[0], spread1 = spread.Masks[1], spread2 = spread.Masks[2];
     size_t i = 0;
     for (; i + 16 <= aPixels; i += 16) {
         const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aAlpha + i)), limit);
