@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/OVRenderOperations.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +29,12 @@ void OVBlendRow24AVX2(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAl
                       size_t aPixels);
 using TOVBlendRow24 = void (*)(uint8_t*, const uint8_t*, const uint8_t*, uint8_t, size_t);
 TOVBlendRow24 OVBlendRow24();
+
+// A separable operation over a run of channels in place: aSource[i] := op(aSource[i], aDest[i]). The
+// AVX2 version covers the operations with a short vector formula and answers false for the others,
+// which then take the result tables.
+bool OVRenderBytesAVX2(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);
+bool OVRenderBytes(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);
 
 // The fastest version this processor runs, chosen once.
 using TOVBlendBytes = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);

@@ -321,11 +321,13 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
                     source[x] = TRGB{adjust.Channel(source[x].b, 2), adjust.Channel(source[x].g, 1),
                                      adjust.Channel(source[x].r, 0)};
             if (aOp != ovlNormal && IsSeparable(aOp)) {
-                const uint8_t* table = OVRenderTable(aOp);
                 uint8_t* s = reinterpret_cast<uint8_t*>(source.data());
                 const uint8_t* d = reinterpret_cast<const uint8_t*>(dest);
-                for (int32_t i = 0; i < columns * 3; ++i)
-                    s[i] = table[(s[i] << 8) | d[i]];
+                if (!OVRenderBytes(aOp, s, d, static_cast<size_t>(columns) * 3)) {
+                    const uint8_t* table = OVRenderTable(aOp);
+                    for (int32_t i = 0; i < columns * 3; ++i)
+                        s[i] = table[(s[i] << 8) | d[i]];
+                }
             } else if (aOp != ovlNormal) {
                 for (int32_t x = 0; x < columns; ++x)
                     source[x] = OVRenderPixel(aOp, source[x], dest[x], y);

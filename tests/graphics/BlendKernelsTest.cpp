@@ -113,6 +113,24 @@ TEST(BlendKernels, FusedRowBlendEqualsTheReference) {
     }
 }
 
+TEST(BlendKernels, VectorOperationsEqualTheReferenceForEveryPair) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::vector<uint8_t> s(65536 + 5), d(65536 + 5);
+    for (int o = 0; o < kOVRenderOperationCount; ++o) {
+        const auto op = static_cast<TOVRenderOperation>(o);
+        for (size_t i = 0; i < s.size(); ++i) {
+            s[i] = static_cast<uint8_t>(i >> 8);
+            d[i] = static_cast<uint8_t>(i);
+        }
+        if (!OVRenderBytesAVX2(op, s.data(), d.data(), s.size()))
+            continue; // no vector formula: the tables serve it
+        for (size_t i = 0; i < s.size(); ++i)
+            ASSERT_EQ(s[i], OVRenderChannel(op, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)))
+                << "operation " << o << ", S " << (i >> 8) << ", D " << (i & 0xFF);
+    }
+}
+
 // Every operation, every source format, per-pixel alpha and whole-source weights: the render through
 // the chosen kernels equals the render through the scalar reference.
 TEST(BlendKernels, RendersEqualTheScalarReference) {
