@@ -166,6 +166,31 @@ __attribute__((target("avx2"))) inline __m256i ScreenLanes(__m256i aS, __m256i a
     return _mm256_sub_epi16(k255, _mm256_srli_epi16(_mm256_mulhi_epu16(p, _mm256_set1_epi16(-32639)), 7));
 }
 
+// The operations on 16-bit lanes (values 0..255 each); results outside 0..255 are clamped by packing.
+template <TOVRenderOperation Op>
+__attribute__((target("avx2"))) inline __m256i Lanes16(__m256i aS, __m256i aD) {
+    using enum TOVRenderOperation;
+    const __m256i k255 = _mm256_set1_epi16(255);
+    if constexpr (Op == ovlMul)
+        return _mm256_srli_epi16(_mm256_mullo_epi16(aS, aD), 8);
+    else if constexpr (Op == ovlScreen)
+        return ScreenLanes(aS, aD);
+    else if constexpr (Op == ovlNegation) // 255 − |255 − S − D|
+        return _mm256_sub_epi16(k255, _mm256_abs_epi16(_mm256_sub_epi16(_mm256_sub_epi16(k255, aS), aD)));
+    else if constexpr (Op == ovlExclusion) // D + S − (S × D div 128)
+        return _mm256_sub_epi16(_mm256_add_epi16(aS, aD), _mm256_srli_epi16(_mm256_mullo_epi16(aS, aD), 7));
+    else if constexpr (Op == ovlStamp) // D + 2S − 256
+        return _mm256_sub_epi16(_mm256_add_epi16(aD, _mm256_add_epi16(aS, aS)), _mm256_set1_epi16(256));
+    else { // ovlOverlay picks by D, ovlHardLight by S: below 128 S × D div 128, else the screen-like form
+        const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(aS, aD), 7);
+        const __m256i high = _mm256_sub_epi16(
+            k255,
+            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k255, aS), _mm256_sub_epi16(k255, aD)), 7));
+        const __m256i pick = Op == ovlOverlay ? aD : aS;
+        return _mm256_blendv_epi8(high, low, _mm256_cmpgt_epi16(_mm256_set1_epi16(128), pick));
+    }
+}
+
 // One 32-byte step of a vector operation.
 template <TOVRenderOperation Op>
 __attribute__((target("avx2"))) inline __m256i RenderStep(__m256i s, __m256i d) {
@@ -191,14 +216,10 @@ __attribute__((target("avx2"))) inline __m256i RenderStep(__m256i s, __m256i d) 
     else if constexpr (Op == ovlSubtractive) // max(0, s + d − 256)
         return _mm256_subs_epu8(_mm256_subs_epu8(s, _mm256_sub_epi8(_mm256_set1_epi8(-1), d)),
                                 _mm256_set1_epi8(1));
-    else { // ovlMul and ovlScreen work on 16-bit lanes
+    else { // the others work on 16-bit lanes
         const __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
         const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-        if constexpr (Op == ovlMul)
-            return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sl, dl), 8),
-                                       _mm256_srli_epi16(_mm256_mullo_epi16(sh, dh), 8));
-        else
-            return _mm256_packus_epi16(ScreenLanes(sl, dl), ScreenLanes(sh, dh));
+        return _mm256_packus_epi16(Lanes16<Op>(sl, dl), Lanes16<Op>(sh, dh)); // packing clamps to 0..255
     }
 }
 
@@ -252,6 +273,21 @@ bool OVRenderBytesAVX2(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* 
         return true;
     case ovlSubtractive:
         RenderRun<ovlSubtractive>(aSource, aDest, aCount);
+        return true;
+    case ovlNegation:
+        RenderRun<ovlNegation>(aSource, aDest, aCount);
+        return true;
+    case ovlExclusion:
+        RenderRun<ovlExclusion>(aSource, aDest, aCount);
+        return true;
+    case ovlStamp:
+        RenderRun<ovlStamp>(aSource, aDest, aCount);
+        return true;
+    case ovlOverlay:
+        RenderRun<ovlOverlay>(aSource, aDest, aCount);
+        return true;
+    case ovlHardLight:
+        RenderRun<ovlHardLight>(aSource, aDest, aCount);
         return true;
     default:
         return false;
