@@ -3,6 +3,7 @@
 #include "graphics/EOVException.h"
 #include "graphics/OVColorConversion.h"
 #include "graphics/OVMemoryBlock.h"
+#include "graphics/OVStretchNearest.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
 #include "platform/system/SystemInfo.h"
@@ -922,13 +923,7 @@ void TOVBitmap::SyncAlphaChannel(bool, bool aClearHiddenContent) {
     if (!alpha->IsSize(fImage.fWidth, fImage.fHeight, ov8g) && alpha->GetPixelFormat() == ov8g &&
         !alpha->IsEmpty()) {
         TOVBitmap scaled(fImage.fWidth, fImage.fHeight, ov8g);
-        for (int32_t y = 0; y < fImage.fHeight; ++y) {
-            const uint8_t* s = alpha->GetScanLine(
-                static_cast<int32_t>(static_cast<int64_t>(y) * alpha->GetHeight() / fImage.fHeight));
-            uint8_t* d = scaled.GetScanLine(y);
-            for (int32_t x = 0; x < fImage.fWidth; ++x)
-                d[x] = s[static_cast<int64_t>(x) * alpha->GetWidth() / fImage.fWidth];
-        }
+        OVStretchNearest(*alpha, scaled);
         scaled.SwitchTo(alpha);
     }
     alpha->SyncFull();

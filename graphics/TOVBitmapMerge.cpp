@@ -1,6 +1,7 @@
 // MergeWithAlpha: straight-alpha compositing of a layer bitmap onto a bitmap with alpha.
 
 #include "graphics/EOVException.h"
+#include "graphics/OVStretchNearest.h"
 #include "graphics/TOVBitmap.h"
 #include "platform/rtl/Math.h"
 
@@ -14,23 +15,19 @@ using enum TOVAlphaLocation;
 
 namespace {
 
-// A copy of aSource (pixels and alpha) at aWidth x aHeight, each target pixel taking the source pixel
-// x·w÷W, y·h÷H. The filtered resampler replaces it when it arrives.
+// A copy of aSource, pixels and alpha, at aWidth x aHeight by nearest pixel.
 std::unique_ptr<TOVBitmap> ScaledCopy(TOVBitmap& aSource, int32_t aWidth, int32_t aHeight) {
     auto copy = std::make_unique<TOVBitmap>(aWidth, aHeight, aSource.GetPixelFormat());
-    const int64_t bytes = aSource.GetBitCount() / 8;
-    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
-    for (int32_t y = 0; y < aHeight; ++y) {
-        const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(y) * aSource.GetHeight() / aHeight);
-        for (int32_t x = 0; x < aWidth; ++x) {
-            const int32_t sx = static_cast<int32_t>(static_cast<int64_t>(x) * aSource.GetWidth() / aWidth);
-            std::copy_n(aSource.GetScanLine(sy) + sx * bytes, bytes, copy->GetScanLine(y) + x * bytes);
-            if (alpha)
-                copy->SetAlpha(x, y, alpha->GetScanLine(sy)[sx]);
-        }
-    }
+    // The alpha location first: switching an empty-alpha copy to iaRGBA makes its fourth bytes opaque,
+    // which the copied pixels then overwrite with the source's.
     if (aSource.GetPixelFormat() == ov32RGB)
         copy->SetAlphaLocation(aSource.GetAlphaLocation());
+    OVStretchNearest(aSource, *copy);
+    if (TOVBitmap* alpha = aSource.GetAlphaChannelOpt()) {
+        TOVBitmap* copyAlpha = copy->GetAlphaChannel();
+        OVStretchNearest(*alpha, *copyAlpha);
+        copyAlpha->SyncFull();
+    }
     return copy;
 }
 

@@ -334,3 +334,13 @@ TEST(MergeWithAlpha, RefusesOtherSourceFormats) {
         }
     }
 }
+
+TEST(MergeWithAlpha, AResampledSourceKeepsTheAlphaInItsFourthBytes) {
+    TOVBitmap source(1, 1, clWhite, 255);
+    source.SetAlpha(0, 0, 0); // fully transparent
+    source.SetAlphaLocation(TOVAlphaLocation::iaRGBA);
+    TOVBitmap dest(2, 2, clBlack, 255);
+    dest.MergeWithAlpha(&source, 0, 0, 2, 2, 255, TResampleFilter::rfNone, ovlNormal, true);
+    EXPECT_EQ(dest.GetPixels(1, 1), CreateRGB(0, 0, 0)) << "a transparent source leaves the destination";
+    EXPECT_EQ(dest.GetAlpha(1, 1), 255);
+}
