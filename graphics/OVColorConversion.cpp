@@ -35,7 +35,7 @@ double Linearize(uint8_t aValue) {
 
 uint8_t Compand(double aLinear) {
     const double c = aLinear <= 0.0031308 ? 12.92 * aLinear : 1.055 * std::pow(aLinear, 1.0 / 2.4) - 0.055;
-    return static_cast<uint8_t>(std::clamp<int64_t>(Round(c * 255.0), 0, 255));
+    return RoundToByte(c * 255.0);
 }
 
 double LabF(double t) {

@@ -18,10 +18,6 @@ namespace {
 uint8_t Clamp(int32_t aValue) {
     return static_cast<uint8_t>(std::clamp(aValue, 0, 255));
 }
-uint8_t ClampRound(double aValue) {
-    return static_cast<uint8_t>(std::clamp<int64_t>(Round(aValue), 0, 255));
-}
-
 // Q[i] = Round(64 − 64·cos(i·π ÷ 255)), the curve of ovlInterpolation.
 const std::array<uint8_t, 256>& InterpolationCurve() {
     static const std::array<uint8_t, 256> table = [] {
@@ -71,14 +67,14 @@ double HueToChannel(double p, double q, double t) {
 
 TRGB FromHSL(THSL aHSL) {
     if (aHSL.S == 0) {
-        const uint8_t v = ClampRound(aHSL.L * 255);
+        const uint8_t v = RoundToByte(aHSL.L * 255);
         return TRGB{v, v, v};
     }
     const double q = aHSL.L < 0.5 ? aHSL.L * (1 + aHSL.S) : aHSL.L + aHSL.S - aHSL.L * aHSL.S;
     const double p = 2 * aHSL.L - q;
-    return CreateRGB(ClampRound(HueToChannel(p, q, aHSL.H + 1.0 / 3) * 255),
-                     ClampRound(HueToChannel(p, q, aHSL.H) * 255),
-                     ClampRound(HueToChannel(p, q, aHSL.H - 1.0 / 3) * 255));
+    return CreateRGB(RoundToByte(HueToChannel(p, q, aHSL.H + 1.0 / 3) * 255),
+                     RoundToByte(HueToChannel(p, q, aHSL.H) * 255),
+                     RoundToByte(HueToChannel(p, q, aHSL.H - 1.0 / 3) * 255));
 }
 
 uint8_t Gray(TRGB aPixel) {
@@ -92,17 +88,17 @@ TRGB Luminosity2(TRGB aS, TRGB aD) {
     const double y = 0.299 * aS.r + 0.587 * aS.g + 0.114 * aS.b;
     const double cb = -0.168736 * aD.r - 0.331264 * aD.g + 0.5 * aD.b; // centred on 0
     const double cr = 0.5 * aD.r - 0.418688 * aD.g - 0.081312 * aD.b;
-    return CreateRGB(ClampRound(y + 1.402 * cr), ClampRound(y - 0.344136 * cb - 0.714136 * cr),
-                     ClampRound(y + 1.772 * cb));
+    return CreateRGB(RoundToByte(y + 1.402 * cr), RoundToByte(y - 0.344136 * cb - 0.714136 * cr),
+                     RoundToByte(y + 1.772 * cb));
 }
 
 TRGB Dubois(TRGB aS, TRGB aD) {
-    return CreateRGB(ClampRound(0.4561 * aD.r + 0.500484 * aD.g + 0.176381 * aD.b - 0.0434706 * aS.r -
-                                0.0879388 * aS.g - 0.00155529 * aS.b),
-                     ClampRound(-0.0400822 * aD.r - 0.0378246 * aD.g - 0.0157589 * aD.b + 0.378476 * aS.r +
-                                0.73364 * aS.g - 0.0184503 * aS.b),
-                     ClampRound(-0.0152161 * aD.r - 0.0205971 * aD.g - 0.00546856 * aD.b - 0.0721527 * aS.r -
-                                0.112961 * aS.g + 1.2264 * aS.b));
+    return CreateRGB(RoundToByte(0.4561 * aD.r + 0.500484 * aD.g + 0.176381 * aD.b - 0.0434706 * aS.r -
+                                 0.0879388 * aS.g - 0.00155529 * aS.b),
+                     RoundToByte(-0.0400822 * aD.r - 0.0378246 * aD.g - 0.0157589 * aD.b + 0.378476 * aS.r +
+                                 0.73364 * aS.g - 0.0184503 * aS.b),
+                     RoundToByte(-0.0152161 * aD.r - 0.0205971 * aD.g - 0.00546856 * aD.b - 0.0721527 * aS.r -
+                                 0.112961 * aS.g + 1.2264 * aS.b));
 }
 
 } // namespace

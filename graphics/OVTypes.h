@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Colors.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/TSet.h"
 
 #include <array>
@@ -106,6 +107,12 @@ constexpr int64_t RowLength(int64_t aWidth, int32_t aBitCount, int32_t aBitAlign
     if (aWidth <= 0 || aBitCount <= 0 || aBitAlignment <= 0 || aBitAlignment % 8 != 0)
         return 0;
     return (aWidth * aBitCount + aBitAlignment - 1) / aBitAlignment * (aBitAlignment / 8);
+}
+
+// A channel value from a real computation: rounded to nearest (halves to even), clamped to 0..255.
+inline uint8_t RoundToByte(double aValue) {
+    const int64_t v = Round(aValue);
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
 // A platform colour (system colours resolved) as a pixel: r from bits 0..7, g from 8..15, b from 16..23.

@@ -520,13 +520,7 @@ void TOVBitmap::Resize(int32_t aWidth, int32_t aHeight) {
         TOVBitmap old;
         MoveImageAside(old);
         const TImage& was = old.fImage;
-        if (Allocate(aWidth, aHeight, was.fPixelFormat)) {
-            fImage.fRGBPalette = was.fRGBPalette;
-            CopyRowsFrom(old);
-        }
-        if (fImage.fLocation == ovTBitmap)
-            PushPaletteToTBitmap();
-        fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
+        TakeContentFrom(old, Allocate(aWidth, aHeight, was.fPixelFormat));
         fImage.fFull = false;
     } else {
         // Without pixels only the numbers change.
@@ -551,6 +545,18 @@ void TOVBitmap::MoveImageAside(TOVBitmap& aOld) {
     fImage.fLocation = was.fLocation;
     fImage.fAlphaLocation = was.fAlphaLocation;
     fImage.fPaletteUsed = was.fPaletteUsed;
+}
+
+// After a re-allocation: the old rows and palette come back when storage was had, the alpha channel in
+// any case.
+void TOVBitmap::TakeContentFrom(TOVBitmap& aOld, bool aAllocated) {
+    if (aAllocated) {
+        CopyRowsFrom(aOld);
+        fImage.fRGBPalette = aOld.fImage.fRGBPalette;
+        if (fImage.fLocation == ovTBitmap)
+            PushPaletteToTBitmap();
+    }
+    fImage.fAlphaChannel = std::move(aOld.fImage.fAlphaChannel);
 }
 
 // Copies the rows both images have, min(row lengths) bytes each.
@@ -579,11 +585,7 @@ void TOVBitmap::SetBitAlignment(int32_t aValue) {
     MoveImageAside(old);
     const TImage& was = old.fImage;
     fImage.fBitAlignment = aValue;
-    if (Allocate(was.fWidth, was.fHeight, was.fPixelFormat)) {
-        fImage.fRGBPalette = was.fRGBPalette;
-        CopyRowsFrom(old);
-    }
-    fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
+    TakeContentFrom(old, Allocate(was.fWidth, was.fHeight, was.fPixelFormat));
     Changed();
 }
 
@@ -634,11 +636,7 @@ void TOVBitmap::SetLocation(TOVLocation aValue) {
         old.SwitchTo(this);
         return;
     }
-    CopyRowsFrom(old);
-    fImage.fRGBPalette = was.fRGBPalette;
-    if (fImage.fLocation == ovTBitmap)
-        PushPaletteToTBitmap();
-    fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
+    TakeContentFrom(old, !IsEmpty());
     Changed();
 }
 

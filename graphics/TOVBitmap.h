@@ -308,6 +308,7 @@ private:
     void UpdateRowAddressing();
     void SetFormatFields(TOVPixelFormat aFormat);
     void MoveImageAside(TOVBitmap& aOld);
+    void TakeContentFrom(TOVBitmap& aOld, bool aAllocated);
     void CopyRowsFrom(TOVBitmap& aSource);
     void Resize(int32_t aWidth, int32_t aHeight);
     void CopyRectFrom(TOVBitmap& aSource, const TRect& aRect);

@@ -31,10 +31,6 @@ std::unique_ptr<TOVBitmap> ScaledCopy(TOVBitmap& aSource, int32_t aWidth, int32_
     return copy;
 }
 
-uint8_t ClampRound(double aValue) {
-    return static_cast<uint8_t>(std::clamp<int64_t>(Round(aValue), 0, 255));
-}
-
 } // namespace
 
 void TOVBitmap::MergeWithAlpha(TOVBitmap* aBitmap, int32_t aDstX, int32_t aDstY, int32_t aDstWidth,
@@ -97,9 +93,9 @@ void TOVBitmap::MergeWithAlpha(TOVBitmap* aBitmap, int32_t aDstX, int32_t aDstY,
                 if (format != ov32RGB)
                     result = op;
             } else {
-                result = TRGB{ClampRound((op.b * alphaS + d.b * w) / alphaO),
-                              ClampRound((op.g * alphaS + d.g * w) / alphaO),
-                              ClampRound((op.r * alphaS + d.r * w) / alphaO)};
+                result = TRGB{RoundToByte((op.b * alphaS + d.b * w) / alphaO),
+                              RoundToByte((op.g * alphaS + d.g * w) / alphaO),
+                              RoundToByte((op.r * alphaS + d.r * w) / alphaO)};
             }
             if (dp) {
                 dp[0] = result.b;
@@ -108,7 +104,7 @@ void TOVBitmap::MergeWithAlpha(TOVBitmap* aBitmap, int32_t aDstX, int32_t aDstY,
             } else {
                 SetPixels(x, y, result);
             }
-            ad = ClampRound(alphaO * 255);
+            ad = RoundToByte(alphaO * 255);
             opaqueResult = opaqueResult && ad == 255;
         }
     }
