@@ -37,26 +37,42 @@ void OVBlendBytesSSE2(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWei
     OVBlendBytesScalar(aDest + i, aValue + i, aWeight + i, aCount - i);
 }
 
+namespace {
+
+// ((256 − w)·d + w·x) >> 8 on sixteen 16-bit lanes holding values 0..255 (the sum stays ≤ 65280).
+__attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i aD, __m256i aX, __m256i aW) {
+    const __m256i k256 = _mm256_set1_epi16(256);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, aW), aD), _mm256_mullo_epi16(aW, aX)), 8);
+}
+
+// 32 channels. Unpacking works within 128-bit lanes and packing undoes it in the same lanes, so the
+// bytes come back in order.
+__attribute__((target("avx2"))) inline __m256i Blend32(__m256i aD, __m256i aX, __m256i aW) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(BlendLanes(_mm256_unpacklo_epi8(aD, zero), _mm256_unpacklo_epi8(aX, zero),
+                                          _mm256_unpacklo_epi8(aW, zero)),
+                               BlendLanes(_mm256_unpackhi_epi8(aD, zero), _mm256_unpackhi_epi8(aX, zero),
+                                          _mm256_unpackhi_epi8(aW, zero)));
+}
+
+// 16 channels, widened to one 256-bit register.
+__attribute__((target("avx2"))) inline __m128i Blend16(__m128i aD, __m128i aX, __m128i aW) {
+    const __m256i r =
+        BlendLanes(_mm256_cvtepu8_epi16(aD), _mm256_cvtepu8_epi16(aX), _mm256_cvtepu8_epi16(aW));
+    return _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
+}
+
+} // namespace
+
 __attribute__((target("avx2"))) void OVBlendBytesAVX2(uint8_t* aDest, const uint8_t* aValue,
                                                       const uint8_t* aWeight, size_t aCount) {
-    const __m256i k256 = _mm256_set1_epi16(256);
     size_t i = 0;
     for (; i + 32 <= aCount; i += 32) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aDest + i));
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aValue + i));
         const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aWeight + i));
-        const __m256i zero = _mm256_setzero_si256();
-        // Unpacking works within 128-bit lanes and packing undoes it in the same lanes.
-        const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-        const __m256i xl = _mm256_unpacklo_epi8(x, zero), xh = _mm256_unpackhi_epi8(x, zero);
-        const __m256i wl = _mm256_unpacklo_epi8(w, zero), wh = _mm256_unpackhi_epi8(w, zero);
-        const __m256i lo = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, wl), dl), _mm256_mullo_epi16(wl, xl)),
-            8);
-        const __m256i hi = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, wh), dh), _mm256_mullo_epi16(wh, xh)),
-            8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aDest + i), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aDest + i), Blend32(d, x, w));
     }
     OVBlendBytesSSE2(aDest + i, aValue + i, aWeight + i, aCount - i);
 }
@@ -108,20 +124,6 @@ void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* a
     }
 }
 
-namespace {
-
-// ((256 − w)·d + w·x) >> 8 for 16 bytes, in 16-bit lanes of one 256-bit register.
-__attribute__((target("avx2"))) inline __m128i Blend16(__m128i aD, __m128i aX, __m128i aW) {
-    const __m256i d = _mm256_cvtepu8_epi16(aD), x = _mm256_cvtepu8_epi16(aX), w = _mm256_cvtepu8_epi16(aW);
-    const __m256i r =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), w), d),
-                                           _mm256_mullo_epi16(w, x)),
-                          8);
-    return _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
-}
-
-} // namespace
-
 __attribute__((target("avx2"))) void OVBlendRow24AVX2(uint8_t* aDest, const uint8_t* aSource,
                                                       const uint8_t* aAlpha, uint8_t aLimit, size_t aPixels) {
     const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
@@ -136,17 +138,7 @@ __attribute__((target("avx2"))) void OVBlendRow24AVX2(uint8_t* aDest, const uint
         const __m256i w01 = _mm256_set_m128i(_mm_shuffle_epi8(e, spread1), _mm_shuffle_epi8(e, spread0));
         const __m256i d01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
         const __m256i x01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
-        const __m256i zero = _mm256_setzero_si256(), k256 = _mm256_set1_epi16(256);
-        const __m256i wl = _mm256_unpacklo_epi8(w01, zero), wh = _mm256_unpackhi_epi8(w01, zero);
-        const __m256i lo = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, wl), _mm256_unpacklo_epi8(d01, zero)),
-                             _mm256_mullo_epi16(wl, _mm256_unpacklo_epi8(x01, zero))),
-            8);
-        const __m256i hi = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, wh), _mm256_unpackhi_epi8(d01, zero)),
-                             _mm256_mullo_epi16(wh, _mm256_unpackhi_epi8(x01, zero))),
-            8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Blend32(d01, x01, w01));
         __m128i* d2 = reinterpret_cast<__m128i*>(d + 32);
         _mm_storeu_si128(d2, Blend16(_mm_loadu_si128(d2),
                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 32)),
