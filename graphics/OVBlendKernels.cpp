@@ -147,149 +147,6 @@ __attribute__((target("avx2"))) void OVBlendRow24AVX2(uint8_t* aDest, const uint
     OVBlendRow24Scalar(aDest + 3 * i, aSource + 3 * i, aAlpha + i, aLimit, aPixels - i);
 }
 
-namespace {
-
-// ovlScreen on 16-bit lanes: 255 − ⌈(255 − d)(255 − s) ÷ 255⌉, the division by 255 of p + 254
-// (at most 65279) as a multiply-high by 0x8081 and a shift by 7.
-__attribute__((target("avx2"))) inline __m256i ScreenLanes(__m256i aS, __m256i aD) {
-    const __m256i k255 = _mm256_set1_epi16(255);
-    const __m256i p = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_sub_epi16(k255, aS), _mm256_sub_epi16(k255, aD)), _mm256_set1_epi16(254));
-    return _mm256_sub_epi16(k255, _mm256_srli_epi16(_mm256_mulhi_epu16(p, _mm256_set1_epi16(-32639)), 7));
-}
-
-// The operations on 16-bit lanes (values 0..255 each); results outside 0..255 are clamped by packing.
-template <TOVRenderOperation Op>
-__attribute__((target("avx2"))) inline __m256i Lanes16(__m256i aS, __m256i aD) {
-    using enum TOVRenderOperation;
-    const __m256i k255 = _mm256_set1_epi16(255);
-    if constexpr (Op == ovlMul)
-        return _mm256_srli_epi16(_mm256_mullo_epi16(aS, aD), 8);
-    else if constexpr (Op == ovlScreen)
-        return ScreenLanes(aS, aD);
-    else if constexpr (Op == ovlNegation) // 255 − |255 − S − D|
-        return _mm256_sub_epi16(k255, _mm256_abs_epi16(_mm256_sub_epi16(_mm256_sub_epi16(k255, aS), aD)));
-    else if constexpr (Op == ovlExclusion) // D + S − (S × D div 128)
-        return _mm256_sub_epi16(_mm256_add_epi16(aS, aD), _mm256_srli_epi16(_mm256_mullo_epi16(aS, aD), 7));
-    else if constexpr (Op == ovlStamp) // D + 2S − 256
-        return _mm256_sub_epi16(_mm256_add_epi16(aD, _mm256_add_epi16(aS, aS)), _mm256_set1_epi16(256));
-    else { // ovlOverlay picks by D, ovlHardLight by S: below 128 S × D div 128, else the screen-like form
-        const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(aS, aD), 7);
-        const __m256i high = _mm256_sub_epi16(
-            k255,
-            _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k255, aS), _mm256_sub_epi16(k255, aD)), 7));
-        const __m256i pick = Op == ovlOverlay ? aD : aS;
-        return _mm256_blendv_epi8(high, low, _mm256_cmpgt_epi16(_mm256_set1_epi16(128), pick));
-    }
-}
-
-// One 32-byte step of a vector operation.
-template <TOVRenderOperation Op>
-__attribute__((target("avx2"))) inline __m256i RenderStep(__m256i s, __m256i d) {
-    using enum TOVRenderOperation;
-    const __m256i zero = _mm256_setzero_si256();
-    if constexpr (Op == ovlAdd)
-        return _mm256_adds_epu8(s, d);
-    else if constexpr (Op == ovlSub)
-        return _mm256_or_si256(_mm256_subs_epu8(d, s), _mm256_subs_epu8(s, d));
-    else if constexpr (Op == ovlOR)
-        return _mm256_or_si256(s, d);
-    else if constexpr (Op == ovlAND)
-        return _mm256_and_si256(s, d);
-    else if constexpr (Op == ovlXOR)
-        return _mm256_xor_si256(s, d);
-    else if constexpr (Op == ovlMAX)
-        return _mm256_max_epu8(s, d);
-    else if constexpr (Op == ovlMIN)
-        return _mm256_min_epu8(s, d);
-    else if constexpr (Op == ovlAverage) // (s + d) div 2: the rounding-up average less the odd bit
-        return _mm256_sub_epi8(_mm256_avg_epu8(s, d),
-                               _mm256_and_si256(_mm256_xor_si256(s, d), _mm256_set1_epi8(1)));
-    else if constexpr (Op == ovlSubtractive) // max(0, s + d − 256)
-        return _mm256_subs_epu8(_mm256_subs_epu8(s, _mm256_sub_epi8(_mm256_set1_epi8(-1), d)),
-                                _mm256_set1_epi8(1));
-    else { // the others work on 16-bit lanes
-        const __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
-        const __m256i dl = _mm256_unpacklo_epi8(d, zero), dh = _mm256_unpackhi_epi8(d, zero);
-        return _mm256_packus_epi16(Lanes16<Op>(sl, dl), Lanes16<Op>(sh, dh)); // packing clamps to 0..255
-    }
-}
-
-template <TOVRenderOperation Op>
-__attribute__((target("avx2"))) void RenderRun(uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
-    size_t i = 0;
-    for (; i + 32 <= aCount; i += 32) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSource + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aDest + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aSource + i), RenderStep<Op>(s, d));
-    }
-    const uint8_t* table = OVRenderTable(Op);
-    for (; i < aCount; ++i)
-        aSource[i] = table[(aSource[i] << 8) | aDest[i]];
-}
-
-} // namespace
-
-bool OVRenderBytesAVX2(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
-    using enum TOVRenderOperation;
-    switch (aOp) {
-    case ovlAdd:
-        RenderRun<ovlAdd>(aSource, aDest, aCount);
-        return true;
-    case ovlSub:
-        RenderRun<ovlSub>(aSource, aDest, aCount);
-        return true;
-    case ovlMul:
-        RenderRun<ovlMul>(aSource, aDest, aCount);
-        return true;
-    case ovlOR:
-        RenderRun<ovlOR>(aSource, aDest, aCount);
-        return true;
-    case ovlAND:
-        RenderRun<ovlAND>(aSource, aDest, aCount);
-        return true;
-    case ovlXOR:
-        RenderRun<ovlXOR>(aSource, aDest, aCount);
-        return true;
-    case ovlMAX:
-        RenderRun<ovlMAX>(aSource, aDest, aCount);
-        return true;
-    case ovlMIN:
-        RenderRun<ovlMIN>(aSource, aDest, aCount);
-        return true;
-    case ovlAverage:
-        RenderRun<ovlAverage>(aSource, aDest, aCount);
-        return true;
-    case ovlScreen:
-        RenderRun<ovlScreen>(aSource, aDest, aCount);
-        return true;
-    case ovlSubtractive:
-        RenderRun<ovlSubtractive>(aSource, aDest, aCount);
-        return true;
-    case ovlNegation:
-        RenderRun<ovlNegation>(aSource, aDest, aCount);
-        return true;
-    case ovlExclusion:
-        RenderRun<ovlExclusion>(aSource, aDest, aCount);
-        return true;
-    case ovlStamp:
-        RenderRun<ovlStamp>(aSource, aDest, aCount);
-        return true;
-    case ovlOverlay:
-        RenderRun<ovlOverlay>(aSource, aDest, aCount);
-        return true;
-    case ovlHardLight:
-        RenderRun<ovlHardLight>(aSource, aDest, aCount);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool OVRenderBytes(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
-    return !gForceScalar && OVHasAVX2() && OVRenderBytesAVX2(aOp, aSource, aDest, aCount);
-}
-
 TOVBlendRow24 OVBlendRow24() {
     static const TOVBlendRow24 chosen = OVHasAVX2() ? OVBlendRow24AVX2 : OVBlendRow24Scalar;
     return gForceScalar ? OVBlendRow24Scalar : chosen;
@@ -307,6 +164,10 @@ bool OVHasAVX2() {
 
 void OVForceScalarKernelsForTesting(bool aForce) {
     gForceScalar = aForce;
+}
+
+bool OVScalarKernelsForced() {
+    return gForceScalar;
 }
 
 TOVBlendBytes OVBlendBytes() {

@@ -42,5 +42,6 @@ TOVBlendBytes OVBlendBytes();
 bool OVHasAVX2();
 // Makes OVBlendBytes hand out the scalar reference (for tests that compare whole results).
 void OVForceScalarKernelsForTesting(bool aForce);
+bool OVScalarKernelsForced();
 
 } // namespace ov

@@ -123,8 +123,12 @@ TEST(BlendKernels, VectorOperationsEqualTheReferenceForEveryPair) {
             s[i] = static_cast<uint8_t>(i >> 8);
             d[i] = static_cast<uint8_t>(i);
         }
-        if (!OVRenderBytesAVX2(op, s.data(), d.data(), s.size()))
-            continue; // no vector formula: the tables serve it
+        const bool vector = OVRenderBytesAVX2(op, s.data(), d.data(), s.size());
+        using enum TOVRenderOperation;
+        const bool tableOnly = op == ovlNormal || op == ovlSoftLight || op == ovlInterpolation;
+        ASSERT_EQ(vector, IsSeparable(op) && !tableOnly) << "operation " << o;
+        if (!vector)
+            continue;
         for (size_t i = 0; i < s.size(); ++i)
             ASSERT_EQ(s[i], OVRenderChannel(op, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)))
                 << "operation " << o << ", S " << (i >> 8) << ", D " << (i & 0xFF);
