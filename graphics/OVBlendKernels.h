@@ -36,6 +36,17 @@ TOVBlendRow24 OVBlendRow24();
 bool OVRenderBytesAVX2(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);
 bool OVRenderBytes(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);
 
+// The operations that mix channels over a run of pixels in place: aSource[i] := op(aSource[i],
+// aDest[i]) on the destination row aDestRow, the results of OVRenderPixel.
+void OVRenderPixels(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount,
+                    int32_t aDestRow);
+// The HSL family alone, through the plain model or (aVector, where the processor has AVX2) eight pixels
+// at a time; both give the same bytes.
+void OVRenderHSL(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount, bool aVector);
+// The operations that take each channel whole from one side (ovlRed, ovlGreen, ovlBlue, ovlStereoColor,
+// ovlStereoRedGreen), plainly or with byte masks.
+void OVMixChannels(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount, bool aVector);
+
 // The fastest version this processor runs, chosen once.
 using TOVBlendBytes = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
 TOVBlendBytes OVBlendBytes();

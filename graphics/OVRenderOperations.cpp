@@ -1,5 +1,6 @@
 #include "graphics/OVRenderOperations.h"
 
+#include "graphics/OVHSL.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
 
@@ -27,54 +28,6 @@ const std::array<uint8_t, 256>& InterpolationCurve() {
         return t;
     }();
     return table;
-}
-
-// HSL with components in 0..1: the usual model. Back to RGB through the standard hue-to-channel
-// formula, rounded to nearest.
-struct THSL {
-    double H, S, L;
-};
-
-THSL ToHSL(TRGB aPixel) {
-    const double r = aPixel.r / 255.0, g = aPixel.g / 255.0, b = aPixel.b / 255.0;
-    const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    THSL hsl{0, 0, (mx + mn) / 2};
-    if (mx == mn)
-        return hsl;
-    const double delta = mx - mn;
-    hsl.S = hsl.L < 0.5 ? delta / (mx + mn) : delta / (2 - mx - mn);
-    double h = mx == r ? (g - b) / delta : mx == g ? (b - r) / delta + 2 : (r - g) / delta + 4;
-    h /= 6;
-    if (h < 0)
-        h += 1;
-    hsl.H = h;
-    return hsl;
-}
-
-double HueToChannel(double p, double q, double t) {
-    if (t < 0)
-        t += 1;
-    if (t > 1)
-        t -= 1;
-    if (t < 1.0 / 6)
-        return p + (q - p) * 6 * t;
-    if (t < 0.5)
-        return q;
-    if (t < 2.0 / 3)
-        return p + (q - p) * (2.0 / 3 - t) * 6;
-    return p;
-}
-
-TRGB FromHSL(THSL aHSL) {
-    if (aHSL.S == 0) {
-        const uint8_t v = RoundToByte(aHSL.L * 255);
-        return TRGB{v, v, v};
-    }
-    const double q = aHSL.L < 0.5 ? aHSL.L * (1 + aHSL.S) : aHSL.L + aHSL.S - aHSL.L * aHSL.S;
-    const double p = 2 * aHSL.L - q;
-    return CreateRGB(RoundToByte(HueToChannel(p, q, aHSL.H + 1.0 / 3) * 255),
-                     RoundToByte(HueToChannel(p, q, aHSL.H) * 255),
-                     RoundToByte(HueToChannel(p, q, aHSL.H - 1.0 / 3) * 255));
 }
 
 uint8_t Gray(TRGB aPixel) {
@@ -210,20 +163,20 @@ TRGB OVRenderPixel(TOVRenderOperation aOp, TRGB aS, TRGB aD, int32_t aDestRow) {
     case ovlBlue:
         return TRGB{aS.b, aD.g, aD.r};
     case ovlHue: {
-        const THSL s = ToHSL(aS), d = ToHSL(aD);
-        return FromHSL({s.H, d.S, d.L});
+        const TOVHSL s = OVToHSL(aS), d = OVToHSL(aD);
+        return OVFromHSL({s.H, d.S, d.Sum});
     }
     case ovlSaturation: {
-        const THSL s = ToHSL(aS), d = ToHSL(aD);
-        return FromHSL({d.H, s.S, d.L});
+        const TOVHSL s = OVToHSL(aS), d = OVToHSL(aD);
+        return OVFromHSL({d.H, s.S, d.Sum});
     }
     case ovlColor: {
-        const THSL s = ToHSL(aS), d = ToHSL(aD);
-        return FromHSL({s.H, s.S, d.L});
+        const TOVHSL s = OVToHSL(aS), d = OVToHSL(aD);
+        return OVFromHSL({s.H, s.S, d.Sum});
     }
     case ovlLuminosity: {
-        const THSL s = ToHSL(aS), d = ToHSL(aD);
-        return FromHSL({d.H, d.S, s.L});
+        const TOVHSL s = OVToHSL(aS), d = OVToHSL(aD);
+        return OVFromHSL({d.H, d.S, s.Sum});
     }
     case ovlStereoBW: {
         const uint8_t left = Gray(aD), right = Gray(aS);

@@ -329,8 +329,7 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
                         s[i] = table[(s[i] << 8) | d[i]];
                 }
             } else if (aOp != ovlNormal) {
-                for (int32_t x = 0; x < columns; ++x)
-                    source[x] = OVRenderPixel(aOp, source[x], dest[x], y);
+                OVRenderPixels(aOp, source.data(), dest, static_cast<size_t>(columns), y);
             }
             if (blend) {
                 // With full opacity Trunc(O × min(T, A)) is min(T, A): no floating point per pixel.

@@ -21,12 +21,13 @@ int64_t Saturate(double aValue) {
 } // namespace
 
 int64_t Round(double aValue) {
-    const double lower = std::floor(aValue);
-    const double diff = aValue - lower;
-    double result = lower;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0.0))
-        result = lower + 1.0;
-    return Saturate(result);
+    // Adding and taking away 2^52 leaves no fraction bits, so the processor's rounding to nearest
+    // (halves to even) does the work. Larger magnitudes are whole numbers already.
+    constexpr double kTwo52 = 4503599627370496.0;
+    if (!(std::fabs(aValue) < kTwo52))
+        return Saturate(aValue);
+    const double rounded = aValue >= 0 ? (aValue + kTwo52) - kTwo52 : (aValue - kTwo52) + kTwo52;
+    return static_cast<int64_t>(rounded);
 }
 
 int64_t Trunc(double aValue) {

@@ -176,3 +176,57 @@ TEST(BlendKernels, RendersEqualTheScalarReference) {
             }
     }
 }
+
+// The HSL family eight pixels at a time against the plain model: grays, primaries, ties between the
+// largest channels, the lightness boundary around sum 255, and random pairs.
+TEST(BlendKernels, VectorHSLEqualsTheReference) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::vector<TRGB> source, dest;
+    const uint8_t levels[] = {0, 1, 2, 127, 128, 129, 254, 255};
+    for (uint8_t r : levels)
+        for (uint8_t g : levels)
+            for (uint8_t b : levels)
+                source.push_back(CreateRGB(r, g, b));
+    const size_t special = source.size();
+    for (size_t i = 0; i < special; ++i)
+        for (size_t j = 0; j < special; j += 7)
+            source.push_back(source[i]), dest.push_back(source[j]);
+    dest.insert(dest.begin(), source.begin(), source.begin() + special);
+    std::mt19937 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        source.push_back(CreateRGB(random() % 256, random() % 256, random() % 256));
+        dest.push_back(CreateRGB(random() % 256, random() % 256, random() % 256));
+    }
+    source.push_back(CreateRGB(9, 9, 9)); // an odd length leaves a tail for the plain loop
+    dest.push_back(CreateRGB(200, 10, 60));
+    for (TOVRenderOperation op : {TOVRenderOperation::ovlHue, TOVRenderOperation::ovlSaturation,
+                                  TOVRenderOperation::ovlColor, TOVRenderOperation::ovlLuminosity}) {
+        std::vector<TRGB> vector = source, plain = source;
+        OVRenderHSL(op, vector.data(), dest.data(), vector.size(), true);
+        OVRenderHSL(op, plain.data(), dest.data(), plain.size(), false);
+        for (size_t i = 0; i < source.size(); ++i) {
+            ASSERT_EQ(plain[i], OVRenderPixel(op, source[i], dest[i], 0)) << i;
+            ASSERT_EQ(vector[i], plain[i]) << "operation " << static_cast<int>(op) << ", pair " << i;
+        }
+    }
+}
+
+TEST(BlendKernels, ChannelPickersEqualTheReference) {
+    std::mt19937 random(13);
+    std::vector<TRGB> source(101), dest(101);
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = CreateRGB(random() % 256, random() % 256, random() % 256);
+        dest[i] = CreateRGB(random() % 256, random() % 256, random() % 256);
+    }
+    using enum TOVRenderOperation;
+    for (TOVRenderOperation op : {ovlRed, ovlGreen, ovlBlue, ovlStereoColor, ovlStereoRedGreen})
+        for (bool vector : {false, true}) {
+            std::vector<TRGB> result = source;
+            OVMixChannels(op, result.data(), dest.data(), result.size(), vector);
+            for (size_t i = 0; i < source.size(); ++i)
+                ASSERT_EQ(result[i], OVRenderPixel(op, source[i], dest[i], 0))
+                    << "operation " << static_cast<int>(op) << (vector ? ", vector" : ", plain") << ", pixel "
+                    << i;
+        }
+}
