@@ -4,6 +4,7 @@
 #include "graphics/OVTypes.h"
 #include "graphics/TOVBaseBitmap.h"
 #include "graphics/TOVFileBuffer.h"
+#include "graphics/TOVMask.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"
@@ -222,6 +223,10 @@ public:
     void SetEnableChannelOffset(bool aValue) { fAdjust.fEnableChannelOffset = aValue; }
     const std::vector<TRGB>& GetColorMap() const { return fAdjust.fColorMap; }
     void SetColorMap(std::vector<TRGB> aMap) { fAdjust.fColorMap = std::move(aMap); }
+    // Where the adjustments and the render operation apply, in source pixels; unallocated or empty means
+    // everywhere.
+    TOVMask& GetAdjustmentsMask() { return fAdjust.fAdjustmentsMask; }
+    const TOVMask& GetAdjustmentsMask() const { return fAdjust.fAdjustmentsMask; }
     TOVDitherMethod GetDefaultDitherMethod() const { return fAdjust.fDefaultDitherMethod; }
     void SetDefaultDitherMethod(TOVDitherMethod aValue) { fAdjust.fDefaultDitherMethod = aValue; }
 
@@ -287,6 +292,7 @@ private:
         bool fEnableChannelOffset = false;
         int32_t fContrast = 0;
         std::vector<TRGB> fColorMap;
+        TOVMask fAdjustmentsMask;
         TOVDitherMethod fDefaultDitherMethod = TOVDitherMethod::ovThreshold;
     };
 

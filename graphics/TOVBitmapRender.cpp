@@ -269,7 +269,12 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
     const int32_t columns = std::min<int32_t>(painted.Width(), static_cast<int32_t>(aXLUT.size()));
     const int32_t rows = std::min<int32_t>(painted.Height(), static_cast<int32_t>(aYLUT.size()));
 
-    std::vector<TRGB> source(static_cast<size_t>(columns));
+    // A set, non-empty adjustments mask limits the adjustments and the operation to its pixels; the
+    // others are drawn plain.
+    const TOVMask& mask = GetAdjustmentsMask();
+    const bool masked = adjust.Active && mask.GetWidth() > 0 && !mask.IsEmpty();
+    std::vector<TRGB> source(static_cast<size_t>(columns)), plain(masked ? static_cast<size_t>(columns) : 0);
+    std::vector<uint8_t> inside(masked ? static_cast<size_t>(columns) : 0);
     std::vector<uint8_t> sourceAlpha(static_cast<size_t>(columns), 255);
     std::vector<uint8_t> weights(blend ? static_cast<size_t>(columns) * 3 : 0);
     const TOVBlendBytes blendBytes = OVBlendBytes();
@@ -315,12 +320,24 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
                         sourceAlpha[x] = row[aXLUT[x]];
                 }
             }
+            bool anyInside = true;
+            if (masked) {
+                anyInside = false;
+                for (int32_t x = 0; x < columns; ++x) {
+                    inside[x] = mask.IsSelected(aXLUT[x], sy);
+                    anyInside |= inside[x] != 0;
+                }
+                plain = source;
+            }
+            const bool adjustRow = adjust.Active && anyInside;
             // The operation's values, then one blend over the row's channels, then the colour map.
-            if (adjust.ChannelsChange)
+            if (adjust.ChannelsChange && adjustRow)
                 for (int32_t x = 0; x < columns; ++x)
                     source[x] = TRGB{adjust.Channel(source[x].b, 2), adjust.Channel(source[x].g, 1),
                                      adjust.Channel(source[x].r, 0)};
-            if (aOp != ovlNormal && IsSeparable(aOp)) {
+            if (!adjustRow) {
+                // drawn plain: the source as fetched
+            } else if (aOp != ovlNormal && IsSeparable(aOp)) {
                 uint8_t* s = reinterpret_cast<uint8_t*>(source.data());
                 const uint8_t* d = reinterpret_cast<const uint8_t*>(dest);
                 if (!OVRenderBytes(aOp, s, d, static_cast<size_t>(columns) * 3)) {
@@ -331,6 +348,10 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
             } else if (aOp != ovlNormal) {
                 OVRenderPixels(aOp, source.data(), dest, static_cast<size_t>(columns), y);
             }
+            if (masked && adjustRow)
+                for (int32_t x = 0; x < columns; ++x)
+                    if (!inside[x])
+                        source[x] = plain[x];
             if (blend) {
                 // With full opacity Trunc(O × min(T, A)) is min(T, A): no floating point per pixel.
                 const uint8_t limit = static_cast<uint8_t>(std::clamp(aTransparency, 0, 255));
@@ -348,12 +369,13 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
             } else {
                 std::memcpy(dest, source.data(), static_cast<size_t>(columns) * 3);
             }
-            if (adjust.ColorMap)
+            if (adjust.ColorMap && adjustRow)
                 for (int32_t x = 0; x < columns; ++x)
-                    dest[x] = (*adjust.ColorMap)[std::clamp<int32_t>(
-                        (dest[x].r * adjust.GrayR + dest[x].g * adjust.GrayG + dest[x].b * adjust.GrayB) /
-                            100,
-                        0, 255)];
+                    if (!masked || inside[x])
+                        dest[x] = (*adjust.ColorMap)[std::clamp<int32_t>(
+                            (dest[x].r * adjust.GrayR + dest[x].g * adjust.GrayG + dest[x].b * adjust.GrayB) /
+                                100,
+                            0, 255)];
         }
     } catch (...) {
         // A failing kernel never escapes; the tables and the access are put right below.

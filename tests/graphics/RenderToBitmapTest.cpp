@@ -245,3 +245,32 @@ TEST(RenderToBitmap, DisplayAdjustments) {
     rgb.DrawToTOVBitmap(&out, 0, 0, Rect(0, 0, 1, 1));
     EXPECT_EQ(out.GetPixels(0, 0), CreateRGB(9, 8, 7)) << "the map at the gray level 100";
 }
+
+// The adjustments mask is in source pixels: at 1:2 each selected source column covers two destination
+// columns. Outside it the source is drawn plain: no contrast, no operation, no colour map.
+TEST(RenderToBitmap, TheAdjustmentsMaskLimitsAdjustmentsAndTheOperation) {
+    TOVBitmap source(3, 1, RGB(100, 100, 100), 255);
+    source.SetContrast(10); // 100 becomes 72
+    source.GetAdjustmentsMask().AllocateBits(3, 1, 1);
+    source.GetAdjustmentsMask().SetPixel(1, 0, 255);
+    TOVBitmap dest(6, 1, RGB(50, 50, 50), 255);
+    source.RenderToTOVBitmapEx(&dest, 0, 0, 6, 1, 0, 0, 3, 1, false, 255, TResampleFilter::rfNone, ovlAdd,
+                               1.0);
+    const TRGB plain = CreateRGB(100, 100, 100), adjusted = CreateRGB(122, 122, 122); // 72 + 50
+    const std::array<TRGB, 6> expected{plain, plain, adjusted, adjusted, plain, plain};
+    for (int32_t x = 0; x < 6; ++x)
+        EXPECT_EQ(dest.GetPixels(x, 0), expected[x]) << "column " << x;
+
+    source.SetContrast(0);
+    std::vector<TRGB> map(256, CreateRGB(1, 2, 3));
+    source.SetColorMap(map);
+    TOVBitmap mapped(3, 1, RGB(50, 50, 50), 255);
+    source.DrawToTOVBitmap(&mapped, 0, 0, Rect(0, 0, 3, 1));
+    EXPECT_EQ(mapped.GetPixels(0, 0), plain);
+    EXPECT_EQ(mapped.GetPixels(1, 0), CreateRGB(1, 2, 3));
+
+    source.GetAdjustmentsMask().Clear(); // empty: the adjustments apply everywhere
+    source.DrawToTOVBitmap(&mapped, 0, 0, Rect(0, 0, 3, 1));
+    EXPECT_EQ(mapped.GetPixels(0, 0), CreateRGB(1, 2, 3));
+    EXPECT_EQ(mapped.GetPixels(2, 0), CreateRGB(1, 2, 3));
+}
