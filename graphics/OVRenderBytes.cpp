@@ -93,16 +93,15 @@ template <TOVRenderOperation Op> OV_AVX2 __m256i Lanes16(__m256i aS, __m256i aD)
     else if constexpr (Op == ovlInverseColorBurn)
         return Pick(Is(aD, 0), aD,
                     _mm256_sub_epi16(k255, DivLanes(_mm256_slli_epi16(invS, 8), AtLeastOne(aD))));
-    else if constexpr (Op == ovlSoftDodge) {
+    else if constexpr (Op == ovlSoftDodge || Op == ovlSoftBurn) {
+        // Both branches divide; one division serves the branch each lane takes. Soft burn is soft dodge
+        // with S and D exchanged.
+        const __m256i a = Op == ovlSoftDodge ? aS : aD, b = Op == ovlSoftDodge ? aD : aS;
+        const __m256i invA = Op == ovlSoftDodge ? invS : invD;
         const __m256i over = _mm256_cmpgt_epi16(_mm256_add_epi16(aS, aD), k255);
-        const __m256i high = _mm256_sub_epi16(k255, DivLanes(_mm256_slli_epi16(invS, 7), AtLeastOne(aD)));
-        const __m256i low = Pick(Is(aS, 255), k255, DivLanes(_mm256_slli_epi16(aD, 7), AtLeastOne(invS)));
-        return Pick(over, high, low);
-    } else if constexpr (Op == ovlSoftBurn) {
-        const __m256i over = _mm256_cmpgt_epi16(_mm256_add_epi16(aS, aD), k255);
-        const __m256i high = _mm256_sub_epi16(k255, DivLanes(_mm256_slli_epi16(invD, 7), AtLeastOne(aS)));
-        const __m256i low = Pick(Is(aD, 255), k255, DivLanes(_mm256_slli_epi16(aS, 7), AtLeastOne(invD)));
-        return Pick(over, high, low);
+        const __m256i q =
+            DivLanes(_mm256_slli_epi16(Pick(over, invA, b), 7), AtLeastOne(Pick(over, b, invA)));
+        return Pick(over, _mm256_sub_epi16(k255, q), Pick(Is(a, 255), k255, q));
     } else if constexpr (Op == ovlReflect)
         return Pick(Is(aS, 255), k255, DivLanes(_mm256_mullo_epi16(aD, aD), AtLeastOne(invS)));
     else if constexpr (Op == ovlGlow)
