@@ -4,7 +4,7 @@
 
 #include "graphics/EOVException.h"
 #include "graphics/OVBlendKernels.h"
-#include "graphics/OVColorConversion.h"
+#include "graphics/OVSourceRows.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
@@ -18,135 +18,6 @@ namespace ov {
 
 using enum TOVPixelFormat;
 using enum TOVRenderOperation;
-
-namespace {
-
-// The display adjustments of a source, prepared once per call.
-struct TAdjust {
-    bool Active = false;           // steps 1 to 3 and the operation
-    bool Window = false;           // the black/white window
-    bool WindowOnChannels = false; // applied per adjusted channel (24- and 32-bit sources)
-    bool ChannelsChange = false;   // contrast, offsets or the window alter the channels
-    double Mid = 0, Span = 0;
-    int32_t Contrast = 65536;
-    std::array<int32_t, 3> Offset{}; // r, g, b
-    const std::vector<TRGB>* ColorMap = nullptr;
-    int32_t GrayR = 21, GrayG = 71, GrayB = 8;
-
-    // v in the format's own units: 0 at or below the window, 255 above it, else the scaled position.
-    uint8_t ApplyWindow(double v) const {
-        if (v <= Mid - Span / 2)
-            return 0;
-        if (v > Mid + Span / 2)
-            return 255;
-        return static_cast<uint8_t>(
-            std::clamp<double>(std::floor(((v - Mid) / Span + 0.5) * 255 + 0.5), 0, 255));
-    }
-    uint8_t Channel(uint8_t c, int i) const {
-        const int32_t v = std::clamp<int32_t>(
-            static_cast<int32_t>((static_cast<int64_t>(Contrast) * (c + Offset[i] - 128)) / 65536) + 128, 0,
-            255);
-        return WindowOnChannels ? ApplyWindow(v) : static_cast<uint8_t>(v);
-    }
-};
-
-TAdjust PrepareAdjust(const TOVBitmap& aSource, TOVRenderOperation aOp) {
-    TAdjust a;
-    const double black = aSource.GetBlackValue(), white = aSource.GetWhiteValue();
-    a.Window = white != black;
-    a.WindowOnChannels =
-        a.Window && (aSource.GetPixelFormat() == ov24RGB || aSource.GetPixelFormat() == ov32RGB);
-    a.Mid = (white + black) / 2;
-    a.Span = white - black;
-    const int32_t c = aSource.GetContrast();
-    a.Contrast = c < 0 ? static_cast<int32_t>(Trunc((1 - std::sqrt(-c) / 10.0) * 65536))
-                       : static_cast<int32_t>(Trunc((c / 10.0 + 1) * 65536));
-    if (aSource.GetEnableChannelOffset())
-        a.Offset = {aSource.GetChannelOffset()[0], aSource.GetChannelOffset()[1],
-                    aSource.GetChannelOffset()[2]};
-    if (!aSource.GetColorMap().empty())
-        a.ColorMap = &aSource.GetColorMap();
-    OVGlobalSettings().GetColorToGrayCoefficients(a.GrayR, a.GrayG, a.GrayB);
-    a.Active = aSource.GetEnableChannelOffset() || c != 0 || a.Window || a.ColorMap || aOp != ovlNormal;
-    a.ChannelsChange = a.Contrast != 65536 || a.Offset != std::array<int32_t, 3>{} || a.WindowOnChannels;
-    return a;
-}
-
-// Source pixels at the table's columns of one row, as BGR: the format's conversion, with the
-// black/white window on the gray and 16-bit formats in their own units.
-void FetchRow(TOVBitmap& aSource, int32_t aRow, const int32_t* aXLUT, int32_t aCount, const TAdjust& aAdjust,
-              TRGB* aOut, bool aContiguous) {
-    const uint8_t* row = aSource.GetScanLine(aRow);
-    if (aContiguous && aSource.GetPixelFormat() == ov24RGB) {
-        std::memcpy(aOut, reinterpret_cast<const TRGB*>(row) + aXLUT[0], static_cast<size_t>(aCount) * 3);
-        return;
-    }
-    const bool window = aAdjust.Window;
-    auto gray = [&](double v, uint8_t plain) {
-        const uint8_t g = window ? aAdjust.ApplyWindow(v) : plain;
-        return TRGB{g, g, g};
-    };
-    switch (aSource.GetPixelFormat()) {
-    case ov24RGB:
-        for (int32_t i = 0; i < aCount; ++i)
-            aOut[i] = reinterpret_cast<const TRGB*>(row)[aXLUT[i]];
-        break;
-    case ov32RGB:
-        for (int32_t i = 0; i < aCount; ++i) {
-            const TRGBA p = reinterpret_cast<const TRGBA*>(row)[aXLUT[i]];
-            aOut[i] = TRGB{p.b, p.g, p.r};
-        }
-        break;
-    case ov1g:
-        for (int32_t i = 0; i < aCount; ++i) {
-            const uint8_t v = (row[aXLUT[i] >> 3] & (0x80 >> (aXLUT[i] & 7))) ? 255 : 0;
-            aOut[i] = TRGB{v, v, v};
-        }
-        break;
-    case ov8g:
-        for (int32_t i = 0; i < aCount; ++i)
-            aOut[i] = gray(row[aXLUT[i]], row[aXLUT[i]]);
-        break;
-    case ov8p:
-        for (int32_t i = 0; i < aCount; ++i)
-            aOut[i] = aSource.GetPalette(row[aXLUT[i]]);
-        break;
-    case ov16g:
-        for (int32_t i = 0; i < aCount; ++i) {
-            const uint16_t v = reinterpret_cast<const uint16_t*>(row)[aXLUT[i]];
-            aOut[i] = gray(v, static_cast<uint8_t>(v >> 8));
-        }
-        break;
-    case ov32f:
-        for (int32_t i = 0; i < aCount; ++i) {
-            const float v = reinterpret_cast<const float*>(row)[aXLUT[i]];
-            aOut[i] = gray(v, static_cast<uint8_t>(std::clamp<int64_t>(Trunc(v * 255.0), 0, 255)));
-        }
-        break;
-    case ovCMYK:
-        for (int32_t i = 0; i < aCount; ++i)
-            aOut[i] = CMYK2RGB(reinterpret_cast<const TCMYK*>(row)[aXLUT[i]]);
-        break;
-    case ovCIELab:
-        for (int32_t i = 0; i < aCount; ++i)
-            aOut[i] = CIELab2RGB(reinterpret_cast<const TCIELab*>(row)[aXLUT[i]]);
-        break;
-    case ov48RGB:
-        for (int32_t i = 0; i < aCount; ++i) {
-            const TRGB48 p = reinterpret_cast<const TRGB48*>(row)[aXLUT[i]];
-            aOut[i] = window ? CreateRGB(aAdjust.ApplyWindow(p.r), aAdjust.ApplyWindow(p.g),
-                                         aAdjust.ApplyWindow(p.b))
-                             : CreateRGB(static_cast<uint8_t>(p.r >> 8), static_cast<uint8_t>(p.g >> 8),
-                                         static_cast<uint8_t>(p.b >> 8));
-        }
-        break;
-    case ovNull:
-        std::fill_n(aOut, aCount, TRGB{0, 0, 0});
-        break;
-    }
-}
-
-} // namespace
 
 void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT, std::vector<int32_t>& aYLUT,
                                   const TRect* aUpdRect, int32_t aXDst, int32_t aYDst, int32_t aDxDst,
