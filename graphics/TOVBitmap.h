@@ -155,6 +155,16 @@ public:
     void SwitchTo(TOVBitmap* aTarget);
     void Swap(TOVBitmap* aTarget);
 
+    // ---- Resampling ------------------------------------------------------------------------------------
+    // To aNewWidth × aNewHeight: −1 is proportional to the other side, 0 unchanged, other negatives
+    // their absolute value, every side at least 1. aMaintainAspectRatio fits the image into a positive
+    // size; aShrinkOnly changes it only when both sides get smaller.
+    void Resample(int32_t aNewWidth, int32_t aNewHeight,
+                  TResampleFilter aFilterType = TResampleFilter::rfFastLinear,
+                  bool aMaintainAspectRatio = false, bool aShrinkOnly = false);
+    // Both sides times aScaleBy, rounded half to even.
+    void Resample(double aScaleBy, TResampleFilter aFilterType);
+
     // ---- Compositing ----------------------------------------------------------------------------------
     // Composites aBitmap (ov24RGB with its alpha channel, or ov32RGB with alpha in the fourth byte) onto
     // this bitmap at (aDstX, aDstY), updating this bitmap's alpha. A width or height of -1 is the

@@ -1,0 +1,225 @@
+// The whole-image resampler: the separable convolution, the fast linear scaler and the routing
+// between them.
+
+#include "graphics/OVResample.h"
+
+#include "graphics/OVSourceRows.h"
+#include "graphics/OVStretchNearest.h"
+#include "graphics/TOVBitmap.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace ov {
+
+using enum TOVPixelFormat;
+using enum TResampleFilter;
+
+namespace {
+
+uint8_t ClampByte(int32_t aValue) {
+    return static_cast<uint8_t>(std::clamp(aValue, 0, 255));
+}
+
+template <int N> void HorizontalRow(const uint8_t* aSource, uint8_t* aOut, const TOVContributors& aColumns) {
+    for (int32_t i = 0; i < aColumns.Count(); ++i) {
+        int32_t sum[N] = {};
+        for (int32_t k = aColumns.Start[i]; k < aColumns.Start[i + 1]; ++k) {
+            const auto& item = aColumns.Items[k];
+            const uint8_t* p = aSource + static_cast<size_t>(item.Pixel) * N;
+            for (int c = 0; c < N; ++c)
+                sum[c] += item.Weight * p[c];
+        }
+        for (int c = 0; c < N; ++c)
+            aOut[static_cast<size_t>(i) * N + c] = ClampByte(sum[c] / aColumns.WeightSum[i]);
+    }
+}
+
+} // namespace
+
+void OVHorizontalPass(TOVBitmap& aSource, TOVBitmap& aWork, const TOVContributors& aColumns,
+                      int32_t aChannels, int32_t aFirstRow, int32_t aEndRow) {
+    for (int32_t y = aFirstRow; y < aEndRow; ++y) {
+        if (aChannels == 3)
+            HorizontalRow<3>(aSource.GetScanLine(y), aWork.GetScanLine(y), aColumns);
+        else
+            HorizontalRow<1>(aSource.GetScanLine(y), aWork.GetScanLine(y), aColumns);
+    }
+}
+
+void OVVerticalPass(TOVBitmap& aWork, TOVBitmap& aDest, const TOVContributors& aRows, int32_t aChannels) {
+    const size_t bytes = static_cast<size_t>(aDest.GetWidth()) * aChannels;
+    std::vector<int32_t> sum(bytes);
+    const int32_t lastRow = aWork.GetHeight() - 1;
+    for (int32_t y = 0; y < aRows.Count(); ++y) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int32_t k = aRows.Start[y]; k < aRows.Start[y + 1]; ++k) {
+            const auto& item = aRows.Items[k];
+            const uint8_t* row = aWork.GetScanLine(std::clamp(item.Pixel, 0, lastRow));
+            for (size_t x = 0; x < bytes; ++x)
+                sum[x] += item.Weight * row[x];
+        }
+        uint8_t* out = aDest.GetScanLine(y);
+        for (size_t x = 0; x < bytes; ++x)
+            out[x] = ClampByte(sum[x] / aRows.WeightSum[y]);
+    }
+}
+
+void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
+    const TOVFilterKernel* kernel = OVFilterKernel(aFilter);
+    if (!kernel)
+        kernel = OVFilterKernel(rfTriangle);
+    const int32_t channels = aSource.GetPixelFormat() == ov8g ? 1 : 3;
+    const TOVContributors columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
+    const TOVContributors rows = OVBuildContributors(aSource.GetHeight(), aDest.GetHeight(), *kernel);
+    TOVBitmap work(aDest.GetWidth(), aSource.GetHeight(), aSource.GetPixelFormat());
+    OVHorizontalPass(aSource, work, columns, channels, 0, aSource.GetHeight());
+    OVVerticalPass(work, aDest, rows, channels);
+}
+
+void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest) {
+    const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
+    const int32_t W = aDest.GetWidth(), H = aDest.GetHeight();
+    const double a = static_cast<double>(W) / w, b = static_cast<double>(H) / h;
+    const int32_t n = aSource.GetPixelFormat() == ov8g ? 1 : 3;
+    // Horizontal, row by row, into integers per channel.
+    std::vector<int32_t> work(static_cast<size_t>(W) * h * n);
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* row = aSource.GetScanLine(y);
+        int32_t* out = work.data() + static_cast<size_t>(y) * W * n;
+        for (int32_t i = 0; i < W; ++i) {
+            if (a > 1) {
+                const double p = i / a;
+                const int32_t left = std::min(static_cast<int32_t>(Trunc(p)), w - 1);
+                const int32_t right = std::min(left + 1, w - 1);
+                const double f = p - left;
+                for (int c = 0; c < n; ++c) {
+                    const int32_t l = row[left * n + c], r = row[right * n + c];
+                    out[i * n + c] = static_cast<int32_t>(Round(l + f * (r - l)));
+                }
+            } else {
+                const int32_t first = std::min(static_cast<int32_t>(Round(i / a)), w - 1);
+                const int32_t last =
+                    std::clamp(static_cast<int32_t>(Round(std::min(i + 1, W - 1) / a + 1e-10)), first, w - 1);
+                for (int c = 0; c < n; ++c) {
+                    int32_t sum = 0;
+                    for (int32_t j = first; j <= last; ++j)
+                        sum += row[j * n + c];
+                    out[i * n + c] = sum / (last - first + 1);
+                }
+            }
+        }
+    }
+    // Vertical.
+    const size_t bytes = static_cast<size_t>(W) * n;
+    for (int32_t y = 0; y < H; ++y) {
+        uint8_t* out = aDest.GetScanLine(y);
+        if (b > 1) {
+            const double p = y / b;
+            const int32_t top = std::min(static_cast<int32_t>(Trunc(p)), h - 1);
+            const int32_t bottom = top + 1 < h ? top + 1 : top;
+            const double f = p - top;
+            const int32_t* t = work.data() + static_cast<size_t>(top) * bytes;
+            const int32_t* u = work.data() + static_cast<size_t>(bottom) * bytes;
+            for (size_t x = 0; x < bytes; ++x)
+                out[x] = ClampByte(static_cast<int32_t>(Round(t[x] + f * (u[x] - t[x]))));
+        } else {
+            const int32_t first = std::min(static_cast<int32_t>(Round(y / b)), h - 1);
+            const int32_t last =
+                std::clamp(static_cast<int32_t>(Round(std::min(y + 1, H - 1) / b)), first, h - 1);
+            for (size_t x = 0; x < bytes; ++x) {
+                int32_t sum = 0;
+                for (int32_t r = first; r <= last; ++r)
+                    sum += work[static_cast<size_t>(r) * bytes + x];
+                out[x] = ClampByte(sum / (last - first + 1));
+            }
+        }
+    }
+}
+
+namespace {
+
+// aSource as a 24-bit copy (the plain conversion of its format, no display adjustments).
+void CopyAs24(TOVBitmap& aSource, TOVBitmap& aCopy) {
+    aCopy.Allocate(aSource.GetWidth(), aSource.GetHeight(), ov24RGB);
+    std::vector<int32_t> columns(static_cast<size_t>(aSource.GetWidth()));
+    std::iota(columns.begin(), columns.end(), 0);
+    const TAdjust none;
+    for (int32_t y = 0; y < aSource.GetHeight(); ++y)
+        FetchRow(aSource, y, columns.data(), aSource.GetWidth(), none,
+                 reinterpret_cast<TRGB*>(aCopy.GetScanLine(y)), true);
+}
+
+// The scalers of the platform imaging filters, mapped onto our own: nearest pixel, the tent (linear
+// with area coverage when shrinking), Mitchell for both cubic kinds, and the area average of the fast
+// linear scaler for Fant.
+TResampleFilter OwnScalerFor(TResampleFilter aFilter) {
+    switch (aFilter) {
+    case rfWICNearestNeighbor:
+        return rfNone;
+    case rfWICLinear:
+        return rfTriangle;
+    case rfWICFant:
+        return rfFastLinear;
+    case rfWICCubic:
+    case rfWICCubicHQ:
+        return rfMitchell;
+    default:
+        return aFilter;
+    }
+}
+
+} // namespace
+
+void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
+    aFilter = OwnScalerFor(aFilter);
+    if (aFilter == rfNone) {
+        OVStretchNearest(aSource, aDest);
+        return;
+    }
+    // Until the dedicated bilinear and bicubic scaler is there, those filters take the default.
+    if (aFilter == rfBilinear || aFilter == rfBicubic) {
+        aFilter = OVGlobalSettings().GetDefaultResampleFilter();
+        if (aFilter == rfBilinear || aFilter == rfBicubic || aFilter == rfNone)
+            aFilter = rfFastLinear;
+    }
+    if (aSource.GetPixelFormat() == ov8g && aDest.GetPixelFormat() == ov8g) { // alpha channels
+        if (aFilter == rfFastLinear)
+            OVResampleFastLinear(aSource, aDest);
+        else
+            OVResampleConvolution(aSource, aDest, aFilter);
+        return;
+    }
+    TOVBitmap converted;
+    TOVBitmap* source = &aSource;
+    if (aSource.GetPixelFormat() != ov24RGB) {
+        CopyAs24(aSource, converted);
+        source = &converted;
+    }
+    if (aDest.GetPixelFormat() != ov24RGB)
+        aDest.Allocate(aDest.GetWidth(), aDest.GetHeight(), ov24RGB);
+    if (aFilter == rfFastLinear)
+        OVResampleFastLinear(*source, aDest);
+    else
+        OVResampleConvolution(*source, aDest, aFilter);
+}
+
+void OVResampleInto(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
+    if (aSource.GetWidth() == aDest.GetWidth() && aSource.GetHeight() == aDest.GetHeight()) {
+        aDest.AssignEx(&aSource, true);
+        return;
+    }
+    OVResampleEx(aSource, aDest, aFilter);
+    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
+    if (!alpha)
+        return;
+    TOVBitmap* destAlpha = aDest.GetAlphaChannel();
+    destAlpha->Allocate(aDest.GetWidth(), aDest.GetHeight(), ov8g);
+    OVResampleEx(*alpha, *destAlpha, aFilter);
+    destAlpha->SetFull(alpha->GetFull());
+}
+
+} // namespace ov

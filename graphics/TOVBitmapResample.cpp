@@ -1,0 +1,60 @@
+#include "graphics/OVResample.h"
+#include "graphics/TOVBitmap.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ov {
+
+namespace {
+
+// The target size rules: 0 keeps a side, −1 follows the other side's proportion (width first),
+// other negatives count as their absolute value, and nothing ends below 1.
+void NormaliseTargetSize(int32_t aWidth, int32_t aHeight, int32_t& aNewWidth, int32_t& aNewHeight) {
+    auto plain = [](int32_t aValue, int32_t aCurrent) {
+        return aValue == 0 ? aCurrent : aValue < -1 ? -aValue : aValue;
+    };
+    int64_t w = plain(aNewWidth, aWidth), h = plain(aNewHeight, aHeight);
+    if (w == -1)
+        w = static_cast<int64_t>(aWidth) * h / aHeight;
+    if (h == -1)
+        h = static_cast<int64_t>(aHeight) * w / aWidth;
+    aNewWidth = static_cast<int32_t>(std::clamp<int64_t>(w, 1, INT32_MAX));
+    aNewHeight = static_cast<int32_t>(std::clamp<int64_t>(h, 1, INT32_MAX));
+}
+
+} // namespace
+
+void TOVBitmap::Resample(int32_t aNewWidth, int32_t aNewHeight, TResampleFilter aFilterType,
+                         bool aMaintainAspectRatio, bool aShrinkOnly) {
+    if (IsEmpty())
+        return;
+    const int32_t w = GetWidth(), h = GetHeight();
+    const bool fitting = aMaintainAspectRatio && aNewWidth > 0 && aNewHeight > 0;
+    NormaliseTargetSize(w, h, aNewWidth, aNewHeight);
+    if (fitting) {
+        // The side with the smaller ratio decides; the other follows, rounded.
+        if (static_cast<double>(aNewWidth) / w < static_cast<double>(aNewHeight) / h)
+            aNewHeight =
+                std::max<int32_t>(1, static_cast<int32_t>(Round(static_cast<double>(h) * aNewWidth / w)));
+        else
+            aNewWidth =
+                std::max<int32_t>(1, static_cast<int32_t>(Round(static_cast<double>(w) * aNewHeight / h)));
+    }
+    if ((aNewWidth == w && aNewHeight == h) || (aShrinkOnly && (aNewWidth >= w || aNewHeight >= h)))
+        return;
+    TOVBitmap resized(aNewWidth, aNewHeight, GetPixelFormat());
+    OVResampleInto(*this, resized, aFilterType);
+    std::swap(fImage, resized.fImage); // the old image goes with the temporary; listeners stay here
+    Changed();
+}
+
+void TOVBitmap::Resample(double aScaleBy, TResampleFilter aFilterType) {
+    if (IsEmpty() || aScaleBy == 0)
+        return;
+    Resample(static_cast<int32_t>(Round(aScaleBy * GetWidth())),
+             static_cast<int32_t>(Round(aScaleBy * GetHeight())), aFilterType, false, false);
+}
+
+} // namespace ov

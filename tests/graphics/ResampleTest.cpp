@@ -1,0 +1,179 @@
+// The whole-image resampler: target sizes, contributor weights, the filters' invariants and the
+// routing of formats and alpha.
+
+#include "graphics/OVResample.h"
+#include "graphics/TOVBitmap.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+using namespace ov;
+using enum TOVPixelFormat;
+using enum TResampleFilter;
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> Items(const TOVContributors& c, int32_t i) {
+    std::vector<std::pair<int32_t, int32_t>> items;
+    for (int32_t k = c.Start[i]; k < c.Start[i + 1]; ++k)
+        items.emplace_back(c.Items[k].Pixel, c.Items[k].Weight);
+    return items;
+}
+
+using TItems = std::vector<std::pair<int32_t, int32_t>>;
+
+} // namespace
+
+TEST(Resample, TargetSizeRules) {
+    const struct {
+        int32_t W, H;
+        bool Fit, ShrinkOnly;
+        int32_t OutW, OutH;
+    } cases[] = {
+        {-1, 50, false, false, 100, 50}, {0, 50, false, false, 200, 50},   {-300, -20, false, false, 300, 20},
+        {50, -1, false, false, 50, 25},  {100, 100, true, false, 100, 50}, {400, 100, true, false, 200, 100},
+        {-1, 0, true, false, 200, 100},  {300, 50, false, true, 200, 100}, {100, 50, false, true, 100, 50},
+        {1, 1, true, false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        TOVBitmap b(200, 100, ov24RGB);
+        b.Resample(c.W, c.H, rfTriangle, c.Fit, c.ShrinkOnly);
+        EXPECT_EQ(b.GetWidth(), c.OutW) << c.W << " x " << c.H;
+        EXPECT_EQ(b.GetHeight(), c.OutH) << c.W << " x " << c.H;
+    }
+    TOVBitmap five(5, 5, ov24RGB);
+    five.Resample(0.5, rfTriangle);
+    EXPECT_EQ(five.GetWidth(), 2) << "Round(2.5) = 2";
+    EXPECT_EQ(five.GetHeight(), 2);
+    TOVBitmap empty;
+    empty.Resample(10, 10, rfTriangle);
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+// Weights worked out by hand from the kernels: Round(k(c − j) × 256) when enlarging, the kernel
+// widened by 1 ÷ scale and scaled by it when shrinking.
+TEST(Resample, ContributorWeightsByHand) {
+    // Triangle 3 → 5: scale 2, destination 1 sits at source 0.5.
+    const TOVContributors up = OVBuildContributors(3, 5, *OVFilterKernel(rfTriangle));
+    EXPECT_EQ(Items(up, 0), (TItems{{0, 256}}));
+    EXPECT_EQ(Items(up, 1), (TItems{{0, 128}, {1, 128}}));
+    EXPECT_EQ(Items(up, 4), (TItems{{2, 256}}));
+    // Triangle 5 → 3: scale 0.5, radius 2; destination 1 at source 2: weights 0.5·(1 − |d|·0.5)·256.
+    const TOVContributors down = OVBuildContributors(5, 3, *OVFilterKernel(rfTriangle));
+    EXPECT_EQ(Items(down, 1), (TItems{{1, 64}, {2, 128}, {3, 64}}));
+    // At the left edge the pixels before 0 are mirrored: −1 → 1.
+    EXPECT_EQ(Items(down, 0), (TItems{{1, 64}, {0, 128}, {1, 64}}));
+    EXPECT_EQ(down.WeightSum[0], 256);
+    // Mitchell at a centre: k(0) = 16/18, k(±1) = 1/18: Round(227.6) = 228, Round(14.2) = 14.
+    const TOVContributors mitchell = OVBuildContributors(4, 7, *OVFilterKernel(rfMitchell));
+    EXPECT_EQ(Items(mitchell, 2), (TItems{{0, 14}, {1, 228}, {2, 14}}));
+    // Lanczos3 at a half-way point: sinc(0.5)·sinc(1/6) = 0.6079 → 156, sinc(1.5)·sinc(0.5) =
+    // −0.1351 → −35, sinc(2.5)·sinc(5/6) = 0.0243 → 6.
+    const TOVContributors lanczos = OVBuildContributors(8, 15, *OVFilterKernel(rfLanczos3));
+    EXPECT_EQ(Items(lanczos, 7), (TItems{{1, 6}, {2, -35}, {3, 156}, {4, 156}, {5, -35}, {6, 6}}));
+    // A single source column: the scale is 5 ÷ 1, and every weight lands on column 0.
+    const TOVContributors single = OVBuildContributors(1, 5, *OVFilterKernel(rfTriangle));
+    for (int32_t i = 0; i < 5; ++i)
+        for (auto [pixel, weight] : Items(single, i))
+            EXPECT_EQ(pixel, 0);
+    EXPECT_EQ(Items(single, 4), (TItems{{0, 51}, {0, 205}})) << "centre 0.8: 1 − 0.8 and 1 − 0.2";
+}
+
+TEST(Resample, OnePixelWideTo5WithTriangleKeepsTheColour) {
+    TOVBitmap b(1, 3, RGB(10, 200, 77), 255);
+    b.Resample(5, 3, rfTriangle);
+    ASSERT_EQ(b.GetWidth(), 5);
+    for (int32_t x = 0; x < 5; ++x)
+        EXPECT_EQ(b.GetPixels(x, 1), CreateRGB(10, 200, 77)) << x;
+}
+
+TEST(Resample, AConstantImageStaysConstantUnderEveryFilter) {
+    for (int f = static_cast<int>(rfNone); f <= static_cast<int>(rfWICCubicHQ); ++f)
+        for (auto [w, h] : {std::pair{37, 23}, std::pair{5, 61}}) {
+            TOVBitmap b(13, 17, RGB(201, 3, 99), 255);
+            b.Resample(w, h, static_cast<TResampleFilter>(f));
+            ASSERT_EQ(b.GetWidth(), w);
+            for (int32_t y = 0; y < h; y += 5)
+                for (int32_t x = 0; x < w; x += 3)
+                    ASSERT_EQ(b.GetPixels(x, y), CreateRGB(201, 3, 99))
+                        << "filter " << f << " at " << x << ", " << y;
+        }
+}
+
+TEST(Resample, NearestMapsColumnsByTruncation) {
+    TOVBitmap b(4, 1, ov8g);
+    for (int32_t x = 0; x < 4; ++x)
+        b.GetScanLine(0)[x] = static_cast<uint8_t>(10 * x);
+    b.Resample(8, 1, rfNone);
+    EXPECT_EQ(b.GetPixelFormat(), ov8g) << "nearest keeps the format";
+    const uint8_t expected[] = {0, 0, 10, 10, 20, 20, 30, 30};
+    for (int32_t x = 0; x < 8; ++x)
+        EXPECT_EQ(b.GetScanLine(0)[x], expected[x]) << x;
+}
+
+TEST(Resample, TriangleEnlargingInterpolatesExactly) {
+    // 0 and 255 three columns apart at scale (4 − 1) ÷ (2 − 1) = 3: weights 171/85 and 85/171.
+    TOVBitmap b(2, 1, ov24RGB);
+    b.SetPixels(0, 0, CreateRGB(0, 0, 0));
+    b.SetPixels(1, 0, CreateRGB(255, 255, 255));
+    b.Resample(4, 1, rfTriangle);
+    const uint8_t expected[] = {0, 85 * 255 / 256, 171 * 255 / 256, 255};
+    for (int32_t x = 0; x < 4; ++x)
+        EXPECT_EQ(b.GetPixels(x, 0).r, expected[x]) << x;
+}
+
+TEST(Resample, FastLinearAveragesWhenShrinkingAndInterpolatesWhenEnlarging) {
+    TOVBitmap row(4, 1, ov24RGB);
+    const uint8_t values[] = {10, 20, 40, 80};
+    for (int32_t x = 0; x < 4; ++x)
+        row.SetPixels(x, 0, CreateRGB(values[x], values[x], values[x]));
+    TOVBitmap shrunk(&row);
+    shrunk.Resample(2, 1, rfFastLinear);
+    // a = 0.5: column 0 averages 0..Round(2) = 10, 20, 40; column 1 averages 2..Round(2) = 40.
+    EXPECT_EQ(shrunk.GetPixels(0, 0).r, 23);
+    EXPECT_EQ(shrunk.GetPixels(1, 0).r, 40);
+    TOVBitmap grown(&row);
+    grown.Resample(8, 1, rfFastLinear);
+    // a = 2: column 3 at 1.5 is Round(20 + 0.5 × 20) = 30; column 7 at 3.5 clamps to the last.
+    EXPECT_EQ(grown.GetPixels(3, 0).r, 30);
+    EXPECT_EQ(grown.GetPixels(7, 0).r, 80);
+    EXPECT_EQ(grown.GetPixels(2, 0).r, 20);
+}
+
+TEST(Resample, GrayStaysGrayOtherFormatsBecome24BitAndAlphaFollowsWithItsFullFlag) {
+    TOVBitmap gray(6, 4, ov8g);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            gray.GetScanLine(y)[x] = 77;
+    gray.Resample(3, 2, rfLanczos3);
+    EXPECT_EQ(gray.GetPixelFormat(), ov8g);
+    EXPECT_EQ(gray.GetScanLine(1)[1], 77);
+
+    TOVBitmap palette(6, 4, ov8p);
+    palette.Resample(3, 2, rfLanczos3);
+    EXPECT_EQ(palette.GetPixelFormat(), ov24RGB);
+    EXPECT_EQ(palette.GetPixels(1, 1), palette.GetPixels(0, 0));
+
+    TOVBitmap image(8, 8, RGB(1, 2, 3), 255);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            image.SetAlpha(x, y, x < 4 ? 0 : 255);
+    image.GetAlphaChannel()->SetFull(false);
+    image.Resample(4, 4, rfTriangle);
+    TOVBitmap* alpha = image.GetAlphaChannelOpt();
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->GetWidth(), 4);
+    EXPECT_EQ(alpha->GetPixelFormat(), ov8g);
+    EXPECT_FALSE(alpha->GetFull());
+    EXPECT_EQ(alpha->GetScanLine(2)[0], 0);
+    EXPECT_EQ(alpha->GetScanLine(2)[3], 255);
+}
+
+TEST(Resample, ListenersStayWithTheResizedBitmap) {
+    TOVBitmap b(10, 10, ov24RGB);
+    int changes = 0;
+    b.SetOnChanged([&](TObject*) { ++changes; });
+    b.Resample(5, 5, rfMitchell);
+    EXPECT_EQ(changes, 1);
+}
