@@ -3,11 +3,14 @@
 
 #include "graphics/OVResample.h"
 
+#include "graphics/OVBlendKernels.h"
+#include "graphics/OVConvolution.h"
 #include "graphics/OVSourceRows.h"
 #include "graphics/OVStretchNearest.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
+#include "platform/system/WorkerPool.h"
 
 #include <algorithm>
 #include <numeric>
@@ -24,60 +27,49 @@ uint8_t ClampByte(int32_t aValue) {
     return static_cast<uint8_t>(std::clamp(aValue, 0, 255));
 }
 
-template <int N> void HorizontalRow(const uint8_t* aSource, uint8_t* aOut, const TOVContributors& aColumns) {
-    for (int32_t i = 0; i < aColumns.Count(); ++i) {
-        int32_t sum[N] = {};
-        for (int32_t k = aColumns.Start[i]; k < aColumns.Start[i + 1]; ++k) {
-            const auto& item = aColumns.Items[k];
-            const uint8_t* p = aSource + static_cast<size_t>(item.Pixel) * N;
-            for (int c = 0; c < N; ++c)
-                sum[c] += item.Weight * p[c];
-        }
-        for (int c = 0; c < N; ++c)
-            aOut[static_cast<size_t>(i) * N + c] = ClampByte(sum[c] / aColumns.WeightSum[i]);
-    }
-}
-
 } // namespace
 
-void OVHorizontalPass(TOVBitmap& aSource, TOVBitmap& aWork, const TOVContributors& aColumns,
-                      int32_t aChannels, int32_t aFirstRow, int32_t aEndRow) {
-    for (int32_t y = aFirstRow; y < aEndRow; ++y) {
-        if (aChannels == 3)
-            HorizontalRow<3>(aSource.GetScanLine(y), aWork.GetScanLine(y), aColumns);
-        else
-            HorizontalRow<1>(aSource.GetScanLine(y), aWork.GetScanLine(y), aColumns);
-    }
+int32_t OVResampleThreads(const TOVBitmap& aSource) {
+    TOVGlobalSettings& settings = OVGlobalSettings();
+    const int64_t pixels = static_cast<int64_t>(aSource.GetWidth()) * aSource.GetHeight();
+    if (aSource.GetLocation() == TOVLocation::ovFile || pixels < settings.GetImageProcThreadsMinSize())
+        return 1;
+    return std::max(1, std::min(settings.GetImageProcMaxThreads(), settings.GetCoreCount()));
 }
 
-void OVVerticalPass(TOVBitmap& aWork, TOVBitmap& aDest, const TOVContributors& aRows, int32_t aChannels) {
-    const size_t bytes = static_cast<size_t>(aDest.GetWidth()) * aChannels;
-    std::vector<int32_t> sum(bytes);
-    const int32_t lastRow = aWork.GetHeight() - 1;
-    for (int32_t y = 0; y < aRows.Count(); ++y) {
-        std::fill(sum.begin(), sum.end(), 0);
-        for (int32_t k = aRows.Start[y]; k < aRows.Start[y + 1]; ++k) {
-            const auto& item = aRows.Items[k];
-            const uint8_t* row = aWork.GetScanLine(std::clamp(item.Pixel, 0, lastRow));
-            for (size_t x = 0; x < bytes; ++x)
-                sum[x] += item.Weight * row[x];
-        }
-        uint8_t* out = aDest.GetScanLine(y);
-        for (size_t x = 0; x < bytes; ++x)
-            out[x] = ClampByte(sum[x] / aRows.WeightSum[y]);
-    }
-}
-
-void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
+void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter, int32_t aThreads,
+                           bool aVector) {
     const TOVFilterKernel* kernel = OVFilterKernel(aFilter);
     if (!kernel)
         kernel = OVFilterKernel(rfTriangle);
     const int32_t channels = aSource.GetPixelFormat() == ov8g ? 1 : 3;
+    const int32_t height = aSource.GetHeight();
     const TOVContributors columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
-    const TOVContributors rows = OVBuildContributors(aSource.GetHeight(), aDest.GetHeight(), *kernel);
-    TOVBitmap work(aDest.GetWidth(), aSource.GetHeight(), aSource.GetPixelFormat());
-    OVHorizontalPass(aSource, work, columns, channels, 0, aSource.GetHeight());
-    OVVerticalPass(work, aDest, rows, channels);
+    const TOVContributors rows = OVBuildContributors(height, aDest.GetHeight(), *kernel);
+    TOVWorkImage work;
+    work.Stride = static_cast<size_t>(aDest.GetWidth()) * channels;
+    work.Height = height;
+    work.Bytes.resize(work.Stride * height);
+
+    const bool vector = aVector && OVHasAVX2() && !OVScalarKernelsForced();
+    const TOVHorizontalPlan plan =
+        vector ? OVPlanHorizontal(columns, aSource.GetWidth(), channels) : TOVHorizontalPlan{};
+    const bool horizontalVector = vector && plan.Exact;
+    const int32_t threads =
+        std::clamp(aThreads > 0 ? aThreads : OVResampleThreads(aSource), 1, std::max(height, 1));
+    // Equal blocks of rows, the last one taking the remainder.
+    RunInParallel(threads, [&](int aIndex) {
+        const int32_t block = height / threads;
+        const int32_t first = aIndex * block, end = aIndex == threads - 1 ? height : first + block;
+        if (horizontalVector)
+            OVHorizontalPassAVX2(aSource, work, plan, first, end);
+        else
+            OVHorizontalPassScalar(aSource, work, columns, channels, first, end);
+    });
+    if (vector)
+        OVVerticalPassAVX2(work, aDest, rows, channels);
+    else
+        OVVerticalPassScalar(work, aDest, rows, channels);
 }
 
 void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest) {

@@ -9,21 +9,19 @@ namespace ov {
 
 class TOVBitmap;
 
-// The separable convolution passes on rows of aChannels bytes per pixel (1 or 3). The plain versions
-// are the reference.
-//   Horizontal: source rows [aFirstRow, aEndRow) into the work image's rows, each channel
-//   clamp(Σ weight × value div Σ weight, 0, 255), the division truncating toward zero.
-//   Vertical: the work image into aDest with the row contributors, the same sums.
-void OVHorizontalPass(TOVBitmap& aSource, TOVBitmap& aWork, const TOVContributors& aColumns,
-                      int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
-void OVVerticalPass(TOVBitmap& aWork, TOVBitmap& aDest, const TOVContributors& aRows, int32_t aChannels);
-
 // aSource (ov24RGB, or ov8g into ov8g) resampled into the allocated aDest with a convolution filter
 // (rfTriangle … rfLinear).
-void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter);
+// The horizontal pass runs on aThreads threads (0: as OVResampleThreads decides), each taking an equal
+// block of source rows; aVector allows the AVX2 passes where the processor has them.
+void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter,
+                           int32_t aThreads = 0, bool aVector = true);
 
-// rfFastLinear on ov24RGB (or ov8g into ov8g): linear interpolation along an enlarged axis, a box average along a
-// shrunk one.
+// The threads for resampling aSource: one for a file-backed source or one below ImageProcThreadsMinSize
+// pixels, else the smaller of ImageProcMaxThreads and the processor cores.
+int32_t OVResampleThreads(const TOVBitmap& aSource);
+
+// rfFastLinear on ov24RGB (or ov8g into ov8g): linear interpolation along an enlarged axis, a box average
+// along a shrunk one.
 void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest);
 
 // Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and

@@ -85,13 +85,17 @@ TOVContributors OVBuildContributors(int32_t aSourceSize, int32_t aDestSize, cons
     c.WeightSum.reserve(static_cast<size_t>(aDestSize));
     for (int32_t i = 0; i < aDestSize; ++i) {
         c.Start.push_back(static_cast<int32_t>(c.Items.size()));
+        c.DenseStart.push_back(static_cast<int32_t>(c.Dense.size()));
         const double centre = i / scale;
         int32_t sum = 0;
+        const auto first = static_cast<int32_t>(std::floor(centre - radius));
         const auto last = static_cast<int32_t>(std::ceil(centre + radius));
-        for (auto j = static_cast<int32_t>(std::floor(centre - radius)); j <= last; ++j) {
+        c.First.push_back(first);
+        for (int32_t j = first; j <= last; ++j) {
             const double k =
                 shrinking ? aKernel.Function((centre - j) * scale) * scale : aKernel.Function(centre - j);
             const auto weight = static_cast<int32_t>(Round(k * 256));
+            c.Dense.push_back(static_cast<int16_t>(weight)); // |k| ≤ 1, so |weight| ≤ 256
             if (weight == 0)
                 continue;
             int32_t pixel = j < 0 ? -j : j >= aSourceSize ? 2 * aSourceSize - 1 - j : j;
@@ -102,6 +106,7 @@ TOVContributors OVBuildContributors(int32_t aSourceSize, int32_t aDestSize, cons
         c.WeightSum.push_back(sum == 0 ? 256 : sum);
     }
     c.Start.push_back(static_cast<int32_t>(c.Items.size()));
+    c.DenseStart.push_back(static_cast<int32_t>(c.Dense.size()));
     return c;
 }
 

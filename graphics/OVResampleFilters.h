@@ -27,6 +27,12 @@ struct TOVContributors {
     std::vector<int32_t> Start;
     std::vector<TItem> Items;
     std::vector<int32_t> WeightSum;
+    // The same weights before zeros are dropped and edges mirrored: destination i weighs source
+    // positions First[i], First[i] + 1, … (beyond the edges where the filter reaches past them) with
+    // Dense[DenseStart[i]] up to Dense[DenseStart[i + 1]]. The vector passes read this form.
+    std::vector<int32_t> First;
+    std::vector<int32_t> DenseStart;
+    std::vector<int16_t> Dense;
 
     int32_t Count() const { return static_cast<int32_t>(WeightSum.size()); }
 };

@@ -3,7 +3,9 @@
 
 #include "graphics/OVResample.h"
 #include "graphics/TOVBitmap.h"
+#include "graphics/TOVGlobalSettings.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -176,4 +178,83 @@ TEST(Resample, ListenersStayWithTheResizedBitmap) {
     b.SetOnChanged([&](TObject*) { ++changes; });
     b.Resample(5, 5, rfMitchell);
     EXPECT_EQ(changes, 1);
+}
+
+namespace {
+
+void Randomize(TOVBitmap& aBitmap, uint32_t aSeed) {
+    std::mt19937 random(aSeed);
+    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
+        for (int64_t i = 0; i < aBitmap.GetRowLen(); ++i)
+            aBitmap.GetScanLine(y)[i] = static_cast<uint8_t>(random());
+}
+
+bool SamePixels(TOVBitmap& a, TOVBitmap& b) {
+    const size_t bytes = static_cast<size_t>(a.GetWidth()) * (a.GetPixelFormat() == ov8g ? 1 : 3);
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        if (std::memcmp(a.GetScanLine(y), b.GetScanLine(y), bytes) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Random images of odd sizes, up and down on each axis independently, every convolution filter, both
+// pixel sizes: the vector passes give the reference's bytes.
+TEST(Resample, VectorPassesEqualTheReference) {
+    const struct {
+        int32_t W, H, NewW, NewH;
+    } sizes[] = {{37, 23, 61, 11}, {37, 23, 13, 50}, {5, 3, 203, 2},
+                 {101, 7, 3, 9},   {1, 9, 7, 1},     {333, 5, 331, 5}};
+    for (int f = static_cast<int>(rfTriangle); f <= static_cast<int>(rfLinear); ++f)
+        for (TOVPixelFormat format : {ov24RGB, ov8g})
+            for (const auto& s : sizes) {
+                TOVBitmap source(s.W, s.H, format);
+                Randomize(source, static_cast<uint32_t>(f * 100 + s.NewW));
+                TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
+                OVResampleConvolution(source, fast, static_cast<TResampleFilter>(f), 1, true);
+                OVResampleConvolution(source, reference, static_cast<TResampleFilter>(f), 1, false);
+                ASSERT_TRUE(SamePixels(fast, reference))
+                    << "filter " << f << ", format " << static_cast<int>(format) << ", " << s.W << " x "
+                    << s.H << " to " << s.NewW << " x " << s.NewH;
+            }
+}
+
+TEST(Resample, ThreadsGiveTheSameBytesAsOne) {
+    TOVBitmap source(301, 97, ov24RGB);
+    Randomize(source, 3);
+    for (bool vector : {true, false})
+        for (auto [w, h] : {std::pair{150, 200}, std::pair{640, 31}}) {
+            TOVBitmap one(w, h, ov24RGB), three(w, h, ov24RGB);
+            OVResampleConvolution(source, one, rfLanczos3, 1, vector);
+            OVResampleConvolution(source, three, rfLanczos3, 3, vector);
+            EXPECT_TRUE(SamePixels(one, three)) << w << " x " << h << (vector ? " vector" : " plain");
+        }
+}
+
+TEST(Resample, ThreadCountFollowsTheSettingsAndAFileBackedSourceUsesOne) {
+    TOVGlobalSettings& settings = OVGlobalSettings();
+    const int64_t minSize = settings.GetImageProcThreadsMinSize();
+    const int32_t maxThreads = settings.GetImageProcMaxThreads();
+    settings.SetImageProcThreadsMinSize(100);
+    settings.SetImageProcMaxThreads(8);
+    TOVBitmap small(9, 9, ov24RGB), large(20, 20, ov24RGB);
+    EXPECT_EQ(OVResampleThreads(small), 1) << "81 pixels are below the minimum";
+    EXPECT_EQ(OVResampleThreads(large), std::min(8, settings.GetCoreCount()));
+    settings.SetImageProcMaxThreads(1);
+    EXPECT_EQ(OVResampleThreads(large), 1);
+    settings.SetImageProcMaxThreads(8);
+    settings.SetDefMinFileSize(0);
+    TOVBitmap onDisk(20, 20, ov24RGB);
+    settings.SetDefMinFileSize(-1);
+    ASSERT_EQ(onDisk.GetLocation(), TOVLocation::ovFile);
+    EXPECT_EQ(OVResampleThreads(onDisk), 1);
+    // A file-backed source still resamples correctly.
+    Randomize(onDisk, 9);
+    TOVBitmap copy(&onDisk);
+    onDisk.Resample(7, 31, rfMitchell);
+    copy.Resample(7, 31, rfMitchell);
+    EXPECT_TRUE(SamePixels(onDisk, copy));
+    settings.SetImageProcThreadsMinSize(minSize);
+    settings.SetImageProcMaxThreads(maxThreads);
 }
