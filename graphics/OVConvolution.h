@@ -26,15 +26,22 @@ struct TOVWorkImage {
     const uint8_t* Row(int32_t aRow) const { return Bytes.data() + static_cast<size_t>(aRow) * Stride; }
 };
 
-// The horizontal weights laid out for the vector pass, built once and shared by its threads.
+// The horizontal weights laid out for the vector pass, built once and shared by its threads. Destination
+// pixels of one byte whose taps all lie inside the row read it directly, the few near the edges sum
+// their mirrored taps plainly; pixels of three bytes read a spread form of the row (see SpreadRow).
 struct TOVHorizontalPlan {
+    const TOVContributors* Columns = nullptr;
     int32_t Channels = 3;
-    int32_t PadLeft = 0, PadRight = 0; // mirrored pixels added at either end of a row
-    std::vector<int32_t> Offset;       // per destination pixel: byte of its first tap in the padded row
-    std::vector<int32_t> GroupStart;   // per destination pixel: first group of 16 weights
-    std::vector<int16_t> Weights;      // 16 per group, in the order the kernel multiplies them
-    std::vector<float> Divisor;        // the weight sums
-    bool Exact = true;                 // every sum stays below 2^23: single-precision division is exact
+    int32_t SourceWidth = 0;
+    std::vector<uint8_t> Inside;     // per destination pixel: every load stays within the row
+    std::vector<int32_t> GroupStart; // per destination pixel: first group of 16 weights
+    std::vector<int16_t> Weights;    // 16 per group, in the order the kernel multiplies them
+    std::vector<float> Divisor;      // the weight sums
+    // Three-byte pixels: the distinct source positions tap groups start at, and per group its index
+    // among them.
+    std::vector<int32_t> SpreadPositions;
+    std::vector<int32_t> SpreadAt;
+    bool Exact = true; // every sum stays below 2^23: single-precision division is exact
 };
 TOVHorizontalPlan OVPlanHorizontal(const TOVContributors& aColumns, int32_t aSourceWidth, int32_t aChannels);
 
