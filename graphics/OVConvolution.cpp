@@ -11,6 +11,11 @@ namespace ov {
 
 namespace {
 
+// One entry of a spread row (std::allocator honours the alignment).
+struct alignas(32) TSpreadEntry {
+    uint8_t Bytes[32];
+};
+
 uint8_t ClampByte(int32_t aValue) {
     return static_cast<uint8_t>(std::clamp(aValue, 0, 255));
 }
@@ -69,103 +74,149 @@ void OVVerticalPassScalar(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOV
     }
 }
 
-// Three-byte pixels take their taps four at a time: both halves of a register hold the same 16 source
-// bytes, the low half spreads pixels 0 and 1 into (b0, b1, g0, g1, r0, r1, 0, 0) and the high half
-// pixels 2 and 3 likewise, so one multiply-add with the weights (w0, w1 | w2, w3) gives four sums per
-// half. One-byte pixels take 16 taps at a time straight.
+// Weights go in groups of 16 values. Three-byte pixels take four taps per group, laid out (w0, w1) four
+// times then (w2, w3) four times to meet the spread pixels (see SpreadRow); one-byte pixels take 16 taps
+// per group straight.
 TOVHorizontalPlan OVPlanHorizontal(const TOVContributors& aColumns, int32_t aSourceWidth, int32_t aChannels) {
     TOVHorizontalPlan plan;
+    plan.Columns = &aColumns;
     plan.Channels = aChannels;
+    plan.SourceWidth = aSourceWidth;
     const int32_t tapsPerGroup = aChannels == 3 ? 4 : 16;
     const int32_t count = aColumns.Count();
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t taps = aColumns.DenseStart[i + 1] - aColumns.DenseStart[i];
-        const int32_t groups = (taps + tapsPerGroup - 1) / tapsPerGroup;
-        plan.PadLeft = std::max(plan.PadLeft, -aColumns.First[i]);
-        plan.PadRight = std::max(plan.PadRight, aColumns.First[i] + groups * tapsPerGroup - aSourceWidth);
-        int64_t magnitude = 0;
-        for (int32_t k = aColumns.DenseStart[i]; k < aColumns.DenseStart[i + 1]; ++k)
-            magnitude += std::abs(aColumns.Dense[k]);
-        plan.Exact = plan.Exact && magnitude * 255 < kExactLimit;
-    }
-    plan.Offset.resize(static_cast<size_t>(count));
+    plan.Inside.resize(static_cast<size_t>(count));
     plan.GroupStart.resize(static_cast<size_t>(count) + 1);
     plan.Divisor.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        plan.Offset[i] = (aColumns.First[i] + plan.PadLeft) * aChannels;
-        plan.GroupStart[i] = static_cast<int32_t>(plan.Weights.size() / 16);
-        plan.Divisor[i] = static_cast<float>(aColumns.WeightSum[i]);
         const int16_t* dense = aColumns.Dense.data() + aColumns.DenseStart[i];
         const int32_t taps = aColumns.DenseStart[i + 1] - aColumns.DenseStart[i];
+        const int32_t groups = (taps + tapsPerGroup - 1) / tapsPerGroup;
+        // The last group's 16-byte load starts at its first tap.
+        const int64_t lastLoadEnd =
+            static_cast<int64_t>(aColumns.First[i] + (groups - 1) * tapsPerGroup) * aChannels + 16;
+        plan.Inside[i] =
+            aColumns.First[i] >= 0 && lastLoadEnd <= static_cast<int64_t>(aSourceWidth) * aChannels;
+        plan.GroupStart[i] = static_cast<int32_t>(plan.Weights.size() / 16);
+        plan.Divisor[i] = static_cast<float>(aColumns.WeightSum[i]);
+        int64_t magnitude = 0;
+        for (int32_t t = 0; t < taps; ++t)
+            magnitude += std::abs(dense[t]);
+        plan.Exact = plan.Exact && magnitude * 255 < kExactLimit;
         auto tap = [&](int32_t t) {
             return t < taps ? dense[t] : int16_t{0};
         };
-        for (int32_t g = 0; g * tapsPerGroup < taps; ++g) {
+        for (int32_t g = 0; g < groups; ++g) {
             const int32_t t = g * tapsPerGroup;
             for (int32_t k = 0; k < 16; ++k)
                 plan.Weights.push_back(aChannels == 3 ? tap(t + (k < 8 ? 0 : 2) + (k & 1)) : tap(t + k));
+            if (aChannels == 3)
+                plan.SpreadAt.push_back(aColumns.First[i] + t);
         }
     }
     plan.GroupStart[count] = static_cast<int32_t>(plan.Weights.size() / 16);
+    // Each group's start position becomes an index into the sorted distinct positions; neighbouring
+    // pixels mostly share them.
+    plan.SpreadPositions = plan.SpreadAt;
+    std::sort(plan.SpreadPositions.begin(), plan.SpreadPositions.end());
+    plan.SpreadPositions.erase(std::unique(plan.SpreadPositions.begin(), plan.SpreadPositions.end()),
+                               plan.SpreadPositions.end());
+    for (int32_t& at : plan.SpreadAt)
+        at = static_cast<int32_t>(
+            std::lower_bound(plan.SpreadPositions.begin(), plan.SpreadPositions.end(), at) -
+            plan.SpreadPositions.begin());
     return plan;
 }
 
 namespace {
 
-// The source row with its mirrored extensions, so that every destination pixel's taps are consecutive.
-void FillPaddedRow(const uint8_t* aRow, int32_t aWidth, const TOVHorizontalPlan& aPlan, uint8_t* aOut) {
-    const int32_t n = aPlan.Channels;
-    std::memcpy(aOut + static_cast<size_t>(aPlan.PadLeft) * n, aRow, static_cast<size_t>(aWidth) * n);
-    for (int32_t k = -aPlan.PadLeft; k < 0; ++k)
-        std::memcpy(aOut + static_cast<size_t>(k + aPlan.PadLeft) * n,
-                    aRow + static_cast<size_t>(MirrorClamp(k, aWidth)) * n, static_cast<size_t>(n));
-    for (int32_t k = aWidth; k < aWidth + aPlan.PadRight; ++k)
-        std::memcpy(aOut + static_cast<size_t>(k + aPlan.PadLeft) * n,
-                    aRow + static_cast<size_t>(MirrorClamp(k, aWidth)) * n, static_cast<size_t>(n));
+// A one-byte destination pixel near an edge: its taps with mirrored positions, as the reference sums
+// them.
+void EdgePixel(const uint8_t* aRow, const TOVHorizontalPlan& aPlan, int32_t aIndex, uint8_t* aOut) {
+    const TOVContributors& c = *aPlan.Columns;
+    int32_t sum = 0;
+    for (int32_t k = c.DenseStart[aIndex]; k < c.DenseStart[aIndex + 1]; ++k)
+        sum +=
+            c.Dense[k] * aRow[MirrorClamp(c.First[aIndex] + (k - c.DenseStart[aIndex]), aPlan.SourceWidth)];
+    aOut[aIndex] = ClampByte(sum / c.WeightSum[aIndex]);
 }
 
-__attribute__((target("avx2"))) void HorizontalRow3AVX2(const uint8_t* aPadded, uint8_t* aOut,
-                                                        const TOVHorizontalPlan& aPlan) {
+// The spread form of a row of three-byte pixels: entry k, for source position j, holds pixels j and
+// j + 1 as (b, b', g, g', r, r', 0, 0) in its low half and pixels j + 2 and j + 3 likewise in its high
+// half, so one multiply-add with the weights (w0, w1 | w2, w3) of the four taps starting at j gives
+// their sums per channel. Entries are built once per row for the positions tap groups start at;
+// positions beyond the edges read mirrored pixels.
+__attribute__((target("avx2"))) void SpreadRow(const uint8_t* aRow, const TOVHorizontalPlan& aPlan,
+                                               __m256i* aOut) {
     const __m256i spread = _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1, //
                                             6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
-    const auto* weights = reinterpret_cast<const __m256i*>(aPlan.Weights.data());
-    const int32_t count = static_cast<int32_t>(aPlan.Offset.size());
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* p = aPadded + aPlan.Offset[i];
-        const int32_t first = aPlan.GroupStart[i], groups = aPlan.GroupStart[i + 1] - first;
-        __m256i acc0 = _mm256_setzero_si256(), acc1 = _mm256_setzero_si256();
-        int32_t g = 0;
-        for (; g + 2 <= groups; g += 2) {
-            const __m256i v0 =
-                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * g)));
-            const __m256i v1 = _mm256_broadcastsi128_si256(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * g + 12)));
-            acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(_mm256_shuffle_epi8(v0, spread),
-                                                            _mm256_loadu_si256(weights + first + g)));
-            acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(_mm256_shuffle_epi8(v1, spread),
-                                                            _mm256_loadu_si256(weights + first + g + 1)));
+    const int32_t width = aPlan.SourceWidth;
+    uint8_t gathered[18];
+    for (size_t k = 0; k < aPlan.SpreadPositions.size(); ++k) {
+        const int32_t j = aPlan.SpreadPositions[k];
+        const uint8_t* bytes = aRow + 3 * static_cast<ptrdiff_t>(j);
+        // The 16-byte load reaches into pixel j + 5: near the edges the pixels are gathered first.
+        if (j < 0 || 3 * static_cast<int64_t>(j) + 16 > 3 * static_cast<int64_t>(width)) {
+            for (int32_t p = 0; p < 6; ++p)
+                for (int32_t c = 0; c < 3; ++c)
+                    gathered[3 * p + c] = aRow[3 * static_cast<size_t>(MirrorClamp(j + p, width)) + c];
+            bytes = gathered;
         }
-        if (g < groups) {
-            const __m256i v =
-                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * g)));
-            acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(_mm256_shuffle_epi8(v, spread),
-                                                            _mm256_loadu_si256(weights + first + g)));
-        }
-        const __m256i acc = _mm256_add_epi32(acc0, acc1);
-        const __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-        const __m128i q = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(sum), _mm_set1_ps(aPlan.Divisor[i])));
-        const __m128i words = _mm_packs_epi32(q, q);
-        const uint32_t bgr = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-        std::memcpy(aOut + 3 * static_cast<size_t>(i), &bgr, 3);
+        aOut[k] = _mm256_shuffle_epi8(
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))), spread);
     }
 }
 
-__attribute__((target("avx2"))) void HorizontalRow1AVX2(const uint8_t* aPadded, uint8_t* aOut,
+// The sums (b, g, r, 0) of two pixels, one per half, divided, clamped and packed: the three bytes of
+// each at the start of its half.
+__attribute__((target("avx2"))) inline __m256i FinishTwo(__m256i aSums, __m256 aDivisors) {
+    const __m256i q = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(aSums), aDivisors));
+    const __m256i words = _mm256_packs_epi32(q, q);
+    return _mm256_packus_epi16(words, words);
+}
+
+// Four bytes where the next pixel follows (it overwrites the fourth), three at the end of the row.
+inline void StorePixel(uint8_t* aOut, int32_t aIndex, int32_t aCount, int32_t aBGR) {
+    if (aIndex + 1 < aCount)
+        std::memcpy(aOut + 3 * static_cast<size_t>(aIndex), &aBGR, 4);
+    else
+        std::memcpy(aOut + 3 * static_cast<size_t>(aIndex), &aBGR, 3);
+}
+
+// Two rows at once from their spread forms: each group's weights serve both, and the two running sums
+// are independent.
+__attribute__((target("avx2"))) void HorizontalRows3AVX2(const __m256i* aSpreadA, const __m256i* aSpreadB,
+                                                         uint8_t* aOutA, uint8_t* aOutB,
+                                                         const TOVHorizontalPlan& aPlan) {
+    const auto* weights = reinterpret_cast<const __m256i*>(aPlan.Weights.data());
+    const int32_t count = static_cast<int32_t>(aPlan.GroupStart.size()) - 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t first = aPlan.GroupStart[i], groups = aPlan.GroupStart[i + 1] - first;
+        const int32_t* at = aPlan.SpreadAt.data() + first;
+        __m256i accA = _mm256_setzero_si256(), accB = _mm256_setzero_si256();
+        for (int32_t g = 0; g < groups; ++g) {
+            const __m256i w = _mm256_loadu_si256(weights + first + g);
+            accA = _mm256_add_epi32(accA, _mm256_madd_epi16(_mm256_load_si256(aSpreadA + at[g]), w));
+            accB = _mm256_add_epi32(accB, _mm256_madd_epi16(_mm256_load_si256(aSpreadB + at[g]), w));
+        }
+        // Fold each row's halves: row A in the low half, row B in the high half.
+        const __m256i folded = _mm256_add_epi32(_mm256_permute2x128_si256(accA, accB, 0x20),
+                                                _mm256_permute2x128_si256(accA, accB, 0x31));
+        const __m256i bytes = FinishTwo(folded, _mm256_set1_ps(aPlan.Divisor[i]));
+        StorePixel(aOutA, i, count, _mm256_cvtsi256_si32(bytes));
+        StorePixel(aOutB, i, count, _mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+    }
+}
+
+__attribute__((target("avx2"))) void HorizontalRow1AVX2(const uint8_t* aRow, uint8_t* aOut,
                                                         const TOVHorizontalPlan& aPlan) {
     const auto* weights = reinterpret_cast<const __m256i*>(aPlan.Weights.data());
-    const int32_t count = static_cast<int32_t>(aPlan.Offset.size());
+    const int32_t count = static_cast<int32_t>(aPlan.Inside.size());
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* p = aPadded + aPlan.Offset[i];
+        if (!aPlan.Inside[i]) {
+            EdgePixel(aRow, aPlan, i, aOut);
+            continue;
+        }
+        const uint8_t* p = aRow + aPlan.Columns->First[i];
         const int32_t first = aPlan.GroupStart[i], groups = aPlan.GroupStart[i + 1] - first;
         __m256i acc = _mm256_setzero_si256();
         for (int32_t g = 0; g < groups; ++g) {
@@ -185,16 +236,24 @@ __attribute__((target("avx2"))) void HorizontalRow1AVX2(const uint8_t* aPadded, 
 
 void OVHorizontalPassAVX2(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVHorizontalPlan& aPlan,
                           int32_t aFirstRow, int32_t aEndRow) {
-    const int32_t width = aSource.GetWidth();
-    // 32 spare bytes: a group's 16-byte load may reach past its last tap.
-    std::vector<uint8_t> padded(static_cast<size_t>(aPlan.PadLeft + width + aPlan.PadRight) * aPlan.Channels +
-                                32);
-    for (int32_t y = aFirstRow; y < aEndRow; ++y) {
-        FillPaddedRow(aSource.GetScanLine(y), width, aPlan, padded.data());
-        if (aPlan.Channels == 3)
-            HorizontalRow3AVX2(padded.data(), aWork.Row(y), aPlan);
-        else
-            HorizontalRow1AVX2(padded.data(), aWork.Row(y), aPlan);
+    if (aPlan.Channels == 1) {
+        for (int32_t y = aFirstRow; y < aEndRow; ++y)
+            HorizontalRow1AVX2(aSource.GetScanLine(y), aWork.Row(y), aPlan);
+        return;
+    }
+    // Two rows at a time; a last odd row is computed twice, into a scratch row the second time.
+    std::vector<uint8_t> scratch(aWork.Stride + 4);
+    const size_t entries = aPlan.SpreadPositions.size();
+    std::vector<TSpreadEntry> entriesA(entries), entriesB(entries);
+    auto* spreadA = reinterpret_cast<__m256i*>(entriesA.data());
+    auto* spreadB = reinterpret_cast<__m256i*>(entriesB.data());
+    for (int32_t y = aFirstRow; y < aEndRow; y += 2) {
+        const bool pair = y + 1 < aEndRow;
+        SpreadRow(aSource.GetScanLine(y), aPlan, spreadA);
+        if (pair)
+            SpreadRow(aSource.GetScanLine(y + 1), aPlan, spreadB);
+        HorizontalRows3AVX2(spreadA, pair ? spreadB : spreadA, aWork.Row(y),
+                            pair ? aWork.Row(y + 1) : scratch.data(), aPlan);
     }
 }
 
