@@ -1,5 +1,5 @@
-// The whole-image resampler: the separable convolution, the fast linear scaler and the routing
-// between them.
+// The whole-image resampler: the separable convolution with its threads, and the routing between the
+// scalers.
 
 #include "graphics/OVResample.h"
 
@@ -13,6 +13,7 @@
 #include "platform/system/WorkerPool.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -20,14 +21,6 @@ namespace ov {
 
 using enum TOVPixelFormat;
 using enum TResampleFilter;
-
-namespace {
-
-uint8_t ClampByte(int32_t aValue) {
-    return static_cast<uint8_t>(std::clamp(aValue, 0, 255));
-}
-
-} // namespace
 
 int32_t OVResampleThreads(const TOVBitmap& aSource) {
     TOVGlobalSettings& settings = OVGlobalSettings();
@@ -70,66 +63,6 @@ void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter
         OVVerticalPassAVX2(work, aDest, rows, channels);
     else
         OVVerticalPassScalar(work, aDest, rows, channels);
-}
-
-void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest) {
-    const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
-    const int32_t W = aDest.GetWidth(), H = aDest.GetHeight();
-    const double a = static_cast<double>(W) / w, b = static_cast<double>(H) / h;
-    const int32_t n = aSource.GetPixelFormat() == ov8g ? 1 : 3;
-    // Horizontal, row by row, into integers per channel.
-    std::vector<int32_t> work(static_cast<size_t>(W) * h * n);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* row = aSource.GetScanLine(y);
-        int32_t* out = work.data() + static_cast<size_t>(y) * W * n;
-        for (int32_t i = 0; i < W; ++i) {
-            if (a > 1) {
-                const double p = i / a;
-                const int32_t left = std::min(static_cast<int32_t>(Trunc(p)), w - 1);
-                const int32_t right = std::min(left + 1, w - 1);
-                const double f = p - left;
-                for (int c = 0; c < n; ++c) {
-                    const int32_t l = row[left * n + c], r = row[right * n + c];
-                    out[i * n + c] = static_cast<int32_t>(Round(l + f * (r - l)));
-                }
-            } else {
-                const int32_t first = std::min(static_cast<int32_t>(Round(i / a)), w - 1);
-                const int32_t last =
-                    std::clamp(static_cast<int32_t>(Round(std::min(i + 1, W - 1) / a + 1e-10)), first, w - 1);
-                for (int c = 0; c < n; ++c) {
-                    int32_t sum = 0;
-                    for (int32_t j = first; j <= last; ++j)
-                        sum += row[j * n + c];
-                    out[i * n + c] = sum / (last - first + 1);
-                }
-            }
-        }
-    }
-    // Vertical.
-    const size_t bytes = static_cast<size_t>(W) * n;
-    for (int32_t y = 0; y < H; ++y) {
-        uint8_t* out = aDest.GetScanLine(y);
-        if (b > 1) {
-            const double p = y / b;
-            const int32_t top = std::min(static_cast<int32_t>(Trunc(p)), h - 1);
-            const int32_t bottom = top + 1 < h ? top + 1 : top;
-            const double f = p - top;
-            const int32_t* t = work.data() + static_cast<size_t>(top) * bytes;
-            const int32_t* u = work.data() + static_cast<size_t>(bottom) * bytes;
-            for (size_t x = 0; x < bytes; ++x)
-                out[x] = ClampByte(static_cast<int32_t>(Round(t[x] + f * (u[x] - t[x]))));
-        } else {
-            const int32_t first = std::min(static_cast<int32_t>(Round(y / b)), h - 1);
-            const int32_t last =
-                std::clamp(static_cast<int32_t>(Round(std::min(y + 1, H - 1) / b)), first, h - 1);
-            for (size_t x = 0; x < bytes; ++x) {
-                int32_t sum = 0;
-                for (int32_t r = first; r <= last; ++r)
-                    sum += work[static_cast<size_t>(r) * bytes + x];
-                out[x] = ClampByte(sum / (last - first + 1));
-            }
-        }
-    }
 }
 
 namespace {

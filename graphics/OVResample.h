@@ -20,9 +20,11 @@ void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter
 // pixels, else the smaller of ImageProcMaxThreads and the processor cores.
 int32_t OVResampleThreads(const TOVBitmap& aSource);
 
-// rfFastLinear on ov24RGB (or ov8g into ov8g): linear interpolation along an enlarged axis, a box average
-// along a shrunk one.
-void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest);
+// rfFastLinear on ov24RGB (or ov8g into ov8g): linear interpolation along an enlarged axis, a box
+// average along a shrunk one (through the convolution passes, AVX2 where allowed). The reference
+// computes the rules literally.
+void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest, bool aVector = true);
+void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest);
 
 // Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and
 // format; aDest may change format (see TOVBitmap::Resample). The alpha channel is not touched.

@@ -258,3 +258,23 @@ TEST(Resample, ThreadCountFollowsTheSettingsAndAFileBackedSourceUsesOne) {
     settings.SetImageProcThreadsMinSize(minSize);
     settings.SetImageProcMaxThreads(maxThreads);
 }
+
+// The fast linear scaler (box averages through the convolution passes) against the literal rules.
+TEST(Resample, FastLinearEqualsItsReference) {
+    const struct {
+        int32_t W, H, NewW, NewH;
+    } sizes[] = {{37, 23, 61, 11}, {37, 23, 13, 50}, {5, 3, 203, 2},
+                 {101, 7, 3, 9},   {40, 30, 10, 7},  {9, 9, 9, 4}};
+    for (TOVPixelFormat format : {ov24RGB, ov8g})
+        for (const auto& s : sizes)
+            for (bool vector : {true, false}) {
+                TOVBitmap source(s.W, s.H, format);
+                Randomize(source, static_cast<uint32_t>(s.NewW * 7 + s.NewH));
+                TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
+                OVResampleFastLinear(source, fast, vector);
+                OVResampleFastLinearReference(source, reference);
+                ASSERT_TRUE(SamePixels(fast, reference))
+                    << "format " << static_cast<int>(format) << ", " << s.W << " x " << s.H << " to "
+                    << s.NewW << " x " << s.NewH << (vector ? " vector" : " plain");
+            }
+}
