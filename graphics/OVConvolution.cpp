@@ -57,10 +57,10 @@ void OVHorizontalPassScalar(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVCo
 }
 
 void OVVerticalPassScalar(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
-                          int32_t aChannels) {
+                          int32_t aChannels, int32_t aFirstRow, int32_t aEndRow) {
     const size_t bytes = static_cast<size_t>(aDest.GetWidth()) * aChannels;
     std::vector<int32_t> sum(bytes);
-    for (int32_t y = 0; y < aRows.Count(); ++y) {
+    for (int32_t y = aFirstRow; y < aEndRow; ++y) {
         std::fill(sum.begin(), sum.end(), 0);
         for (int32_t k = aRows.Start[y]; k < aRows.Start[y + 1]; ++k) {
             const auto& item = aRows.Items[k];
@@ -260,7 +260,8 @@ void OVHorizontalPassAVX2(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVHori
 // Rows are taken in pairs: the bytes of two rows interleaved as 16-bit values, one multiply-add with
 // (wa, wb) per eight bytes. An odd last row pairs with itself at weight 0.
 __attribute__((target("avx2"))) void OVVerticalPassAVX2(const TOVWorkImage& aWork, TOVBitmap& aDest,
-                                                        const TOVContributors& aRows, int32_t aChannels) {
+                                                        const TOVContributors& aRows, int32_t aChannels,
+                                                        int32_t aFirstRow, int32_t aEndRow) {
     const size_t bytes = static_cast<size_t>(aDest.GetWidth()) * aChannels;
     struct TPair {
         const uint8_t* A;
@@ -268,7 +269,7 @@ __attribute__((target("avx2"))) void OVVerticalPassAVX2(const TOVWorkImage& aWor
         int32_t Weights;
     };
     std::vector<TPair> pairs;
-    for (int32_t y = 0; y < aRows.Count(); ++y) {
+    for (int32_t y = aFirstRow; y < aEndRow; ++y) {
         pairs.clear();
         int64_t magnitude = 0;
         for (int32_t k = aRows.Start[y]; k < aRows.Start[y + 1]; k += 2) {

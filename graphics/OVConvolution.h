@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -18,12 +19,16 @@ class TOVBitmap;
 
 // The work image between the passes: plain memory, so that threads may fill disjoint rows.
 struct TOVWorkImage {
-    std::vector<uint8_t> Bytes;
-    size_t Stride = 0;
-    int32_t Height = 0;
+    TOVWorkImage(size_t aStride, int32_t aHeight)
+        : Bytes(std::make_unique_for_overwrite<uint8_t[]>(aStride * static_cast<size_t>(aHeight))),
+          Stride(aStride), Height(aHeight) {}
 
-    uint8_t* Row(int32_t aRow) { return Bytes.data() + static_cast<size_t>(aRow) * Stride; }
-    const uint8_t* Row(int32_t aRow) const { return Bytes.data() + static_cast<size_t>(aRow) * Stride; }
+    uint8_t* Row(int32_t aRow) { return Bytes.get() + static_cast<size_t>(aRow) * Stride; }
+    const uint8_t* Row(int32_t aRow) const { return Bytes.get() + static_cast<size_t>(aRow) * Stride; }
+
+    std::unique_ptr<uint8_t[]> Bytes; // every row is written by the first pass
+    size_t Stride;
+    int32_t Height;
 };
 
 // The horizontal weights laid out for the vector pass, built once and shared by its threads. Destination
@@ -50,9 +55,10 @@ void OVHorizontalPassScalar(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVCo
 void OVHorizontalPassAVX2(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVHorizontalPlan& aPlan,
                           int32_t aFirstRow, int32_t aEndRow);
 
+// Destination rows [aFirstRow, aEndRow).
 void OVVerticalPassScalar(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
-                          int32_t aChannels);
+                          int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
 void OVVerticalPassAVX2(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
-                        int32_t aChannels);
+                        int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
 
 } // namespace ov

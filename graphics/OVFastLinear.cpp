@@ -203,10 +203,7 @@ void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest, bool aVector) {
         return;
     }
     const bool vector = aVector && OVHasAVX2() && !OVScalarKernelsForced();
-    TOVWorkImage work;
-    work.Stride = static_cast<size_t>(W) * n;
-    work.Height = h;
-    work.Bytes.resize(work.Stride * h);
+    TOVWorkImage work(static_cast<size_t>(W) * n, h);
     // Horizontal: linear when enlarging, else the box average through the convolution pass.
     if (W > w) {
         const std::vector<TLinearStep> steps = LinearSteps(w, W);
@@ -247,9 +244,9 @@ void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest, bool aVector) {
     } else {
         const TOVContributors rows = BoxContributors(h, H, 0);
         if (vector)
-            OVVerticalPassAVX2(work, aDest, rows, n);
+            OVVerticalPassAVX2(work, aDest, rows, n, 0, H);
         else
-            OVVerticalPassScalar(work, aDest, rows, n);
+            OVVerticalPassScalar(work, aDest, rows, n, 0, H);
     }
 }
 

@@ -39,10 +39,7 @@ void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter
     const int32_t height = aSource.GetHeight();
     const TOVContributors columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
     const TOVContributors rows = OVBuildContributors(height, aDest.GetHeight(), *kernel);
-    TOVWorkImage work;
-    work.Stride = static_cast<size_t>(aDest.GetWidth()) * channels;
-    work.Height = height;
-    work.Bytes.resize(work.Stride * height);
+    TOVWorkImage work(static_cast<size_t>(aDest.GetWidth()) * channels, height);
 
     const bool vector = aVector && OVHasAVX2() && !OVScalarKernelsForced();
     const TOVHorizontalPlan plan =
@@ -50,19 +47,29 @@ void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter
     const bool horizontalVector = vector && plan.Exact;
     const int32_t threads =
         std::clamp(aThreads > 0 ? aThreads : OVResampleThreads(aSource), 1, std::max(height, 1));
-    // Equal blocks of rows, the last one taking the remainder.
+    // Equal blocks of rows, the last one taking the remainder: the source's rows for the horizontal
+    // pass, then the destination's for the vertical one (when its rows are plain memory too).
+    auto block = [](int32_t aRows, int32_t aThreads, int aIndex) {
+        const int32_t size = aRows / aThreads, first = aIndex * size;
+        return std::pair{first, aIndex == aThreads - 1 ? aRows : first + size};
+    };
     RunInParallel(threads, [&](int aIndex) {
-        const int32_t block = height / threads;
-        const int32_t first = aIndex * block, end = aIndex == threads - 1 ? height : first + block;
+        const auto [first, end] = block(height, threads, aIndex);
         if (horizontalVector)
             OVHorizontalPassAVX2(aSource, work, plan, first, end);
         else
             OVHorizontalPassScalar(aSource, work, columns, channels, first, end);
     });
-    if (vector)
-        OVVerticalPassAVX2(work, aDest, rows, channels);
-    else
-        OVVerticalPassScalar(work, aDest, rows, channels);
+    const int32_t destHeight = aDest.GetHeight();
+    const int32_t verticalThreads =
+        aDest.GetLocation() == TOVLocation::ovFile ? 1 : std::clamp(threads, 1, std::max(destHeight, 1));
+    RunInParallel(verticalThreads, [&](int aIndex) {
+        const auto [first, end] = block(destHeight, verticalThreads, aIndex);
+        if (vector)
+            OVVerticalPassAVX2(work, aDest, rows, channels, first, end);
+        else
+            OVVerticalPassScalar(work, aDest, rows, channels, first, end);
+    });
 }
 
 namespace {
