@@ -112,6 +112,18 @@ TEST(Resample, NearestMapsColumnsByTruncation) {
     const uint8_t expected[] = {0, 0, 10, 10, 20, 20, 30, 30};
     for (int32_t x = 0; x < 8; ++x)
         EXPECT_EQ(b.GetScanLine(0)[x], expected[x]) << x;
+
+    TOVBitmap bits(4, 1, ov1g);
+    bits.GetScanLine(0)[0] = 0x50; // columns 1 and 3 white
+    bits.Resample(8, 1, rfNone);
+    EXPECT_EQ(bits.GetPixelFormat(), ov1g);
+    EXPECT_EQ(bits.GetScanLine(0)[0], 0x33) << "bit by bit: 0 0 1 1 0 0 1 1";
+
+    TOVBitmap indexed(2, 1, ov8p);
+    indexed.SetPalette(5, CreateRGB(1, 2, 3));
+    indexed.GetScanLine(0)[1] = 5;
+    indexed.Resample(4, 2, rfNone);
+    EXPECT_EQ(indexed.GetPixels(3, 1), CreateRGB(1, 2, 3)) << "the palette comes along";
 }
 
 TEST(Resample, TriangleEnlargingInterpolatesExactly) {
