@@ -118,22 +118,21 @@ void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter)
         if (aFilter == rfBilinear || aFilter == rfBicubic || aFilter == rfNone)
             aFilter = rfFastLinear;
     }
-    if (aSource.GetPixelFormat() == ov8g && aDest.GetPixelFormat() == ov8g) { // alpha channels
-        if (aFilter == rfFastLinear)
-            OVResampleFastLinear(aSource, aDest);
-        else
-            OVResampleConvolution(aSource, aDest, aFilter);
-        return;
-    }
+    const bool project = aFilter == rfProjectBW || aFilter == rfProjectWB;
+    // One byte into one byte (alpha channels) stays single-channel; everything else goes through ov24RGB.
     TOVBitmap converted;
     TOVBitmap* source = &aSource;
-    if (aSource.GetPixelFormat() != ov24RGB) {
-        CopyAs24(aSource, converted);
-        source = &converted;
+    if (!(aSource.GetPixelFormat() == ov8g && aDest.GetPixelFormat() == ov8g)) {
+        if (aSource.GetPixelFormat() != ov24RGB) {
+            CopyAs24(aSource, converted);
+            source = &converted;
+        }
+        if (aDest.GetPixelFormat() != ov24RGB)
+            aDest.Allocate(aDest.GetWidth(), aDest.GetHeight(), ov24RGB);
     }
-    if (aDest.GetPixelFormat() != ov24RGB)
-        aDest.Allocate(aDest.GetWidth(), aDest.GetHeight(), ov24RGB);
-    if (aFilter == rfFastLinear)
+    if (project)
+        OVProject(*source, aDest, aFilter == rfProjectWB);
+    else if (aFilter == rfFastLinear)
         OVResampleFastLinear(*source, aDest);
     else
         OVResampleConvolution(*source, aDest, aFilter);
@@ -144,7 +143,14 @@ void OVResampleInto(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilte
         aDest.AssignEx(&aSource, true);
         return;
     }
-    OVResampleEx(aSource, aDest, aFilter);
+    if (aSource.GetPixelFormat() == ov1g && (aFilter == rfProjectBW || aFilter == rfProjectWB)) {
+        // Line art stays 1-bit.
+        if (aDest.GetPixelFormat() != ov1g)
+            aDest.Allocate(aDest.GetWidth(), aDest.GetHeight(), ov1g);
+        OVProject(aSource, aDest, aFilter == rfProjectWB);
+    } else {
+        OVResampleEx(aSource, aDest, aFilter);
+    }
     TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
     if (!alpha)
         return;

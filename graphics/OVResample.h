@@ -26,6 +26,11 @@ int32_t OVResampleThreads(const TOVBitmap& aSource);
 void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest, bool aVector = true);
 void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest);
 
+// rfProjectWB (aWhiteWins) or rfProjectBW from an ov1g, ov8g or ov24RGB source into an ov1g, ov8g or
+// ov24RGB destination: every destination pixel has the losing colour unless a source pixel it covers
+// has the winning one.
+void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins);
+
 // Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and
 // format; aDest may change format (see TOVBitmap::Resample). The alpha channel is not touched.
 void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter);

@@ -90,16 +90,20 @@ TEST(Resample, OnePixelWideTo5WithTriangleKeepsTheColour) {
         EXPECT_EQ(b.GetPixels(x, 1), CreateRGB(10, 200, 77)) << x;
 }
 
+// The projections make black and white only, so they keep constant black and white images.
 TEST(Resample, AConstantImageStaysConstantUnderEveryFilter) {
     for (int f = static_cast<int>(rfNone); f <= static_cast<int>(rfWICCubicHQ); ++f)
         for (auto [w, h] : {std::pair{37, 23}, std::pair{5, 61}}) {
-            TOVBitmap b(13, 17, RGB(201, 3, 99), 255);
+            const bool projection = f == static_cast<int>(rfProjectBW) || f == static_cast<int>(rfProjectWB);
+            const TRGB colour = !projection ? CreateRGB(201, 3, 99)
+                                : w == 37   ? CreateRGB(255, 255, 255)
+                                            : CreateRGB(0, 0, 0);
+            TOVBitmap b(13, 17, RGB(colour.r, colour.g, colour.b), 255);
             b.Resample(w, h, static_cast<TResampleFilter>(f));
             ASSERT_EQ(b.GetWidth(), w);
             for (int32_t y = 0; y < h; y += 5)
                 for (int32_t x = 0; x < w; x += 3)
-                    ASSERT_EQ(b.GetPixels(x, y), CreateRGB(201, 3, 99))
-                        << "filter " << f << " at " << x << ", " << y;
+                    ASSERT_EQ(b.GetPixels(x, y), colour) << "filter " << f << " at " << x << ", " << y;
         }
 }
 
@@ -289,4 +293,48 @@ TEST(Resample, FastLinearEqualsItsReference) {
                     << "format " << static_cast<int>(format) << ", " << s.W << " x " << s.H << " to "
                     << s.NewW << " x " << s.NewH << (vector ? " vector" : " plain");
             }
+}
+
+TEST(Resample, ProjectionsKeepALonePixelOfTheWinningColour) {
+    // White 1-bit image with one black pixel, shrunk 4:1 with black winning: the pixel survives, 1-bit.
+    // Destination column i covers source columns T(i − 1) to T(i), T(i) = 4i, and the last one to the end.
+    const struct {
+        int32_t X, Y, DestX, DestY, Black;
+    } cases[] = {{5, 6, 2, 2, 1}, {15, 15, 3, 3, 1}, {0, 0, 0, 0, 4}, {13, 2, 3, 1, 1}};
+    for (const auto& c : cases) {
+        const int32_t x = c.X, y = c.Y;
+        TOVBitmap line(16, 16, ov1g);
+        for (int32_t r = 0; r < 16; ++r)
+            std::fill_n(line.GetScanLine(r), 2, 0xFF);
+        line.SetPixels_ov1g(x, y, false);
+        line.Resample(4, 4, rfProjectBW);
+        ASSERT_EQ(line.GetPixelFormat(), ov1g);
+        int black = 0;
+        for (int32_t r = 0; r < 4; ++r)
+            for (int32_t col = 0; col < 4; ++col)
+                black += line.GetPixels_ov1g(col, r) ? 0 : 1;
+        EXPECT_EQ(black, c.Black) << "the black pixel at " << x << ", " << y;
+        EXPECT_FALSE(line.GetPixels_ov1g(c.DestX, c.DestY)) << x << ", " << y;
+    }
+    // White winning on a 24-bit image: destination (0, 0) covers source (0, 0) only, (1, 1) all of it.
+    TOVBitmap rgb(8, 8, RGB(0, 0, 0), 255);
+    rgb.SetPixels(2, 3, CreateRGB(200, 129, 255));
+    rgb.Resample(2, 2, rfProjectWB);
+    EXPECT_EQ(rgb.GetPixelFormat(), ov24RGB);
+    EXPECT_EQ(rgb.GetPixels(1, 1), CreateRGB(255, 255, 255));
+    EXPECT_EQ(rgb.GetPixels(0, 0), CreateRGB(0, 0, 0));
+    EXPECT_EQ(rgb.GetPixels(1, 0), CreateRGB(0, 0, 0)) << "row 0 covers source row 0 only";
+    TOVBitmap dim(8, 8, RGB(0, 0, 0), 255);
+    dim.SetPixels(2, 3, CreateRGB(255, 128, 255));
+    dim.Resample(2, 2, rfProjectWB);
+    EXPECT_EQ(dim.GetPixels(1, 1), CreateRGB(0, 0, 0)) << "a channel at 128 is not above 128";
+    // A 1-bit image with another filter becomes 24-bit gray.
+    TOVBitmap halftone(8, 8, ov1g);
+    for (int32_t r = 0; r < 8; ++r)
+        halftone.GetScanLine(r)[0] = 0xAA;
+    halftone.Resample(4, 4, rfFastLinear);
+    EXPECT_EQ(halftone.GetPixelFormat(), ov24RGB);
+    const TRGB gray = halftone.GetPixels(1, 1);
+    EXPECT_GT(gray.r, 60);
+    EXPECT_LT(gray.r, 200);
 }
