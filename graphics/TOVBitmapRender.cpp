@@ -4,6 +4,7 @@
 
 #include "graphics/EOVException.h"
 #include "graphics/OVBlendKernels.h"
+#include "graphics/OVResample.h"
 #include "graphics/OVSourceRows.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
@@ -19,11 +20,109 @@ namespace ov {
 using enum TOVPixelFormat;
 using enum TOVRenderOperation;
 
+namespace {
+
+// The rectangle (aX, aY, aWidth, aHeight) of aSource as a bitmap of its own: same format and palette,
+// and the alpha when aWithAlpha (an alpha channel, or the fourth bytes of an RGBA image, which then
+// becomes ov24RGB with an alpha channel).
+void CopySubRect(TOVBitmap& aSource, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight, bool aWithAlpha,
+                 TOVBitmap& aOut) {
+    const bool rgba =
+        aSource.GetPixelFormat() == ov32RGB && aSource.GetAlphaLocation() == TOVAlphaLocation::iaRGBA;
+    aOut.Allocate(aWidth, aHeight, rgba ? ov24RGB : aSource.GetPixelFormat());
+    if (aSource.GetPixelFormat() == ov8p)
+        aSource.CopyPaletteTo(&aOut);
+    const int32_t bits = aSource.GetBitCount();
+    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
+    const bool channel =
+        aWithAlpha && !rgba && alpha && alpha->IsSize(aSource.GetWidth(), aSource.GetHeight());
+    TOVBitmap* outAlpha = (aWithAlpha && rgba) || channel ? aOut.GetAlphaChannel() : nullptr;
+    for (int32_t y = 0; y < aHeight; ++y) {
+        const uint8_t* s = aSource.GetScanLine(aY + y);
+        uint8_t* d = aOut.GetScanLine(y);
+        if (rgba) {
+            for (int32_t x = 0; x < aWidth; ++x) {
+                const TRGBA p = reinterpret_cast<const TRGBA*>(s)[aX + x];
+                reinterpret_cast<TRGB*>(d)[x] = TRGB{p.b, p.g, p.r};
+                if (outAlpha)
+                    outAlpha->GetScanLine(y)[x] = p.a;
+            }
+        } else if (bits == 1) {
+            std::fill_n(d, (aWidth + 7) / 8, 0);
+            for (int32_t x = 0; x < aWidth; ++x)
+                if (s[(aX + x) >> 3] & (0x80 >> ((aX + x) & 7)))
+                    d[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+        } else {
+            std::memcpy(d, s + static_cast<int64_t>(aX) * (bits / 8),
+                        static_cast<size_t>(aWidth) * (bits / 8));
+        }
+        if (channel)
+            std::memcpy(outAlpha->GetScanLine(y), alpha->GetScanLine(aY + y) + aX,
+                        static_cast<size_t>(aWidth));
+    }
+    if (outAlpha)
+        outAlpha->SetFull(channel ? alpha->GetFull() : false);
+}
+
+// The filtered path: the clipped source rectangle resampled to the clipped destination size, with the
+// display adjustments (the mask translated and scaled by nearest pixel), then drawn at 1:1 through the
+// tables.
+void RenderFiltered(TOVBitmap& aSource, TOVBitmap& aDest, const TRect& aPainted, int32_t aXDst, int32_t aYDst,
+                    int32_t aDxDst, int32_t aDyDst, int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc,
+                    int32_t aDySrc, bool aEnableAlpha, bool aSolidBackground, int32_t aTransparency,
+                    TResampleFilter aFilter, TOVRenderOperation aOp, double aOpacity) {
+    const bool projection =
+        aFilter == TResampleFilter::rfProjectBW || aFilter == TResampleFilter::rfProjectWB;
+    const bool rgba =
+        aSource.GetPixelFormat() == ov32RGB && aSource.GetAlphaLocation() == TOVAlphaLocation::iaRGBA;
+    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
+    const bool hasAlpha = rgba || (alpha && alpha->IsSize(aSource.GetWidth(), aSource.GetHeight()));
+    TOVBitmap sub, scaled;
+    const TOVDataAccess access = aSource.GetAccess();
+    aSource.SetAccess({TOVDataAccessItem::ovdRead});
+    CopySubRect(aSource, aXSrc, aYSrc, aDxSrc, aDySrc, aEnableAlpha, sub);
+    aSource.SetAccess(access);
+    scaled.Allocate(aDxDst, aDyDst, sub.GetPixelFormat());
+    const bool enlarging = aDxSrc < aDxDst;
+    if (aSource.GetPixelFormat() == ov1g && !enlarging && !(hasAlpha && aEnableAlpha) && !projection) {
+        // The dedicated 1-bit shrink: gray levels from the share of white pixels in each box.
+        scaled.Allocate(aDxDst, aDyDst, ov24RGB);
+        OVResampleEx(sub, scaled, TResampleFilter::rfFastLinear);
+    } else {
+        // An image with alpha in its fourth bytes takes the area-averaging scaler.
+        OVResampleInto(sub, scaled, rgba ? TResampleFilter::rfWICFant : aFilter);
+    }
+    scaled.SetBlackValue(aSource.GetBlackValue());
+    scaled.SetWhiteValue(aSource.GetWhiteValue());
+    scaled.SetContrast(aSource.GetContrast());
+    for (int c = 0; c < 3; ++c)
+        scaled.SetChannelOffset(c, aSource.GetChannelOffset()[c]);
+    scaled.SetEnableChannelOffset(aSource.GetEnableChannelOffset());
+    scaled.SetColorMap(aSource.GetColorMap());
+    const TOVMask& mask = aSource.GetAdjustmentsMask();
+    if (mask.GetWidth() > 0 && !mask.IsEmpty()) {
+        TOVMask& scaledMask = scaled.GetAdjustmentsMask();
+        scaledMask.AllocateBits(aDxDst, aDyDst, mask.GetBitsPerPixel());
+        for (int32_t y = 0; y < aDyDst; ++y)
+            for (int32_t x = 0; x < aDxDst; ++x)
+                scaledMask.SetPixel(
+                    x, y,
+                    mask.GetPixel(aXSrc + static_cast<int32_t>(static_cast<int64_t>(x) * aDxSrc / aDxDst),
+                                  aYSrc + static_cast<int32_t>(static_cast<int64_t>(y) * aDySrc / aDyDst)));
+    }
+    std::vector<int32_t> xlut, ylut;
+    scaled.RenderToTOVBitmap(&aDest, xlut, ylut, &aPainted, aXDst, aYDst, aDxDst, aDyDst, 0, 0, aDxDst,
+                             aDyDst, aEnableAlpha, aSolidBackground, aTransparency, TResampleFilter::rfNone,
+                             true, aOp, aOpacity);
+}
+
+} // namespace
+
 void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT, std::vector<int32_t>& aYLUT,
                                   const TRect* aUpdRect, int32_t aXDst, int32_t aYDst, int32_t aDxDst,
                                   int32_t aDyDst, int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc,
                                   int32_t aDySrc, bool aEnableAlpha, bool aSolidBackground,
-                                  int32_t aTransparency, TResampleFilter, bool aFreeTables,
+                                  int32_t aTransparency, TResampleFilter aFilter, bool aFreeTables,
                                   TOVRenderOperation aOp, double aOpacity) {
     if (!aDest || aDest->GetPixelFormat() != ov24RGB)
         throw EOVException("Dest bitmap must be ov24RGB");
@@ -104,7 +203,16 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
         painted = IntersectRect(painted, *aUpdRect);
     if (painted.IsEmpty())
         return;
-    // (7. The filtered path arrives with the resampler; until then every scale uses the tables.)
+    // 7.
+    if (aFilter != TResampleFilter::rfNone && (aDxSrc != aDxDst || aDySrc != aDyDst)) {
+        RenderFiltered(*this, *aDest, painted, aXDst, aYDst, aDxDst, aDyDst, aXSrc, aYSrc, aDxSrc, aDySrc,
+                       aEnableAlpha, aSolidBackground, aTransparency, aFilter, aOp, aOpacity);
+        if (aFreeTables) {
+            aXLUT.clear();
+            aYLUT.clear();
+        }
+        return;
+    }
 
     const TAdjust adjust = PrepareAdjust(*this, aOp);
     TOVBitmap* alpha = GetAlphaChannelOpt();

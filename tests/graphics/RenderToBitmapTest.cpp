@@ -274,3 +274,89 @@ TEST(RenderToBitmap, TheAdjustmentsMaskLimitsAdjustmentsAndTheOperation) {
     EXPECT_EQ(mapped.GetPixels(0, 0), CreateRGB(1, 2, 3));
     EXPECT_EQ(mapped.GetPixels(2, 0), CreateRGB(1, 2, 3));
 }
+
+// ---- The filtered path ------------------------------------------------------------------------------
+
+namespace {
+
+void RenderFilteredTo(TOVBitmap& aSource, TOVBitmap& aDest, TRect aDestRect, TRect aSrcRect,
+                      TResampleFilter aFilter, bool aAlpha = true) {
+    aSource.RenderToTOVBitmapEx(&aDest, aDestRect.Left, aDestRect.Top, aDestRect.Width(), aDestRect.Height(),
+                                aSrcRect.Left, aSrcRect.Top, aSrcRect.Width(), aSrcRect.Height(), aAlpha, 255,
+                                aFilter, ovlNormal, 1.0);
+}
+
+} // namespace
+
+// A filtered render is the resampled source rectangle drawn at 1:1: the same bytes as resampling a copy.
+TEST(RenderToBitmap, AFilterResamplesTheVisibleSourceRectangle) {
+    TOVBitmap source(9, 5, ov24RGB);
+    FillNumbered(source);
+    TOVBitmap part(4, 3, ov24RGB); // the source rectangle (3, 1)–(7, 4)
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            part.SetPixels(x, y, Numbered(x + 3, y + 1));
+    part.Resample(11, 7, TResampleFilter::rfLanczos3);
+    TOVBitmap dest(15, 10, clBlack, 255);
+    RenderFilteredTo(source, dest, Rect(2, 1, 13, 8), Rect(3, 1, 7, 4), TResampleFilter::rfLanczos3);
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 11; ++x)
+            ASSERT_EQ(dest.GetPixels(x + 2, y + 1), part.GetPixels(x, y)) << x << ", " << y;
+    EXPECT_EQ(dest.GetPixels(1, 1), kBlack);
+    EXPECT_EQ(dest.GetPixels(13, 8), kBlack);
+
+    // Equal sizes take the tables whatever the filter: an exact copy.
+    TOVBitmap copy(9, 5, clBlack, 255);
+    RenderFilteredTo(source, copy, Rect(0, 0, 9, 5), Rect(0, 0, 9, 5), TResampleFilter::rfLanczos3);
+    EXPECT_EQ(copy.GetPixels(8, 4), Numbered(8, 4));
+}
+
+TEST(RenderToBitmap, TheFilteredPathBlendsByAlphaFromAChannelOrTheFourthByte) {
+    TOVBitmap channel(4, 4, RGB(200, 100, 0), 255);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            channel.SetAlpha(x, y, 128);
+    channel.GetAlphaChannel()->SetFull(false);
+    TOVBitmap rgba(4, 4, ov32RGB);
+    rgba.SetAlphaLocation(TOVAlphaLocation::iaRGBA);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            rgba.PixelAt<TRGBA>(x, y) = TRGBA{0, 100, 200, 128};
+    for (TOVBitmap* source : {&channel, &rgba}) {
+        TOVBitmap dest(8, 8, clBlack, 255);
+        RenderFilteredTo(*source, dest, Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), TResampleFilter::rfTriangle);
+        // d + ⌊128 × (x − d) ÷ 256⌋ over black.
+        EXPECT_EQ(dest.GetPixels(5, 3), CreateRGB(100, 50, 0));
+        TOVBitmap opaque(8, 8, clBlack, 255);
+        RenderFilteredTo(*source, opaque, Rect(0, 0, 8, 8), Rect(0, 0, 4, 4), TResampleFilter::rfTriangle,
+                         false);
+        EXPECT_EQ(opaque.GetPixels(5, 3), CreateRGB(200, 100, 0)) << "alpha disabled";
+    }
+}
+
+TEST(RenderToBitmap, AShrunk1BitSourceBecomesGrayAndTheMaskFollowsTheRectangle) {
+    TOVBitmap bits(8, 8, ov1g);
+    for (int32_t y = 0; y < 8; ++y)
+        bits.GetScanLine(y)[0] = 0xAA; // alternate columns white
+    TOVBitmap dest(4, 4, clBlack, 255);
+    RenderFilteredTo(bits, dest, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), TResampleFilter::rfFastLinear);
+    const TRGB gray = dest.GetPixels(1, 1);
+    EXPECT_EQ(gray.r, gray.g);
+    EXPECT_GT(gray.r, 60);
+    EXPECT_LT(gray.r, 200);
+
+    // The mask selects source columns 2 and 3; the rectangle starts at column 2, so all of it is adjusted
+    // after scaling, and the columns outside the mask stay plain.
+    TOVBitmap source(4, 1, RGB(100, 100, 100), 255);
+    source.SetContrast(10);
+    source.GetAdjustmentsMask().AllocateBits(4, 1, 8);
+    source.GetAdjustmentsMask().SetRectangle(2, 0, 3, 0, 255);
+    TOVBitmap out(8, 1, clBlack, 255);
+    RenderFilteredTo(source, out, Rect(0, 0, 8, 1), Rect(2, 0, 4, 1), TResampleFilter::rfTriangle);
+    for (int32_t x = 0; x < 8; ++x)
+        EXPECT_EQ(out.GetPixels(x, 0), CreateRGB(72, 72, 72)) << x;
+    TOVBitmap mixed(8, 1, clBlack, 255);
+    RenderFilteredTo(source, mixed, Rect(0, 0, 8, 1), Rect(0, 0, 4, 1), TResampleFilter::rfTriangle);
+    EXPECT_EQ(mixed.GetPixels(0, 0), CreateRGB(100, 100, 100));
+    EXPECT_EQ(mixed.GetPixels(7, 0), CreateRGB(72, 72, 72));
+}
