@@ -3,7 +3,7 @@
 #include "graphics/EOVException.h"
 #include "graphics/OVColorConversion.h"
 #include "graphics/OVMemoryBlock.h"
-#include "graphics/OVStretchNearest.h"
+#include "graphics/OVResample.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
 #include "platform/system/SystemInfo.h"
@@ -910,18 +910,17 @@ std::unique_ptr<TOVBitmap> TOVBitmap::DetachAlphaChannel(bool aCreateIfNotExists
     return std::move(fImage.fAlphaChannel);
 }
 
-void TOVBitmap::SyncAlphaChannel(bool, bool aClearHiddenContent) {
+void TOVBitmap::SyncAlphaChannel(bool aAntiAlias, bool aClearHiddenContent) {
     TOVBitmap* alpha = fImage.fAlphaChannel.get();
     if (!alpha) {
         if (!aClearHiddenContent && !fIsAlpha)
             GetAlphaChannel();
         return;
     }
-    // Until the resampler is there, a differently sized channel is scaled by nearest pixel (x·w÷W).
     if (!alpha->IsSize(fImage.fWidth, fImage.fHeight, ov8g) && alpha->GetPixelFormat() == ov8g &&
         !alpha->IsEmpty()) {
         TOVBitmap scaled(fImage.fWidth, fImage.fHeight, ov8g);
-        OVStretchNearest(*alpha, scaled);
+        OVResampleEx(*alpha, scaled, aAntiAlias ? TResampleFilter::rfBicubic : TResampleFilter::rfNone);
         scaled.SwitchTo(alpha);
     }
     alpha->SyncFull();

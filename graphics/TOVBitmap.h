@@ -164,6 +164,12 @@ public:
                   bool aMaintainAspectRatio = false, bool aShrinkOnly = false);
     // Both sides times aScaleBy, rounded half to even.
     void Resample(double aScaleBy, TResampleFilter aFilterType);
+    // This bitmap when it has that size (and format, unless ovNull); otherwise a copy converted and
+    // resampled to it (bicubic for ov8g, fast linear for the rest; nearest pixel without aApplyFilter),
+    // kept and handed out again until aRecreate or another size or format is asked for. Owned here.
+    TOVBitmap* GetAtSize(int32_t aWidth, int32_t aHeight,
+                         TOVPixelFormat aPixelFormat = TOVPixelFormat::ovNull, bool aRecreate = false,
+                         bool aApplyFilter = true);
 
     // ---- Compositing ----------------------------------------------------------------------------------
     // Composites aBitmap (ov24RGB with its alpha channel, or ov32RGB with alpha in the fourth byte) onto
@@ -337,6 +343,7 @@ private:
     TAdjustments fAdjust;
     int64_t fMinFileSize = 0;
     bool fIsAlpha = false;
+    std::unique_ptr<TOVBitmap> fTempOVBitmap; // the GetAtSize copy
     bool fModified = false;
     bool fModified_UpdateLayer = false;
     TNotifyEvent fOnChanged;

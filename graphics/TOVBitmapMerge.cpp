@@ -1,7 +1,8 @@
 // MergeWithAlpha: straight-alpha compositing of a layer bitmap onto a bitmap with alpha.
 
 #include "graphics/EOVException.h"
-#include "graphics/OVStretchNearest.h"
+#include "graphics/OVCopyRect.h"
+#include "graphics/OVResample.h"
 #include "graphics/TOVBitmap.h"
 #include "platform/rtl/Math.h"
 
@@ -15,26 +16,21 @@ using enum TOVAlphaLocation;
 
 namespace {
 
-// A copy of aSource, pixels and alpha, at aWidth x aHeight by nearest pixel.
-std::unique_ptr<TOVBitmap> ScaledCopy(TOVBitmap& aSource, int32_t aWidth, int32_t aHeight) {
-    auto copy = std::make_unique<TOVBitmap>(aWidth, aHeight, aSource.GetPixelFormat());
-    // The alpha location first: switching an empty-alpha copy to iaRGBA makes its fourth bytes opaque,
-    // which the copied pixels then overwrite with the source's.
-    if (aSource.GetPixelFormat() == ov32RGB)
-        copy->SetAlphaLocation(aSource.GetAlphaLocation());
-    OVStretchNearest(aSource, *copy);
-    if (TOVBitmap* alpha = aSource.GetAlphaChannelOpt()) {
-        TOVBitmap* copyAlpha = copy->GetAlphaChannel();
-        OVStretchNearest(*alpha, *copyAlpha);
-        copyAlpha->SyncFull();
-    }
+// A copy of aSource, pixels and alpha, resampled to aWidth x aHeight. Alpha in the fourth bytes
+// travels as an alpha channel, so that every filter keeps it.
+std::unique_ptr<TOVBitmap> ScaledCopy(TOVBitmap& aSource, int32_t aWidth, int32_t aHeight,
+                                      TResampleFilter aFilter) {
+    TOVBitmap plain;
+    OVCopySubRect(aSource, 0, 0, aSource.GetWidth(), aSource.GetHeight(), true, plain);
+    auto copy = std::make_unique<TOVBitmap>(aWidth, aHeight, plain.GetPixelFormat());
+    OVResampleInto(plain, *copy, aFilter);
     return copy;
 }
 
 } // namespace
 
 void TOVBitmap::MergeWithAlpha(TOVBitmap* aBitmap, int32_t aDstX, int32_t aDstY, int32_t aDstWidth,
-                               int32_t aDstHeight, int32_t aTransparency, TResampleFilter,
+                               int32_t aDstHeight, int32_t aTransparency, TResampleFilter aResampleFilter,
                                TOVRenderOperation aOperation, bool aResample, int32_t aSrcX, int32_t aSrcY,
                                double aOpacity) {
     if (!aBitmap || (aBitmap->GetPixelFormat() != ov24RGB && aBitmap->GetPixelFormat() != ov32RGB))
@@ -45,7 +41,7 @@ void TOVBitmap::MergeWithAlpha(TOVBitmap* aBitmap, int32_t aDstX, int32_t aDstY,
     std::unique_ptr<TOVBitmap> scaled;
     if (aResample && (width != source->GetWidth() || height != source->GetHeight()) && width > 0 &&
         height > 0) {
-        scaled = ScaledCopy(*source, width, height);
+        scaled = ScaledCopy(*source, width, height, aResampleFilter);
         source = scaled.get();
     }
 

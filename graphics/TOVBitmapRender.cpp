@@ -4,6 +4,7 @@
 
 #include "graphics/EOVException.h"
 #include "graphics/OVBlendKernels.h"
+#include "graphics/OVCopyRect.h"
 #include "graphics/OVResample.h"
 #include "graphics/OVSourceRows.h"
 #include "graphics/TOVBitmap.h"
@@ -22,48 +23,6 @@ using enum TOVRenderOperation;
 
 namespace {
 
-// The rectangle (aX, aY, aWidth, aHeight) of aSource as a bitmap of its own: same format and palette,
-// and the alpha when aWithAlpha (an alpha channel, or the fourth bytes of an RGBA image, which then
-// becomes ov24RGB with an alpha channel).
-void CopySubRect(TOVBitmap& aSource, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight, bool aWithAlpha,
-                 TOVBitmap& aOut) {
-    const bool rgba =
-        aSource.GetPixelFormat() == ov32RGB && aSource.GetAlphaLocation() == TOVAlphaLocation::iaRGBA;
-    aOut.Allocate(aWidth, aHeight, rgba ? ov24RGB : aSource.GetPixelFormat());
-    if (aSource.GetPixelFormat() == ov8p)
-        aSource.CopyPaletteTo(&aOut);
-    const int32_t bits = aSource.GetBitCount();
-    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
-    const bool channel =
-        aWithAlpha && !rgba && alpha && alpha->IsSize(aSource.GetWidth(), aSource.GetHeight());
-    TOVBitmap* outAlpha = (aWithAlpha && rgba) || channel ? aOut.GetAlphaChannel() : nullptr;
-    for (int32_t y = 0; y < aHeight; ++y) {
-        const uint8_t* s = aSource.GetScanLine(aY + y);
-        uint8_t* d = aOut.GetScanLine(y);
-        if (rgba) {
-            for (int32_t x = 0; x < aWidth; ++x) {
-                const TRGBA p = reinterpret_cast<const TRGBA*>(s)[aX + x];
-                reinterpret_cast<TRGB*>(d)[x] = TRGB{p.b, p.g, p.r};
-                if (outAlpha)
-                    outAlpha->GetScanLine(y)[x] = p.a;
-            }
-        } else if (bits == 1) {
-            std::fill_n(d, (aWidth + 7) / 8, 0);
-            for (int32_t x = 0; x < aWidth; ++x)
-                if (s[(aX + x) >> 3] & (0x80 >> ((aX + x) & 7)))
-                    d[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
-        } else {
-            std::memcpy(d, s + static_cast<int64_t>(aX) * (bits / 8),
-                        static_cast<size_t>(aWidth) * (bits / 8));
-        }
-        if (channel)
-            std::memcpy(outAlpha->GetScanLine(y), alpha->GetScanLine(aY + y) + aX,
-                        static_cast<size_t>(aWidth));
-    }
-    if (outAlpha)
-        outAlpha->SetFull(channel ? alpha->GetFull() : false);
-}
-
 // The filtered path: the clipped source rectangle resampled to the clipped destination size, with the
 // display adjustments (the mask translated and scaled by nearest pixel), then drawn at 1:1 through the
 // tables.
@@ -80,7 +39,7 @@ void RenderFiltered(TOVBitmap& aSource, TOVBitmap& aDest, const TRect& aPainted,
     TOVBitmap sub, scaled;
     const TOVDataAccess access = aSource.GetAccess();
     aSource.SetAccess({TOVDataAccessItem::ovdRead});
-    CopySubRect(aSource, aXSrc, aYSrc, aDxSrc, aDySrc, aEnableAlpha, sub);
+    OVCopySubRect(aSource, aXSrc, aYSrc, aDxSrc, aDySrc, aEnableAlpha, sub);
     aSource.SetAccess(access);
     scaled.Allocate(aDxDst, aDyDst, sub.GetPixelFormat());
     const bool enlarging = aDxSrc < aDxDst;

@@ -57,4 +57,29 @@ void TOVBitmap::Resample(double aScaleBy, TResampleFilter aFilterType) {
              static_cast<int32_t>(Round(aScaleBy * GetHeight())), aFilterType, false, false);
 }
 
+TOVBitmap* TOVBitmap::GetAtSize(int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat, bool aRecreate,
+                                bool aApplyFilter) {
+    if (IsSize(aWidth, aHeight, aPixelFormat))
+        return this;
+    const TOVPixelFormat format = aPixelFormat == TOVPixelFormat::ovNull ? GetPixelFormat() : aPixelFormat;
+    if (fTempOVBitmap && !aRecreate && fTempOVBitmap->IsSize(aWidth, aHeight, format))
+        return fTempOVBitmap.get();
+    TOVBitmap converted;
+    TOVBitmap* source = this;
+    if (format != GetPixelFormat()) {
+        converted.AssignEx(this, true);
+        converted.SetPixelFormat(format);
+        source = &converted;
+    }
+    auto copy = std::make_unique<TOVBitmap>(aWidth, aHeight, format);
+    const TResampleFilter filter = !aApplyFilter                    ? TResampleFilter::rfNone
+                                   : format == TOVPixelFormat::ov8g ? TResampleFilter::rfBicubic
+                                                                    : TResampleFilter::rfFastLinear;
+    OVResampleInto(*source, *copy, filter);
+    if (copy->GetPixelFormat() != format) // the filters work on 24-bit colour
+        copy->SetPixelFormat(format);
+    fTempOVBitmap = std::move(copy);
+    return fTempOVBitmap.get();
+}
+
 } // namespace ov

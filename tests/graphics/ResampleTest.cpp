@@ -338,3 +338,55 @@ TEST(Resample, ProjectionsKeepALonePixelOfTheWinningColour) {
     EXPECT_GT(gray.r, 60);
     EXPECT_LT(gray.r, 200);
 }
+
+TEST(Resample, GetAtSizeKeepsOneResampledCopy) {
+    TOVBitmap b(40, 30, ov24RGB);
+    Randomize(b, 21);
+    EXPECT_EQ(b.GetAtSize(40, 30), &b);
+    EXPECT_EQ(b.GetAtSize(40, 30, ov24RGB), &b);
+    TOVBitmap* small = b.GetAtSize(10, 7);
+    ASSERT_NE(small, &b);
+    EXPECT_TRUE(small->IsSize(10, 7, ov24RGB));
+    TOVBitmap expected(&b);
+    expected.Resample(10, 7, rfFastLinear);
+    EXPECT_TRUE(SamePixels(*small, expected)) << "fast linear for colour";
+    EXPECT_EQ(b.GetAtSize(10, 7), small) << "kept";
+    TOVBitmap* nearest = b.GetAtSize(10, 7, ovNull, true, false);
+    EXPECT_EQ(nearest->GetPixels(3, 2), b.GetPixels(12, 8))
+        << "rebuilt by nearest pixel: (3·40 div 10, 2·30 div 7)";
+    TOVBitmap* wide = b.GetAtSize(10, 7, ov32RGB);
+    EXPECT_TRUE(wide->IsSize(10, 7, ov32RGB)) << "converted, then resampled";
+}
+
+// The seams that resample: MergeWithAlpha with its filter, SyncAlphaChannel with or without smoothing.
+TEST(Resample, MergeWithAlphaAndSyncAlphaChannelUseTheResampler) {
+    TOVBitmap layer(2, 1, ov24RGB);
+    layer.SetPixels(0, 0, CreateRGB(0, 0, 0));
+    layer.SetPixels(1, 0, CreateRGB(255, 255, 255));
+    layer.GetAlphaChannel(); // opaque
+    TOVBitmap target(4, 1, clBlack, 255);
+    target.MergeWithAlpha(&layer, 0, 0, 4, 1, 255, rfTriangle, TOVRenderOperation::ovlNormal, true, 0, 0,
+                          1.0);
+    const uint8_t expected[] = {0, 85 * 255 / 256, 171 * 255 / 256, 255}; // the triangle weights at scale 3
+    for (int32_t x = 0; x < 4; ++x)
+        EXPECT_EQ(target.GetPixels(x, 0).r, expected[x]) << x;
+
+    for (bool smooth : {false, true}) {
+        TOVBitmap image(4, 1, ov24RGB);
+        auto alpha = std::make_unique<TOVBitmap>(2, 1, ov8g);
+        alpha->GetScanLine(0)[0] = 0;
+        alpha->GetScanLine(0)[1] = 255;
+        image.ReplaceAlphaChannel(std::move(alpha));
+        image.SyncAlphaChannel(smooth, false);
+        TOVBitmap* synced = image.GetAlphaChannelOpt();
+        ASSERT_TRUE(synced->IsSize(4, 1, ov8g));
+        EXPECT_EQ(synced->GetScanLine(0)[0], 0);
+        EXPECT_EQ(synced->GetScanLine(0)[3], 255);
+        if (smooth) {
+            EXPECT_GT(synced->GetScanLine(0)[1], 0);
+            EXPECT_LT(synced->GetScanLine(0)[1], 255);
+        } else {
+            EXPECT_EQ(synced->GetScanLine(0)[1], 0) << "nearest: column 1 takes column 0";
+        }
+    }
+}
