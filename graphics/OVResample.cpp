@@ -86,8 +86,8 @@ void CopyAs24(TOVBitmap& aSource, TOVBitmap& aCopy) {
 }
 
 // The scalers of the platform imaging filters, mapped onto our own: nearest pixel, the tent (linear
-// with area coverage when shrinking), Mitchell for both cubic kinds, and the area average of the fast
-// linear scaler for Fant.
+// with area coverage when shrinking), the bicubic scaler, Mitchell's filter for the high-quality cubic,
+// and the area average of the fast linear scaler for Fant.
 TResampleFilter OwnScalerFor(TResampleFilter aFilter) {
     switch (aFilter) {
     case rfWICNearestNeighbor:
@@ -97,6 +97,7 @@ TResampleFilter OwnScalerFor(TResampleFilter aFilter) {
     case rfWICFant:
         return rfFastLinear;
     case rfWICCubic:
+        return rfBicubic;
     case rfWICCubicHQ:
         return rfMitchell;
     default:
@@ -112,8 +113,13 @@ void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter)
         OVStretchNearest(aSource, aDest);
         return;
     }
-    // Until the dedicated bilinear and bicubic scaler is there, those filters take the default.
+    // Bilinear and bicubic have their own scaler for the formats it serves; other formats take the
+    // default filter.
     if (aFilter == rfBilinear || aFilter == rfBicubic) {
+        if (OVHasInterpolatedScaler(aSource.GetPixelFormat(), aDest.GetPixelFormat())) {
+            OVResampleInterpolated(aSource, aDest, aFilter == rfBicubic);
+            return;
+        }
         aFilter = OVGlobalSettings().GetDefaultResampleFilter();
         if (aFilter == rfBilinear || aFilter == rfBicubic || aFilter == rfNone)
             aFilter = rfFastLinear;

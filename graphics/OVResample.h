@@ -31,6 +31,11 @@ void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest);
 // has the winning one.
 void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins);
 
+// The dedicated rfBilinear / rfBicubic scaler, for an image keeping one of the formats it serves
+// (ov8g, ov24RGB, ov32RGB, and 16-bit ov16g and ov48RGB).
+bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest);
+void OVResampleInterpolated(TOVBitmap& aSource, TOVBitmap& aDest, bool aBicubic);
+
 // Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and
 // format; aDest may change format (see TOVBitmap::Resample). The alpha channel is not touched.
 void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter);

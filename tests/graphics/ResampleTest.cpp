@@ -390,3 +390,41 @@ TEST(Resample, MergeWithAlphaAndSyncAlphaChannelUseTheResampler) {
         }
     }
 }
+
+// The bilinear scaler samples at aligned pixel centres: 2 → 4 puts destination 1 at source 0.25.
+TEST(Resample, BilinearAndBicubicKeepTheFormat) {
+    TOVBitmap rgb(2, 1, ov24RGB);
+    rgb.SetPixels(0, 0, CreateRGB(0, 0, 0));
+    rgb.SetPixels(1, 0, CreateRGB(255, 255, 255));
+    rgb.Resample(4, 1, rfBilinear);
+    const uint8_t expected[] = {0, 64, 191, 255}; // 63.75 and 191.25 rounded
+    for (int32_t x = 0; x < 4; ++x)
+        EXPECT_EQ(rgb.GetPixels(x, 0).g, expected[x]) << x;
+
+    TOVBitmap deep(2, 1, ov16g);
+    reinterpret_cast<uint16_t*>(deep.GetScanLine(0))[0] = 0;
+    reinterpret_cast<uint16_t*>(deep.GetScanLine(0))[1] = 65535;
+    deep.Resample(4, 1, rfBilinear);
+    ASSERT_EQ(deep.GetPixelFormat(), ov16g);
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(deep.GetScanLine(0));
+    EXPECT_EQ(row[1], 16384);
+    EXPECT_EQ(row[2], 49151);
+
+    TOVBitmap wide(2, 2, ov32RGB);
+    for (int32_t y = 0; y < 2; ++y) {
+        wide.PixelAt<TRGBA>(0, y) = TRGBA{0, 0, 0, 0};
+        wide.PixelAt<TRGBA>(1, y) = TRGBA{255, 255, 255, 255};
+    }
+    wide.Resample(4, 2, rfBicubic);
+    ASSERT_EQ(wide.GetPixelFormat(), ov32RGB) << "the dedicated scaler keeps all four bytes";
+    EXPECT_EQ(wide.PixelAt<TRGBA>(0, 0).a, 0);
+    EXPECT_EQ(wide.PixelAt<TRGBA>(3, 1).a, 255);
+    EXPECT_GT(wide.PixelAt<TRGBA>(2, 0).a, 128);
+    // An edge overshoots with a = −1 and is clamped into 0..255.
+    TOVBitmap edge(4, 1, ov8g);
+    edge.GetScanLine(0)[0] = edge.GetScanLine(0)[1] = 0;
+    edge.GetScanLine(0)[2] = edge.GetScanLine(0)[3] = 255;
+    edge.Resample(16, 1, rfBicubic);
+    EXPECT_EQ(edge.GetScanLine(0)[0], 0);
+    EXPECT_EQ(edge.GetScanLine(0)[15], 255);
+}
