@@ -206,6 +206,33 @@ public:
                          TResampleFilter aFilter);
     void DrawToTOVBitmap(TOVBitmap* aDest, int32_t aXDest, int32_t aYDest, int32_t aTransparency,
                          TOVRenderOperation aRenderOperation);
+    // RenderToTOVBitmap into a 24-bit platform bitmap, adopted for the call.
+    void RenderToTBitmap(TBitmap* aDest, std::vector<int32_t>& aXLUT, std::vector<int32_t>& aYLUT,
+                         const TRect* aUpdRect, int32_t aXDst, int32_t aYDst, int32_t aDxDst, int32_t aDyDst,
+                         int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc, bool aEnableAlpha,
+                         bool aSolidBackground, int32_t aTransparency, TResampleFilter aFilter,
+                         bool aFreeTables, TOVRenderOperation aRenderOperation, double aOpacity);
+    // The source rectangle resampled with aFilter and copied into aDest at (aXDst, aYDst) with its alpha,
+    // weighed by aTransparency and aOpacity as a blend would (Trunc(O × min(T, A))).
+    void StretchRectTo(TOVBitmap* aDest, int32_t aXDst, int32_t aYDst, int32_t aDxDst, int32_t aDyDst,
+                       int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc, TResampleFilter aFilter,
+                       int32_t aTransparency, double aOpacity);
+
+    // ---- Drawing on a platform canvas ---------------------------------------------------------------------
+    // The whole image scaled into the rectangle: alpha blended onto aBackgroundColor first, a gamma other
+    // than 0 and 1 applied (v ↦ 255 × (v ÷ 255)^gamma), with aMaintainAR fitted and centred.
+    void RenderToCanvas(TCanvas* aDestCanvas, int32_t aXDst, int32_t aYDst, int32_t aDxDst, int32_t aDyDst,
+                        TResampleFilter aFilter, double aGamma, TColor aBackgroundColor, bool aMaintainAR);
+    void RenderToCanvas(TCanvas* aDestCanvas, const TRect& aDestRect, TResampleFilter aFilter, double aGamma,
+                        TColor aBackgroundColor, bool aMaintainAR);
+    // The source rectangle blended over what the canvas shows in the destination rectangle (a canvas
+    // that cannot be read, such as a window's, counts as its brush colour there).
+    void RenderToCanvasWithAlpha(TCanvas* aDest, int32_t aXDst, int32_t aYDst, int32_t aDxDst, int32_t aDyDst,
+                                 int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc,
+                                 int32_t aTransparency, TResampleFilter aFilter,
+                                 TOVRenderOperation aRenderOperation, double aOpacity);
+    void DrawToCanvasWithAlpha(TCanvas* aDestCanvas, int32_t aXDst, int32_t aYDst, int32_t aTransparency,
+                               double aOpacity);
 
     // ---- The platform bitmap place -----------------------------------------------------------------------
     // Moves the image to ovTBitmap (24-bit first for formats a platform bitmap cannot hold) and hands out

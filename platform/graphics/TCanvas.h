@@ -4,6 +4,8 @@
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Types.h"
 
+#include <cstdint>
+
 namespace ov {
 
 class TDeviceContext;
@@ -44,6 +46,12 @@ public:
     TRect GetClipRect() const;
 
     void FillRect(const TRect& aRect);
+    // The pixels of aRect as 24-bit rows (b, g, r), aStride bytes apart. Only a canvas on an image can
+    // be read: on another surface (a window) the area reads as the brush colour and the answer is false.
+    bool CopyPixels(const TRect& aRect, uint8_t* aBGR, int64_t aStride) const;
+    // Draws aWidth x aHeight 24-bit pixels (b, g, r rows aStride bytes apart) at (aX, aY), within the clip.
+    void DrawPixels(int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight, const uint8_t* aBGR,
+                    int64_t aStride);
 
 private:
     TDeviceContext* fHandle;
