@@ -22,11 +22,6 @@ using enum TOVPixelFormat;
 
 namespace {
 
-double Linear(double x) {
-    x = std::fabs(x);
-    return x < 1 ? 1 - x : 0;
-}
-
 // Cubic convolution with a = −1.
 double Cubic(double x) {
     x = std::fabs(x);
@@ -47,6 +42,7 @@ TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
     const double scale = static_cast<double>(aSourceSize) / aDestSize; // source pixels per destination pixel
     const double stretch = std::max(1.0, scale);
     const double support = (aBicubic ? 2.0 : 1.0) * stretch;
+    const auto tent = OVFilterKernel(TResampleFilter::rfTriangle)->Function;
     TTaps taps;
     for (int32_t i = 0; i < aDestSize; ++i) {
         taps.Start.push_back(static_cast<int32_t>(taps.Pixel.size()));
@@ -56,7 +52,7 @@ TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
         double sum = 0;
         const size_t begin = taps.Weight.size();
         for (int32_t j = first; j <= last; ++j) {
-            const double k = aBicubic ? Cubic((p - j) / stretch) : Linear((p - j) / stretch);
+            const double k = aBicubic ? Cubic((p - j) / stretch) : tent((p - j) / stretch);
             if (k == 0)
                 continue;
             taps.Pixel.push_back(std::clamp(j, 0, aSourceSize - 1));
