@@ -1,7 +1,9 @@
 #include "platform/system/WorkerPool.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <immintrin.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -9,6 +11,19 @@
 namespace ov {
 
 namespace {
+
+// Callers often run several parallel steps back to back, so waiting threads first spin a little
+// (tens of microseconds) before they sleep: waking a sleeping thread costs more than a short step.
+constexpr int kSpins = 20000;
+
+template <class TCondition> bool SpinFor(TCondition aCondition) {
+    for (int i = 0; i < kSpins; ++i) {
+        if (aCondition())
+            return true;
+        _mm_pause();
+    }
+    return aCondition();
+}
 
 class TPool {
 public:
@@ -32,14 +47,16 @@ public:
             }
             fTask = &aTask;
             fCount = aCount;
-            fPending = aCount - 1;
             fError = nullptr;
-            ++fGeneration;
+            fPending.store(aCount - 1, std::memory_order_relaxed);
+            fGeneration.fetch_add(1, std::memory_order_release);
         }
         fWake.notify_all();
         Perform(0);
-        std::unique_lock lock(fMutex);
-        fDone.wait(lock, [&] { return fPending == 0; });
+        if (!SpinFor([&] { return fPending.load(std::memory_order_acquire) == 0; })) {
+            std::unique_lock lock(fMutex);
+            fDone.wait(lock, [&] { return fPending.load(std::memory_order_acquire) == 0; });
+        }
         fTask = nullptr;
         if (fError)
             std::rethrow_exception(fError);
@@ -59,19 +76,23 @@ private:
     void Work(int aIndex) {
         uint64_t seen = 0;
         for (;;) {
-            {
+            auto news = [&] {
+                return fGeneration.load(std::memory_order_acquire) != seen;
+            };
+            if (!SpinFor(news)) {
                 std::unique_lock lock(fMutex);
-                fWake.wait(lock, [&] { return fStopping || fGeneration != seen; });
+                fWake.wait(lock, [&] { return fStopping || news(); });
                 if (fStopping)
                     return;
-                seen = fGeneration;
-                if (aIndex >= fCount)
-                    continue; // not needed this time
             }
+            seen = fGeneration.load(std::memory_order_acquire);
+            if (aIndex >= fCount)
+                continue; // not needed this time
             Perform(aIndex);
-            std::lock_guard lock(fMutex);
-            if (--fPending == 0)
+            if (fPending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                std::lock_guard lock(fMutex); // so that the caller cannot miss the notification
                 fDone.notify_one();
+            }
         }
     }
 
@@ -79,8 +100,9 @@ private:
     std::condition_variable fWake, fDone;
     std::vector<std::thread> fThreads; // thread k runs task k + 1
     const std::function<void(int)>* fTask = nullptr;
-    int fCount = 0, fPending = 0;
-    uint64_t fGeneration = 0;
+    int fCount = 0;
+    std::atomic<int> fPending{0};
+    std::atomic<uint64_t> fGeneration{0};
     bool fStopping = false;
     std::exception_ptr fError;
 };
