@@ -13,6 +13,7 @@
 #include "platform/system/WorkerPool.h"
 
 #include <algorithm>
+#include <barrier>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -36,39 +37,51 @@ void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter
     if (!kernel)
         kernel = OVFilterKernel(rfTriangle);
     const int32_t channels = aSource.GetPixelFormat() == ov8g ? 1 : 3;
-    const int32_t height = aSource.GetHeight();
-    const TOVContributors columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
-    const TOVContributors rows = OVBuildContributors(height, aDest.GetHeight(), *kernel);
-    TOVWorkImage work(static_cast<size_t>(aDest.GetWidth()) * channels, height);
-
+    const int32_t height = aSource.GetHeight(), destHeight = aDest.GetHeight();
     const bool vector = aVector && OVHasAVX2() && !OVScalarKernelsForced();
-    const TOVHorizontalPlan plan =
-        vector ? OVPlanHorizontal(columns, aSource.GetWidth(), channels) : TOVHorizontalPlan{};
-    const bool horizontalVector = vector && plan.Exact;
     const int32_t threads =
         std::clamp(aThreads > 0 ? aThreads : OVResampleThreads(aSource), 1, std::max(height, 1));
-    // Equal blocks of rows, the last one taking the remainder: the source's rows for the horizontal
-    // pass, then the destination's for the vertical one (when its rows are plain memory too).
-    auto block = [](int32_t aRows, int32_t aThreads, int aIndex) {
-        const int32_t size = aRows / aThreads, first = aIndex * size;
-        return std::pair{first, aIndex == aThreads - 1 ? aRows : first + size};
+    // The vertical pass shares the threads when the destination's rows are plain memory too.
+    const bool verticalShared = aDest.GetLocation() != TOVLocation::ovFile && destHeight >= threads;
+    TOVContributors columns, rows;
+    TOVHorizontalPlan plan;
+    TOVWorkImage work(static_cast<size_t>(aDest.GetWidth()) * channels, height);
+    // Equal blocks of rows, the last one taking the remainder.
+    auto block = [](int32_t aRows, int32_t aCount, int aIndex) {
+        const int32_t size = aRows / aCount, first = aIndex * size;
+        return std::pair{first, aIndex == aCount - 1 ? aRows : first + size};
     };
+    auto vertical = [&](int32_t aFirst, int32_t aEnd) {
+        if (vector)
+            OVVerticalPassAVX2(work, aDest, rows, channels, aFirst, aEnd);
+        else
+            OVVerticalPassScalar(work, aDest, rows, channels, aFirst, aEnd);
+    };
+    // One parallel step: the weights (columns on the first thread, rows on the second), then the
+    // horizontal pass over blocks of source rows, then the vertical one over blocks of destination rows,
+    // with every thread waiting for the others between the phases.
+    std::barrier phase(threads);
     RunInParallel(threads, [&](int aIndex) {
+        if (aIndex == 0) {
+            columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
+            if (vector)
+                plan = OVPlanHorizontal(columns, aSource.GetWidth(), channels);
+        }
+        if (aIndex == std::min(1, threads - 1))
+            rows = OVBuildContributors(height, destHeight, *kernel);
+        phase.arrive_and_wait();
         const auto [first, end] = block(height, threads, aIndex);
-        if (horizontalVector)
+        if (vector && plan.Exact)
             OVHorizontalPassAVX2(aSource, work, plan, first, end);
         else
             OVHorizontalPassScalar(aSource, work, columns, channels, first, end);
-    });
-    const int32_t destHeight = aDest.GetHeight();
-    const int32_t verticalThreads =
-        aDest.GetLocation() == TOVLocation::ovFile ? 1 : std::clamp(threads, 1, std::max(destHeight, 1));
-    RunInParallel(verticalThreads, [&](int aIndex) {
-        const auto [first, end] = block(destHeight, verticalThreads, aIndex);
-        if (vector)
-            OVVerticalPassAVX2(work, aDest, rows, channels, first, end);
-        else
-            OVVerticalPassScalar(work, aDest, rows, channels, first, end);
+        phase.arrive_and_wait();
+        if (verticalShared) {
+            const auto [top, bottom] = block(destHeight, threads, aIndex);
+            vertical(top, bottom);
+        } else if (aIndex == 0) {
+            vertical(0, destHeight);
+        }
     });
 }
 
