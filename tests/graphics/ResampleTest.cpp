@@ -74,6 +74,22 @@ TEST(Resample, ContributorWeightsByHand) {
     // −0.1351 → −35, sinc(2.5)·sinc(5/6) = 0.0243 → 6.
     const TOVContributors lanczos = OVBuildContributors(8, 15, *OVFilterKernel(rfLanczos3));
     EXPECT_EQ(Items(lanczos, 7), (TItems{{1, 6}, {2, -35}, {3, 156}, {4, 156}, {5, -35}, {6, 6}}));
+    // 3 → 4 at scale 1.5: destination 1 sits at source 2/3.
+    //   Hermite: 2·(2/3)³ − 3·(2/3)² + 1 = 0.259 → 66, and 0.741 → 190 at distance 1/3.
+    //   Bell: 0.5·(2/3 − 1.5)² = 0.347 → 89, 0.75 − (1/3)² = 0.639 → 164, 0.5·(4/3 − 1.5)² → 4.
+    //   B-spline: (2 − 5/3)³ ÷ 6 → 2 at −1 (mirrored to 1), 0.370 → 95, 0.574 → 147, (2/3)³ ÷ 6 → 13.
+    //   Box: only the pixel within half a pixel, 1; linear as the tent: 1/3 → 85, 2/3 → 171.
+    const struct {
+        TResampleFilter Filter;
+        TItems Expected;
+    } thirds[] = {{rfHermite, {{0, 66}, {1, 190}}},
+                  {rfBell, {{0, 89}, {1, 164}, {2, 4}}},
+                  {rfBSpline, {{1, 2}, {0, 95}, {1, 147}, {2, 13}}},
+                  {rfNearest, {{1, 256}}},
+                  {rfLinear, {{0, 85}, {1, 171}}}};
+    for (const auto& t : thirds)
+        EXPECT_EQ(Items(OVBuildContributors(3, 4, *OVFilterKernel(t.Filter)), 1), t.Expected)
+            << static_cast<int>(t.Filter);
     // A single source column: the scale is 5 ÷ 1, and every weight lands on column 0.
     const TOVContributors single = OVBuildContributors(1, 5, *OVFilterKernel(rfTriangle));
     for (int32_t i = 0; i < 5; ++i)
