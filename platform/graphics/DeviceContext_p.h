@@ -5,6 +5,7 @@
 #include "platform/graphics/TDeviceContext.h"
 
 #include <QPainter>
+#include <QTransform>
 
 namespace ov {
 
@@ -13,8 +14,19 @@ public:
     explicit TImpl(QPaintDevice* aDevice) : fPainter(aDevice) {}
     QPainter& Painter() { return fPainter; }
 
+    // The surface's own mapping (a bitmap drawn bottom-up is mirrored) and the viewport origin; every
+    // drawing API maps its logical coordinates through both.
+    void SetBase(const QTransform& aBase) { fBase = aBase; }
+    QPoint ViewportOrg() const { return fViewportOrg; }
+    void SetViewportOrg(QPoint aOrigin) { fViewportOrg = aOrigin; }
+    QTransform DeviceTransform() const {
+        return QTransform::fromTranslate(fViewportOrg.x(), fViewportOrg.y()) * fBase;
+    }
+
 private:
     QPainter fPainter;
+    QTransform fBase;
+    QPoint fViewportOrg;
 };
 
 inline QPainter& PainterOf(TDeviceContext& aDC) {

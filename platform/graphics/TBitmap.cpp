@@ -137,8 +137,10 @@ void TBitmap::SetPalette(const std::vector<TColor>& aEntries) {
 TCanvas* TBitmap::GetCanvas() {
     if (!fCanvas) {
         fDC = std::make_unique<TDeviceContext>(std::make_unique<TDeviceContext::TImpl>(&fImpl->fImage));
-        if (fMirrored && PainterOf(*fDC).isActive())
-            PainterOf(*fDC).setTransform(QTransform(1, 0, 0, -1, 0, GetHeight()));
+        if (fMirrored && PainterOf(*fDC).isActive()) {
+            fDC->Impl().SetBase(QTransform(1, 0, 0, -1, 0, GetHeight()));
+            PainterOf(*fDC).setTransform(fDC->Impl().DeviceTransform());
+        }
         fCanvas = std::make_unique<TCanvas>(fDC.get());
     }
     return fCanvas.get();
