@@ -18,15 +18,22 @@ public:
     // drawing API maps its logical coordinates through both.
     void SetBase(const QTransform& aBase) { fBase = aBase; }
     QPoint ViewportOrg() const { return fViewportOrg; }
-    void SetViewportOrg(QPoint aOrigin) { fViewportOrg = aOrigin; }
+    void SetViewportOrg(QPoint aOrigin) {
+        fViewportOrg = aOrigin;
+        fStateOwner = nullptr;
+    }
     QTransform DeviceTransform() const {
         return QTransform::fromTranslate(fViewportOrg.x(), fViewportOrg.y()) * fBase;
     }
+    // The drawing API whose settings the painter holds now; another one sets its own before drawing.
+    const void* StateOwner() const { return fStateOwner; }
+    void SetStateOwner(const void* aOwner) { fStateOwner = aOwner; }
 
 private:
     QPainter fPainter;
     QTransform fBase;
     QPoint fViewportOrg;
+    const void* fStateOwner = nullptr;
 };
 
 inline QPainter& PainterOf(TDeviceContext& aDC) {

@@ -135,6 +135,7 @@ bool TCanvas::Prepare(bool aOutline, bool aFill) const {
     if (!p.isActive())
         return false;
     p.setTransform(fHandle->Impl().DeviceTransform());
+    fHandle->Impl().SetStateOwner(this);
     p.setRenderHint(QPainter::Antialiasing, false);
     const TPenMode mode = fPen.GetMode();
     if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster)
