@@ -4,6 +4,7 @@
 #include "graphics/OVColorConversion.h"
 #include "graphics/OVMemoryBlock.h"
 #include "graphics/OVResample.h"
+#include "graphics/TOVCanvas.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
 #include "platform/system/SystemInfo.h"
@@ -451,6 +452,7 @@ void TOVBitmap::ReleaseStorage() {
         OVFreeFragment(fragment, static_cast<uint64_t>(fImage.fFragmentSize));
     fImage.fFragments.clear();
     fImage.fRowsPerFragment = 0;
+    fImage.fOVCanvas.reset();
     fImage.fOwnedBitmap.reset();
     fImage.fBitmap = nullptr;
     fImage.fEncapsulatedFromTBitmap = false;
@@ -509,7 +511,8 @@ void TOVBitmap::Resize(int32_t aWidth, int32_t aHeight) {
         fImage.fAlphaChannel->Resize(aWidth, aHeight);
     const bool hasPixels = !IsEmpty();
     if (hasPixels && aWidth > 0 && aHeight > 0 && fImage.fLocation == ovTBitmap && fImage.fBitmap) {
-        // The platform bitmap keeps its content while it changes size.
+        // The platform bitmap keeps its content while it changes size (its canvas does not).
+        fImage.fOVCanvas.reset();
         fImage.fBitmap->SetSize(aWidth, aHeight);
         fImage.fWidth = aWidth;
         fImage.fHeight = aHeight;
@@ -1158,8 +1161,23 @@ TBitmap* TOVBitmap::VclBitmap() {
         fImage.fOwnedBitmap = std::make_unique<TBitmap>();
         fImage.fBitmap = fImage.fOwnedBitmap.get();
     }
-    fImage.fBitmap->SetCanvasMirrored(fImage.fOrigin == TOVBitmapOrigin::ovboTOPLEFT);
+    const bool mirrored = fImage.fOrigin == TOVBitmapOrigin::ovboTOPLEFT;
+    if (fImage.fBitmap->GetCanvasMirrored() != mirrored)
+        fImage.fOVCanvas.reset(); // the platform canvas is made again
+    fImage.fBitmap->SetCanvasMirrored(mirrored);
     return fImage.fBitmap;
+}
+
+void TOVCanvasDeleter::operator()(TOVCanvas* aCanvas) const {
+    delete aCanvas;
+}
+
+TOVCanvas* TOVBitmap::GetOVCanvas() {
+    TCanvas* canvas = GetCanvas();
+    if (!fImage.fOVCanvas)
+        fImage.fOVCanvas.reset(new TOVCanvas(canvas));
+    Changed();
+    return fImage.fOVCanvas.get();
 }
 
 TCanvas* TOVBitmap::GetCanvas() {

@@ -16,6 +16,12 @@
 
 namespace ov {
 
+class TOVCanvas;
+// Frees a canvas where its type is complete, so that the bitmap's header needs only its name.
+struct TOVCanvasDeleter {
+    void operator()(TOVCanvas* aCanvas) const;
+};
+
 // The raster image of the whole system: a rectangle of pixels in one of eleven formats, an optional
 // palette (ov8p) and an optional separate alpha channel, itself an ov8g TOVBitmap owned by this one
 // (255 = opaque). Pixels lie in one aligned block of process memory; larger images go to a temporary
@@ -253,6 +259,10 @@ public:
     // One pointer per row of the platform bitmap, row 0 at the top.
     const std::vector<uint8_t*>& GetBitmapScanlines() const { return fImage.fBitmapScanlines; }
 
+    // A drawing canvas over the pixels (moved to the platform bitmap place), kept until the storage
+    // changes. Handing it out marks the bitmap changed.
+    TOVCanvas* GetOVCanvas();
+
     // ---- Display adjustments read by the renderers -----------------------------------------------------
     double GetBlackValue() const { return fAdjust.fBlackValue; }
     void SetBlackValue(double aValue) { fAdjust.fBlackValue = aValue; }
@@ -313,6 +323,9 @@ private:
         std::vector<int32_t> fScanlinesToUnMapRow;
         // The platform bitmap (owned, or adopted from a caller) and its row table.
         std::unique_ptr<TBitmap> fOwnedBitmap;
+        // The drawing canvas over the platform bitmap's canvas; declared after the bitmap, so that it
+        // goes first.
+        std::unique_ptr<TOVCanvas, TOVCanvasDeleter> fOVCanvas;
         TBitmap* fBitmap = nullptr;
         bool fEncapsulatedFromTBitmap = false;
         std::vector<uint8_t*> fBitmapScanlines;

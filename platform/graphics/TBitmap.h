@@ -58,6 +58,7 @@ public:
     // lands on row Height - 1 - y.
     TCanvas* GetCanvas();
     void SetCanvasMirrored(bool aMirrored);
+    bool GetCanvasMirrored() const { return fMirrored; }
 
     class TImpl;
     TImpl& Impl() const { return *fImpl; }

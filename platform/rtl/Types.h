@@ -10,6 +10,12 @@ struct TPoint {
     constexpr bool operator==(const TPoint&) const = default;
 };
 
+struct TSize {
+    int32_t cx = 0;
+    int32_t cy = 0;
+    constexpr bool operator==(const TSize&) const = default;
+};
+
 // Right and bottom are exclusive, as on the classic desktop platform.
 struct TRect {
     int32_t Left = 0;

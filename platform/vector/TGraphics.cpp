@@ -72,6 +72,7 @@ public:
     QTransform ClipWorld; // the world transform the clip was set under
     bool HadClip = false;
     QRegion DeviceClip; // the surface's own clip, in device pixels
+    QTransform Device;  // logical to device pixels, as the surface stood when this object was made
     bool Dirty = true;
 };
 
@@ -142,6 +143,7 @@ TGraphics::TGraphics(TDeviceContext* aDC) : fImpl(std::make_unique<TImpl>()) {
     fImpl->DC = aDC;
     if (!IsValid())
         return;
+    fImpl->Device = kHalfPixel * aDC->Impl().DeviceTransform();
     QPainter& p = PainterOf(*aDC);
     p.save();
     const QTransform before = p.transform();
@@ -222,7 +224,7 @@ QPainter& Begin(TGraphics::TImpl& aImpl, const void* aOwner, bool aAntialias, bo
     auto& dc = aImpl.DC->Impl();
     if (!aImpl.Dirty && dc.StateOwner() == aOwner)
         return p;
-    const QTransform device = kHalfPixel * dc.DeviceTransform();
+    const QTransform& device = aImpl.Device;
     p.setTransform(QTransform());
     if (aImpl.HadClip)
         p.setClipRegion(aImpl.DeviceClip);

@@ -128,7 +128,8 @@ private:
 
 class TGraphics {
 public:
-    // Draws on aDC's surface; the surface's painter state is saved here and restored on destruction.
+    // Draws on aDC's surface, mapped as the surface stands now (a later viewport origin change does not
+    // move vector drawing); the surface's painter state is saved here and restored on destruction.
     explicit TGraphics(TDeviceContext* aDC);
     ~TGraphics();
     TGraphics(const TGraphics&) = delete;

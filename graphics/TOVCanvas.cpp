@@ -1,0 +1,596 @@
+#include "graphics/TOVCanvas.h"
+
+#include "graphics/EOVException.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "platform/rtl/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ov {
+
+namespace {
+
+bool VectorAllowed() {
+    return OVGlobalSettings().GetUseGDIPlus();
+}
+
+// A sorted integer rectangle as the vector library's (Left, Top, Right − Left − 1, Bottom − Top − 1).
+TGPRectF VectorRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
+    const int32_t l = std::min(aX1, aX2), t = std::min(aY1, aY2);
+    const int32_t r = std::max(aX1, aX2), b = std::max(aY1, aY2);
+    return {static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l - 1),
+            static_cast<float>(b - t - 1)};
+}
+
+} // namespace
+
+TARGB OVColorToARGB(TColor aColor, int32_t aTransparency) {
+    if (aColor == clNone)
+        return 0x00FFFFFF;
+    const TColor c = ColorToRGB(aColor);
+    return (static_cast<TARGB>(std::clamp(aTransparency, 0, 255)) << 24) | (TARGB{GetRValue(c)} << 16) |
+           (TARGB{GetGValue(c)} << 8) | TARGB{GetBValue(c)};
+}
+
+// ---- Pen ------------------------------------------------------------------------------------------------
+
+TOVPen::TOVPen(TPen* aPlatformPen) : fPlatform(aPlatformPen ? aPlatformPen : &fOwn) {
+    if (aPlatformPen) {
+        fColor = aPlatformPen->GetColor();
+        fWidth = static_cast<float>(aPlatformPen->GetWidth());
+        fStyle = aPlatformPen->GetStyle();
+        fMode = aPlatformPen->GetMode();
+    } else {
+        Changed();
+    }
+}
+
+void TOVPen::Changed() {
+    fPlatform->SetColor(fColor);
+    fPlatform->SetWidth(static_cast<int32_t>(Trunc(fWidth)));
+    fPlatform->SetStyle(fStyle);
+    fPlatform->SetMode(fMode);
+}
+
+#define OV_SETTER(Class, Name, Type, Field)                                                                  \
+    void Class::Set##Name(Type aValue) {                                                                     \
+        if (Field == aValue)                                                                                 \
+            return;                                                                                          \
+        Field = aValue;                                                                                      \
+        Changed();                                                                                           \
+    }
+
+OV_SETTER(TOVPen, Color, TColor, fColor)
+OV_SETTER(TOVPen, Transparency, int32_t, fTransparency)
+OV_SETTER(TOVPen, Width, float, fWidth)
+OV_SETTER(TOVPen, Style, TPenStyle, fStyle)
+OV_SETTER(TOVPen, Mode, TPenMode, fMode)
+OV_SETTER(TOVPen, LineJoin, TOVCanvasPenLineJoin, fLineJoin)
+OV_SETTER(TOVPen, LineStartCap, TOVCanvasPenLineCap, fStartCap)
+OV_SETTER(TOVPen, LineEndCap, TOVCanvasPenLineCap, fEndCap)
+
+namespace {
+
+TGPLineCap VectorCap(TOVCanvasPenLineCap aCap) {
+    using enum TOVCanvasPenLineCap;
+    switch (aCap) {
+    case ovlcSquare:
+    case ovlcSquareAnchor:
+        return TGPLineCap::Square;
+    case ovlcRound:
+    case ovlcRoundAnchor:
+        return TGPLineCap::Round;
+    case ovlcTriangle:
+    case ovlcDiamondAnchor:
+    case ovlcArrowAnchor:
+        return TGPLineCap::Triangle;
+    default:
+        return TGPLineCap::Flat;
+    }
+}
+
+} // namespace
+
+TGPPen TOVPen::VectorPen() const {
+    using enum TPenStyle;
+    TGPPen pen(OVColorToARGB(fColor, fStyle == psClear ? 0 : fTransparency), fWidth);
+    switch (fStyle) {
+    case psDash:
+        pen.SetDashPattern({5, 5});
+        break;
+    case psUserStyle:
+        pen.SetDashPattern({10, 5});
+        break;
+    case psDot:
+        pen.SetDashStyle(TGPDashStyle::Dot);
+        break;
+    case psDashDot:
+        pen.SetDashStyle(TGPDashStyle::DashDot);
+        break;
+    case psDashDotDot:
+        pen.SetDashStyle(TGPDashStyle::DashDotDot);
+        break;
+    case psAlternate:
+        pen.SetDashStyle(TGPDashStyle::Dash);
+        break;
+    default: // solid, inside frame, clear (transparent)
+        break;
+    }
+    pen.SetLineJoin(static_cast<TGPLineJoin>(fLineJoin));
+    pen.SetStartCap(VectorCap(fStartCap));
+    pen.SetEndCap(VectorCap(fEndCap));
+    return pen;
+}
+
+// ---- Brush ----------------------------------------------------------------------------------------------
+
+TOVBrush::TOVBrush(TBrush* aPlatformBrush) : fPlatform(aPlatformBrush ? aPlatformBrush : &fOwn) {
+    if (aPlatformBrush) {
+        fColor = aPlatformBrush->GetColor();
+        fStyle = aPlatformBrush->GetStyle();
+    } else {
+        Changed();
+    }
+}
+
+void TOVBrush::Changed() {
+    fPlatform->SetColor(fColor);
+    fPlatform->SetStyle(fStyle);
+}
+
+OV_SETTER(TOVBrush, Color, TColor, fColor)
+OV_SETTER(TOVBrush, Transparency, int32_t, fTransparency)
+OV_SETTER(TOVBrush, BackColor, TColor, fBackColor)
+OV_SETTER(TOVBrush, BackTransparency, int32_t, fBackTransparency)
+OV_SETTER(TOVBrush, Style, TBrushStyle, fStyle)
+
+#undef OV_SETTER
+
+void TOVBrush::SetGradientPoints(TOVGPPointF aFirst, TOVGPPointF aSecond) {
+    fPoint1 = aFirst;
+    fPoint2 = aSecond;
+}
+
+void TOVBrush::SetGradient(TOVGDIPlusGradient aDirection, const TRect& aRect) {
+    const auto [first, second] =
+        OVGradientPoints(aDirection, aRect.Left, aRect.Top, aRect.Right, aRect.Bottom);
+    SetGradientPoints(first, second);
+}
+
+void TOVBrush::SetGradient(TOVGDIPlusGradient aDirection, int32_t aWidth, int32_t aHeight) {
+    SetGradient(aDirection, Rect(0, 0, aWidth, aHeight));
+}
+
+TGPBrush TOVBrush::VectorBrush() const {
+    using enum TBrushStyle;
+    if (fPoint2 != TOVGPPointF{})
+        return TGPBrush::LinearGradient({fPoint1.X, fPoint1.Y}, {fPoint2.X, fPoint2.Y},
+                                        OVColorToARGB(fColor, fTransparency),
+                                        OVColorToARGB(fBackColor, fBackTransparency));
+    switch (fStyle) {
+    case bsHorizontal:
+    case bsVertical:
+    case bsFDiagonal:
+    case bsBDiagonal:
+    case bsCross:
+    case bsDiagCross:
+        return TGPBrush::Hatch(
+            static_cast<TGPHatch>(static_cast<int>(fStyle) - static_cast<int>(bsHorizontal)),
+            OVColorToARGB(fColor, fTransparency), OVColorToARGB(fBackColor, fBackTransparency));
+    default:
+        return TGPBrush::Solid(OVColorToARGB(fColor, fStyle == bsClear ? 0 : fTransparency));
+    }
+}
+
+std::pair<TOVGPPointF, TOVGPPointF> OVGradientPoints(TOVGDIPlusGradient aDirection, int32_t aLeft,
+                                                     int32_t aTop, int32_t aRight, int32_t aBottom) {
+    using enum TOVGDIPlusGradient;
+    const int32_t w = aRight - aLeft, h = aBottom - aTop;
+    const int32_t cx = aLeft + w / 2, cy = aTop + h / 2; // div truncates toward zero, as / does
+    const auto w7 = static_cast<int32_t>(Round(1.75 * w)), h7 = static_cast<int32_t>(Round(1.75 * h));
+    auto pt = [](int32_t x, int32_t y) {
+        return TOVGPPointF{static_cast<float>(x), static_cast<float>(y)};
+    };
+    switch (aDirection) {
+    case gpgVertical:
+        return {pt(aLeft, aTop), pt(aLeft, aBottom)};
+    case gpgHorzCenter:
+        return {pt(aLeft, aTop), pt(cx, aTop)};
+    case gpgVertCenter:
+        return {pt(aLeft, aTop), pt(aLeft, cy)};
+    case gpgDiagonal:
+        return {pt(aLeft, aTop), pt(aRight, aBottom)};
+    case gpgDiagonal2:
+        return {pt(aRight, aTop), pt(aLeft, aBottom)};
+    case gpgDiagCenter:
+        return {pt(aLeft, aTop), pt(cx, cy)};
+    case gpgDiagCenter2:
+        return {pt(aRight, aTop), pt(cx, cy)};
+    case gpgLeft:
+        return {pt(aRight - w7, aTop), pt(aRight, aTop)};
+    case gpgRight:
+        return {pt(aLeft, aTop), pt(aLeft + w7, aTop)};
+    case gpgTop:
+        return {pt(aLeft, aBottom - h7), pt(aLeft, aBottom)};
+    case gpgBottom:
+        return {pt(aLeft, aTop), pt(aLeft, aTop + h7)};
+    case gpgTopLeft:
+        return {pt(aRight - w7, aBottom - h7), pt(aRight, aBottom)};
+    case gpgTopRight:
+        return {pt(aLeft + w7, aBottom - h7), pt(aLeft, aBottom)};
+    case gpgBottomLeft:
+        return {pt(aRight, aTop), pt(aRight - w7, aTop + h7)};
+    case gpgBottomRight:
+        return {pt(aLeft, aTop), pt(aLeft + w7, aTop + h7)};
+    default: // gpgNone, gpgHorizontal
+        return {pt(aLeft, aTop), pt(aRight, aTop)};
+    }
+}
+
+// ---- Canvas ---------------------------------------------------------------------------------------------
+
+TOVCanvas::TOVCanvas(TCanvas* aCanvas, bool aAntiAlias, bool aUseGDIPlus) : fCanvas(aCanvas) {
+    if (!aCanvas)
+        RaiseOV(TOVMessage::ovmGdiPlusObject, 21001);
+    fPen = std::make_unique<TOVPen>(&aCanvas->GetPen());
+    fBrush = std::make_unique<TOVBrush>(&aCanvas->GetBrush());
+    if (aUseGDIPlus && VectorAllowed()) {
+        fGraphics = std::make_unique<TGraphics>(aCanvas->GetHandle());
+        if (!fGraphics->IsValid()) {
+            fGraphics.reset();
+            fPen.reset();
+            fBrush.reset();
+            RaiseOV(TOVMessage::ovmGdiPlusObject, 21001);
+        }
+    }
+    using enum TOVCanvasSmoothingMode;
+    using enum TOVTextRenderingHintMode;
+    SetSmoothingMode(aAntiAlias ? ovsmBestRenderingQuality : ovsmBestPerformance);
+    SetTextRendering(aAntiAlias ? ovtrTextRenderingHintAntiAlias : ovtrTextRenderingHintSystemDefault);
+}
+
+TOVCanvas::~TOVCanvas() {
+    Fire(fOnDestroy, nullptr);
+}
+
+void TOVCanvas::RequireVector() const {
+    if (!fGraphics)
+        throw EOVException("Method requires GDI+");
+}
+
+void TOVCanvas::SetSmoothingMode(TOVCanvasSmoothingMode aValue) {
+    if (aValue == fSmoothingMode)
+        return;
+    fSmoothingMode = aValue;
+    using enum TOVCanvasSmoothingMode;
+    if (fGraphics)
+        fGraphics->SetAntialias(aValue == ovsmBestRenderingQuality || aValue == ovsmAntialias ||
+                                aValue == ovsmAntialias8x8);
+}
+
+void TOVCanvas::SetInterpolationMode(TOVCanvasInterpolationMode aValue) {
+    if (aValue == fInterpolationMode)
+        return;
+    fInterpolationMode = aValue;
+    if (fGraphics)
+        fGraphics->SetSmoothImages(aValue != TOVCanvasInterpolationMode::oviiNearestNeighbor &&
+                                   aValue != TOVCanvasInterpolationMode::oviiLowQuality);
+}
+
+void TOVCanvas::SetTextRendering(TOVTextRenderingHintMode aValue) {
+    fTextRendering = aValue;
+    using enum TOVTextRenderingHintMode;
+    if (fGraphics)
+        fGraphics->SetTextAntialias(aValue != ovtrTextRenderingHintSingleBitPerPixel &&
+                                    aValue != ovtrTextRenderingHintSingleBitPerPixelGridFit);
+}
+
+void TOVCanvas::SetCompositingMode(TOVCanvasCompositingMode aMode, TOVCanvasCompositingQuality) {
+    if (fGraphics)
+        fGraphics->SetCompositing(aMode == TOVCanvasCompositingMode::ovCompositingModeSourceCopy
+                                      ? TGPCompositing::SourceCopy
+                                      : TGPCompositing::SourceOver);
+}
+
+void TOVCanvas::SetClipRect(const TRect& aRect) {
+    if (fGraphics)
+        fGraphics->SetClipRect({static_cast<float>(aRect.Left), static_cast<float>(aRect.Top),
+                                static_cast<float>(aRect.Right - aRect.Left),
+                                static_cast<float>(aRect.Bottom - aRect.Top)});
+}
+
+void TOVCanvas::Flush() {
+    if (fGraphics)
+        fGraphics->Flush();
+}
+
+void TOVCanvas::Rotate(double aAngle) {
+    RequireVector();
+    fGraphics->Rotate(static_cast<float>(aAngle));
+}
+
+void TOVCanvas::ResetTransform() {
+    RequireVector();
+    fGraphics->ResetTransform();
+}
+
+TOVMatrix TOVCanvas::CreateMatrix(float aM11, float aM12, float aM21, float aM22, float aDx, float aDy) {
+    RequireVector();
+    return TOVMatrix{aM11, aM12, aM21, aM22, aDx, aDy};
+}
+
+void TOVCanvas::MatrixTransform(const TOVMatrix& aMatrix) {
+    RequireVector();
+    fGraphics->SetTransform(aMatrix.M11, aMatrix.M12, aMatrix.M21, aMatrix.M22, aMatrix.Dx, aMatrix.Dy);
+}
+
+void TOVCanvas::DeleteMatrix(TOVMatrix& aMatrix) {
+    RequireVector();
+    aMatrix = TOVMatrix{};
+}
+
+void TOVCanvas::Translate(double aDx, double aDy) {
+    if (fGraphics)
+        fGraphics->Translate(static_cast<float>(aDx), static_cast<float>(aDy));
+    const TPoint origin = fCanvas->GetViewportOrg();
+    fCanvas->SetViewportOrg(
+        TPoint{origin.X + static_cast<int32_t>(Trunc(aDx)), origin.Y + static_cast<int32_t>(Trunc(aDy))});
+}
+
+void TOVCanvas::MoveTo(int32_t aX, int32_t aY) {
+    fPenPos = TPoint{aX, aY};
+    if (!fGraphics)
+        fCanvas->MoveTo(aX, aY);
+}
+
+void TOVCanvas::Outline(const std::function<void(TGraphics&, const TGPPen&)>& aDraw) {
+    aDraw(*fGraphics, fPen->VectorPen());
+}
+
+void TOVCanvas::FillShape(const std::function<void(TGraphics&, const TGPBrush&)>& aDraw) {
+    aDraw(*fGraphics, fBrush->VectorBrush());
+}
+
+void TOVCanvas::LineTo(int32_t aX, int32_t aY) {
+    if (fGraphics) {
+        const TPoint from = fPenPos;
+        Outline([&](TGraphics& g, const TGPPen& p) {
+            g.DrawLine(p, static_cast<float>(from.X), static_cast<float>(from.Y), static_cast<float>(aX),
+                       static_cast<float>(aY));
+        });
+    } else {
+        fCanvas->LineTo(aX, aY);
+    }
+    fPenPos = TPoint{aX, aY};
+}
+
+void TOVCanvas::DrawLine(double aX1, double aY1, double aX2, double aY2) {
+    if (fGraphics) {
+        Outline([&](TGraphics& g, const TGPPen& p) {
+            g.DrawLine(p, static_cast<float>(aX1), static_cast<float>(aY1), static_cast<float>(aX2),
+                       static_cast<float>(aY2));
+        });
+        return;
+    }
+    const TPoint line[] = {{static_cast<int32_t>(Trunc(aX1)), static_cast<int32_t>(Trunc(aY1))},
+                           {static_cast<int32_t>(Trunc(aX2)), static_cast<int32_t>(Trunc(aY2))}};
+    fCanvas->Polygon(line, 2);
+}
+
+void TOVCanvas::FillRect(const TRect& aRect) {
+    if (fGraphics)
+        FillShape([&](TGraphics& g, const TGPBrush& b) {
+            g.FillRectangle(b, VectorRect(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom));
+        });
+    else
+        fCanvas->FillRect(aRect);
+}
+
+void TOVCanvas::Rectangle(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
+    if (!fGraphics) {
+        fCanvas->Rectangle(aX1, aY1, aX2, aY2);
+        return;
+    }
+    const TGPRectF r = VectorRect(aX1, aY1, aX2, aY2);
+    FillShape([&](TGraphics& g, const TGPBrush& b) { g.FillRectangle(b, r); });
+    if (fPen->GetWidth() > 0)
+        Outline([&](TGraphics& g, const TGPPen& p) { g.DrawRectangle(p, r); });
+}
+
+void TOVCanvas::RectangleEx(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TColor aPenColor,
+                            int32_t aPenWidth, int32_t aPenTransparency, TColor aBrushColor,
+                            int32_t aBrushTransparency) {
+    const bool noPen = aPenWidth <= 0 || aPenColor == clNone;
+    if (noPen && aBrushColor == clNone)
+        return;
+    if (aPenColor == clNone) {
+        fPen->SetStyle(TPenStyle::psClear);
+    } else {
+        fPen->SetColor(aPenColor);
+        fPen->SetStyle(TPenStyle::psSolid);
+    }
+    fPen->SetWidth(static_cast<float>(aPenWidth));
+    fPen->SetTransparency(aPenTransparency);
+    if (aBrushColor == clNone) {
+        fBrush->SetStyle(TBrushStyle::bsClear);
+    } else {
+        fBrush->SetColor(aBrushColor);
+        fBrush->SetStyle(TBrushStyle::bsSolid);
+    }
+    fBrush->SetTransparency(aBrushTransparency);
+    Rectangle(aX1, aY1, aX2, aY2);
+}
+
+void TOVCanvas::Ellipse(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
+    if (!fGraphics) {
+        fCanvas->Ellipse(aX1, aY1, aX2, aY2);
+        return;
+    }
+    TGPRectF r = VectorRect(aX1, aY1, aX2, aY2);
+    // A thick pen would turn a degenerate ellipse inside out: it gets at least half the pen's width,
+    // around the same centre.
+    const float half = fPen->GetWidth() / 2;
+    if (fPen->GetWidth() > 1) {
+        if (r.Width < half) {
+            r.X -= (half - r.Width) / 2;
+            r.Width = half;
+        }
+        if (r.Height < half) {
+            r.Y -= (half - r.Height) / 2;
+            r.Height = half;
+        }
+    }
+    FillShape([&](TGraphics& g, const TGPBrush& b) { g.FillEllipse(b, r); });
+    if (fPen->GetWidth() > 0)
+        Outline([&](TGraphics& g, const TGPPen& p) { g.DrawEllipse(p, r); });
+}
+
+void TOVCanvas::RoundRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t aX3, int32_t aY3) {
+    if (!fGraphics) {
+        fCanvas->RoundRect(aX1, aY1, aX2, aY2, aX3, aY3);
+        return;
+    }
+    const TGPRectF r = VectorRect(aX1, aY1, aX2, aY2);
+    const float cw = std::min(static_cast<float>(aX3), r.Width),
+                ch = std::min(static_cast<float>(aY3), r.Height);
+    // The drawing code this follows drew the last three corners one pixel larger at exactly 20.
+    const float cw2 = aX3 == 20 ? std::min(21.0f, r.Width) : cw,
+                ch2 = aY3 == 20 ? std::min(21.0f, r.Height) : ch;
+    TGPPath path;
+    path.AddArc({r.X, r.Y, cw, ch}, 180, 90);
+    path.AddArc({r.X + r.Width - cw2, r.Y, cw2, ch2}, 270, 90);
+    path.AddArc({r.X + r.Width - cw2, r.Y + r.Height - ch2, cw2, ch2}, 0, 90);
+    path.AddArc({r.X, r.Y + r.Height - ch2, cw2, ch2}, 90, 90);
+    path.CloseFigure();
+    FillShape([&](TGraphics& g, const TGPBrush& b) {
+        g.FillPath(b, path, static_cast<TGPFillMode>(fBrush->GetFillMode()));
+    });
+    if (fPen->GetWidth() > 0)
+        Outline([&](TGraphics& g, const TGPPen& p) { g.DrawPath(p, path); });
+}
+
+namespace {
+
+std::vector<TGPPointF> VectorPoints(const TPoint* aPoints, int32_t aCount) {
+    std::vector<TGPPointF> points(static_cast<size_t>(std::max(aCount, 0)));
+    for (int32_t i = 0; i < aCount; ++i)
+        points[i] = {static_cast<float>(aPoints[i].X), static_cast<float>(aPoints[i].Y)};
+    return points;
+}
+
+std::vector<TGPPointF> VectorPoints(const std::vector<TOVGPPointF>& aPoints) {
+    std::vector<TGPPointF> points(aPoints.size());
+    for (size_t i = 0; i < aPoints.size(); ++i)
+        points[i] = {aPoints[i].X, aPoints[i].Y};
+    return points;
+}
+
+} // namespace
+
+void TOVCanvas::Polygon(const std::vector<TPoint>& aPoints, int32_t aPointCount) {
+    if (!fGraphics) {
+        if (aPointCount != static_cast<int32_t>(aPoints.size()))
+            throw EOVException("Invalid polygon array");
+        fCanvas->Polygon(aPoints.data(), aPointCount);
+        return;
+    }
+    const auto points =
+        VectorPoints(aPoints.data(), std::min<int32_t>(aPointCount, static_cast<int32_t>(aPoints.size())));
+    const auto count = static_cast<int32_t>(points.size());
+    FillShape([&](TGraphics& g, const TGPBrush& b) {
+        g.FillPolygon(b, points.data(), count, static_cast<TGPFillMode>(fBrush->GetFillMode()));
+    });
+    Outline([&](TGraphics& g, const TGPPen& p) { g.DrawPolygon(p, points.data(), count); });
+}
+
+void TOVCanvas::PolygonD(const std::vector<TOVGPPointF>& aPoints) {
+    if (!fGraphics) {
+        std::vector<TPoint> points;
+        for (const TOVGPPointF& p : aPoints)
+            points.push_back(TPoint{static_cast<int32_t>(Trunc(p.X)), static_cast<int32_t>(Trunc(p.Y))});
+        fCanvas->Polygon(points.data(), static_cast<int32_t>(points.size()));
+        return;
+    }
+    const auto points = VectorPoints(aPoints);
+    const auto count = static_cast<int32_t>(points.size());
+    FillShape([&](TGraphics& g, const TGPBrush& b) {
+        g.FillPolygon(b, points.data(), count, static_cast<TGPFillMode>(fBrush->GetFillMode()));
+    });
+    Outline([&](TGraphics& g, const TGPPen& p) { g.DrawPolygon(p, points.data(), count); });
+}
+
+void TOVCanvas::Polyline(const std::vector<TPoint>& aPoints, int32_t aPointCount) {
+    const int32_t count = std::clamp<int32_t>(aPointCount, 0, static_cast<int32_t>(aPoints.size()));
+    if (!fGraphics) {
+        fCanvas->Polyline(aPoints.data(), count);
+        return;
+    }
+    const auto points = VectorPoints(aPoints.data(), count);
+    Outline([&](TGraphics& g, const TGPPen& p) { g.DrawLines(p, points.data(), count); });
+}
+
+void TOVCanvas::PolylineD(const std::vector<TOVGPPointF>& aPoints, bool aPolylineClosed) {
+    auto points = VectorPoints(aPoints);
+    if (aPolylineClosed && !points.empty())
+        points.push_back(points.front());
+    if (!fGraphics) {
+        std::vector<TPoint> plain;
+        for (const TGPPointF& p : points)
+            plain.push_back(TPoint{static_cast<int32_t>(Trunc(p.X)), static_cast<int32_t>(Trunc(p.Y))});
+        fCanvas->Polyline(plain.data(), static_cast<int32_t>(plain.size()));
+        return;
+    }
+    const auto count = static_cast<int32_t>(points.size());
+    Outline([&](TGraphics& g, const TGPPen& p) { g.DrawLines(p, points.data(), count); });
+}
+
+void TOVCanvas::GradientFillRect(const TRect& aRect, TColor aFromColor, TColor aToColor,
+                                 TOVGDIPlusGradient aDirection) {
+    if (!fGraphics) {
+        const TColor before = fCanvas->GetBrush().GetColor();
+        fCanvas->GetBrush().SetColor(aFromColor);
+        fCanvas->FillRect(aRect);
+        fCanvas->GetBrush().SetColor(before);
+        return;
+    }
+    // The brush's colours, transparencies and gradient come back afterwards.
+    const TColor color = fBrush->GetColor(), back = fBrush->GetBackColor();
+    const int32_t transparency = fBrush->GetTransparency(), backTransparency = fBrush->GetBackTransparency();
+    const TOVGPPointF p1 = fBrush->GetGradientPoint1(), p2 = fBrush->GetGradientPoint2();
+    const TBrushStyle style = fBrush->GetStyle();
+    fBrush->SetStyle(TBrushStyle::bsSolid);
+    fBrush->SetColor(aFromColor);
+    fBrush->SetTransparency(255);
+    fBrush->SetBackColor(aToColor);
+    fBrush->SetBackTransparency(255);
+    if (aDirection == TOVGDIPlusGradient::gpgNone)
+        fBrush->SetGradientPoints({}, {});
+    else
+        fBrush->SetGradient(aDirection, aRect);
+    FillRect(aRect);
+    fBrush->SetStyle(style);
+    fBrush->SetColor(color);
+    fBrush->SetTransparency(transparency);
+    fBrush->SetBackColor(back);
+    fBrush->SetBackTransparency(backTransparency);
+    fBrush->SetGradientPoints(p1, p2);
+}
+
+void TOVCanvas::GDITextOut(int32_t aX, int32_t aY, const std::string& aText) {
+    fCanvas->TextOut(aX, aY, aText);
+}
+
+int32_t TOVCanvas::GDITextWidth(const std::string& aText) const {
+    return fCanvas->TextWidth(aText);
+}
+
+int32_t TOVCanvas::GDITextHeight(const std::string& aText) const {
+    return fCanvas->TextHeight(aText);
+}
+
+TSize TOVCanvas::GDITextExtent(const std::string& aText) const {
+    return TSize{GDITextWidth(aText), GDITextHeight(aText)};
+}
+
+} // namespace ov

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "graphics/TOVCanvasTypes.h"
+#include "platform/graphics/TCanvas.h"
+#include "platform/rtl/TObject.h"
+#include "platform/rtl/Types.h"
+#include "platform/vector/TGraphics.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ov {
+
+// A colour with a transparency (0..255, 255 opaque) as ARGB; clNone is transparent white.
+TARGB OVColorToARGB(TColor aColor, int32_t aTransparency);
+
+// The canvas pen: the platform pen kept in step, and its vector twin.
+class TOVPen {
+public:
+    // Over the platform pen, or (null) with one of its own: white, width 1, solid, copy mode.
+    explicit TOVPen(TPen* aPlatformPen);
+    TColor GetColor() const { return fColor; }
+    void SetColor(TColor aValue);
+    int32_t GetTransparency() const { return fTransparency; }
+    void SetTransparency(int32_t aValue);
+    float GetWidth() const { return fWidth; }
+    void SetWidth(float aValue);
+    TPenStyle GetStyle() const { return fStyle; }
+    void SetStyle(TPenStyle aValue);
+    TPenMode GetMode() const { return fMode; }
+    void SetMode(TPenMode aValue);
+    TOVCanvasPenLineJoin GetLineJoin() const { return fLineJoin; }
+    void SetLineJoin(TOVCanvasPenLineJoin aValue);
+    TOVCanvasPenLineCap GetLineStartCap() const { return fStartCap; }
+    void SetLineStartCap(TOVCanvasPenLineCap aValue);
+    TOVCanvasPenLineCap GetLineEndCap() const { return fEndCap; }
+    void SetLineEndCap(TOVCanvasPenLineCap aValue);
+    TPen* GetHandle() const { return fPlatform; }
+    // The vector pen as the state stands.
+    TGPPen VectorPen() const;
+
+private:
+    void Changed();
+
+    TPen fOwn;
+    TPen* fPlatform;
+    TColor fColor = clWhite;
+    int32_t fTransparency = 255;
+    float fWidth = 1;
+    TPenStyle fStyle = TPenStyle::psSolid;
+    TPenMode fMode = TPenMode::pmCopy;
+    TOVCanvasPenLineJoin fLineJoin = TOVCanvasPenLineJoin::ovljMiter;
+    TOVCanvasPenLineCap fStartCap = TOVCanvasPenLineCap::ovlcFlat, fEndCap = TOVCanvasPenLineCap::ovlcFlat;
+};
+
+// The canvas brush: the platform brush kept in step, and its vector twin.
+class TOVBrush {
+public:
+    explicit TOVBrush(TBrush* aPlatformBrush);
+    TColor GetColor() const { return fColor; }
+    void SetColor(TColor aValue);
+    int32_t GetTransparency() const { return fTransparency; }
+    void SetTransparency(int32_t aValue);
+    TColor GetBackColor() const { return fBackColor; }
+    void SetBackColor(TColor aValue);
+    int32_t GetBackTransparency() const { return fBackTransparency; }
+    void SetBackTransparency(int32_t aValue);
+    TBrushStyle GetStyle() const { return fStyle; }
+    void SetStyle(TBrushStyle aValue);
+    TOVFillMode GetFillMode() const { return fFillMode; }
+    void SetFillMode(TOVFillMode aValue) { fFillMode = aValue; }
+    // The two points of the linear gradient (the second zero: no gradient).
+    TOVGPPointF GetGradientPoint1() const { return fPoint1; }
+    TOVGPPointF GetGradientPoint2() const { return fPoint2; }
+    void SetGradientPoints(TOVGPPointF aFirst, TOVGPPointF aSecond);
+    // The gradient points of aDirection over a rectangle (right and bottom exclusive).
+    void SetGradient(TOVGDIPlusGradient aDirection, const TRect& aRect);
+    void SetGradient(TOVGDIPlusGradient aDirection, int32_t aWidth, int32_t aHeight);
+    TBrush* GetHandle() const { return fPlatform; }
+    // The vector brush as the state stands: the gradient when its points are set, else by style (a
+    // clear brush is transparent).
+    TGPBrush VectorBrush() const;
+
+private:
+    void Changed();
+
+    TBrush fOwn;
+    TBrush* fPlatform;
+    TColor fColor = clWhite;
+    int32_t fTransparency = 255;
+    TColor fBackColor = 0;
+    int32_t fBackTransparency = 0;
+    TBrushStyle fStyle = TBrushStyle::bsSolid;
+    TOVFillMode fFillMode = TOVFillMode::ovfmFillModeAlternate;
+    TOVGPPointF fPoint1, fPoint2;
+};
+
+// The two gradient points of a direction over the rectangle (aLeft, aTop)–(aRight, aBottom).
+std::pair<TOVGPPointF, TOVGPPointF> OVGradientPoints(TOVGDIPlusGradient aDirection, int32_t aLeft,
+                                                     int32_t aTop, int32_t aRight, int32_t aBottom);
+
+// A world transform made by CreateMatrix.
+struct TOVMatrix {
+    float M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;
+};
+
+// The drawing surface: anti-aliased vector drawing on a platform canvas, or (without the vector path)
+// the plain canvas. Integer rectangles exclude their right and bottom edges.
+class TOVCanvas {
+public:
+    // The vector path is used when aUseGDIPlus and the global UseGDIPlus setting allow it.
+    TOVCanvas(TCanvas* aCanvas, bool aAntiAlias = true, bool aUseGDIPlus = true);
+    ~TOVCanvas();
+    TOVCanvas(const TOVCanvas&) = delete;
+    TOVCanvas& operator=(const TOVCanvas&) = delete;
+
+    TCanvas* GetGDICanvas() const { return fCanvas; }
+    bool GetUseGDIPlus() const { return fGraphics != nullptr; }
+    TOVPen& GetPen() { return *fPen; }
+    TOVBrush& GetBrush() { return *fBrush; }
+    TFont& GetFont() { return fCanvas->GetFont(); }
+    TDeviceContext* GetHandle() const { return fCanvas->GetHandle(); }
+    const TNotifyEvent& GetOnDestroy() const { return fOnDestroy; }
+    void SetOnDestroy(TNotifyEvent aEvent) { fOnDestroy = std::move(aEvent); }
+
+    TOVCanvasSmoothingMode GetSmoothingMode() const { return fSmoothingMode; }
+    void SetSmoothingMode(TOVCanvasSmoothingMode aValue);
+    TOVCanvasInterpolationMode GetInterpolationMode() const { return fInterpolationMode; }
+    void SetInterpolationMode(TOVCanvasInterpolationMode aValue);
+    TOVTextRenderingHintMode GetTextRendering() const { return fTextRendering; }
+    void SetTextRendering(TOVTextRenderingHintMode aValue);
+    bool GetTypographicDrawText() const { return fTypographicDrawText; }
+    void SetTypographicDrawText(bool aValue) { fTypographicDrawText = aValue; }
+    void SetCompositingMode(TOVCanvasCompositingMode aMode, TOVCanvasCompositingQuality aQuality);
+    void SetClipRect(const TRect& aRect);
+    void Flush();
+
+    // World transforms (the vector path only: "Method requires GDI+" otherwise); each new one applies
+    // before those already set.
+    void Rotate(double aAngle);
+    void ResetTransform();
+    TOVMatrix CreateMatrix(float aM11, float aM12, float aM21, float aM22, float aDx, float aDy);
+    void MatrixTransform(const TOVMatrix& aMatrix);
+    void DeleteMatrix(TOVMatrix& aMatrix);
+    // Moves vector drawing by (aDx, aDy) and the plain canvas's text by the truncated amounts.
+    void Translate(double aDx, double aDy);
+
+    TPoint GetPenPos() const { return fPenPos; }
+    void SetPenPos(TPoint aValue) { MoveTo(aValue.X, aValue.Y); }
+    void MoveTo(int32_t aX, int32_t aY);
+    void LineTo(int32_t aX, int32_t aY);
+    void DrawLine(double aX1, double aY1, double aX2, double aY2);
+    void FillRect(const TRect& aRect);
+    void Rectangle(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2);
+    void Rectangle(const TRect& aRect) { Rectangle(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom); }
+    void RectangleEx(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TColor aPenColor, int32_t aPenWidth,
+                     int32_t aPenTransparency, TColor aBrushColor, int32_t aBrushTransparency);
+    void Ellipse(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2);
+    void Ellipse(const TRect& aRect) { Ellipse(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom); }
+    void RoundRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t aX3, int32_t aY3);
+    void Polygon(const std::vector<TPoint>& aPoints) {
+        Polygon(aPoints, static_cast<int32_t>(aPoints.size()));
+    }
+    // Without the vector path a count other than the array's length raises "Invalid polygon array".
+    void Polygon(const std::vector<TPoint>& aPoints, int32_t aPointCount);
+    void PolygonD(const std::vector<TOVGPPointF>& aPoints);
+    void Polyline(const std::vector<TPoint>& aPoints) {
+        Polyline(aPoints, static_cast<int32_t>(aPoints.size()));
+    }
+    void Polyline(const std::vector<TPoint>& aPoints, int32_t aPointCount);
+    void PolylineD(const std::vector<TOVGPPointF>& aPoints, bool aPolylineClosed);
+    // A gradient from aFromColor to aToColor in aDirection (gpgNone: aFromColor only); the brush is left
+    // as it was.
+    void GradientFillRect(const TRect& aRect, TColor aFromColor, TColor aToColor,
+                          TOVGDIPlusGradient aDirection);
+
+    // Text through the plain canvas, with or without the vector path.
+    void GDITextOut(int32_t aX, int32_t aY, const std::string& aText);
+    int32_t GDITextWidth(const std::string& aText) const;
+    int32_t GDITextHeight(const std::string& aText) const;
+    TSize GDITextExtent(const std::string& aText) const;
+
+private:
+    void RequireVector() const;
+    void Outline(const std::function<void(TGraphics&, const TGPPen&)>& aDraw);
+    void FillShape(const std::function<void(TGraphics&, const TGPBrush&)>& aDraw);
+
+    TCanvas* fCanvas;
+    std::unique_ptr<TGraphics> fGraphics;
+    std::unique_ptr<TOVPen> fPen;
+    std::unique_ptr<TOVBrush> fBrush;
+    TPoint fPenPos{0, 0};
+    TOVCanvasSmoothingMode fSmoothingMode = TOVCanvasSmoothingMode::ovsmDefault;
+    TOVCanvasInterpolationMode fInterpolationMode = TOVCanvasInterpolationMode::oviiDefault;
+    TOVTextRenderingHintMode fTextRendering = TOVTextRenderingHintMode::ovtrTextRenderingHintSystemDefault;
+    bool fTypographicDrawText = true;
+    TNotifyEvent fOnDestroy;
+};
+
+} // namespace ov
