@@ -577,6 +577,110 @@ void TOVCanvas::GradientFillRect(const TRect& aRect, TColor aFromColor, TColor a
     fBrush->SetGradientPoints(p1, p2);
 }
 
+namespace {
+
+// Clockwise angles in degrees from the centre of aBox to the two points, and the sweep that runs
+// counter-clockwise from the first to the second (as the platform's arcs do).
+std::pair<float, float> RayAngles(const TGPRectF& aBox, int32_t aX3, int32_t aY3, int32_t aX4, int32_t aY4) {
+    const double cx = aBox.X + aBox.Width / 2.0, cy = aBox.Y + aBox.Height / 2.0;
+    const double start = std::atan2(aY3 - cy, aX3 - cx) * 180 / M_PI;
+    const double end = std::atan2(aY4 - cy, aX4 - cx) * 180 / M_PI;
+    double span = start - end;
+    while (span <= 0)
+        span += 360;
+    return {static_cast<float>(start), static_cast<float>(-span)};
+}
+
+// The circle through two points with a radius, its centre on the chosen side of the chord, and the
+// shorter arc's angles.
+struct TChordArc {
+    TGPRectF Box;
+    float Start, Sweep;
+};
+
+TChordArc ChordArc(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert) {
+    const double dx = aX2 - aX1, dy = aY2 - aY1, chord = std::hypot(dx, dy);
+    const double r = std::max(aRadius, chord / 2);
+    const double h = std::sqrt(std::max(0.0, r * r - chord * chord / 4));
+    const double side = aInvert ? -1 : 1;
+    // Left of the direction of travel, with y growing downwards.
+    const double nx = chord > 0 ? dy / chord : 0, ny = chord > 0 ? -dx / chord : 0;
+    const double cx = (aX1 + aX2) / 2 + side * h * nx, cy = (aY1 + aY2) / 2 + side * h * ny;
+    const double a1 = std::atan2(aY1 - cy, aX1 - cx) * 180 / M_PI,
+                 a2 = std::atan2(aY2 - cy, aX2 - cx) * 180 / M_PI;
+    double sweep = a2 - a1;
+    while (sweep > 180)
+        sweep -= 360;
+    while (sweep < -180)
+        sweep += 360;
+    return {{static_cast<float>(cx - r), static_cast<float>(cy - r), static_cast<float>(2 * r),
+             static_cast<float>(2 * r)},
+            static_cast<float>(a1),
+            static_cast<float>(sweep)};
+}
+
+TRect BoundsOf(const TGPRectF& aBox) {
+    return Rect(static_cast<int32_t>(std::floor(aBox.X)), static_cast<int32_t>(std::floor(aBox.Y)),
+                static_cast<int32_t>(std::ceil(aBox.X + aBox.Width)),
+                static_cast<int32_t>(std::ceil(aBox.Y + aBox.Height)));
+}
+
+} // namespace
+
+void TOVCanvas::Arc(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t aX3, int32_t aY3, int32_t aX4,
+                    int32_t aY4) {
+    if (!fGraphics) {
+        fCanvas->Arc(aX1, aY1, aX2, aY2, aX3, aY3, aX4, aY4);
+        return;
+    }
+    const TGPRectF box = VectorRect(aX1, aY1, aX2, aY2);
+    const auto [start, sweep] = RayAngles(box, aX3, aY3, aX4, aY4);
+    Outline([&](TGraphics& g, const TGPPen& p) { g.DrawArc(p, box, start, sweep); });
+}
+
+void TOVCanvas::Pie(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t aX3, int32_t aY3, int32_t aX4,
+                    int32_t aY4) {
+    if (!fGraphics) {
+        fCanvas->Pie(aX1, aY1, aX2, aY2, aX3, aY3, aX4, aY4);
+        return;
+    }
+    const TGPRectF box = VectorRect(aX1, aY1, aX2, aY2);
+    const auto [start, sweep] = RayAngles(box, aX3, aY3, aX4, aY4);
+    FillShape([&](TGraphics& g, const TGPBrush& b) { g.FillPie(b, box, start, sweep); });
+    if (fPen->GetWidth() > 0)
+        Outline([&](TGraphics& g, const TGPPen& p) { g.DrawPie(p, box, start, sweep); });
+}
+
+TRect TOVCanvas::Arc(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert,
+                     bool aCalcOnly) {
+    const TChordArc arc = ChordArc(aX1, aY1, aX2, aY2, aRadius, aInvert);
+    if (!aCalcOnly) {
+        RequireVector();
+        Outline([&](TGraphics& g, const TGPPen& p) { g.DrawArc(p, arc.Box, arc.Start, arc.Sweep); });
+    }
+    return BoundsOf(arc.Box);
+}
+
+TRect TOVCanvas::Pie(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert,
+                     bool aCalcOnly) {
+    const TChordArc arc = ChordArc(aX1, aY1, aX2, aY2, aRadius, aInvert);
+    if (!aCalcOnly) {
+        RequireVector();
+        FillShape([&](TGraphics& g, const TGPBrush& b) { g.FillPie(b, arc.Box, arc.Start, arc.Sweep); });
+        if (fPen->GetWidth() > 0)
+            Outline([&](TGraphics& g, const TGPPen& p) { g.DrawPie(p, arc.Box, arc.Start, arc.Sweep); });
+    }
+    return BoundsOf(arc.Box);
+}
+
+void TOVCanvas::GDITextRect(const TRect& aRect, int32_t aX, int32_t aY, const std::string& aText) {
+    fCanvas->TextRect(aRect, aX, aY, aText);
+}
+
+void TOVCanvas::GDITextRectEx(const TRect& aRect, int32_t aX, int32_t aY, const std::string& aText) {
+    GDITextRect(aRect, aX, aY, aText);
+}
+
 void TOVCanvas::GDITextOut(int32_t aX, int32_t aY, const std::string& aText) {
     fCanvas->TextOut(aX, aY, aText);
 }

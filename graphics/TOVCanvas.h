@@ -177,8 +177,25 @@ public:
     void GradientFillRect(const TRect& aRect, TColor aFromColor, TColor aToColor,
                           TOVGDIPlusGradient aDirection);
 
+    // The ellipse in the rectangle from the ray through (aX3, aY3) counter-clockwise to the ray through
+    // (aX4, aY4): the curve, or the pie slice filled and outlined.
+    void Arc(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t aX3, int32_t aY3, int32_t aX4,
+             int32_t aY4);
+    void Pie(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t aX3, int32_t aY3, int32_t aX4,
+             int32_t aY4);
+    // The shorter arc of radius aRadius from (aX1, aY1) to (aX2, aY2), its centre left of the way from
+    // the first point to the second, so that it bulges to the right (the other way with aInvert); a
+    // radius below half the distance becomes half the distance. Answers the circle's bounding
+    // rectangle; with aCalcOnly nothing is drawn.
+    TRect Arc(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert, bool aCalcOnly);
+    TRect Pie(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert, bool aCalcOnly);
+
     // Text through the plain canvas, with or without the vector path.
     void GDITextOut(int32_t aX, int32_t aY, const std::string& aText);
+    // Text clipped to aRect.
+    void GDITextRect(const TRect& aRect, int32_t aX, int32_t aY, const std::string& aText);
+    // GDITextRect for callers that also serve right-to-left canvases (this platform has none).
+    void GDITextRectEx(const TRect& aRect, int32_t aX, int32_t aY, const std::string& aText);
     int32_t GDITextWidth(const std::string& aText) const;
     int32_t GDITextHeight(const std::string& aText) const;
     TSize GDITextExtent(const std::string& aText) const;

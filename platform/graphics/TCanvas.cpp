@@ -266,6 +266,17 @@ void TCanvas::TextOut(int32_t aX, int32_t aY, const std::string& aText) {
     p.drawText(QPoint(aX, aY + QFontMetrics(font).ascent()), ToQString(aText));
 }
 
+void TCanvas::TextRect(const TRect& aRect, int32_t aX, int32_t aY, const std::string& aText) {
+    if (aRect.IsEmpty() || !Prepare(false, false))
+        return;
+    QPainter& p = PainterOf(*fHandle);
+    p.save();
+    p.setClipRect(ToQRect(aRect), Qt::IntersectClip);
+    TextOut(aX, aY, aText);
+    p.restore();
+    fHandle->Impl().SetStateOwner(nullptr);
+}
+
 int32_t TCanvas::TextWidth(const std::string& aText) const {
     return QFontMetrics(ToQFont(fFont)).horizontalAdvance(ToQString(aText));
 }

@@ -119,6 +119,8 @@ public:
              int32_t aY4);
     // Text in the font and its colour, the top left of the text cell at (aX, aY), background left as is.
     void TextOut(int32_t aX, int32_t aY, const std::string& aText);
+    // TextOut clipped to aRect.
+    void TextRect(const TRect& aRect, int32_t aX, int32_t aY, const std::string& aText);
     int32_t TextWidth(const std::string& aText) const;
     int32_t TextHeight(const std::string& aText) const;
 

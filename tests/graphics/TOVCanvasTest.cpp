@@ -257,3 +257,47 @@ TEST(TOVCanvas, ABitmapsCanvasDrawsOnItsPixelsAndMarksItChanged) {
     again->FillRect(Rect(0, 0, 5, 5));
     EXPECT_EQ(b.GetPixels(2, 2), CreateRGB(255, 0, 0));
 }
+
+TEST(TOVCanvas, ArcsPiesClipAndClippedText) {
+    // A quarter pie from the ray to the right counter-clockwise to the ray upwards: the top right.
+    TSurface s(40, 40);
+    s.Canvas->GetPen().SetStyle(TPenStyle::psClear);
+    s.Canvas->GetBrush().SetColor(clBlack);
+    s.Canvas->Pie(0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(s.Gray(30, 10), 0);
+    EXPECT_EQ(s.Gray(10, 10), 255);
+    EXPECT_EQ(s.Gray(30, 30), 255);
+    TSurface plain(40, 40, false);
+    plain.Canvas->GetPen().SetStyle(TPenStyle::psClear);
+    plain.Canvas->GetBrush().SetColor(clBlack);
+    plain.Canvas->Pie(0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(plain.Gray(30, 10), 0) << "the same slice on the plain path";
+    EXPECT_EQ(plain.Gray(10, 30), 255);
+
+    // Two points 20 apart with radius 10: a half circle; its box is the circle's.
+    TSurface a(40, 40);
+    const TRect box = a.Canvas->Arc(10, 20, 30, 20, 10, false, true);
+    EXPECT_EQ(box, Rect(10, 10, 30, 30));
+    EXPECT_EQ(a.Coverage(), 0) << "calculated only";
+    a.Canvas->GetPen().SetColor(clBlack);
+    a.Canvas->GetPen().SetWidth(2);
+    a.Canvas->Arc(10, 20, 30, 20, 10, false, false);
+    EXPECT_LT(a.Gray(20, 30), 128) << "the arc bulges right of travel (below, going right)";
+    EXPECT_EQ(a.Gray(20, 10), 255);
+
+    TSurface c(30, 30);
+    c.Canvas->SetClipRect(Rect(0, 0, 10, 10));
+    c.Canvas->GetBrush().SetColor(clBlack);
+    c.Canvas->FillRect(Rect(0, 0, 30, 30));
+    EXPECT_EQ(c.Gray(5, 5), 0);
+    EXPECT_EQ(c.Gray(20, 20), 255) << "outside the clip";
+
+    TSurface t(60, 30);
+    t.Canvas->GetFont().SetColor(clBlack);
+    t.Canvas->GDITextRect(Rect(0, 0, 4, 30), 0, 0, "WWWW");
+    int ink = 0;
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 4; x < 60; ++x)
+            ink += t.Gray(x, y) < 255 ? 1 : 0;
+    EXPECT_EQ(ink, 0) << "clipped to the first four columns";
+}
