@@ -1,11 +1,14 @@
 #include "graphics/TOVCanvas.h"
 
 #include "graphics/EOVException.h"
+#include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace ov {
 
@@ -671,6 +674,53 @@ TRect TOVCanvas::Pie(double aX1, double aY1, double aX2, double aY2, double aRad
             Outline([&](TGraphics& g, const TGPPen& p) { g.DrawPie(p, arc.Box, arc.Start, arc.Sweep); });
     }
     return BoundsOf(arc.Box);
+}
+
+void TOVCanvas::DrawImage(TOVBitmap* aBitmap, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight) {
+    RequireVector();
+    if (!aBitmap || aBitmap->IsEmpty())
+        return;
+    // Straight b, g, r, a rows with the bitmap's alpha, whatever its format.
+    const int32_t w = aBitmap->GetWidth(), h = aBitmap->GetHeight();
+    const bool rgba = aBitmap->GetPixelFormat() == TOVPixelFormat::ov32RGB &&
+                      aBitmap->GetAlphaLocation() == TOVAlphaLocation::iaRGBA;
+    TOVBitmap* alpha = aBitmap->GetAlphaChannelOpt();
+    if (alpha && !alpha->IsSize(w, h, TOVPixelFormat::ov8g))
+        alpha = nullptr;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const TRGB c = aBitmap->GetPixels(x, y);
+            uint8_t* p = pixels.data() + (static_cast<size_t>(y) * w + x) * 4;
+            p[0] = c.b;
+            p[1] = c.g;
+            p[2] = c.r;
+            p[3] = rgba ? aBitmap->PixelAt<TRGBA>(x, y).a : alpha ? alpha->GetScanLine(y)[x] : 255;
+        }
+    const float width = aWidth < 1 || aHeight < 1 ? static_cast<float>(w) : static_cast<float>(aWidth);
+    const float height = aWidth < 1 || aHeight < 1 ? static_cast<float>(h) : static_cast<float>(aHeight);
+    // The image covers its pixels: the rectangle starts half a pixel before the first centre.
+    fGraphics->DrawPixels(pixels.data(), w, h, static_cast<int64_t>(w) * 4, 4,
+                          {aX - 0.5f, aY - 0.5f, width, height});
+}
+
+bool TOVCanvas::DrawImage(const std::string& aFileName, int32_t aX, int32_t aY, int32_t aWidth,
+                          int32_t aHeight) {
+    RequireVector();
+    std::ifstream file(aFileName, std::ios::binary);
+    if (!file)
+        return false;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    return DrawImage(bytes, aX, aY, aWidth, aHeight);
+}
+
+bool TOVCanvas::DrawImage(const std::vector<uint8_t>& aEncoded, int32_t aX, int32_t aY, int32_t aWidth,
+                          int32_t aHeight) {
+    RequireVector();
+    return fGraphics->DrawEncodedImage(
+        aEncoded.data(), aEncoded.size(),
+        {aX - 0.5f, aY - 0.5f, static_cast<float>(aWidth), static_cast<float>(aHeight)});
 }
 
 void TOVCanvas::GDITextRect(const TRect& aRect, int32_t aX, int32_t aY, const std::string& aText) {

@@ -14,6 +14,8 @@
 
 namespace ov {
 
+class TOVBitmap;
+
 // A colour with a transparency (0..255, 255 opaque) as ARGB; clNone is transparent white.
 TARGB OVColorToARGB(TColor aColor, int32_t aTransparency);
 
@@ -189,6 +191,14 @@ public:
     // rectangle; with aCalcOnly nothing is drawn.
     TRect Arc(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert, bool aCalcOnly);
     TRect Pie(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert, bool aCalcOnly);
+
+    // Images (the vector path only): at (aX, aY) scaled to aWidth x aHeight, or at their natural size
+    // when either is below 1. A bitmap draws with its alpha (channel or fourth bytes); a file or a
+    // block of encoded bytes answers whether it could be decoded.
+    void DrawImage(TOVBitmap* aBitmap, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight);
+    bool DrawImage(const std::string& aFileName, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight);
+    bool DrawImage(const std::vector<uint8_t>& aEncoded, int32_t aX, int32_t aY, int32_t aWidth,
+                   int32_t aHeight);
 
     // Text through the plain canvas, with or without the vector path.
     void GDITextOut(int32_t aX, int32_t aY, const std::string& aText);

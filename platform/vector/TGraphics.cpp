@@ -3,6 +3,7 @@
 #include "platform/graphics/DeviceContext_p.h"
 
 #include <QBrush>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPen>
@@ -390,6 +391,30 @@ void TGraphics::FillPath(const TGPBrush& aBrush, const TGPPath& aPath, TGPFillMo
     QPainterPath path = aPath.Impl().Path;
     path.setFillRule(aMode == TGPFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     Fill(p, aBrush, [&](QPainter& q) { q.drawPath(path); });
+}
+
+void TGraphics::DrawPixels(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, int64_t aStride,
+                           int32_t aBytesPerPixel, const TGPRectF& aRect) {
+    OV_BEGIN;
+    if (!aPixels || aWidth <= 0 || aHeight <= 0)
+        return;
+    const QImage image(aPixels, aWidth, aHeight, static_cast<qsizetype>(aStride),
+                       aBytesPerPixel == 4 ? QImage::Format_ARGB32 : QImage::Format_BGR888);
+    p.drawImage(ToQRectF(aRect), image);
+}
+
+bool TGraphics::DrawEncodedImage(const uint8_t* aData, size_t aSize, const TGPRectF& aRect) {
+    QImage image;
+    if (!aData || !image.loadFromData(aData, static_cast<int>(aSize)))
+        return false;
+    if (!IsValid())
+        return true;
+    QPainter& p = Begin(*fImpl, this, fAntialias, fSmoothImages, fTextAntialias, fCompositing);
+    const QRectF target = aRect.Width < 1 || aRect.Height < 1
+                              ? QRectF(aRect.X, aRect.Y, image.width(), image.height())
+                              : ToQRectF(aRect);
+    p.drawImage(target, image);
+    return true;
 }
 
 #undef OV_BEGIN

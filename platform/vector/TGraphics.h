@@ -168,6 +168,13 @@ public:
     void DrawPie(const TGPPen& aPen, const TGPRectF& aRect, float aStartAngle, float aSweepAngle);
     void FillPie(const TGPBrush& aBrush, const TGPRectF& aRect, float aStartAngle, float aSweepAngle);
     void DrawPath(const TGPPen& aPen, const TGPPath& aPath);
+    // Pixels of 3 (b, g, r) or 4 (b, g, r, straight alpha) bytes, rows aStride bytes apart, scaled into
+    // aRect (smoothed as SetSmoothImages says).
+    void DrawPixels(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, int64_t aStride,
+                    int32_t aBytesPerPixel, const TGPRectF& aRect);
+    // An encoded image (PNG, JPEG, BMP, GIF …) at aRect, or at its natural size at the rectangle's
+    // origin when its width or height is below 1. False when it cannot be decoded.
+    bool DrawEncodedImage(const uint8_t* aData, size_t aSize, const TGPRectF& aRect);
     void FillPath(const TGPBrush& aBrush, const TGPPath& aPath, TGPFillMode aMode);
 
     class TImpl;

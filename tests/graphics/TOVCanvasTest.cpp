@@ -301,3 +301,44 @@ TEST(TOVCanvas, ArcsPiesClipAndClippedText) {
             ink += t.Gray(x, y) < 255 ? 1 : 0;
     EXPECT_EQ(ink, 0) << "clipped to the first four columns";
 }
+
+TEST(TOVCanvas, ImagesDrawScaledWithTheirAlpha) {
+    TOVBitmap image(2, 2, RGB(255, 0, 0), 255);
+    image.SetAlpha(1, 1, 0);
+    image.GetAlphaChannel()->SetFull(false);
+    TSurface s(10, 10);
+    s.Canvas->SetInterpolationMode(TOVCanvasInterpolationMode::oviiNearestNeighbor);
+    s.Canvas->DrawImage(&image, 2, 2, 4, 4);
+    EXPECT_EQ(s.Pixel(2, 2), CreateRGB(255, 0, 0));
+    EXPECT_EQ(s.Pixel(3, 5), CreateRGB(255, 0, 0));
+    EXPECT_EQ(s.Pixel(5, 5), kWhite) << "transparent corner";
+    EXPECT_EQ(s.Pixel(6, 2), kWhite) << "4 pixels wide";
+    EXPECT_FALSE(s.Canvas->DrawImage(std::vector<uint8_t>{1, 2, 3}, 0, 0, 0, 0)) << "not an image";
+    EXPECT_FALSE(s.Canvas->DrawImage("/nonexistent/file.png", 0, 0, 0, 0));
+    TSurface plain(4, 4, false);
+    EXPECT_THROW(plain.Canvas->DrawImage(&image, 0, 0, 2, 2), EOVException);
+}
+
+// Dashes in pen widths: dash 5 on 5 off, user style 10 on 5 off.
+TEST(TOVCanvas, PenStylesBecomeDashPatterns) {
+    const struct {
+        TPenStyle Style;
+        const char* Row;
+    } cases[] = {{TPenStyle::psDash, "#####.....#####.....##"},
+                 {TPenStyle::psUserStyle, "##########.....#######"}};
+    for (const auto& c : cases) {
+        TSurface s(22, 3);
+        s.Canvas->SetSmoothingMode(TOVCanvasSmoothingMode::ovsmBestPerformance);
+        s.Canvas->GetPen().SetColor(clBlack);
+        s.Canvas->GetPen().SetStyle(c.Style);
+        s.Canvas->DrawLine(-0.5, 1, 21.5, 1);
+        std::string row;
+        for (int32_t x = 0; x < 22; ++x)
+            row += s.Gray(x, 1) < 128 ? '#' : '.';
+        EXPECT_EQ(row, c.Row) << static_cast<int>(c.Style);
+    }
+    TOVPen own(nullptr);
+    EXPECT_EQ(own.GetColor(), clWhite) << "a pen of its own starts white";
+    own.SetWidth(2.7f);
+    EXPECT_EQ(own.GetHandle()->GetWidth(), 2) << "the platform pen takes Trunc(width)";
+}
