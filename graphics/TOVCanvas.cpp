@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 namespace ov {
 
@@ -16,6 +17,23 @@ namespace {
 
 bool VectorAllowed() {
     return OVGlobalSettings().GetUseGDIPlus();
+}
+
+std::mutex gLibraryLock;
+int32_t gLibraryReferences = 0;
+
+// Takes a reference when the global switch allows the library; answers whether it did.
+bool AcquireLibrary() {
+    std::lock_guard lock(gLibraryLock);
+    if (!VectorAllowed())
+        return false;
+    ++gLibraryReferences;
+    return true;
+}
+
+void ReleaseLibrary() {
+    std::lock_guard lock(gLibraryLock);
+    --gLibraryReferences;
 }
 
 // A sorted integer rectangle as the vector library's (Left, Top, Right − Left − 1, Bottom − Top − 1).
@@ -27,6 +45,11 @@ TGPRectF VectorRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
 }
 
 } // namespace
+
+int32_t OVVectorLibraryReferences() {
+    std::lock_guard lock(gLibraryLock);
+    return gLibraryReferences;
+}
 
 TARGB OVColorToARGB(TColor aColor, int32_t aTransparency) {
     if (aColor == clNone)
@@ -238,10 +261,11 @@ TOVCanvas::TOVCanvas(TCanvas* aCanvas, bool aAntiAlias, bool aUseGDIPlus) : fCan
         RaiseOV(TOVMessage::ovmGdiPlusObject, 21001);
     fPen = std::make_unique<TOVPen>(&aCanvas->GetPen());
     fBrush = std::make_unique<TOVBrush>(&aCanvas->GetBrush());
-    if (aUseGDIPlus && VectorAllowed()) {
+    if (aUseGDIPlus && AcquireLibrary()) {
         fGraphics = std::make_unique<TGraphics>(aCanvas->GetHandle());
         if (!fGraphics->IsValid()) {
             fGraphics.reset();
+            ReleaseLibrary();
             fPen.reset();
             fBrush.reset();
             RaiseOV(TOVMessage::ovmGdiPlusObject, 21001);
@@ -255,6 +279,10 @@ TOVCanvas::TOVCanvas(TCanvas* aCanvas, bool aAntiAlias, bool aUseGDIPlus) : fCan
 
 TOVCanvas::~TOVCanvas() {
     Fire(fOnDestroy, nullptr);
+    if (fGraphics) {
+        fGraphics.reset(); // restores the surface's state
+        ReleaseLibrary();
+    }
 }
 
 void TOVCanvas::RequireVector() const {

@@ -104,6 +104,11 @@ private:
 std::pair<TOVGPPointF, TOVGPPointF> OVGradientPoints(TOVGDIPlusGradient aDirection, int32_t aLeft,
                                                      int32_t aTop, int32_t aRight, int32_t aBottom);
 
+// The vector library's process-wide reference count: every canvas on the vector path holds one
+// reference. The library is always there on this platform; the count is kept, under one lock, for the
+// callers that look at it.
+int32_t OVVectorLibraryReferences();
+
 // A world transform made by CreateMatrix.
 struct TOVMatrix {
     float M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;

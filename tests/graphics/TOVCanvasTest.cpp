@@ -342,3 +342,24 @@ TEST(TOVCanvas, PenStylesBecomeDashPatterns) {
     own.SetWidth(2.7f);
     EXPECT_EQ(own.GetHandle()->GetWidth(), 2) << "the platform pen takes Trunc(width)";
 }
+
+TEST(TOVCanvas, LibraryReferencesFollowTheCanvasesAndSourceCopyReplaces) {
+    const int32_t before = OVVectorLibraryReferences();
+    {
+        TSurface vector(4, 4), plain(4, 4, false);
+        EXPECT_EQ(OVVectorLibraryReferences(), before + 1) << "only the vector canvas holds one";
+        bool told = false;
+        vector.Canvas->SetOnDestroy([&](TObject*) { told = true; });
+        vector.Canvas.reset();
+        EXPECT_TRUE(told);
+        EXPECT_EQ(OVVectorLibraryReferences(), before);
+    }
+    TSurface s(8, 8);
+    s.Canvas->SetCompositingMode(TOVCanvasCompositingMode::ovCompositingModeSourceCopy,
+                                 TOVCanvasCompositingQuality::ovCompositingQualityDefault);
+    s.Canvas->GetPen().SetStyle(TPenStyle::psClear);
+    s.Canvas->GetBrush().SetColor(clBlack);
+    s.Canvas->GetBrush().SetTransparency(128);
+    s.Canvas->FillRect(Rect(0, 0, 9, 9));
+    EXPECT_EQ(s.Gray(4, 4), 0) << "copied, not blended (the surface keeps no alpha)";
+}
