@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/TOVCanvasTypes.h"
 #include "platform/rtl/TSet.h"
 
 #include <cstdint>
@@ -24,26 +25,6 @@ enum class TOVBackgroundStyle : uint8_t {
     ovbsBlurredImage,
     ovbsPaper,
     ovbsMetal
-};
-
-enum class TOVGDIPlusGradient : uint8_t {
-    gpgNone,
-    gpgHorizontal,
-    gpgVertical,
-    gpgHorzCenter,
-    gpgVertCenter,
-    gpgDiagonal,
-    gpgDiagonal2,
-    gpgDiagCenter,
-    gpgDiagCenter2,
-    gpgLeft,
-    gpgRight,
-    gpgTop,
-    gpgBottom,
-    gpgTopLeft,
-    gpgTopRight,
-    gpgBottomLeft,
-    gpgBottomRight
 };
 
 enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };

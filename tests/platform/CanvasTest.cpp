@@ -1,37 +1,15 @@
 // The plain canvas: integer shapes without anti-aliasing, right and bottom edges excluded.
 
-#include "platform/graphics/TBitmap.h"
+#include "tests/platform/PlatformSurface.h"
 
 #include <gtest/gtest.h>
-#include <string>
 
 using namespace ov;
 
 namespace {
 
 // A white 24-bit bitmap and its canvas; Pixel answers the colour at (x, y).
-struct TSurface {
-    TSurface(int32_t aWidth, int32_t aHeight) {
-        Bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-        Bitmap.SetSize(aWidth, aHeight);
-        Canvas = Bitmap.GetCanvas();
-        Canvas->GetBrush().SetColor(clWhite);
-        Canvas->FillRect(Rect(0, 0, aWidth, aHeight));
-    }
-    TColor Pixel(int32_t x, int32_t y) {
-        const uint8_t* p = Bitmap.GetScanLine(y) + 3 * x;
-        return RGB(p[2], p[1], p[0]);
-    }
-    // The pixels of row y as '#' (not white) and '.' (white).
-    std::string Row(int32_t y) {
-        std::string row;
-        for (int32_t x = 0; x < Bitmap.GetWidth(); ++x)
-            row += Pixel(x, y) == clWhite ? '.' : '#';
-        return row;
-    }
-    TBitmap Bitmap;
-    TCanvas* Canvas = nullptr;
-};
+using TSurface = test::TPlatformSurface;
 
 } // namespace
 

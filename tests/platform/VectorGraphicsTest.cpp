@@ -1,8 +1,8 @@
 // The vector graphics object: pixel centres on integer coordinates, ARGB colours, gradients and hatches,
 // prepended transforms and the clip.
 
-#include "platform/graphics/TBitmap.h"
 #include "platform/vector/TGraphics.h"
+#include "tests/platform/PlatformSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +10,7 @@ using namespace ov;
 
 namespace {
 
-struct TSurface {
-    TSurface(int32_t aWidth, int32_t aHeight) {
-        Bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-        Bitmap.SetSize(aWidth, aHeight);
-        Canvas = Bitmap.GetCanvas();
-        Canvas->GetBrush().SetColor(clWhite);
-        Canvas->FillRect(Rect(0, 0, aWidth, aHeight));
-    }
-    // Red, green, blue of (x, y).
-    TColor Pixel(int32_t x, int32_t y) {
-        const uint8_t* p = Bitmap.GetScanLine(y) + 3 * x;
-        return RGB(p[2], p[1], p[0]);
-    }
-    int Gray(int32_t x, int32_t y) { return GetRValue(Pixel(x, y)); }
-    TBitmap Bitmap;
-    TCanvas* Canvas = nullptr;
-};
+using TSurface = test::TPlatformSurface;
 
 constexpr TARGB kBlack = 0xFF000000;
 
