@@ -1,11 +1,35 @@
 #include "graphics/OVColorConversion.h"
 
+#include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ov {
+
+uint8_t OVGrayOf(TRGB aPixel) {
+    const TOVGlobalSettings& s = OVGlobalSettings();
+    const int32_t gray = (aPixel.r * s.GetRedToGrayCoef() + aPixel.g * s.GetGreenToGrayCoef() +
+                          aPixel.b * s.GetBlueToGrayCoef()) /
+                         100;
+    return static_cast<uint8_t>(std::clamp(gray, 0, 255));
+}
+
+uint8_t OVNearestPaletteIndex(const std::vector<TRGB>& aPalette, TRGB aPixel) {
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (size_t i = 0; i < aPalette.size(); ++i) {
+        const int dr = aPalette[i].r - aPixel.r, dg = aPalette[i].g - aPixel.g, db = aPalette[i].b - aPixel.b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int>(i);
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
 
 TRGB CMYK2RGB(TCMYK aPixel) {
     return CreateRGB(static_cast<uint8_t>(aPixel.k * aPixel.c / 255),

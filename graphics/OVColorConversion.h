@@ -2,9 +2,16 @@
 
 #include "graphics/OVTypes.h"
 
+#include <vector>
+
 namespace ov {
 
 // Single-pixel colour rules shared by pixel access, conversion, filling and rendering.
+
+// (R·cR + G·cG + B·cB) div 100 with the global gray coefficients (default 21, 71, 8), clamped.
+uint8_t OVGrayOf(TRGB aPixel);
+// The palette entry nearest by squared distance (the first of equals).
+uint8_t OVNearestPaletteIndex(const std::vector<TRGB>& aPalette, TRGB aPixel);
 
 // R = k·c div 255 (likewise G from m, B from y) on the stored bytes.
 TRGB CMYK2RGB(TCMYK aPixel);

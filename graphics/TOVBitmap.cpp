@@ -37,29 +37,6 @@ int64_t ThresholdFromSettings() {
     return memory > 0 ? Trunc(static_cast<double>(memory) / 1.1) : 0x2000000;
 }
 
-uint8_t GrayOf(TRGB aPixel) {
-    const TOVGlobalSettings& s = OVGlobalSettings();
-    const int32_t gray = (aPixel.r * s.GetRedToGrayCoef() + aPixel.g * s.GetGreenToGrayCoef() +
-                          aPixel.b * s.GetBlueToGrayCoef()) /
-                         100;
-    return static_cast<uint8_t>(std::clamp(gray, 0, 255));
-}
-
-// Nearest palette entry by squared distance.
-uint8_t NearestPaletteIndex(const std::vector<TRGB>& aPalette, TRGB aPixel) {
-    int best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (size_t i = 0; i < aPalette.size(); ++i) {
-        const int dr = aPalette[i].r - aPixel.r, dg = aPalette[i].g - aPixel.g, db = aPalette[i].b - aPixel.b;
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<int>(i);
-        }
-    }
-    return static_cast<uint8_t>(best);
-}
-
 // Restores the access set on scope exit.
 class TAccessScope {
 public:
@@ -668,25 +645,20 @@ void TOVBitmap::SetPixelFormat(TOVPixelFormat aValue) {
         return;
     }
     const TOVPixelFormat from = fImage.fPixelFormat;
-    const bool widen = from == ov24RGB && aValue == ov32RGB;
-    const bool narrow = from == ov32RGB && aValue == ov24RGB;
-    if (!widen && !narrow)
-        RaiseOV(TOVMessage::ovmUnsupportedPixelFormat);
     TOVBitmap old;
     MoveImageAside(old);
     const TImage& was = old.fImage;
+    // The display window of a gray image is applied by the conversion, so it is not applied again.
+    const bool windowed = (from == ov8g || from == ov16g) && GetWhiteValue() != GetBlackValue();
+    if (windowed) {
+        old.SetBlackValue(GetBlackValue());
+        old.SetWhiteValue(GetWhiteValue());
+    }
     if (Allocate(was.fWidth, was.fHeight, aValue)) {
-        for (int32_t y = 0; y < was.fHeight; ++y) {
-            const uint8_t* s = old.GetScanLine(y);
-            uint8_t* d = GetScanLine(y);
-            for (int32_t x = 0; x < was.fWidth; ++x) {
-                if (widen) {
-                    std::memcpy(d + 4 * x, s + 3 * x, 3);
-                    d[4 * x + 3] = 255;
-                } else {
-                    std::memcpy(d + 3 * x, s + 4 * x, 3);
-                }
-            }
+        CopyAndConvertFormat(&old);
+        if (windowed) {
+            SetBlackValue(0);
+            SetWhiteValue(0);
         }
     }
     fImage.fAlphaChannel = std::move(old.fImage.fAlphaChannel);
@@ -782,13 +754,13 @@ void TOVBitmap::SetPixels(int32_t x, int32_t y, TRGB aValue) {
     case ovNull:
         return;
     case ov1g:
-        SetPixels_ov1g(x, y, GrayOf(aValue) >= 128);
+        SetPixels_ov1g(x, y, OVGrayOf(aValue) >= 128);
         return;
     case ov8p:
-        PixelAt<uint8_t>(x, y) = NearestPaletteIndex(fImage.fRGBPalette, aValue);
+        PixelAt<uint8_t>(x, y) = OVNearestPaletteIndex(fImage.fRGBPalette, aValue);
         return;
     case ov8g:
-        PixelAt<uint8_t>(x, y) = GrayOf(aValue);
+        PixelAt<uint8_t>(x, y) = OVGrayOf(aValue);
         return;
     case ov16g:
         PixelAt<uint16_t>(x, y) =

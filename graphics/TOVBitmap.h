@@ -83,7 +83,11 @@ public:
 
     // ---- Geometry and storage -------------------------------------------------------------------------
     int32_t GetChannelCount() const { return fImage.fChannelCount; }
+    // Converts the pixels in place (size, alpha channel and location stay); from ovNull it only
+    // allocates.
     void SetPixelFormat(TOVPixelFormat aValue);
+    // aSource's pixels converted into this bitmap's format; nothing when the sizes differ.
+    void CopyAndConvertFormat(TOVBitmap* aSource);
     bool IsEmpty() const;
     // Width and height match, and the format unless aPixelFormat is ovNull.
     bool IsSize(int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat = TOVPixelFormat::ovNull) const;
