@@ -1,6 +1,7 @@
 // Pixel format conversion: every pair of formats, directly where a rule is given and through 24-bit
 // colour otherwise; the 1-bit dithers and the colour quantizer for palette images.
 
+#include "graphics/OVBlendKernels.h"
 #include "graphics/OVColorConversion.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cfenv>
 #include <cstring>
+#include <immintrin.h>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -185,6 +187,112 @@ private:
     std::fenv_t fSaved;
 };
 
+// The most frequent pairs with AVX2 row kernels (the same bytes as the general path, which stays the
+// reference): 24 → 32, 32 → 24 and 24 → gray. Each kernel leaves the last pixels of a row, whose wide
+// loads or stores would reach past it, to the plain loop.
+
+__attribute__((target("avx2"))) void Row24To32(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
+    // Four pixels per half: bytes b, g, r of pixel i to 4i..4i + 2, the fourth from the alpha mask.
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int32_t x = 0;
+    for (; 3 * x + 28 <= 3 * aWidth; x += 8) { // the second half's load reaches 4 bytes further
+        const __m256i v =
+            _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aSource + 3 * x + 12)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(aSource + 3 * x)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aDest + 4 * x),
+                            _mm256_or_si256(_mm256_shuffle_epi8(v, spread), opaque));
+    }
+    for (; x < aWidth; ++x) {
+        aDest[4 * x] = aSource[3 * x];
+        aDest[4 * x + 1] = aSource[3 * x + 1];
+        aDest[4 * x + 2] = aSource[3 * x + 2];
+        aDest[4 * x + 3] = 255;
+    }
+}
+
+__attribute__((target("avx2"))) void Row32To24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
+    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, //
+                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int32_t x = 0;
+    for (; 3 * x + 28 <= 3 * aWidth; x += 8) { // the second store writes 4 bytes beyond its 12
+        const __m256i v =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSource + 4 * x)), pack);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + 3 * x), _mm256_castsi256_si128(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + 3 * x + 12), _mm256_extracti128_si256(v, 1));
+    }
+    for (; x < aWidth; ++x) {
+        aDest[3 * x] = aSource[4 * x];
+        aDest[3 * x + 1] = aSource[4 * x + 1];
+        aDest[3 * x + 2] = aSource[4 * x + 2];
+    }
+}
+
+// Gray = (R·cR + G·cG + B·cB) div 100 with coefficients that keep the sum within 25500: the products
+// by multiply-add of bytes, the division as a multiply-high by 0x51EC and a shift by 5. That is
+// s × 1.000015 ÷ 100, off by less than 0.004 at 25500, while a quotient that is not whole lies at least
+// 0.01 below the next integer: the same floor.
+__attribute__((target("avx2"))) void Row24To8g(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth,
+                                               int32_t aRed, int32_t aGreen, int32_t aBlue) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i weights =
+        _mm256_set1_epi32((aBlue & 0xFF) | ((aGreen & 0xFF) << 8) | ((aRed & 0xFF) << 16));
+    const __m256i ones = _mm256_set1_epi16(1);
+    int32_t x = 0;
+    for (; 3 * x + 52 <= 3 * aWidth; x += 16) { // four 16-byte loads, the last reaching 4 bytes further
+        __m256i sums[2];
+        for (int k = 0; k < 2; ++k) {
+            const uint8_t* p = aSource + 3 * (x + 8 * k);
+            const __m256i v = _mm256_shuffle_epi8(
+                _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                spread);
+            // (b·cB + g·cG, r·cR) per pixel as 16-bit pairs, then one 32-bit sum per pixel.
+            sums[k] = _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones);
+        }
+        // Sixteen sums as words (in order after the lane fix), divided by 100.
+        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(sums[0], sums[1]), 0xD8);
+        const __m256i gray = _mm256_srli_epi16(_mm256_mulhi_epu16(words, _mm256_set1_epi16(0x51EC)), 5);
+        const __m128i bytes =
+            _mm_packus_epi16(_mm256_castsi256_si128(gray), _mm256_extracti128_si256(gray, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + x), bytes);
+    }
+    for (; x < aWidth; ++x)
+        aDest[x] = static_cast<uint8_t>(
+            (aSource[3 * x + 2] * aRed + aSource[3 * x + 1] * aGreen + aSource[3 * x] * aBlue) / 100);
+}
+
+bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
+    if (!OVHasAVX2() || OVScalarKernelsForced())
+        return false;
+    const TOVPixelFormat from = aSource.GetPixelFormat(), to = aDest.GetPixelFormat();
+    const int32_t width = aSource.GetWidth(), height = aSource.GetHeight();
+    if (from == ov24RGB && to == ov32RGB) {
+        for (int32_t y = 0; y < height; ++y)
+            Row24To32(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
+        return true;
+    }
+    if (from == ov32RGB && to == ov24RGB) {
+        for (int32_t y = 0; y < height; ++y)
+            Row32To24(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
+        return true;
+    }
+    if (from == ov24RGB && to == ov8g) {
+        const TOVGlobalSettings& settings = OVGlobalSettings();
+        const int32_t cr = settings.GetRedToGrayCoef(), cg = settings.GetGreenToGrayCoef(),
+                      cb = settings.GetBlueToGrayCoef();
+        // Byte weights up to 127 and sums that never need clamping.
+        if (cr < 0 || cg < 0 || cb < 0 || cr > 127 || cg > 127 || cb > 127 || cr + cg + cb > 100)
+            return false;
+        for (int32_t y = 0; y < height; ++y)
+            Row24To8g(aSource.GetScanLine(y), aDest.GetScanLine(y), width, cr, cg, cb);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void TOVBitmap::CopyAndConvertFormat(TOVBitmap* aSource) {
@@ -206,6 +314,11 @@ void TOVBitmap::CopyAndConvertFormat(TOVBitmap* aSource) {
             std::memcpy(GetScanLine(y), aSource->GetScanLine(y), bytes);
         if (to == ov8p)
             aSource->CopyPaletteTo(this);
+        aSource->SetAccess(access);
+        Changed();
+        return;
+    }
+    if (!window.On && ConvertCommonPair(*aSource, *this)) {
         aSource->SetAccess(access);
         Changed();
         return;

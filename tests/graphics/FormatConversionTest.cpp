@@ -1,9 +1,12 @@
 // Pixel format conversion: the rules of each pair, the dithers, the quantizer, and the two-step
 // conversions through 24-bit colour.
 
+#include "graphics/OVBlendKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 
+#include <array>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -191,4 +194,36 @@ TEST(FormatConversion, AGrayWindowIsAppliedOnceAndThenReset) {
     TOVBitmap other(2, 1, ov8g), same(3, 1, clBlack, 255);
     same.CopyAndConvertFormat(&other);
     EXPECT_EQ(same.GetPixels(0, 0), TRGB{}) << "different sizes: nothing happens";
+}
+
+// The vector row kernels of 24 ↔ 32 and 24 → gray give the bytes of the general path, on odd widths
+// (row ends the vector loops leave over) and with other gray coefficients.
+TEST(FormatConversion, TheFastPairsEqualTheGeneralPath) {
+    TOVGlobalSettings& settings = OVGlobalSettings();
+    std::mt19937 random(8);
+    for (int32_t width : {1, 7, 9, 17, 33, 100, 257})
+        for (auto [from, to] :
+             {std::pair{ov24RGB, ov32RGB}, std::pair{ov32RGB, ov24RGB}, std::pair{ov24RGB, ov8g}})
+            for (auto coefficients : {std::array{21, 71, 8}, std::array{30, 59, 11}, std::array{0, 100, 0}}) {
+                settings.SetRedToGrayCoef(coefficients[0]);
+                settings.SetGreenToGrayCoef(coefficients[1]);
+                settings.SetBlueToGrayCoef(coefficients[2]);
+                TOVBitmap source(width, 3, from);
+                for (int32_t y = 0; y < 3; ++y)
+                    for (int64_t i = 0; i < source.GetRowLen(); ++i)
+                        source.GetScanLine(y)[i] = static_cast<uint8_t>(i % 7 == 0 ? 255 : random());
+                TOVBitmap fast(width, 3, to), plain(width, 3, to);
+                fast.CopyAndConvertFormat(&source);
+                OVForceScalarKernelsForTesting(true);
+                plain.CopyAndConvertFormat(&source);
+                OVForceScalarKernelsForTesting(false);
+                const int32_t bytes = width * (to == ov32RGB ? 4 : to == ov24RGB ? 3 : 1);
+                for (int32_t y = 0; y < 3; ++y)
+                    ASSERT_EQ(
+                        std::memcmp(fast.GetScanLine(y), plain.GetScanLine(y), static_cast<size_t>(bytes)), 0)
+                        << static_cast<int>(from) << " → " << static_cast<int>(to) << ", width " << width;
+            }
+    settings.SetRedToGrayCoef(21);
+    settings.SetGreenToGrayCoef(71);
+    settings.SetBlueToGrayCoef(8);
 }
