@@ -12,6 +12,10 @@ function(ov_target_settings target)
             target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/system/SanitizerDefaults.cpp)
         endif()
     endif()
+    if(OV_FUZZ)
+        # Coverage for the fuzzer in our own code, not only in the fuzz entry points.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
 endfunction()
 
 function(ov_add_library target)

@@ -17,6 +17,7 @@
 namespace ov {
 
 class TOVCanvas;
+class TStream;
 // Frees a canvas where its type is complete, so that the bitmap's header needs only its name.
 struct TOVCanvasDeleter {
     void operator()(TOVCanvas* aCanvas) const;
@@ -164,6 +165,17 @@ public:
     // Moves the whole image into aTarget (whose image is freed) and leaves this one empty.
     void SwitchTo(TOVBitmap* aTarget);
     void Swap(TOVBitmap* aTarget);
+
+    // ---- The raw record ---------------------------------------------------------------------------------
+    // The bitmap as a raw record ("TOVBITMAPRAW", version 13610): to aStream when given (pre-sized when
+    // aStreamHasSize; answers the bytes written), else into aBuffer, which holds CalcRawSize bytes.
+    int64_t SaveRawToBufferOrStream(uint8_t* aBuffer, TStream* aStream, bool aStreamHasSize);
+    int64_t CalcRawSize();
+    // Reads a raw record from aStream when given, else from the aBufferSize bytes at aBuffer. False,
+    // with nothing changed, for a foreign signature or a negative version. Sizes beyond the bytes left
+    // raise the stream's read error; impossible values (sizes, format, palette, alignment, flags) raise
+    // "The file stream is corrupted"; both before anything is allocated.
+    bool LoadRawFromBufferOrStream(const uint8_t* aBuffer, size_t aBufferSize, TStream* aStream);
 
     // ---- Resampling ------------------------------------------------------------------------------------
     // To aNewWidth × aNewHeight: −1 is proportional to the other side, 0 unchanged, other negatives

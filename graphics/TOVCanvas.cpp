@@ -665,7 +665,8 @@ void TOVCanvas::Arc(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t 
         return;
     }
     const TGPRectF box = VectorRect(aX1, aY1, aX2, aY2);
-    const auto [start, sweep] = RayAngles(box, aX3, aY3, aX4, aY4);
+    const auto angles = RayAngles(box, aX3, aY3, aX4, aY4);
+    const float start = angles.first, sweep = angles.second;
     Outline([&](TGraphics& g, const TGPPen& p) { g.DrawArc(p, box, start, sweep); });
 }
 
@@ -676,7 +677,8 @@ void TOVCanvas::Pie(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t 
         return;
     }
     const TGPRectF box = VectorRect(aX1, aY1, aX2, aY2);
-    const auto [start, sweep] = RayAngles(box, aX3, aY3, aX4, aY4);
+    const auto angles = RayAngles(box, aX3, aY3, aX4, aY4);
+    const float start = angles.first, sweep = angles.second;
     FillShape([&](TGraphics& g, const TGPBrush& b) { g.FillPie(b, box, start, sweep); });
     if (fPen->GetWidth() > 0)
         Outline([&](TGraphics& g, const TGPPen& p) { g.DrawPie(p, box, start, sweep); });
