@@ -57,6 +57,8 @@ enum class TResampleFilter : uint8_t {
 };
 
 enum class TOVAntialiasMode : uint8_t { ovrNone, ovrFast, ovrBilinear, ovrBicubic };
+enum class TOVFlipDir : uint8_t { fdNone, fdHorizontal, fdVertical };
+using TOVPixelFormatSet = TSet<TOVPixelFormat>;
 
 // The pixel records, packed as they lie in rows.
 #pragma pack(push, 1)

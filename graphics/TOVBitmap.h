@@ -166,6 +166,40 @@ public:
     void SwitchTo(TOVBitmap* aTarget);
     void Swap(TOVBitmap* aTarget);
 
+    // ---- Filling, alpha and simple geometry -------------------------------------------------------------
+    // Every pixel from aValue read by format: gray levels and indexes as numbers (truncated), colours as
+    // platform colours, floats as is. Full tells whether that is the format's maximum.
+    void Fill(double aValue);
+    // The colour, and the alpha where it lives (the fourth bytes of ov32RGB, else the alpha channel).
+    void Fill(TRGBA aValue);
+    // The inclusive rectangle, clamped to the image.
+    void FillRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, double aValue);
+    // The alpha (or, on an alpha channel, its own bytes) set to aValue, or with aScaled each byte a made
+    // min(255, Round(a × aValue ÷ 255)).
+    void AlphaFill(uint8_t aValue, bool aScaled = false);
+    void AlphaFillRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, uint8_t aValue,
+                       bool aScaled = false);
+    // Frees the alpha channel; with aMerge an ov24RGB image is first blended onto aBackgroundColor:
+    // c := bg + ⌊(c − bg) × a ÷ 256⌋.
+    void RemoveAlphaChannel(bool aMerge = false, TColor aBackgroundColor = clWhite);
+    // Moves alpha from the fourth bytes into the alpha channel (aRGBAtoAlpha) or back.
+    void SynchronizeRGBA(bool aRGBAtoAlpha, bool aUpdatePixelFormat);
+    // Keeps the inclusive rectangle, which may reach beyond the image (new area aFillColor, or left as
+    // allocated for clNone; new alpha opaque).
+    void Crop(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TColor aFillColor = clNone);
+    void Crop(const TRect& aRect, TColor aFillColor = clNone) {
+        Crop(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom, aFillColor);
+    }
+    void Flip(TOVFlipDir aDir);
+    // True when aAllowed is empty or holds the format; else with aAutoConvert converts to the preferred
+    // allowed format and answers True.
+    bool CheckFormat(TOVPixelFormatSet aAllowed, bool aAutoConvert);
+    // Pixels whose channels all lie between aMin and aMax (or within aTolerance of aColor) get aAlpha.
+    void SetTransparentColors(TRGB aMin, TRGB aMax, uint8_t aAlpha);
+    void SetTransparentColors(TRGB aColor, int32_t aTolerance, uint8_t aAlpha);
+    // On an ov24RGB image with an alpha channel, pixels whose alpha lies in aMinAlpha..aMaxAlpha get aColor.
+    void SetColorFromAlpha(uint8_t aMinAlpha, uint8_t aMaxAlpha, TRGB aColor);
+
     // ---- The raw record ---------------------------------------------------------------------------------
     // The bitmap as a raw record ("TOVBITMAPRAW", version 13610): to aStream when given (pre-sized when
     // aStreamHasSize; answers the bytes written), else into aBuffer, which holds CalcRawSize bytes.
