@@ -58,6 +58,9 @@ enum class TResampleFilter : uint8_t {
 
 enum class TOVAntialiasMode : uint8_t { ovrNone, ovrFast, ovrBilinear, ovrBicubic };
 enum class TOVFlipDir : uint8_t { fdNone, fdHorizontal, fdVertical };
+enum class TOVHAlign : uint8_t { ovhLeft, ovhCenter, ovhRight };
+enum class TOVVAlign : uint8_t { ovvTop, ovvCenter, ovvBottom };
+enum class TOVMergeMethod : uint8_t { ovmmMax, ovmmMin, ovmmAdd, ovmmSubtract, ovmmReplaceWithSrc };
 using TOVPixelFormatSet = TSet<TOVPixelFormat>;
 
 // The pixel records, packed as they lie in rows.

@@ -200,6 +200,43 @@ public:
     // On an ov24RGB image with an alpha channel, pixels whose alpha lies in aMinAlpha..aMaxAlpha get aColor.
     void SetColorFromAlpha(uint8_t aMinAlpha, uint8_t aMaxAlpha, TRGB aColor);
 
+    // ---- Rectangles, canvas size and alpha edges ---------------------------------------------------------
+    // Copies a rectangle into aDest without scaling (clipped to both); with aCopyAlpha the source alpha is
+    // copied (ovmmReplaceWithSrc) or merged into aDest's alpha first. Equal formats copy pixels, ov1g to
+    // ov24RGB as black and white. aEllipticalCopy keeps to the inscribed ellipse.
+    void CopyToEx(TOVBitmap* aDest, int32_t aSrcX, int32_t aSrcY, int32_t aDstX, int32_t aDstY,
+                  int32_t aRectWidth, int32_t aRectHeight, bool aCopyAlpha, TOVMergeMethod aAlphaMerge,
+                  bool aEllipticalCopy);
+    void CopyRectTo(TOVBitmap* aDest, int32_t aSrcX, int32_t aSrcY, int32_t aDstX, int32_t aDstY,
+                    int32_t aRectWidth, int32_t aRectHeight, bool aCopyAlpha) {
+        CopyToEx(aDest, aSrcX, aSrcY, aDstX, aDstY, aRectWidth, aRectHeight, aCopyAlpha,
+                 TOVMergeMethod::ovmmReplaceWithSrc, false);
+    }
+    // ov8g into ov8g byte by byte with aMergeMethod (other formats: copied into aDest's alpha channel).
+    void MergeRectTo(TOVBitmap* aDest, int32_t aSrcX, int32_t aSrcY, int32_t aDstX, int32_t aDstY,
+                     int32_t aRectWidth, int32_t aRectHeight, TOVMergeMethod aMergeMethod,
+                     double aMergePercent, bool aEllipticalMerge);
+    // MergeRectTo between the two alpha channels.
+    void MergeAlphaRectTo(TOVBitmap* aDest, int32_t aSrcX, int32_t aSrcY, int32_t aDstX, int32_t aDstY,
+                          int32_t aRectWidth, int32_t aRectHeight, TOVMergeMethod aMergeMethod,
+                          double aMergePercent);
+    // A new canvas size at the same pixel scale, the image placed by the alignments, the new area
+    // aBackgroundValue (as Fill reads it) with alpha aFillAlpha. "Invalid size" for negative sizes.
+    void Resize(int32_t aNewWidth, int32_t aNewHeight, double aBackgroundValue, uint8_t aFillAlpha,
+                TOVHAlign aHorizAlign, TOVVAlign aVertAlign);
+    // Adds (or with negative amounts removes) columns and rows on each side.
+    void Resize(int32_t aAddLeft, int32_t aAddTop, int32_t aAddRight, int32_t aAddBottom,
+                double aBackgroundValue, uint8_t aFillAlpha);
+    // Moves the inclusive rectangle to (aDstX, aDstY); with aFillSource the vacated area gets
+    // aBackgroundValue.
+    void MoveRegion(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t aDstX, int32_t aDstY,
+                    double aBackgroundValue, bool aFillSource);
+    // Crops to the pixels with alpha above aMaxAlpha; false (and nothing changes) when there are none.
+    bool CropAlpha(uint8_t aMaxAlpha = 0);
+    // Lets opaque areas fade in over aFeatherDepth pixels from transparent ones; without aQuick a
+    // smoothing pass follows.
+    void FeatherAlphaEdges(int32_t aFeatherDepth, bool aQuick);
+
     // ---- The raw record ---------------------------------------------------------------------------------
     // The bitmap as a raw record ("TOVBITMAPRAW", version 13610): to aStream when given (pre-sized when
     // aStreamHasSize; answers the bytes written), else into aBuffer, which holds CalcRawSize bytes.

@@ -191,8 +191,9 @@ bool TOVBitmap::LoadRawFromBufferOrStream(const uint8_t* aBuffer, size_t aBuffer
     const auto enableOffsets = in.Get<uint8_t>();
     const auto contrast = in.Get<int32_t>();
     const auto alignment = in.Get<int32_t>();
-    if (width < 0 || height < 0 || format >= kOVPixelFormatCount || full > 1 || enableOffsets > 1 ||
-        paletteUsed < 0 || paletteUsed > 256 || alignment <= 0 || alignment > 1024 || alignment % 8 != 0)
+    if (width < 0 || height < 0 || (width == 0) != (height == 0) || format >= kOVPixelFormatCount ||
+        full > 1 || enableOffsets > 1 || paletteUsed < 0 || paletteUsed > 256 || alignment <= 0 ||
+        alignment > 1024 || alignment % 8 != 0)
         Corrupt();
     const auto pixelFormat = static_cast<TOVPixelFormat>(format);
     const int64_t rowLen = RowLength(width, BitsPerPixel(pixelFormat), alignment);
@@ -219,7 +220,7 @@ bool TOVBitmap::LoadRawFromBufferOrStream(const uint8_t* aBuffer, size_t aBuffer
     // Row buffers only for rows that exist: need() has bounded them by the bytes left.
     std::vector<uint8_t> row(height > 0 ? static_cast<size_t>(rowLen) : 0);
     const int64_t ownRowLen = GetRowLen();
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = 0; y < height && rowLen > 0; ++y) { // a format without pixels has no rows
         in.Read(row.data(), row.size());
         if (y < GetHeight())
             std::memcpy(GetScanLine(y), row.data(), static_cast<size_t>(std::min(rowLen, ownRowLen)));
