@@ -61,6 +61,7 @@ enum class TOVFlipDir : uint8_t { fdNone, fdHorizontal, fdVertical };
 enum class TOVHAlign : uint8_t { ovhLeft, ovhCenter, ovhRight };
 enum class TOVVAlign : uint8_t { ovvTop, ovvCenter, ovvBottom };
 enum class TOVMergeMethod : uint8_t { ovmmMax, ovmmMin, ovmmAdd, ovmmSubtract, ovmmReplaceWithSrc };
+enum class TOVGradientDir : uint8_t { gdHorizontal, gdVertical };
 using TOVPixelFormatSet = TSet<TOVPixelFormat>;
 
 // The pixel records, packed as they lie in rows.

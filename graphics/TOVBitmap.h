@@ -237,6 +237,34 @@ public:
     // smoothing pass follows.
     void FeatherAlphaEdges(int32_t aFeatherDepth, bool aQuick);
 
+    // ---- Gradients, masks and layer effects
+    // ----------------------------------------------------------------- Linear ramps from aStart to aEnd
+    // across the inclusive rectangle: numbers for gray and float formats, platform colours per channel for
+    // colour formats (and alpha values for the alpha ramps).
+    void GradientFillRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, double aStart, double aEnd,
+                          TOVGradientDir aDirection);
+    void GradientFill(double aStart, double aEnd, TOVGradientDir aDirection) {
+        GradientFillRect(0, 0, GetWidth() - 1, GetHeight() - 1, aStart, aEnd, aDirection);
+    }
+    void AlphaFillRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, uint8_t aStart, uint8_t aEnd,
+                       TOVGradientDir aDirection);
+    void AlphaFill(uint8_t aStart, uint8_t aEnd, TOVGradientDir aDirection) {
+        AlphaFillRect(0, 0, GetWidth() - 1, GetHeight() - 1, aStart, aEnd, aDirection);
+    }
+    // The pixels aMask selects, into aDest at the size of the mask's bounding box (filled with aBackground
+    // first, or with the box's own pixels without one).
+    void CopyWithMask1(TOVBitmap* aDest, const TOVMask& aSourceMask, TColor aBackground);
+    void CopyWithMask1(TOVBitmap* aDest, const TOVMask& aSourceMask);
+    // The pixels aDestMask selects, into aDest at the same coordinates, with their alpha.
+    void CopyWithMask2(TOVBitmap* aDest, const TOVMask& aDestMask);
+    // A drop shadow around the opaque part of an ov24RGB image with alpha (see the layer effects).
+    void ApplySoftShadow(int32_t aOffsetX, int32_t aOffsetY, int32_t aAlphaThreshold, TRGB aShadowColor,
+                         bool aEnlarge, int32_t aIntensity, double aRadius);
+    // A tint of the inner edges of the opaque part.
+    void ApplyInnerGlow(int32_t aOffsetX, int32_t aOffsetY, TRGB aGlowColor, double aRadius);
+    // The whole image at (aX, aY) on a platform canvas, alpha flattened onto white.
+    void DrawToCanvas(TCanvas* aDestCanvas, int32_t aX, int32_t aY);
+
     // ---- The raw record ---------------------------------------------------------------------------------
     // The bitmap as a raw record ("TOVBITMAPRAW", version 13610): to aStream when given (pre-sized when
     // aStreamHasSize; answers the bytes written), else into aBuffer, which holds CalcRawSize bytes.
