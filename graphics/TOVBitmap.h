@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -264,6 +265,19 @@ public:
     void ApplyInnerGlow(int32_t aOffsetX, int32_t aOffsetY, TRGB aGlowColor, double aRadius);
     // The whole image at (aX, aY) on a platform canvas, alpha flattened onto white.
     void DrawToCanvas(TCanvas* aDestCanvas, int32_t aX, int32_t aY);
+
+    // ---- Rotation -----------------------------------------------------------------------------------------
+    // Rotates by aAngle degrees (counter-clockwise as displayed) around the centre into a canvas that holds
+    // the whole turned image, the rest aBackgroundColor (clNone: transparent). ovrNone takes nearest
+    // pixels; ovrBilinear and ovrBicubic interpolate ov24RGB images (other formats take nearest pixels).
+    void Rotate(double aAngle, TOVAntialiasMode aAntialiasMode = TOVAntialiasMode::ovrBilinear,
+                TColor aBackgroundColor = clBlack);
+    void Rotate(double aAngle, bool aAntiAlias, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor) {
+        Rotate(aAngle, aAntiAlias ? aAntialiasMode : TOVAntialiasMode::ovrNone, aBackgroundColor);
+    }
+    // Rotate with a progress report (0 to 100) as the rows are done.
+    void RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
+                  const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender);
 
     // ---- The raw record ---------------------------------------------------------------------------------
     // The bitmap as a raw record ("TOVBITMAPRAW", version 13610): to aStream when given (pre-sized when

@@ -1,0 +1,93 @@
+// Rotation: canvas sizes, the direction, interpolation and the uncovered corners.
+
+#include "graphics/TOVBitmap.h"
+#include "graphics/TOVGlobalSettings.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace ov;
+using enum TOVPixelFormat;
+using enum TOVAntialiasMode;
+
+TEST(Rotate, AQuarterTurnCounterClockwiseMovesEveryPixelExactly) {
+    TOVBitmap b(3, 2, ov24RGB);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            b.SetPixels(x, y, CreateRGB(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0));
+    b.Rotate(90, ovrNone, clBlack);
+    ASSERT_TRUE(b.IsSize(2, 3, ov24RGB));
+    // Counter-clockwise: the top row becomes the left column, read bottom to top.
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            EXPECT_EQ(b.GetPixels(x, y), CreateRGB(static_cast<uint8_t>(2 - y), static_cast<uint8_t>(x), 0))
+                << x << ", " << y;
+}
+
+TEST(Rotate, ThePixelsOfAConstantImageStayAndTheCornersTakeTheBackground) {
+    for (TOVAntialiasMode mode : {ovrNone, ovrBilinear, ovrBicubic}) {
+        TOVBitmap b(40, 20, RGB(100, 150, 200), 255);
+        b.DetachAlphaChannel(false);
+        b.Rotate(30, mode, clRed);
+        const double a = 30 * M_PI / 180;
+        EXPECT_EQ(b.GetWidth(), static_cast<int32_t>(std::lround(std::cos(a) * 40 + std::sin(a) * 20)));
+        EXPECT_EQ(b.GetHeight(), static_cast<int32_t>(std::lround(std::sin(a) * 40 + std::cos(a) * 20)));
+        EXPECT_EQ(b.GetPixels(b.GetWidth() / 2, b.GetHeight() / 2), CreateRGB(100, 150, 200))
+            << static_cast<int>(mode);
+        EXPECT_EQ(b.GetPixels(0, 0), CreateRGB(255, 0, 0)) << "an uncovered corner";
+        EXPECT_EQ(b.GetAlphaChannelOpt(), nullptr)
+            << "no alpha when there was none and the corners are coloured";
+    }
+    TOVBitmap none(10, 10, RGB(1, 2, 3), 255);
+    none.DetachAlphaChannel(false);
+    none.Rotate(45, ovrBilinear, clNone);
+    ASSERT_NE(none.GetAlphaChannelOpt(), nullptr);
+    EXPECT_EQ(none.GetAlpha(0, 0), 0) << "transparent corners";
+    EXPECT_EQ(none.GetAlpha(none.GetWidth() / 2, none.GetHeight() / 2), 255);
+    EXPECT_FALSE(none.GetAlphaChannel()->GetFull());
+}
+
+TEST(Rotate, TheAlphaTurnsWithTheImageAndProgressIsReported) {
+    TOVBitmap b(4, 2, RGB(9, 9, 9), 255);
+    b.SetAlpha(0, 0, 17);
+    int last = -1, calls = 0;
+    b.RotateEx(
+        180, ovrNone, clBlack, [&](TObject*, int32_t aPercent) { last = aPercent, ++calls; }, nullptr);
+    EXPECT_EQ(b.GetAlpha(3, 1), 17) << "a half turn puts the top left at the bottom right";
+    EXPECT_EQ(last, 100);
+    EXPECT_GE(calls, 2);
+    TOVBitmap same(3, 3, ov8g);
+    same.Rotate(0);
+    EXPECT_TRUE(same.IsSize(3, 3));
+}
+
+TEST(Rotate, ThreadsGiveTheSameBytes) {
+    TOVGlobalSettings& settings = OVGlobalSettings();
+    const int32_t maxThreads = settings.GetImageProcMaxThreads();
+    TOVBitmap source(301, 257, ov24RGB);
+    for (int32_t y = 0; y < 257; ++y)
+        for (int32_t x = 0; x < 301; ++x)
+            source.SetPixels(x, y,
+                             CreateRGB(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3),
+                                       static_cast<uint8_t>(x ^ y)));
+    source.SetAlpha(10, 10, 5);
+    for (TOVAntialiasMode mode : {ovrNone, ovrBilinear, ovrBicubic}) {
+        TOVBitmap one(&source), two(&source);
+        settings.SetImageProcMaxThreads(1);
+        one.Rotate(33, mode, clNone);
+        settings.SetImageProcMaxThreads(2);
+        two.Rotate(33, mode, clNone);
+        ASSERT_TRUE(one.IsSize(two.GetWidth(), two.GetHeight()));
+        for (int32_t y = 0; y < one.GetHeight(); ++y) {
+            ASSERT_EQ(
+                std::memcmp(one.GetScanLine(y), two.GetScanLine(y), static_cast<size_t>(one.GetWidth()) * 3),
+                0)
+                << static_cast<int>(mode) << ", row " << y;
+            ASSERT_EQ(std::memcmp(one.GetAlphaChannel()->GetScanLine(y),
+                                  two.GetAlphaChannel()->GetScanLine(y), static_cast<size_t>(one.GetWidth())),
+                      0);
+        }
+    }
+    settings.SetImageProcMaxThreads(maxThreads);
+}
