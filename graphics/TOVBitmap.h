@@ -279,6 +279,10 @@ public:
     void RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
                   const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender);
 
+private:
+    void RotateByShears(double aAngle, TColor aBackgroundColor);
+
+public:
     // ---- The raw record ---------------------------------------------------------------------------------
     // The bitmap as a raw record ("TOVBITMAPRAW", version 13610): to aStream when given (pre-sized when
     // aStreamHasSize; answers the bytes written), else into aBuffer, which holds CalcRawSize bytes.

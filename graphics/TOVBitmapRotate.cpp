@@ -41,10 +41,144 @@ struct TMapping {
 
 } // namespace
 
+namespace {
+
+// A plane of pixels (1 or 3 bytes) in plain memory for the shears.
+struct TPlane {
+    int32_t Width = 0, Height = 0, Bytes = 3;
+    std::vector<uint8_t> Data;
+    uint8_t* At(int32_t x, int32_t y) { return Data.data() + (static_cast<size_t>(y) * Width + x) * Bytes; }
+};
+
+// Moves each line of aIn (rows when aRows, else columns) by a real offset into a plane of aOutSize
+// along that direction; the fraction f (in 4096ths) blends each pixel with the one before it,
+// (p₁ × f + p₂ × (4096 − f) + 2048) div 4096, the plane's ends and the uncovered area being aBackground.
+TPlane Shear(TPlane& aIn, bool aRows, int32_t aOutSize, double aSlope, const uint8_t* aBackground) {
+    TPlane out;
+    out.Bytes = aIn.Bytes;
+    out.Width = aRows ? aOutSize : aIn.Width;
+    out.Height = aRows ? aIn.Height : aOutSize;
+    out.Data.resize(static_cast<size_t>(out.Width) * out.Height * out.Bytes);
+    const int32_t lines = aRows ? aIn.Height : aIn.Width, length = aRows ? aIn.Width : aIn.Height;
+    const double centre = (lines - 1) / 2.0, base = (aOutSize - length) / 2.0;
+    for (int32_t line = 0; line < lines; ++line) {
+        const double offset = base + aSlope * (line - centre);
+        const auto whole = static_cast<int32_t>(std::floor(offset));
+        const auto f = static_cast<int32_t>(Round((offset - whole) * 4096));
+        auto in = [&](int32_t i) -> const uint8_t* {
+            if (i < 0 || i >= length)
+                return aBackground;
+            return aRows ? aIn.At(i, line) : aIn.At(line, i);
+        };
+        for (int32_t j = 0; j < aOutSize; ++j) {
+            uint8_t* target = aRows ? out.At(j, line) : out.At(line, j);
+            const int32_t i = j - whole; // out[j] blends in[i − 1] (weight f) and in[i]
+            if (i < 0 || i > length) {
+                std::memcpy(target, aBackground, static_cast<size_t>(out.Bytes));
+                continue;
+            }
+            const uint8_t* p1 = in(i - 1);
+            const uint8_t* p2 = in(i);
+            for (int32_t c = 0; c < out.Bytes; ++c)
+                target[c] = static_cast<uint8_t>((p1[c] * f + p2[c] * (4096 - f) + 2048) / 4096);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The three-shear rotation of ovrFast (and of the interpolating modes at whole quarter turns): exact
+// quarter turns first, then horizontal, vertical and horizontal shears by tan(a ÷ 2), sin a, tan(a ÷ 2).
+void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
+    // Thousandths of a degree, then whole quarter turns until −45° ≤ a ≤ 45°.
+    int64_t thousandths = Trunc(aAngle * 1000) % 360000;
+    if (thousandths < 0)
+        thousandths += 360000;
+    int64_t quarters = (thousandths + 45000) / 90000;
+    const double rest = (thousandths - quarters * 90000) / 1000.0;
+    for (quarters %= 4; quarters > 0; --quarters)
+        RotateEx(90, TOVAntialiasMode::ovrNone, aBackgroundColor, nullptr, nullptr);
+    if (rest == 0)
+        return;
+    const double a = rest * M_PI / 180;
+    const double tanHalf = std::tan(a / 2), sinA = std::sin(a);
+    const double t = std::fabs(tanHalf), s = std::fabs(sinA);
+    const int32_t W = GetWidth(), H = GetHeight();
+    const auto W1 = static_cast<int32_t>(Round(H * t + W + 1));
+    const auto dy = static_cast<int32_t>(Round((W1 - W) * s));
+    const auto H2 = static_cast<int32_t>(Round(W1 * s + H + 1));
+    const auto dx = static_cast<int32_t>(Round((H2 - H - dy) * t));
+    const int32_t H3 = H2 - 2 * dy;
+    const auto W3 = static_cast<int32_t>(Round(H3 * t + W1 + 1 - 2 * dx));
+    const bool transparent = aBackgroundColor == clNone;
+    const TRGB bg = TColor2TRGB(transparent ? clBlack : aBackgroundColor);
+    // Colour (24-bit) and alpha planes; the shears run the same way over both.
+    auto load = [&](TOVBitmap& aFrom, int32_t aBytes) {
+        TPlane plane;
+        plane.Width = W;
+        plane.Height = H;
+        plane.Bytes = aBytes;
+        plane.Data.resize(static_cast<size_t>(W) * H * aBytes);
+        for (int32_t y = 0; y < H; ++y)
+            std::memcpy(plane.At(0, y), aFrom.GetScanLine(y), static_cast<size_t>(W) * aBytes);
+        return plane;
+    };
+    // Forward shears: x += tan(a ÷ 2)·y, y −= sin a·x, x += tan(a ÷ 2)·y (positions from the centres).
+    auto turn = [&](TPlane aPlane, const uint8_t* aBackground) {
+        TPlane first = Shear(aPlane, true, W1, tanHalf, aBackground);
+        TPlane second = Shear(first, false, H2, -sinA, aBackground);
+        TPlane cropped;
+        cropped.Width = W1;
+        cropped.Height = H3;
+        cropped.Bytes = second.Bytes;
+        cropped.Data.assign(second.Data.begin() + static_cast<std::ptrdiff_t>(dy) * W1 * second.Bytes,
+                            second.Data.begin() + static_cast<std::ptrdiff_t>(dy + H3) * W1 * second.Bytes);
+        return Shear(cropped, true, W3, tanHalf, aBackground);
+    };
+    const uint8_t colourBackground[3] = {bg.b, bg.g, bg.r};
+    const TPlane colour = turn(load(*this, 3), colourBackground);
+    TOVBitmap* alpha = GetAlphaChannelOpt();
+    std::unique_ptr<TOVBitmap> turnedAlpha;
+    if ((alpha && alpha->IsSize(W, H)) || transparent) {
+        const uint8_t clear = 0;
+        TPlane alphaPlane;
+        if (alpha && alpha->IsSize(W, H)) {
+            alphaPlane = load(*alpha, 1);
+        } else {
+            alphaPlane.Width = W;
+            alphaPlane.Height = H;
+            alphaPlane.Bytes = 1;
+            alphaPlane.Data.assign(static_cast<size_t>(W) * H, 255);
+        }
+        TPlane turnedPlane = turn(std::move(alphaPlane), &clear);
+        turnedAlpha = CreateAsAlphaChannel(W3, H3, TOVLocation::ovMemory);
+        for (int32_t y = 0; y < H3; ++y)
+            std::memcpy(turnedAlpha->GetScanLine(y), turnedPlane.At(0, y), static_cast<size_t>(W3));
+        turnedAlpha->SyncFull();
+    }
+    TOVBitmap turned(W3, H3, ov24RGB);
+    for (int32_t y = 0; y < H3; ++y)
+        std::memcpy(turned.GetScanLine(y), const_cast<TPlane&>(colour).At(0, y), static_cast<size_t>(W3) * 3);
+    if (turnedAlpha)
+        turned.ReplaceAlphaChannel(std::move(turnedAlpha));
+    std::swap(fImage, turned.fImage);
+    Changed();
+}
+
 void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
                          const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender) {
     if (aAngle == 0 || IsEmpty())
         return;
+    // ovrFast, and the interpolating modes at whole quarter turns, turn 24-bit images by shears.
+    const bool quarterTurns = std::fmod(aAngle, 90.0) == 0;
+    if (GetPixelFormat() == ov24RGB &&
+        (aAntialiasMode == ovrFast || (aAntialiasMode != ovrNone && quarterTurns))) {
+        RotateByShears(aAngle, aBackgroundColor);
+        if (aOnProgress)
+            aOnProgress(aSender, 100);
+        return;
+    }
     const int32_t w = GetWidth(), h = GetHeight();
     const double a = aAngle * M_PI / 180;
     const double c = std::cos(a), s = std::sin(a);

@@ -91,3 +91,48 @@ TEST(Rotate, ThreadsGiveTheSameBytes) {
     }
     settings.SetImageProcMaxThreads(maxThreads);
 }
+
+// ovrFast: quarter turns, then three shears; at 30° a 40 x 20 image gives W1 = Round(20·tan 15° + 41) = 46,
+// dy = 3, H2 = 44, dx = Round(21·tan 15°) = 6, H3 = 38 and W3 = Round(38·tan 15° + 35) = 45.
+TEST(Rotate, FastShearsGiveTheSpecifiedCanvasAndTurnTheSameWay) {
+    TOVBitmap b(40, 20, RGB(50, 60, 70), 255);
+    b.DetachAlphaChannel(false);
+    b.Rotate(30, ovrFast, clWhite);
+    ASSERT_TRUE(b.IsSize(45, 38, ov24RGB));
+    EXPECT_EQ(b.GetPixels(22, 19), CreateRGB(50, 60, 70)) << "equal neighbours blend to themselves";
+    EXPECT_EQ(b.GetPixels(0, 0), CreateRGB(255, 255, 255));
+
+    // A mark right of the centre moves up when turned counter-clockwise.
+    TOVBitmap marked(41, 41, RGB(255, 255, 255), 255);
+    marked.DetachAlphaChannel(false);
+    for (int32_t y = 19; y <= 21; ++y)
+        for (int32_t x = 33; x <= 35; ++x)
+            marked.SetPixels(x, y, CreateRGB(0, 0, 0));
+    marked.Rotate(30, ovrFast, clWhite);
+    int32_t darkX = 0, darkY = 0, darkest = 256 * 3;
+    for (int32_t y = 0; y < marked.GetHeight(); ++y)
+        for (int32_t x = 0; x < marked.GetWidth(); ++x) {
+            const TRGB p = marked.GetPixels(x, y);
+            if (p.r + p.g + p.b < darkest) {
+                darkest = p.r + p.g + p.b;
+                darkX = x;
+                darkY = y;
+            }
+        }
+    EXPECT_GT(darkX, marked.GetWidth() / 2);
+    EXPECT_LT(darkY, marked.GetHeight() / 2 - 3) << "up: counter-clockwise";
+
+    // Whole quarter turns are exact with the interpolating modes too.
+    TOVBitmap quarter(3, 2, ov24RGB), plain(3, 2, ov24RGB);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x) {
+            quarter.SetPixels(x, y, CreateRGB(static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 90), 3));
+            plain.SetPixels(x, y, quarter.GetPixels(x, y));
+        }
+    quarter.Rotate(-270, ovrBicubic, clBlack);
+    plain.Rotate(90, ovrNone, clBlack);
+    ASSERT_TRUE(quarter.IsSize(2, 3));
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            EXPECT_EQ(quarter.GetPixels(x, y), plain.GetPixels(x, y)) << x << ", " << y;
+}
