@@ -136,8 +136,23 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
                             second.Data.begin() + static_cast<std::ptrdiff_t>(dy + H3) * W1 * second.Bytes);
         return Shear(cropped, true, W3, tanHalf, aBackground);
     };
+    // A 1-bit image turns as a plane of 0 and 255 and comes back by the middle: 128 and above is white.
+    const bool oneBit = GetPixelFormat() == ov1g;
+    TPlane source;
+    if (oneBit) {
+        source.Width = W;
+        source.Height = H;
+        source.Bytes = 1;
+        source.Data.resize(static_cast<size_t>(W) * H);
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                *source.At(x, y) = GetPixels_ov1g(x, y) ? 255 : 0;
+    } else {
+        source = load(*this, 3);
+    }
     const uint8_t colourBackground[3] = {bg.b, bg.g, bg.r};
-    const TPlane colour = turn(load(*this, 3), colourBackground);
+    const uint8_t grayBackground = static_cast<uint8_t>((bg.r + bg.g + bg.b) / 3 >= 128 ? 255 : 0);
+    const TPlane colour = turn(std::move(source), oneBit ? &grayBackground : colourBackground);
     TOVBitmap* alpha = GetAlphaChannelOpt();
     std::unique_ptr<TOVBitmap> turnedAlpha;
     if ((alpha && alpha->IsSize(W, H)) || transparent) {
@@ -157,9 +172,18 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
             std::memcpy(turnedAlpha->GetScanLine(y), turnedPlane.At(0, y), static_cast<size_t>(W3));
         turnedAlpha->SyncFull();
     }
-    TOVBitmap turned(W3, H3, ov24RGB);
-    for (int32_t y = 0; y < H3; ++y)
-        std::memcpy(turned.GetScanLine(y), const_cast<TPlane&>(colour).At(0, y), static_cast<size_t>(W3) * 3);
+    TOVBitmap turned(W3, H3, oneBit ? ov1g : ov24RGB);
+    for (int32_t y = 0; y < H3; ++y) {
+        const uint8_t* row = const_cast<TPlane&>(colour).At(0, y);
+        if (!oneBit) {
+            std::memcpy(turned.GetScanLine(y), row, static_cast<size_t>(W3) * 3);
+            continue;
+        }
+        std::fill_n(turned.GetScanLine(y), (W3 + 7) / 8, 0);
+        for (int32_t x = 0; x < W3; ++x)
+            if (row[x] >= 128)
+                turned.SetPixels_ov1g(x, y, true);
+    }
     if (turnedAlpha)
         turned.ReplaceAlphaChannel(std::move(turnedAlpha));
     std::swap(fImage, turned.fImage);
@@ -170,9 +194,9 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
                          const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender) {
     if (aAngle == 0 || IsEmpty())
         return;
-    // ovrFast, and the interpolating modes at whole quarter turns, turn 24-bit images by shears.
+    // ovrFast, and the interpolating modes at whole quarter turns, turn 24-bit and 1-bit images by shears.
     const bool quarterTurns = std::fmod(aAngle, 90.0) == 0;
-    if (GetPixelFormat() == ov24RGB &&
+    if ((GetPixelFormat() == ov24RGB || GetPixelFormat() == ov1g) &&
         (aAntialiasMode == ovrFast || (aAntialiasMode != ovrNone && quarterTurns))) {
         RotateByShears(aAngle, aBackgroundColor);
         if (aOnProgress)

@@ -227,3 +227,17 @@ TEST(FormatConversion, TheFastPairsEqualTheGeneralPath) {
     settings.SetGreenToGrayCoef(71);
     settings.SetBlueToGrayCoef(8);
 }
+
+// On the platform bitmap place the conversions its formats allow happen there, with the same rules.
+TEST(FormatConversion, ThePlatformBitmapPlaceConvertsInPlace) {
+    for (TOVPixelFormat to : {ov8g, ov1g, ov32RGB}) {
+        auto b = Colours(ov24RGB);
+        b->SetLocation(TOVLocation::ovTBitmap);
+        ASSERT_EQ(b->GetLocation(), TOVLocation::ovTBitmap);
+        auto expected = Colours(to);
+        b->SetPixelFormat(to);
+        EXPECT_EQ(b->GetLocation(), TOVLocation::ovTBitmap) << static_cast<int>(to);
+        for (int32_t x = 0; x < static_cast<int32_t>(kColours.size()); ++x)
+            EXPECT_EQ(b->GetPixels(x, 0), expected->GetPixels(x, 0)) << static_cast<int>(to) << " at " << x;
+    }
+}

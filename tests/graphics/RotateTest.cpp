@@ -136,3 +136,12 @@ TEST(Rotate, FastShearsGiveTheSpecifiedCanvasAndTurnTheSameWay) {
         for (int32_t x = 0; x < 2; ++x)
             EXPECT_EQ(quarter.GetPixels(x, y), plain.GetPixels(x, y)) << x << ", " << y;
 }
+
+TEST(Rotate, OneBitImagesShearToo) {
+    TOVBitmap bits(40, 20, ov1g);
+    bits.Fill(1);
+    bits.Rotate(30, ovrFast, clBlack);
+    ASSERT_TRUE(bits.IsSize(45, 38, ov1g));
+    EXPECT_TRUE(bits.GetPixels_ov1g(22, 19)) << "white inside";
+    EXPECT_FALSE(bits.GetPixels_ov1g(0, 0)) << "black corners";
+}
