@@ -22,16 +22,6 @@ using enum TOVPixelFormat;
 
 namespace {
 
-// Cubic convolution with a = −1.
-double Cubic(double x) {
-    x = std::fabs(x);
-    if (x <= 1)
-        return x * x * x - 2 * x * x + 1;
-    if (x <= 2)
-        return -x * x * x + 5 * x * x - 8 * x + 4;
-    return 0;
-}
-
 struct TTaps {
     std::vector<int32_t> Start; // per destination index, into Pixel and Weight
     std::vector<int32_t> Pixel;
@@ -52,7 +42,7 @@ TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
         double sum = 0;
         const size_t begin = taps.Weight.size();
         for (int32_t j = first; j <= last; ++j) {
-            const double k = aBicubic ? Cubic((p - j) / stretch) : tent((p - j) / stretch);
+            const double k = aBicubic ? OVCubicKernel((p - j) / stretch) : tent((p - j) / stretch);
             if (k == 0)
                 continue;
             taps.Pixel.push_back(std::clamp(j, 0, aSourceSize - 1));

@@ -65,6 +65,15 @@ double Box(double x) {
 
 } // namespace
 
+double OVCubicKernel(double aX) {
+    const double x = std::fabs(aX);
+    if (x <= 1)
+        return x * x * x - 2 * x * x + 1;
+    if (x <= 2)
+        return -x * x * x + 5 * x * x - 8 * x + 4;
+    return 0;
+}
+
 const TOVFilterKernel* OVFilterKernel(TResampleFilter aFilter) {
     static const TOVFilterKernel kernels[] = {{Triangle, 1}, {Hermite, 1},  {Bell, 1.5}, {BSpline, 2},
                                               {Lanczos3, 3}, {Mitchell, 2}, {Box, 1},    {Triangle, 1}};

@@ -13,6 +13,10 @@ struct TOVFilterKernel {
     double Support;
 };
 
+// Cubic convolution with a = −1 (the bicubic scaler's and rotation's kernel): |x|³ − 2x² + 1 up to 1,
+// −|x|³ + 5x² − 8|x| + 4 up to 2.
+double OVCubicKernel(double aX);
+
 // The kernel of rfTriangle … rfLinear; nullptr for the filters that are not separable convolutions.
 const TOVFilterKernel* OVFilterKernel(TResampleFilter aFilter);
 

@@ -136,13 +136,23 @@ void TOVBitmap::AlphaFillRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2
         Changed();
 }
 
+namespace {
+
+// aDest at the size of the mask's bounding box in aSource's format (and palette).
+void AllocateForMask(TOVBitmap& aSource, TOVBitmap& aDest, const TOVMask& aMask) {
+    aDest.Allocate(aMask.GetX2() - aMask.GetX1() + 1, aMask.GetY2() - aMask.GetY1() + 1,
+                   aSource.GetPixelFormat());
+    if (aSource.GetPixelFormat() == ov8p)
+        aSource.CopyPaletteTo(&aDest);
+}
+
+} // namespace
+
 void TOVBitmap::CopyWithMask1(TOVBitmap* aDest, const TOVMask& aSourceMask, TColor aBackground) {
     if (!aDest || aSourceMask.IsEmpty())
         return;
     const int32_t x1 = aSourceMask.GetX1(), y1 = aSourceMask.GetY1();
-    aDest->Allocate(aSourceMask.GetX2() - x1 + 1, aSourceMask.GetY2() - y1 + 1, GetPixelFormat());
-    if (GetPixelFormat() == ov8p)
-        CopyPaletteTo(aDest);
+    AllocateForMask(*this, *aDest, aSourceMask);
     aDest->Fill(static_cast<double>(aBackground));
     for (int32_t y = 0; y < aDest->GetHeight(); ++y)
         for (int32_t x = 0; x < aDest->GetWidth(); ++x)
@@ -155,9 +165,7 @@ void TOVBitmap::CopyWithMask1(TOVBitmap* aDest, const TOVMask& aSourceMask) {
     if (!aDest || aSourceMask.IsEmpty())
         return;
     const int32_t x1 = aSourceMask.GetX1(), y1 = aSourceMask.GetY1();
-    aDest->Allocate(aSourceMask.GetX2() - x1 + 1, aSourceMask.GetY2() - y1 + 1, GetPixelFormat());
-    if (GetPixelFormat() == ov8p)
-        CopyPaletteTo(aDest);
+    AllocateForMask(*this, *aDest, aSourceMask);
     CopyToEx(aDest, x1, y1, 0, 0, aDest->GetWidth(), aDest->GetHeight(), false,
              TOVMergeMethod::ovmmReplaceWithSrc, false);
 }

@@ -18,16 +18,6 @@ using enum TOVAntialiasMode;
 
 namespace {
 
-// Cubic convolution with a = −1, as the bicubic scaler uses.
-double Cubic(double x) {
-    x = std::fabs(x);
-    if (x <= 1)
-        return x * x * x - 2 * x * x + 1;
-    if (x <= 2)
-        return -x * x * x + 5 * x * x - 8 * x + 4;
-    return 0;
-}
-
 // Where destination pixel (x′, y′) reads the source: x = (x′ − cx′)·cos a − (y′ − cy′)·sin a + cx,
 // y = (x′ − cx′)·sin a + (y′ − cy′)·cos a + cy, centres ((W − 1) ÷ 2, (H − 1) ÷ 2). Along a row both
 // grow linearly, so each row starts at its first pixel and steps.
@@ -302,14 +292,14 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
                 double sum[4] = {};
                 const int32_t reach = bicubic ? 2 : 1;
                 for (int32_t j = y0 - reach + 1; j <= y0 + reach; ++j) {
-                    const double wy = bicubic ? Cubic(sy - j) : (j == y0 ? 1 - fy : fy);
+                    const double wy = bicubic ? OVCubicKernel(sy - j) : (j == y0 ? 1 - fy : fy);
                     if (wy == 0)
                         continue;
                     const int32_t row = std::clamp(j, 0, h - 1);
                     const auto* in = reinterpret_cast<const TRGB*>(GetScanLine(row));
                     const uint8_t* inAlpha = alpha ? alpha->GetScanLine(row) : nullptr;
                     for (int32_t i = x0 - reach + 1; i <= x0 + reach; ++i) {
-                        const double wx = bicubic ? Cubic(sx - i) : (i == x0 ? 1 - fx : fx);
+                        const double wx = bicubic ? OVCubicKernel(sx - i) : (i == x0 ? 1 - fx : fx);
                         const double weight = wx * wy;
                         if (weight == 0)
                             continue;
