@@ -1,0 +1,871 @@
+#include "platform/richedit/RtfCodePages.h"
+#include "platform/richedit/RtfDocument.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+namespace ov {
+
+namespace {
+
+constexpr int kMaxDepth = 256;
+constexpr int32_t kMaxNumber = 1'000'000'000;
+constexpr int32_t kMaxTwips = 100'000; // about 70 inches
+constexpr int32_t kMaxHalfPoints = 3276;
+constexpr size_t kMaxTabs = 32;
+constexpr size_t kMaxWordLength = 32;
+
+enum class TDestination : uint8_t { Text, FontTable, ColorTable, Skip };
+
+struct TGroupState {
+    TDestination Destination = TDestination::Text;
+    TRtfCharFormat Char;
+    TRtfParaFormat Para;
+    int32_t UnicodeSkip = 1; // \ucN: fallback characters after each \uN
+};
+
+enum class TWord : uint8_t {
+    // document
+    rtf,
+    ansi,
+    mac,
+    pc,
+    pca,
+    ansicpg,
+    deff,
+    // destinations
+    fonttbl,
+    colortbl,
+    skipped,
+    // font table
+    f,
+    fnil,
+    froman,
+    fswiss,
+    fmodern,
+    fscript,
+    fdecor,
+    ftech,
+    fbidi,
+    fcharset,
+    fprq,
+    // colour table
+    red,
+    green,
+    blue,
+    // character formatting
+    plain,
+    b,
+    i,
+    strike,
+    striked,
+    v,
+    ul,
+    ulnone,
+    uldb,
+    uld,
+    uldash,
+    ulwave,
+    ulw,
+    ulth,
+    fs,
+    cf,
+    cb,
+    highlight,
+    super,
+    sub,
+    nosupersub,
+    // paragraph formatting
+    pard,
+    ql,
+    qc,
+    qr,
+    qj,
+    li,
+    ri,
+    fi,
+    sb,
+    sa,
+    sl,
+    slmult,
+    tx,
+    // special characters
+    par,
+    line,
+    tab,
+    emdash,
+    endash,
+    emspace,
+    enspace,
+    qmspace,
+    bullet,
+    lquote,
+    rquote,
+    ldblquote,
+    rdblquote,
+    cell,
+    row,
+    // Unicode
+    uc,
+    u,
+    bin
+};
+
+const std::unordered_map<std::string_view, TWord>& Words() {
+    using enum TWord;
+    static const std::unordered_map<std::string_view, TWord> words = {{"rtf", rtf},
+                                                                      {"ansi", ansi},
+                                                                      {"mac", mac},
+                                                                      {"pc", pc},
+                                                                      {"pca", pca},
+                                                                      {"ansicpg", ansicpg},
+                                                                      {"deff", deff},
+                                                                      {"fonttbl", fonttbl},
+                                                                      {"colortbl", colortbl},
+                                                                      // groups whose content is never text
+                                                                      {"stylesheet", skipped},
+                                                                      {"info", skipped},
+                                                                      {"pict", skipped},
+                                                                      {"header", skipped},
+                                                                      {"headerl", skipped},
+                                                                      {"headerr", skipped},
+                                                                      {"headerf", skipped},
+                                                                      {"footer", skipped},
+                                                                      {"footerl", skipped},
+                                                                      {"footerr", skipped},
+                                                                      {"footerf", skipped},
+                                                                      {"footnote", skipped},
+                                                                      {"annotation", skipped},
+                                                                      {"object", skipped},
+                                                                      {"listtable", skipped},
+                                                                      {"listoverridetable", skipped},
+                                                                      {"revtbl", skipped},
+                                                                      {"rsidtbl", skipped},
+                                                                      {"generator", skipped},
+                                                                      {"xmlnstbl", skipped},
+                                                                      {"themedata", skipped},
+                                                                      {"colorschememapping", skipped},
+                                                                      {"latentstyles", skipped},
+                                                                      {"datastore", skipped},
+                                                                      {"filetbl", skipped},
+                                                                      {"pgdsctbl", skipped},
+                                                                      {"fldinst", skipped},
+                                                                      {"template", skipped},
+                                                                      {"nonshppict", skipped},
+                                                                      {"pntext", skipped},
+                                                                      {"pn", skipped},
+                                                                      {"falt", skipped},
+                                                                      {"panose", skipped},
+                                                                      // font table
+                                                                      {"f", f},
+                                                                      {"fnil", fnil},
+                                                                      {"froman", froman},
+                                                                      {"fswiss", fswiss},
+                                                                      {"fmodern", fmodern},
+                                                                      {"fscript", fscript},
+                                                                      {"fdecor", fdecor},
+                                                                      {"ftech", ftech},
+                                                                      {"fbidi", fbidi},
+                                                                      {"fcharset", fcharset},
+                                                                      {"fprq", fprq},
+                                                                      {"red", red},
+                                                                      {"green", green},
+                                                                      {"blue", blue},
+                                                                      // characters
+                                                                      {"plain", plain},
+                                                                      {"b", b},
+                                                                      {"i", i},
+                                                                      {"strike", strike},
+                                                                      {"striked", striked},
+                                                                      {"v", v},
+                                                                      {"ul", ul},
+                                                                      {"ulnone", ulnone},
+                                                                      {"uldb", uldb},
+                                                                      {"uld", uld},
+                                                                      {"uldash", uldash},
+                                                                      {"ulwave", ulwave},
+                                                                      {"ulw", ulw},
+                                                                      {"ulth", ulth},
+                                                                      {"fs", fs},
+                                                                      {"cf", cf},
+                                                                      {"cb", cb},
+                                                                      {"chcbpat", cb},
+                                                                      {"highlight", highlight},
+                                                                      {"super", super},
+                                                                      {"sub", sub},
+                                                                      {"nosupersub", nosupersub},
+                                                                      // paragraphs
+                                                                      {"pard", pard},
+                                                                      {"ql", ql},
+                                                                      {"qc", qc},
+                                                                      {"qr", qr},
+                                                                      {"qj", qj},
+                                                                      {"li", li},
+                                                                      {"ri", ri},
+                                                                      {"fi", fi},
+                                                                      {"sb", sb},
+                                                                      {"sa", sa},
+                                                                      {"sl", sl},
+                                                                      {"slmult", slmult},
+                                                                      {"tx", tx},
+                                                                      {"tb", tx},
+                                                                      // special characters
+                                                                      {"par", par},
+                                                                      {"sect", par},
+                                                                      {"page", par},
+                                                                      {"line", line},
+                                                                      {"tab", tab},
+                                                                      {"emdash", emdash},
+                                                                      {"endash", endash},
+                                                                      {"emspace", emspace},
+                                                                      {"enspace", enspace},
+                                                                      {"qmspace", qmspace},
+                                                                      {"bullet", bullet},
+                                                                      {"lquote", lquote},
+                                                                      {"rquote", rquote},
+                                                                      {"ldblquote", ldblquote},
+                                                                      {"rdblquote", rdblquote},
+                                                                      {"cell", cell},
+                                                                      {"row", row},
+                                                                      {"uc", uc},
+                                                                      {"u", u},
+                                                                      {"bin", bin}};
+    return words;
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexValue(char c) {
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+class TRtfReader {
+public:
+    explicit TRtfReader(std::string_view aRtf) : fIn(aRtf) {
+        fDocument.Paragraphs.emplace_back();
+        fStack.emplace_back();
+    }
+
+    TRtfDocument Read() {
+        while (fPos < fIn.size()) {
+            const char c = fIn[fPos++];
+            switch (c) {
+            case '{':
+                OpenGroup();
+                break;
+            case '}':
+                CloseGroup();
+                break;
+            case '\\':
+                ControlWord();
+                break;
+            case '\r':
+            case '\n':
+            case '\0':
+                break;
+            case '\t':
+                Character(U'\t');
+                break;
+            default:
+                Byte(c);
+                break;
+            }
+        }
+        FlushBytes();
+        FlushSurrogate();
+        if (fStack.size() > 1) // cut off before the document group closed
+            EndDocumentGroup();
+        return std::move(fDocument);
+    }
+
+private:
+    TGroupState& State() { return fStack.back(); }
+
+    void OpenGroup() {
+        FlushBytes();
+        fSkipCount = 0;
+        if (fStack.size() >= kMaxDepth)
+            ++fIgnoredDepth; // read as part of the enclosing group
+        else
+            fStack.push_back(State());
+    }
+
+    void CloseGroup() {
+        FlushBytes();
+        fSkipCount = 0;
+        if (State().Destination == TDestination::FontTable)
+            EndFontEntry();
+        if (fIgnoredDepth > 0)
+            --fIgnoredDepth;
+        else if (fStack.size() == 2)
+            EndDocumentGroup();
+        else if (fStack.size() > 1)
+            fStack.pop_back(); // a surplus closing brace is ignored
+    }
+
+    // A text byte: ASCII as it is, anything else through the code page of the current font.
+    void Byte(char c) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            return; // stray control characters are no text
+        if (SkipFallback())
+            return;
+        if (State().Destination == TDestination::FontTable) {
+            if (c == ';') {
+                EndFontEntry();
+                return;
+            }
+            fFontNameBytes += c;
+            return;
+        }
+        if (State().Destination == TDestination::ColorTable) {
+            if (c == ';')
+                EndColorEntry();
+            return;
+        }
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            fBytes += c;
+            return;
+        }
+        FlushBytes();
+        Character(static_cast<char32_t>(c));
+    }
+
+    void Character(char32_t aCode) {
+        if (State().Destination != TDestination::Text)
+            return;
+        std::string text;
+        AppendUtf8(text, aCode);
+        AppendText(text);
+    }
+
+    // A high surrogate that no low one followed.
+    void FlushSurrogate() {
+        if (fHighSurrogate == 0)
+            return;
+        fHighSurrogate = 0;
+        Character(0xFFFD);
+    }
+
+    void AppendText(const std::string& aUtf8) {
+        if (aUtf8.empty() || State().Destination != TDestination::Text)
+            return;
+        FlushSurrogate();
+        TRtfParagraph& paragraph = fDocument.Paragraphs.back();
+        if (!(paragraph.Format == State().Para))
+            paragraph.Format = State().Para;
+        auto& runs = paragraph.Runs;
+        if (runs.empty() || !(runs.back().Format == State().Char))
+            runs.push_back({"", State().Char});
+        runs.back().Text += aUtf8;
+    }
+
+    int32_t CurrentCodePage() const {
+        const auto font = fDocument.Fonts.find(fStack.back().Char.Font);
+        if (font == fDocument.Fonts.end())
+            return fDocument.CodePage;
+        return CodePageOfCharset(font->second.Charset, fDocument.CodePage);
+    }
+
+    void FlushBytes() {
+        if (fBytes.empty())
+            return;
+        std::string text;
+        AppendCodePageText(text, CurrentCodePage(), fBytes);
+        fBytes.clear();
+        AppendText(text);
+    }
+
+    // After \uN the next N characters are the fallback for readers without Unicode.
+    bool SkipFallback() {
+        if (fSkipCount <= 0)
+            return false;
+        --fSkipCount;
+        return true;
+    }
+
+    void ControlWord() {
+        if (fPos >= fIn.size())
+            return;
+        const char c = fIn[fPos];
+        if (!IsLetter(c)) {
+            ++fPos;
+            ControlSymbol(c);
+            return;
+        }
+        const size_t start = fPos;
+        while (fPos < fIn.size() && IsLetter(fIn[fPos]))
+            ++fPos;
+        const std::string_view word = fIn.substr(start, std::min(fPos - start, kMaxWordLength));
+        bool hasParameter = false;
+        int32_t parameter = 0;
+        if (fPos < fIn.size() && (IsDigit(fIn[fPos]) || fIn[fPos] == '-')) {
+            const bool negative = fIn[fPos] == '-';
+            if (negative)
+                ++fPos;
+            int64_t value = 0;
+            while (fPos < fIn.size() && IsDigit(fIn[fPos])) {
+                value = std::min<int64_t>(value * 10 + (fIn[fPos] - '0'), kMaxNumber);
+                ++fPos;
+            }
+            hasParameter = true;
+            parameter = static_cast<int32_t>(negative ? -value : value);
+        }
+        if (fPos < fIn.size() && fIn[fPos] == ' ')
+            ++fPos;
+        const auto found = Words().find(word);
+        const bool binary = found != Words().end() && found->second == TWord::bin;
+        // Any other control word counts as one fallback character after \uN.
+        if ((!binary && SkipFallback()) || found == Words().end())
+            return;
+        if (found->second != TWord::u)
+            FlushBytes();
+        Apply(found->second, hasParameter, parameter);
+    }
+
+    void ControlSymbol(char c) {
+        switch (c) {
+        case '\'': {
+            if (fPos + 2 > fIn.size()) {
+                fPos = fIn.size(); // cut off
+                return;
+            }
+            const int hi = HexValue(fIn[fPos]);
+            const int lo = HexValue(fIn[fPos + 1]);
+            if (hi < 0 || lo < 0)
+                return;
+            fPos += 2;
+            const char byte = static_cast<char>(hi * 16 + lo);
+            if (SkipFallback())
+                return;
+            if (State().Destination == TDestination::FontTable)
+                fFontNameBytes += byte;
+            else if (State().Destination == TDestination::Text)
+                fBytes += byte;
+            return;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            Byte(c);
+            return;
+        case '*':
+            State().Destination = TDestination::Skip;
+            return;
+        case '\r':
+        case '\n':
+            Apply(TWord::par, false, 0);
+            return;
+        }
+        FlushBytes();
+        if (SkipFallback())
+            return;
+        switch (c) {
+        case '~':
+            Character(0x00A0);
+            break;
+        case '_':
+            Character(0x2011);
+            break;
+        case '\t':
+            Character(U'\t');
+            break;
+        default:
+            break; // \- optional hyphen, \| and \: formula marks
+        }
+    }
+
+    static bool Toggle(bool aHasParameter, int32_t aParameter) { return !aHasParameter || aParameter != 0; }
+
+    static int32_t Twips(int32_t aValue) { return std::clamp(aValue, -kMaxTwips, kMaxTwips); }
+
+    void Apply(TWord aWord, bool aHasParameter, int32_t aParameter) {
+        using enum TWord;
+        TGroupState& state = State();
+        TRtfCharFormat& ch = state.Char;
+        TRtfParaFormat& para = state.Para;
+        const int32_t index = std::clamp(aParameter, 0, 0xFFFF);
+        switch (aWord) {
+        case rtf:
+            break;
+        case ansi:
+            fDocument.CodePage = 1252;
+            break;
+        case mac:
+            fDocument.CodePage = 10000;
+            break;
+        case pc:
+            fDocument.CodePage = 437;
+            break;
+        case pca:
+            fDocument.CodePage = 850;
+            break;
+        case ansicpg:
+            if (aParameter > 0)
+                fDocument.CodePage = aParameter;
+            break;
+        case deff:
+            fDocument.DefaultFont = index;
+            for (auto& group : fStack)
+                group.Char.Font = index;
+            break;
+        case fonttbl:
+            state.Destination = TDestination::FontTable;
+            break;
+        case colortbl:
+            state.Destination = TDestination::ColorTable;
+            fColor = {};
+            break;
+        case skipped:
+            state.Destination = TDestination::Skip;
+            break;
+        case f:
+            if (state.Destination == TDestination::FontTable) {
+                EndFontEntry();
+                fFontNumber = index;
+                fDocument.Fonts[index];
+            } else {
+                ch.Font = index;
+            }
+            break;
+        case fnil:
+        case froman:
+        case fswiss:
+        case fmodern:
+        case fscript:
+        case fdecor:
+        case ftech:
+        case fbidi:
+            if (TRtfFont* font = EditedFont())
+                font->Family =
+                    aWord == fbidi
+                        ? TRtfFontFamily::fnil
+                        : static_cast<TRtfFontFamily>(static_cast<int>(aWord) - static_cast<int>(fnil));
+            break;
+        case fcharset:
+            if (TRtfFont* font = EditedFont())
+                font->Charset = index;
+            break;
+        case fprq:
+            if (TRtfFont* font = EditedFont())
+                font->Pitch = index;
+            break;
+        case red:
+        case green:
+        case blue: {
+            const auto value = static_cast<uint8_t>(std::clamp(aParameter, 0, 255));
+            fColor.Automatic = false;
+            (aWord == red ? fColor.Red : aWord == green ? fColor.Green : fColor.Blue) = value;
+            break;
+        }
+        case plain: {
+            ch = TRtfCharFormat();
+            ch.Font = fDocument.DefaultFont;
+            break;
+        }
+        case b:
+            ch.Bold = Toggle(aHasParameter, aParameter);
+            break;
+        case i:
+            ch.Italic = Toggle(aHasParameter, aParameter);
+            break;
+        case strike:
+        case striked:
+            ch.Strike = Toggle(aHasParameter, aParameter);
+            break;
+        case v:
+            ch.Hidden = Toggle(aHasParameter, aParameter);
+            break;
+        case ul:
+            ch.Underline = Toggle(aHasParameter, aParameter) ? TRtfUnderline::Single : TRtfUnderline::None;
+            break;
+        case ulnone:
+            ch.Underline = TRtfUnderline::None;
+            break;
+        case uldb:
+            ch.Underline = TRtfUnderline::Double;
+            break;
+        case uld:
+            ch.Underline = TRtfUnderline::Dotted;
+            break;
+        case uldash:
+            ch.Underline = TRtfUnderline::Dash;
+            break;
+        case ulwave:
+            ch.Underline = TRtfUnderline::Wave;
+            break;
+        case ulw:
+            ch.Underline = TRtfUnderline::Word;
+            break;
+        case ulth:
+            ch.Underline = TRtfUnderline::Thick;
+            break;
+        case fs:
+            ch.HalfPoints = aHasParameter ? std::clamp(aParameter, 2, kMaxHalfPoints) : 24;
+            break;
+        case cf:
+            ch.Color = index;
+            break;
+        case cb:
+            ch.Background = index;
+            break;
+        case highlight:
+            ch.Highlight = index;
+            break;
+        case super:
+            ch.Script = 1;
+            break;
+        case sub:
+            ch.Script = -1;
+            break;
+        case nosupersub:
+            ch.Script = 0;
+            break;
+        case pard:
+            para = TRtfParaFormat();
+            break;
+        case ql:
+            para.Alignment = TRtfAlignment::Left;
+            break;
+        case qc:
+            para.Alignment = TRtfAlignment::Center;
+            break;
+        case qr:
+            para.Alignment = TRtfAlignment::Right;
+            break;
+        case qj:
+            para.Alignment = TRtfAlignment::Justify;
+            break;
+        case li:
+            para.LeftIndent = Twips(aParameter);
+            break;
+        case ri:
+            para.RightIndent = Twips(aParameter);
+            break;
+        case fi:
+            para.FirstIndent = Twips(aParameter);
+            break;
+        case sb:
+            para.SpaceBefore = Twips(aParameter);
+            break;
+        case sa:
+            para.SpaceAfter = Twips(aParameter);
+            break;
+        case sl:
+            para.LineSpacing = Twips(aParameter);
+            break;
+        case slmult:
+            para.LineSpacingMultiple = Toggle(aHasParameter, aParameter);
+            break;
+        case tx:
+            if (para.Tabs.size() < kMaxTabs)
+                para.Tabs.push_back(Twips(aParameter));
+            break;
+        case par:
+        case row:
+            EndParagraph();
+            break;
+        case line:
+            Character(0x000B);
+            break;
+        case tab:
+        case cell:
+            Character(U'\t');
+            break;
+        case emdash:
+            Character(0x2014);
+            break;
+        case endash:
+            Character(0x2013);
+            break;
+        case emspace:
+            Character(0x2003);
+            break;
+        case enspace:
+            Character(0x2002);
+            break;
+        case qmspace:
+            Character(0x2005);
+            break;
+        case bullet:
+            Character(0x2022);
+            break;
+        case lquote:
+            Character(0x2018);
+            break;
+        case rquote:
+            Character(0x2019);
+            break;
+        case ldblquote:
+            Character(0x201C);
+            break;
+        case rdblquote:
+            Character(0x201D);
+            break;
+        case uc:
+            state.UnicodeSkip = std::clamp(aParameter, 0, 16);
+            break;
+        case u:
+            UnicodeCharacter(aParameter);
+            break;
+        case bin: {
+            // Binary data is never text; a length beyond the input ends it.
+            const size_t length = aParameter > 0 ? static_cast<size_t>(aParameter) : 0;
+            fPos = std::min(fIn.size(), fPos + length);
+            break;
+        }
+        }
+    }
+
+    void UnicodeCharacter(int32_t aParameter) {
+        FlushBytes();
+        // Written as a signed 16-bit number; values outside that are not characters.
+        char32_t code = aParameter < 0 ? static_cast<char32_t>(aParameter + 65536) : aParameter;
+        if (aParameter < -32768 || code > 0xFFFF)
+            code = 0xFFFD;
+        fSkipCount = State().UnicodeSkip;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            FlushSurrogate();
+            fHighSurrogate = code;
+            return;
+        }
+        if (code >= 0xDC00 && code <= 0xDFFF && fHighSurrogate != 0) {
+            code = 0x10000 + ((fHighSurrogate - 0xD800) << 10) + (code - 0xDC00);
+            fHighSurrogate = 0;
+        }
+        if (State().Destination == TDestination::FontTable) {
+            FlushFontNameBytes();
+            AppendUtf8(fFontName, code);
+            return;
+        }
+        Character(code);
+    }
+
+    // The paragraph after the last \par takes the paragraph properties in force at the end.
+    void EndDocumentGroup() {
+        FlushSurrogate();
+        if (State().Destination == TDestination::Text)
+            fDocument.Paragraphs.back().Format = State().Para;
+        fStack.resize(1);
+    }
+
+    void EndParagraph() {
+        FlushBytes();
+        if (State().Destination != TDestination::Text)
+            return;
+        TRtfParagraph& paragraph = fDocument.Paragraphs.back();
+        paragraph.Format = State().Para;
+        paragraph.Ended = true;
+        fDocument.Paragraphs.emplace_back();
+    }
+
+    TRtfFont* EditedFont() {
+        if (State().Destination != TDestination::FontTable || fFontNumber < 0)
+            return nullptr;
+        return &fDocument.Fonts[fFontNumber];
+    }
+
+    void FlushFontNameBytes() {
+        if (fFontNameBytes.empty())
+            return;
+        const auto font = fDocument.Fonts.find(fFontNumber);
+        const int32_t charset = font == fDocument.Fonts.end() ? 0 : font->second.Charset;
+        AppendCodePageText(fFontName, CodePageOfCharset(charset, fDocument.CodePage), fFontNameBytes);
+        fFontNameBytes.clear();
+    }
+
+    void EndFontEntry() {
+        FlushFontNameBytes();
+        std::erase_if(fFontName, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        if (fFontNumber >= 0 && !fFontName.empty()) {
+            const size_t first = fFontName.find_first_not_of(' ');
+            const size_t last = fFontName.find_last_not_of(' ');
+            fDocument.Fonts[fFontNumber].Name =
+                first == std::string::npos ? "" : fFontName.substr(first, last - first + 1);
+        }
+        fFontName.clear();
+    }
+
+    void EndColorEntry() {
+        fDocument.Colors.push_back(fColor);
+        fColor = {};
+    }
+
+    std::string_view fIn;
+    size_t fPos = 0;
+    TRtfDocument fDocument;
+    std::vector<TGroupState> fStack; // never empty; back() is the current group
+    int fIgnoredDepth = 0;
+    std::string fBytes; // code-page bytes waiting to be decoded together
+    int32_t fSkipCount = 0;
+    char32_t fHighSurrogate = 0;
+    int32_t fFontNumber = -1;
+    std::string fFontName;      // UTF-8 so far
+    std::string fFontNameBytes; // code-page bytes not yet decoded
+    TRtfColor fColor;
+};
+
+// What is not RTF is plain text: UTF-8 when it is valid, windows-1252 otherwise; lines end with
+// CR LF, LF or CR.
+TRtfDocument ReadPlainText(std::string_view aText) {
+    TRtfDocument document;
+    document.Paragraphs.emplace_back();
+    const auto append = [&](std::string_view aLine, bool aEnded) {
+        TRtfParagraph& paragraph = document.Paragraphs.back();
+        if (!aLine.empty()) {
+            std::string text;
+            if (IsValidUtf8(aLine))
+                text = aLine;
+            else
+                AppendCodePageText(text, 1252, aLine);
+            paragraph.Runs.push_back({std::move(text), TRtfCharFormat()});
+        }
+        if (aEnded) {
+            paragraph.Ended = true;
+            document.Paragraphs.emplace_back();
+        }
+    };
+    size_t start = 0;
+    for (size_t pos = 0; pos < aText.size(); ++pos) {
+        if (aText[pos] != '\r' && aText[pos] != '\n')
+            continue;
+        append(aText.substr(start, pos - start), true);
+        if (aText[pos] == '\r' && pos + 1 < aText.size() && aText[pos + 1] == '\n')
+            ++pos;
+        start = pos + 1;
+    }
+    append(aText.substr(start), false);
+    return document;
+}
+
+} // namespace
+
+TRtfDocument ReadRtf(const std::string& aRtf) {
+    if (aRtf.rfind("{\\rtf", 0) != 0)
+        return ReadPlainText(aRtf);
+    return TRtfReader(aRtf).Read();
+}
+
+std::string RtfPlainText(const TRtfDocument& aDocument) {
+    std::string text;
+    for (const TRtfParagraph& paragraph : aDocument.Paragraphs) {
+        for (const TRtfRun& run : paragraph.Runs)
+            text += run.Text;
+        if (paragraph.Ended)
+            text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace ov

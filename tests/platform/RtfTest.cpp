@@ -1,0 +1,215 @@
+#include "platform/richedit/RtfDocument.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using enum TRtfAlignment;
+
+std::string SampleDocument() {
+    const char* lines[] = {
+        "{\\rtf1\\ansi\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss\\fcharset0 "
+        "Arial;}{\\f2\\fnil Arial;}{\\f3\\fscript Mistral;}{\\f4\\fscript\\fcharset0 Mistral;}}",
+        "{\\colortbl ;\\red218\\green112\\blue214;\\red30\\green144\\blue255;\\red255\\green0\\blue0;"
+        "\\red0\\green0\\blue0;}",
+        "\\viewkind4\\uc1\\pard\\qc\\cf1\\b\\f0\\fs32 Rich Edit\\lang5129\\f1 ing\\lang1033\\f0  "
+        "\\cf2\\f2 Control\\cf3\\f0\\par",
+        "\\cf4\\fs16 (\\lang5129\\f1 Used by TOVTextLayer\\lang1033\\f0 )\\par",
+        "\\pard\\b0\\fs20\\par",
+        "\\f3\\fs30 A rich edit control\\lang5129\\f4  allows formatting \\f1\\fs20 and multiple lines "
+        "of \\lang1033\\f0 text.\\par",
+        "}"};
+    std::string rtf;
+    for (const char* line : lines)
+        rtf += rtf.empty() ? line : std::string("\r\n") + line;
+    return rtf;
+}
+
+// The run holding the byte at aOffset of the paragraph's text.
+const TRtfRun& RunAt(const TRtfParagraph& aParagraph, size_t aOffset) {
+    for (const TRtfRun& run : aParagraph.Runs) {
+        if (aOffset < run.Text.size())
+            return run;
+        aOffset -= run.Text.size();
+    }
+    throw std::out_of_range("offset beyond the paragraph");
+}
+
+TEST(RtfReader, SampleDocumentTextTablesAndFormats) {
+    const std::string rtf = SampleDocument();
+    ASSERT_EQ(rtf.size(), 567u);
+    const TRtfDocument doc = ReadRtf(rtf);
+
+    EXPECT_EQ(RtfPlainText(doc), "Rich Editing Control\r\n(Used by TOVTextLayer)\r\n\r\n"
+                                 "A rich edit control allows formatting and multiple lines of text.\r\n");
+    ASSERT_EQ(doc.Fonts.size(), 5u);
+    EXPECT_EQ(doc.Fonts.at(1), (TRtfFont{"Arial", TRtfFontFamily::fswiss, 0, 0}));
+    EXPECT_EQ(doc.Fonts.at(2), (TRtfFont{"Arial", TRtfFontFamily::fnil, 0, 0}));
+    EXPECT_EQ(doc.Fonts.at(3), (TRtfFont{"Mistral", TRtfFontFamily::fscript, 0, 0}));
+    const std::vector<TRtfColor> colors = {
+        {}, {false, 218, 112, 214}, {false, 30, 144, 255}, {false, 255, 0, 0}, {false, 0, 0, 0}};
+    EXPECT_EQ(doc.Colors, colors);
+
+    ASSERT_EQ(doc.Paragraphs.size(), 5u); // four ended by \par and the empty one after them
+    const auto& p = doc.Paragraphs;
+    EXPECT_EQ(p[0].Format.Alignment, Center);
+    EXPECT_EQ(p[1].Format.Alignment, Center);
+    EXPECT_EQ(p[2].Format.Alignment, Left);
+    EXPECT_EQ(p[3].Format.Alignment, Left);
+
+    const TRtfCharFormat& rich = RunAt(p[0], 0).Format;
+    EXPECT_TRUE(rich.Bold);
+    EXPECT_EQ(rich.HalfPoints, 32);
+    EXPECT_EQ(rich.Color, 1);
+    EXPECT_EQ(rich.Font, 0);
+    EXPECT_EQ(RunAt(p[0], 9).Format.Font, 1); // "ing"
+    const TRtfCharFormat& control = RunAt(p[0], 13).Format;
+    EXPECT_EQ(control.Color, 2);
+    EXPECT_EQ(control.Font, 2);
+    EXPECT_TRUE(control.Bold);
+
+    const TRtfCharFormat& used = RunAt(p[1], 1).Format;
+    EXPECT_TRUE(used.Bold);
+    EXPECT_EQ(used.HalfPoints, 16);
+    EXPECT_EQ(used.Color, 4);
+
+    const TRtfCharFormat& script = RunAt(p[3], 0).Format;
+    EXPECT_FALSE(script.Bold);
+    EXPECT_EQ(script.Font, 3);
+    EXPECT_EQ(script.HalfPoints, 30);
+    EXPECT_EQ(script.Color, 4);
+    const TRtfCharFormat& arial =
+        RunAt(p[3], std::string("A rich edit control allows formatting ").size()).Format;
+    EXPECT_EQ(arial.Font, 1);
+    EXPECT_EQ(arial.HalfPoints, 20);
+}
+
+struct TTextCase {
+    const char* Name;
+    std::string Rtf;
+    std::string Text;
+};
+
+class RtfText : public testing::TestWithParam<TTextCase> {};
+
+TEST_P(RtfText, ReadsThePlainText) {
+    EXPECT_EQ(RtfPlainText(ReadRtf(GetParam().Rtf)), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfText,
+    testing::Values(
+        TTextCase{"ParagraphsAndLastOpen", "{\\rtf1 a\\par b}", "a\r\nb"},
+        TTextCase{"LineTabAndEscapes", "{\\rtf1 a\\line b\\tab c \\{\\}\\\\}", "a\vb\tc {}\\"},
+        TTextCase{"SpecialCharacters", "{\\rtf1 \\~\\emdash\\endash\\bullet\\lquote\\rdblquote}",
+                  "\u00A0\u2014\u2013\u2022\u2018\u201D"},
+        TTextCase{"WindowsCodePage", "{\\rtf1\\ansi \\'80\\'e9\\'9f}", "\u20AC\u00E9\u0178"},
+        TTextCase{"AnsiCodePage", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "\u0410\u0431"},
+        TTextCase{"FontCharsetDoubleByte",
+                  "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset128 MS Gothic;}}\\f1 \\'82\\'a0x}", "\u3042x"},
+        TTextCase{"UnicodeWithFallback", "{\\rtf1\\uc1 \\u8364?\\u-3908?}", "\u20AC\uF0BC"},
+        TTextCase{"UnicodeSkipCount", "{\\rtf1\\uc2 \\u8364\\'80\\'80x{\\uc0 \\u233 y}}", "\u20ACx\u00E9y"},
+        TTextCase{"SurrogatePair", "{\\rtf1 \\u-10179?\\u-8704?}", "\U0001F600"},
+        TTextCase{"LoneSurrogate", "{\\rtf1 \\u-10179?z}", "\uFFFDz"},
+        TTextCase{"SkippedDestinations",
+                  "{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\*\\generator G;}"
+                  "{\\*\\unknown u}{\\pict 0a0b}{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt link}} x}",
+                  "link x"},
+        TTextCase{"UnknownGroupWithoutStarKeepsText", "{\\rtf1{\\foo bar} baz}", "bar baz"},
+        TTextCase{"BinaryDataIsNoText", "{\\rtf1 a\\bin3 }{xb}", "ab"},
+        TTextCase{"NotRtfIsPlainText", "first line\r\nsecond\nthird\rlast",
+                  "first line\r\nsecond\r\nthird\r\nlast"},
+        TTextCase{"NotRtfInWindows1252", "caf\xe9", "caf\u00E9"}, TTextCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<TTextCase>& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST(RtfReader, HostileInputLoadsWhatItCan) {
+    const std::string deep =
+        "{\\rtf1 " + std::string(100000, '{') + "deep" + std::string(100000, '}') + " end}";
+    EXPECT_EQ(RtfPlainText(ReadRtf(deep)), "deep end");
+
+    const TRtfDocument huge = ReadRtf("{\\rtf1\\fs99999999999999\\cf99999999999\\f123456\\u99999999999? "
+                                      "x\\li-99999999999 y\\bin99999999999999 lost}");
+    EXPECT_EQ(RtfPlainText(huge), "\uFFFD xy");
+    const TRtfCharFormat& format = huge.Paragraphs[0].Runs.back().Format;
+    EXPECT_EQ(format.HalfPoints, 3276);
+    EXPECT_EQ(format.Color, 0xFFFF);
+    EXPECT_EQ(huge.Paragraphs[0].Format.LeftIndent, -100000);
+
+    EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 abc\\'")), "abc");
+    EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 abc\\'4")), "abc");
+    EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 a}}}}b{{")), "ab");
+    EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 \\")), "");
+    const std::string longWord = "{\\rtf1 \\" + std::string(10000, 'x') + " y}";
+    EXPECT_EQ(RtfPlainText(ReadRtf(longWord)), "y");
+}
+
+TEST(RtfReader, FormattingControls) {
+    const TRtfDocument doc =
+        ReadRtf("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\qr\\li720\\ri360\\fi-180\\sb120\\sa240\\sl-"
+                "300\\tx720\\tx1440 "
+                "{\\b\\i\\uldb\\strike\\v\\cf1\\cb1\\highlight1\\super\\fs40 x}\\ulw\\sub y\\plain\\ul0 z}");
+    const TRtfParagraph& para = doc.Paragraphs[0];
+    const TRtfParaFormat expectedPara{Right, 720, 360, -180, 120, 240, -300, false, {720, 1440}};
+    EXPECT_EQ(para.Format, expectedPara);
+    ASSERT_EQ(para.Runs.size(), 3u);
+    TRtfCharFormat x;
+    x.Bold = x.Italic = x.Strike = x.Hidden = true;
+    x.Underline = TRtfUnderline::Double;
+    x.Color = x.Background = x.Highlight = 1;
+    x.Script = 1;
+    x.HalfPoints = 40;
+    EXPECT_EQ(para.Runs[0].Format, x);
+    TRtfCharFormat y;
+    y.Underline = TRtfUnderline::Word;
+    y.Script = -1;
+    EXPECT_EQ(para.Runs[1].Format, y);
+    EXPECT_EQ(para.Runs[2].Format, TRtfCharFormat());
+}
+
+class RtfRoundTrip : public testing::TestWithParam<TTextCase> {};
+
+TEST_P(RtfRoundTrip, LoadSaveLoadKeepsTheDocument) {
+    const TRtfDocument first = ReadRtf(GetParam().Rtf);
+    const std::string saved = WriteRtf(first);
+    const TRtfDocument second = ReadRtf(saved);
+    EXPECT_EQ(RtfPlainText(second), GetParam().Text);
+    EXPECT_EQ(second, first) << saved;
+    EXPECT_EQ(WriteRtf(second), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfRoundTrip,
+    testing::Values(
+        TTextCase{"Sample", SampleDocument(),
+                  "Rich Editing Control\r\n(Used by TOVTextLayer)\r\n\r\n"
+                  "A rich edit control allows formatting and multiple lines of text.\r\n"},
+        TTextCase{"CharacterProperties",
+                  "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;;\\red9\\green8\\blue7;}\\b bold\\b0\\i it\\i0"
+                  "\\ul u\\uld d\\ulwave w\\ulth t\\ulnone\\strike s\\strike0\\v h\\v0\\cf1 c\\cb3 b"
+                  "\\highlight1 l\\super 2\\sub 3\\nosupersub\\fs9 small}",
+                  "bolditudwtshcbl23small"},
+        TTextCase{"ParagraphProperties",
+                  "{\\rtf1\\qj\\li100\\ri200\\fi-50\\sb10\\sa20\\sl360\\slmult1\\tx500\\tx900 one\\par"
+                  "\\pard\\qc two\\par\\pard\\qr three}",
+                  "one\r\ntwo\r\nthree"},
+        TTextCase{"UnicodeOutsideTheCodePage", "{\\rtf1 \\u1488?\\u-10179?\\u-8704? \\'e9 \\u26085?}",
+                  "\u05D0\U0001F600 \u00E9 \u65E5"},
+        TTextCase{"NestedGroupsAndEscapes",
+                  "{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset238\\fprq2 Times;}{\\f7\\fmodern Courier;}}"
+                  "a{\\f7 b{\\b c{\\i d}\\tab e}\\line f}\\{\\}\\\\}",
+                  "abcd\te\vf{}\\"},
+        TTextCase{"DefaultFontAndPlain", "{\\rtf1\\deff2{\\fonttbl{\\f2 A;}{\\f3 B;}}\\f3 x\\plain y}",
+                  "xy"}),
+    [](const testing::TestParamInfo<TTextCase>& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST(RtfWriter, EmptyDocumentIsValidRtf) {
+    const std::string saved = WriteRtf(ReadRtf(""));
+    EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(RtfPlainText(ReadRtf(saved)), "");
+}
+
+} // namespace
+} // namespace ov
