@@ -57,6 +57,8 @@ struct TRtfRun {
 struct TRtfParagraph {
     std::vector<TRtfRun> Runs;
     TRtfParaFormat Format;
+    // The character format at the paragraph mark: an empty paragraph is as high as its font.
+    TRtfCharFormat MarkFormat;
     // Closed by \par (the last paragraph of a document may not be).
     bool Ended = false;
     bool operator==(const TRtfParagraph&) const = default;

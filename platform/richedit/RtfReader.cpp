@@ -755,8 +755,10 @@ private:
     // The paragraph after the last \par takes the paragraph properties in force at the end.
     void EndDocumentGroup() {
         FlushSurrogate();
-        if (State().Destination == TDestination::Text)
+        if (State().Destination == TDestination::Text) {
             fDocument.Paragraphs.back().Format = State().Para;
+            fDocument.Paragraphs.back().MarkFormat = State().Char;
+        }
         fStack.resize(1);
     }
 
@@ -766,6 +768,7 @@ private:
             return;
         TRtfParagraph& paragraph = fDocument.Paragraphs.back();
         paragraph.Format = State().Para;
+        paragraph.MarkFormat = State().Char;
         paragraph.Ended = true;
         fDocument.Paragraphs.emplace_back();
     }

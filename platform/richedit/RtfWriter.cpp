@@ -158,6 +158,8 @@ std::string WriteRtf(const TRtfDocument& aDocument) {
             CharacterFormat(out, run.Format);
             Text(out, run.Text);
         }
+        if (paragraph.Runs.empty() || !(paragraph.Runs.back().Format == paragraph.MarkFormat))
+            CharacterFormat(out, paragraph.MarkFormat);
         if (paragraph.Ended)
             out += "\\par\r\n";
     }

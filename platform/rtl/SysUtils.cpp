@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exceptions.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -299,6 +300,44 @@ TColor StringToColor(const std::string& aText) {
             return entry.Color;
     }
     return static_cast<TColor>(StrToInt(aText));
+}
+
+namespace {
+
+// Bytes of the UTF-8 sequence starting with aLead and the UTF-16 units of its character; bytes that
+// start no sequence count as one unit each.
+void SequenceOf(unsigned char aLead, size_t& aBytes, int32_t& aUnits) {
+    aBytes = aLead < 0xC0 ? 1 : aLead < 0xE0 ? 2 : aLead < 0xF0 ? 3 : 4;
+    aUnits = aBytes == 4 ? 2 : 1;
+}
+
+} // namespace
+
+int32_t Utf16Length(const std::string& aText) {
+    int32_t units = 0;
+    for (size_t i = 0; i < aText.size();) {
+        size_t bytes = 0;
+        int32_t count = 0;
+        SequenceOf(static_cast<unsigned char>(aText[i]), bytes, count);
+        units += count;
+        i += bytes;
+    }
+    return units;
+}
+
+std::string Utf16Left(const std::string& aText, int32_t aUnits) {
+    int32_t units = 0;
+    size_t i = 0;
+    while (i < aText.size()) {
+        size_t bytes = 0;
+        int32_t count = 0;
+        SequenceOf(static_cast<unsigned char>(aText[i]), bytes, count);
+        if (units + count > aUnits)
+            break;
+        units += count;
+        i = std::min(aText.size(), i + bytes);
+    }
+    return aText.substr(0, i);
 }
 
 } // namespace ov

@@ -17,6 +17,11 @@ using TFormatArg = std::variant<int64_t, std::string>;
 // argument raises EConvertError, as do an unknown directive and a wider width.
 std::string Format(const std::string& aFormat, std::initializer_list<TFormatArg> aArgs);
 
+// Character counts of the system are UTF-16 code units.
+int32_t Utf16Length(const std::string& aText);
+// The first aUnits UTF-16 code units of aText (a character that would be cut in two is left out).
+std::string Utf16Left(const std::string& aText, int32_t aUnits);
+
 std::string IntToStr(int64_t aValue);
 std::string IntToHex(uint64_t aValue, int aDigits);
 // Decimal, or hexadecimal with a leading '$' or "0x"; surrounding blanks are not allowed.

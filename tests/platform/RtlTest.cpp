@@ -174,3 +174,18 @@ TEST(Rects, RightAndBottomAreExclusive) {
     EXPECT_EQ(IntersectRect(r, Rect(5, 0, 10, 10)), TRect{});
     EXPECT_EQ(Bounds(1, 2, 3, 4), Rect(1, 2, 4, 6));
 }
+
+namespace ov {
+namespace {
+
+TEST(Utf16, CountsAndCutsCodeUnits) {
+    const std::string text = "a\u00E9\U0001F600z";
+    EXPECT_EQ(Utf16Length(text), 5);
+    EXPECT_EQ(Utf16Left(text, 3), "a\u00E9"); // the emoji's two units do not fit
+    EXPECT_EQ(Utf16Left(text, 4), "a\u00E9\U0001F600");
+    EXPECT_EQ(Utf16Left(text, 40), text);
+    EXPECT_EQ(Utf16Left(text, 0), "");
+}
+
+} // namespace
+} // namespace ov

@@ -1,0 +1,427 @@
+#include "platform/richedit/TRichEditEngine.h"
+
+#include "platform/graphics/DeviceContext_p.h"
+#include "platform/graphics/QtConvert_p.h"
+#include "platform/richedit/RichTextFormats_p.h"
+#include "platform/rtl/Math.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
+
+namespace ov {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+// Wider than any text: lays every paragraph out on one line.
+constexpr double kNoWrapWidth = 1e7;
+
+// Layout happens at 96 pixels per inch whatever the screen says.
+QPaintDevice* LayoutDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    return &device;
+}
+
+// The used width of a line: its text from the paragraph's left indent, plus the right indent.
+double LineExtent(const QTextBlock& aBlock, const QTextLine& aLine) {
+    const QTextBlockFormat format = aBlock.blockFormat();
+    const double indent = aLine.lineNumber() == 0 ? format.textIndent() : 0.0;
+    return format.leftMargin() + indent + aLine.naturalTextWidth() + format.rightMargin();
+}
+
+} // namespace
+
+class TRichEditEngine::TImpl {
+public:
+    TImpl() {
+        Document.setDocumentMargin(0);
+        Document.documentLayout()->setPaintDevice(LayoutDevice());
+        Document.setUndoRedoEnabled(true);
+    }
+
+    void SetWidth(double aPixels) const {
+        if (Document.textWidth() != aPixels)
+            Document.setTextWidth(aPixels);
+    }
+    void UseLayoutWidth() const { SetWidth(LayoutWidth > 0 ? LayoutWidth : kNoWrapWidth); }
+
+    // Visits every line with its block; stops when aVisit returns false.
+    template <typename F> void ForEachLine(F aVisit) const {
+        for (QTextBlock block = Document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i)
+                if (!aVisit(block, layout->lineAt(i)))
+                    return;
+        }
+    }
+
+    int32_t Length() const { return std::max(0, Document.characterCount() - 1); }
+    int32_t Clamp(int32_t aPosition) const { return std::clamp(aPosition, 0, Length()); }
+
+    mutable QTextDocument Document;
+    QTextCursor Cursor{&Document};
+    TRichCharFormat Default;
+    int32_t LayoutWidth = 0;
+    int32_t ZoomNumerator = 0, ZoomDenominator = 0;
+    int32_t UndoLimit = 100;
+};
+
+TRichEditEngine::TRichEditEngine() : fImpl(std::make_unique<TImpl>()) {
+    LoadRtf("");
+}
+
+TRichEditEngine::~TRichEditEngine() = default;
+
+void TRichEditEngine::LoadRtf(const std::string& aRtf) {
+    const TRtfDocument rtf = ReadRtf(aRtf);
+    fImpl->Default = DefaultFormatOf(rtf);
+    FillDocument(fImpl->Document, rtf);
+    fImpl->Cursor = QTextCursor(&fImpl->Document);
+    fImpl->Document.setUndoRedoEnabled(fImpl->UndoLimit > 0);
+}
+
+std::string TRichEditEngine::SaveRtf() const {
+    return WriteRtf(ExtractDocument(fImpl->Document, fImpl->Default));
+}
+
+std::string TRichEditEngine::GetText() const {
+    std::string text;
+    for (QTextBlock block = fImpl->Document.begin(); block.isValid(); block = block.next()) {
+        QString line = block.text();
+        line.replace(QChar::LineSeparator, QChar(0x000B));
+        text += FromQString(line);
+        if (block.next().isValid())
+            text += "\r\n";
+    }
+    return text;
+}
+
+void TRichEditEngine::SetText(const std::string& aText) {
+    TRtfDocument rtf = ExtractDocument(QTextDocument(), fImpl->Default);
+    rtf.Paragraphs = ReadRtf(aText.rfind("{\\rtf", 0) == 0 ? " " + aText : aText).Paragraphs;
+    for (TRtfParagraph& paragraph : rtf.Paragraphs) {
+        paragraph.MarkFormat.Font = rtf.DefaultFont;
+        paragraph.MarkFormat.HalfPoints = fImpl->Default.SizeTwips / 10;
+        for (TRtfRun& run : paragraph.Runs)
+            run.Format = paragraph.MarkFormat;
+    }
+    FillDocument(fImpl->Document, rtf);
+    // Plain text takes the whole default format, not only what a table entry holds.
+    QTextCursor all(&fImpl->Document);
+    all.select(QTextCursor::Document);
+    all.setCharFormat(ToQtCharFormat(fImpl->Default));
+    for (QTextBlock block = fImpl->Document.begin(); block.isValid(); block = block.next()) {
+        QTextCursor mark(block);
+        mark.setBlockCharFormat(ToQtCharFormat(fImpl->Default));
+    }
+    fImpl->Document.setUndoRedoEnabled(false);
+    fImpl->Document.setUndoRedoEnabled(fImpl->UndoLimit > 0);
+    fImpl->Cursor = QTextCursor(&fImpl->Document);
+}
+
+int32_t TRichEditEngine::GetTextLength() const {
+    return fImpl->Length();
+}
+
+std::string TRichEditEngine::GetTextRange(int32_t aStart, int32_t aEnd) const {
+    QTextCursor cursor(&fImpl->Document);
+    cursor.setPosition(fImpl->Clamp(aStart));
+    cursor.setPosition(aEnd < 0 ? fImpl->Length() : fImpl->Clamp(aEnd), QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.replace(QChar::LineSeparator, QChar(0x000B));
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return FromQString(text);
+}
+
+TRichCharFormat TRichEditEngine::GetCharFormat(TRichScope aScope) const {
+    if (aScope == TRichScope::Default)
+        return fImpl->Default;
+    const QTextCursor& selection = fImpl->Cursor;
+    if (!selection.hasSelection())
+        return FromQtCharFormat(selection.charFormat());
+    const int start = selection.selectionStart();
+    const QTextBlock block = fImpl->Document.findBlock(start);
+    if (start == block.position() + block.length() - 1)
+        return FromQtCharFormat(block.charFormat()); // a paragraph mark
+    QTextCursor first(&fImpl->Document);
+    first.setPosition(start + 1);
+    return FromQtCharFormat(first.charFormat());
+}
+
+void TRichEditEngine::SetCharFormat(TRichScope aScope, const TRichCharFormat& aFormat) {
+    const QTextCharFormat format = ToQtCharFormat(aFormat);
+    if (aScope == TRichScope::Default) {
+        // Text in the old default format follows the new one.
+        const TRichCharFormat old = fImpl->Default;
+        fImpl->Default = aFormat;
+        fImpl->Document.setDefaultFont(format.font());
+        for (QTextBlock block = fImpl->Document.begin(); block.isValid(); block = block.next()) {
+            if (FromQtCharFormat(block.charFormat()) == old)
+                QTextCursor(block).setBlockCharFormat(format);
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!(FromQtCharFormat(fragment.charFormat()) == old))
+                    continue;
+                QTextCursor run(&fImpl->Document);
+                run.setPosition(fragment.position());
+                run.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                run.setCharFormat(format);
+            }
+        }
+        if (!fImpl->Cursor.hasSelection() && FromQtCharFormat(fImpl->Cursor.charFormat()) == old)
+            fImpl->Cursor.setCharFormat(format);
+        return;
+    }
+    if (aScope == TRichScope::SelectionAndWord && !fImpl->Cursor.hasSelection()) {
+        QTextCursor word = fImpl->Cursor;
+        word.select(QTextCursor::WordUnderCursor);
+        if (word.hasSelection())
+            word.setCharFormat(format);
+    }
+    fImpl->Cursor.setCharFormat(format);
+}
+
+TRichParaFormat TRichEditEngine::GetParaFormat() const {
+    QTextCursor first(&fImpl->Document);
+    first.setPosition(fImpl->Cursor.selectionStart());
+    return FromQtBlockFormat(first.blockFormat());
+}
+
+void TRichEditEngine::SetParaFormat(const TRichParaFormat& aFormat) {
+    fImpl->Cursor.setBlockFormat(ToQtBlockFormat(aFormat));
+}
+
+void TRichEditEngine::SetSelection(int32_t aStart, int32_t aEnd) {
+    const int32_t end = aEnd < 0 ? fImpl->Length() : fImpl->Clamp(aEnd);
+    fImpl->Cursor.setPosition(fImpl->Clamp(aStart));
+    fImpl->Cursor.setPosition(end, QTextCursor::KeepAnchor);
+}
+
+void TRichEditEngine::GetSelection(int32_t& aStart, int32_t& aEnd) const {
+    aStart = fImpl->Cursor.selectionStart();
+    aEnd = fImpl->Cursor.selectionEnd();
+}
+
+std::string TRichEditEngine::GetSelText() const {
+    int32_t start = 0, end = 0;
+    GetSelection(start, end);
+    return GetTextRange(start, end);
+}
+
+void TRichEditEngine::GetWordBounds(int32_t aIndex, int32_t& aStart, int32_t& aEnd) const {
+    QTextCursor word(&fImpl->Document);
+    word.setPosition(fImpl->Clamp(aIndex));
+    word.select(QTextCursor::WordUnderCursor);
+    aStart = word.selectionStart();
+    aEnd = word.selectionEnd();
+}
+
+void TRichEditEngine::SetAllTextColor(TColor aColor) {
+    QTextCharFormat color;
+    color.setForeground(QColor(aColor & 0xFF, (aColor >> 8) & 0xFF, (aColor >> 16) & 0xFF));
+    const bool undo = fImpl->Document.isUndoRedoEnabled();
+    fImpl->Document.setUndoRedoEnabled(false);
+    QTextCursor all(&fImpl->Document);
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(color);
+    all.mergeBlockCharFormat(color);
+    fImpl->Document.setUndoRedoEnabled(undo);
+}
+
+void TRichEditEngine::ReplaceSelection(const std::string& aText) {
+    QString text = ToQString(aText);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar(0x000B), QChar::LineSeparator);
+    fImpl->Cursor.insertText(text);
+}
+
+void TRichEditEngine::SetLayoutWidth(int32_t aPixels) {
+    fImpl->LayoutWidth = aPixels;
+}
+
+TPoint TRichEditEngine::GetCharPos(int32_t aIndex) const {
+    fImpl->UseLayoutWidth();
+    const int32_t index = fImpl->Clamp(aIndex);
+    const QTextBlock block = fImpl->Document.findBlock(index);
+    if (!block.isValid())
+        return {};
+    const QTextLayout* layout = block.layout();
+    const QPointF origin = fImpl->Document.documentLayout()->blockBoundingRect(block).topLeft();
+    const int offset = index - block.position();
+    const QTextLine line = layout->lineForTextPosition(offset);
+    const double x = origin.x() + (line.isValid() ? line.cursorToX(offset) : 0.0);
+    const double y = origin.y() + (line.isValid() ? line.y() : 0.0);
+    double zoom = 1.0;
+    if (fImpl->ZoomNumerator > 0 && fImpl->ZoomDenominator > 0)
+        zoom = static_cast<double>(fImpl->ZoomNumerator) / fImpl->ZoomDenominator;
+    return {static_cast<int32_t>(std::floor(x * zoom)), static_cast<int32_t>(std::floor(y * zoom))};
+}
+
+int32_t TRichEditEngine::CharFromPos(TPoint aPoint) const {
+    fImpl->UseLayoutWidth();
+    const int position = fImpl->Document.documentLayout()->hitTest(QPointF(aPoint.X, aPoint.Y), Qt::FuzzyHit);
+    return position < 0 ? fImpl->Length() : fImpl->Clamp(position);
+}
+
+int32_t TRichEditEngine::LineFromChar(int32_t aIndex) const {
+    fImpl->UseLayoutWidth();
+    const int32_t index = fImpl->Clamp(aIndex);
+    int32_t number = 0, found = 0;
+    fImpl->ForEachLine([&](const QTextBlock& aBlock, const QTextLine& aLine) {
+        if (aBlock.position() + aLine.textStart() > index)
+            return false;
+        found = number++;
+        return true;
+    });
+    return found;
+}
+
+int32_t TRichEditEngine::GetLineIndex(int32_t aLine) const {
+    fImpl->UseLayoutWidth();
+    int32_t number = 0, found = -1;
+    fImpl->ForEachLine([&](const QTextBlock& aBlock, const QTextLine& aText) {
+        if (number++ < aLine)
+            return true;
+        found = aBlock.position() + aText.textStart();
+        return false;
+    });
+    return found;
+}
+
+int32_t TRichEditEngine::GetLineLength(int32_t aIndex) const {
+    fImpl->UseLayoutWidth();
+    const int32_t index = fImpl->Clamp(aIndex);
+    const QTextBlock block = fImpl->Document.findBlock(index);
+    const QTextLine line = block.layout()->lineForTextPosition(index - block.position());
+    if (!line.isValid())
+        return 0;
+    // The line's characters without the break that ends it.
+    int32_t length = line.textLength();
+    const QString text = block.text();
+    if (length > 0 && line.textStart() + length <= text.size() &&
+        text.at(line.textStart() + length - 1) == QChar::LineSeparator)
+        --length;
+    return length;
+}
+
+int32_t TRichEditEngine::GetLineCount() const {
+    fImpl->UseLayoutWidth();
+    int32_t count = 0;
+    fImpl->ForEachLine([&](const QTextBlock&, const QTextLine&) { return ++count > 0; });
+    return count;
+}
+
+int32_t TRichEditEngine::GetWidestLine() const {
+    fImpl->SetWidth(kNoWrapWidth);
+    double widest = 0;
+    fImpl->ForEachLine([&](const QTextBlock& aBlock, const QTextLine& aLine) {
+        widest = std::max(widest, LineExtent(aBlock, aLine));
+        return true;
+    });
+    return static_cast<int32_t>(std::ceil(widest));
+}
+
+TRect TRichEditEngine::FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRender) const {
+    const double width = std::max(0, aTwips.Width()) / kTwipsPerPixel;
+    const double height = std::max(0, aTwips.Height()) / kTwipsPerPixel;
+    fImpl->SetWidth(width);
+    // Lines that do not fit below the rectangle's bottom are not part of the range.
+    double usedWidth = 0, usedHeight = 0;
+    QAbstractTextDocumentLayout* layout = fImpl->Document.documentLayout();
+    fImpl->ForEachLine([&](const QTextBlock& aBlock, const QTextLine& aLine) {
+        const double bottom = layout->blockBoundingRect(aBlock).top() + aLine.y() + aLine.height();
+        if (bottom > height + 0.5)
+            return false;
+        usedHeight = std::max(usedHeight, bottom + (aLine.lineNumber() == aBlock.layout()->lineCount() - 1
+                                                        ? aBlock.blockFormat().bottomMargin()
+                                                        : 0.0));
+        usedWidth = std::max(usedWidth, LineExtent(aBlock, aLine));
+        return true;
+    });
+    TRect used = aTwips;
+    used.Right =
+        used.Left + std::min(aTwips.Width(), static_cast<int32_t>(std::ceil(usedWidth * kTwipsPerPixel)));
+    used.Bottom =
+        used.Top + std::min(aTwips.Height(), static_cast<int32_t>(std::ceil(usedHeight * kTwipsPerPixel)));
+    if (!aRender || aDC == nullptr)
+        return used;
+
+    double scaleX = 1, scaleY = 1;
+    aDC->GetScale(scaleX, scaleY);
+    TDeviceContext::TImpl& dc = aDC->Impl();
+    QPainter& painter = dc.Painter();
+    painter.save();
+    painter.setTransform(
+        QTransform::fromTranslate(aTwips.Left / kTwipsPerPixel, aTwips.Top / kTwipsPerPixel) *
+        QTransform::fromScale(scaleX, scaleY) * dc.DeviceTransform());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF clip(0, 0, width, height);
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    context.clip = clip;
+    layout->draw(&painter, context);
+    painter.restore();
+    dc.SetStateOwner(nullptr);
+    return used;
+}
+
+void TRichEditEngine::GetZoom(int32_t& aNumerator, int32_t& aDenominator) const {
+    aNumerator = fImpl->ZoomNumerator;
+    aDenominator = fImpl->ZoomDenominator;
+}
+
+void TRichEditEngine::SetZoom(int32_t aNumerator, int32_t aDenominator) {
+    // The ratio must lie between 1/64 and 64; anything else is refused, (0, 0) resets.
+    if (aNumerator == 0 && aDenominator == 0) {
+        fImpl->ZoomNumerator = fImpl->ZoomDenominator = 0;
+        return;
+    }
+    if (aNumerator <= 0 || aDenominator <= 0)
+        return;
+    const double ratio = static_cast<double>(aNumerator) / aDenominator;
+    if (ratio < 1.0 / 64 || ratio > 64)
+        return;
+    fImpl->ZoomNumerator = aNumerator;
+    fImpl->ZoomDenominator = aDenominator;
+}
+
+bool TRichEditEngine::CanUndo() const {
+    return fImpl->Document.isUndoAvailable();
+}
+bool TRichEditEngine::CanRedo() const {
+    return fImpl->Document.isRedoAvailable();
+}
+void TRichEditEngine::Undo() {
+    fImpl->Document.undo(&fImpl->Cursor);
+}
+void TRichEditEngine::Redo() {
+    fImpl->Document.redo(&fImpl->Cursor);
+}
+
+void TRichEditEngine::ClearUndo() {
+    fImpl->Document.setUndoRedoEnabled(false);
+    fImpl->Document.setUndoRedoEnabled(fImpl->UndoLimit > 0);
+}
+
+void TRichEditEngine::SetUndoLimit(int32_t aLimit) {
+    fImpl->UndoLimit = std::max(0, aLimit);
+    ClearUndo();
+}
+
+int32_t TRichEditEngine::GetUndoLimit() const {
+    return fImpl->UndoLimit;
+}
+
+} // namespace ov

@@ -1,0 +1,385 @@
+#include "graphics/TOVBitmap.h"
+#include "platform/graphics/TBitmap.h"
+#include "text/TOVRichEdit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+using enum TOVHAlign;
+using enum TOVVAlign;
+
+std::string SampleDocument() {
+    const char* lines[] = {
+        "{\\rtf1\\ansi\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss\\fcharset0 "
+        "Arial;}{\\f2\\fnil Arial;}{\\f3\\fscript Mistral;}{\\f4\\fscript\\fcharset0 Mistral;}}",
+        "{\\colortbl ;\\red218\\green112\\blue214;\\red30\\green144\\blue255;\\red255\\green0\\blue0;"
+        "\\red0\\green0\\blue0;}",
+        "\\viewkind4\\uc1\\pard\\qc\\cf1\\b\\f0\\fs32 Rich Edit\\lang5129\\f1 ing\\lang1033\\f0  "
+        "\\cf2\\f2 Control\\cf3\\f0\\par",
+        "\\cf4\\fs16 (\\lang5129\\f1 Used by TOVTextLayer\\lang1033\\f0 )\\par",
+        "\\pard\\b0\\fs20\\par",
+        "\\f3\\fs30 A rich edit control\\lang5129\\f4  allows formatting \\f1\\fs20 and multiple lines "
+        "of \\lang1033\\f0 text.\\par",
+        "}"};
+    std::string rtf;
+    for (const char* line : lines)
+        rtf += rtf.empty() ? line : std::string("\r\n") + line;
+    return rtf;
+}
+
+constexpr TColor kOrchid = 0xD670DA;     // red 218, green 112, blue 214
+constexpr TColor kDodgerBlue = 0xFF901E; // red 30, green 144, blue 255
+
+struct TInk {
+    int32_t Left = INT32_MAX, Top = INT32_MAX, Right = -1, Bottom = -1; // inclusive
+    bool Empty() const { return Right < 0; }
+    int32_t Width() const { return Right - Left + 1; }
+    int32_t Height() const { return Bottom - Top + 1; }
+};
+
+// Pixels whose alpha is at least aThreshold, within rows [aTop, aBottom).
+TInk InkOf(TOVBitmap& aBitmap, int32_t aThreshold = 128, int32_t aTop = 0, int32_t aBottom = INT32_MAX) {
+    TInk ink;
+    TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
+    for (int32_t y = aTop; y < std::min(aBottom, aBitmap.GetHeight()); ++y) {
+        const uint8_t* row = alpha->GetScanLine(y);
+        for (int32_t x = 0; x < aBitmap.GetWidth(); ++x) {
+            if (row[x] < aThreshold)
+                continue;
+            ink.Left = std::min(ink.Left, x);
+            ink.Right = std::max(ink.Right, x);
+            ink.Top = std::min(ink.Top, y);
+            ink.Bottom = std::max(ink.Bottom, y);
+        }
+    }
+    return ink;
+}
+
+// Whether an opaque pixel lies within aTolerance of aColor in every channel.
+bool HasColor(TOVBitmap& aBitmap, TColor aColor, int aTolerance = 24) {
+    TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
+    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y) {
+        const uint8_t* bgr = aBitmap.GetScanLine(y);
+        const uint8_t* a = alpha ? alpha->GetScanLine(y) : nullptr;
+        for (int32_t x = 0; x < aBitmap.GetWidth(); ++x) {
+            if (a && a[x] < 230)
+                continue;
+            const int b = bgr[x * 3], g = bgr[x * 3 + 1], r = bgr[x * 3 + 2];
+            if (std::abs(r - static_cast<int>(aColor & 0xFF)) <= aTolerance &&
+                std::abs(g - static_cast<int>((aColor >> 8) & 0xFF)) <= aTolerance &&
+                std::abs(b - static_cast<int>((aColor >> 16) & 0xFF)) <= aTolerance)
+                return true;
+        }
+    }
+    return false;
+}
+
+class RichEditTest : public testing::Test {
+protected:
+    std::unique_ptr<TOVBitmap> Paint(const std::string& aRtf, int32_t aWidth, int32_t aHeight,
+                                     TOVHAlign aHAlign = ovhLeft, TOVVAlign aVAlign = ovvTop,
+                                     double aScale = 1, bool aBackground = false, TRect aR = {}) {
+        fEdit.SetRTFText(aRtf);
+        auto bitmap = std::make_unique<TOVBitmap>(aWidth, aHeight, TOVPixelFormat::ov24RGB);
+        fEdit.PaintTo(bitmap.get(), aR, aHAlign, aVAlign, aBackground, true, aScale, aScale, true);
+        return bitmap;
+    }
+
+    TOVRichEdit fEdit{nullptr};
+};
+
+TEST_F(RichEditTest, SampleDocumentTextAndFormats) {
+    const std::string rtf = SampleDocument();
+    ASSERT_EQ(rtf.size(), 567u);
+    fEdit.SetRTFText(rtf);
+    EXPECT_EQ(fEdit.GetText(), "Rich Editing Control\r\n(Used by TOVTextLayer)\r\n\r\n"
+                               "A rich edit control allows formatting and multiple lines of text.\r\n");
+    EXPECT_EQ(fEdit.GetDefAttributes().GetName(), "Arial");
+    EXPECT_EQ(fEdit.GetDefAttributes().GetSize(), 12);
+    EXPECT_EQ(fEdit.GetDefAttributes().GetHeight(), 16);
+
+    struct TExpected {
+        int32_t Position;
+        const char* Name;
+        int32_t Size;
+        bool Bold;
+        TColor Color;
+        TOVParaAlignment Alignment;
+    };
+    // Positions in UTF-16 units; a paragraph mark counts one.
+    const TExpected expected[] = {
+        {0, "Arial", 16, true, kOrchid, TOVParaAlignment::paCenter},             // "Rich"
+        {14, "Arial", 16, true, kDodgerBlue, TOVParaAlignment::paCenter},        // "Control"
+        {22, "Arial", 8, true, clBlack, TOVParaAlignment::paCenter},             // "(Used"
+        {44, "Arial", 10, false, clBlack, TOVParaAlignment::paLeftJustify},      // the empty paragraph
+        {45, "Mistral", 15, false, clBlack, TOVParaAlignment::paLeftJustify},    // "A rich"
+        {45 + 38, "Arial", 10, false, clBlack, TOVParaAlignment::paLeftJustify}, // "and multiple"
+    };
+    for (const TExpected& e : expected) {
+        SCOPED_TRACE(e.Position);
+        fEdit.SetSelection(e.Position, e.Position + 1, false);
+        TOVTextAttributes& sel = fEdit.GetSelAttributes();
+        EXPECT_EQ(sel.GetName(), e.Name);
+        EXPECT_EQ(sel.GetSize(), e.Size);
+        EXPECT_EQ(sel.GetBold(), e.Bold);
+        EXPECT_EQ(sel.GetColor(), e.Color);
+        EXPECT_EQ(fEdit.GetParagraph().GetAlignment(), e.Alignment);
+    }
+    EXPECT_EQ(fEdit.GetTextRange(45 + 38, 45 + 41), "and");
+}
+
+TEST_F(RichEditTest, SamplePaintedWithAlpha) {
+    for (const auto& [width, height] : {std::pair{100, 100}, std::pair{400, 200}}) {
+        SCOPED_TRACE(width);
+        auto bitmap = Paint(SampleDocument(), width, height);
+        ASSERT_TRUE(bitmap->GetAlphaChannelOpt());
+        EXPECT_TRUE(HasColor(*bitmap, kOrchid));
+        EXPECT_TRUE(HasColor(*bitmap, kDodgerBlue) || width == 100); // "Control" wraps below in 100
+        EXPECT_TRUE(HasColor(*bitmap, clBlack));
+        // The background of the near-white pass is almost transparent; black text is opaque.
+        EXPECT_EQ(bitmap->GetAlphaChannelOpt()->GetScanLine(height - 1)[width - 1], 1);
+        EXPECT_EQ(InkOf(*bitmap, 255).Empty(), false);
+    }
+    auto wide = Paint(SampleDocument(), 400, 200);
+    const TInk title = InkOf(*wide, 128, 0, 20);
+    ASSERT_FALSE(title.Empty());
+    EXPECT_LE(std::abs(title.Left - (399 - title.Right)), 2) << title.Left << " " << title.Right;
+}
+
+TEST_F(RichEditTest, PaintBackgroundGivesNoAlpha) {
+    auto bitmap = Paint(SampleDocument(), 200, 100, ovhLeft, ovvTop, 1, true);
+    EXPECT_EQ(bitmap->GetAlphaChannelOpt(), nullptr);
+    EXPECT_TRUE(HasColor(*bitmap, kOrchid));
+}
+
+TEST_F(RichEditTest, DoubleScaleDoublesTheInk) {
+    auto single = Paint(SampleDocument(), 400, 200);
+    auto twice = Paint(SampleDocument(), 800, 400, ovhLeft, ovvTop, 2);
+    const TInk a = InkOf(*single), b = InkOf(*twice);
+    ASSERT_FALSE(a.Empty());
+    EXPECT_NEAR(b.Width(), 2 * a.Width(), 2 + a.Width() / 25);
+    EXPECT_NEAR(b.Height(), 2 * a.Height(), 2 + a.Height() / 25);
+    EXPECT_NEAR(b.Left, 2 * a.Left, 2);
+}
+
+TEST_F(RichEditTest, AlignmentInsideTheRectangle) {
+    const std::string hello = "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 Hello}";
+    auto left = Paint(hello, 100, 100);
+    const TInk l = InkOf(*left);
+    ASSERT_FALSE(l.Empty());
+    auto centred = Paint(hello, 100, 100, ovhCenter, ovvBottom);
+    const TInk c = InkOf(*centred);
+    // The text's advance is about its ink; the free space is split in two.
+    EXPECT_NEAR(c.Left, l.Left + (100 - l.Width()) / 2, 3);
+    EXPECT_LE(c.Bottom, 99);
+    EXPECT_GE(c.Bottom, 99 - 8);
+    EXPECT_EQ(c.Height(), l.Height());
+    auto right = Paint(hello, 100, 100, ovhRight, ovvCenter);
+    const TInk r = InkOf(*right);
+    EXPECT_NEAR(r.Right, 99, 3);
+    EXPECT_NEAR((r.Top + r.Bottom) / 2, 50, 4);
+}
+
+TEST_F(RichEditTest, NoWrappingWithoutAllowWrapping) {
+    fEdit.SetRTFText("{\\rtf1 one two three four five six seven eight nine ten}");
+    TOVBitmap narrow(60, 200, TOVPixelFormat::ov24RGB);
+    fEdit.PaintTo(&narrow, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, false);
+    const TInk oneLine = InkOf(narrow);
+    fEdit.PaintTo(&narrow, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
+    const TInk wrapped = InkOf(narrow);
+    EXPECT_LT(oneLine.Height(), 20);
+    EXPECT_GT(wrapped.Height(), 3 * oneLine.Height());
+}
+
+TEST_F(RichEditTest, MaskCacheRecoloursOnlyNewText) {
+    Paint(SampleDocument(), 100, 100);
+    const int32_t before = TOVRichEdit::MaskRecolourCount();
+    Paint(SampleDocument(), 100, 100);
+    EXPECT_EQ(TOVRichEdit::MaskRecolourCount(), before);
+    Paint("{\\rtf1 other}", 100, 100);
+    EXPECT_EQ(TOVRichEdit::MaskRecolourCount(), before + 1);
+    Paint(SampleDocument(), 100, 100);
+    EXPECT_EQ(TOVRichEdit::MaskRecolourCount(), before + 2);
+}
+
+TEST_F(RichEditTest, EmptyRtfTextReadsAsAnEmptyDocument) {
+    fEdit.SetRTFText(SampleDocument());
+    fEdit.SetRTFText("");
+    EXPECT_TRUE(fEdit.GetRTFTextChanged());
+    EXPECT_EQ(fEdit.GetText(), "");
+    const std::string rtf = fEdit.GetRTFText();
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(fEdit.TextHeight(nullptr, 0), 0);
+}
+
+TEST_F(RichEditTest, Measuring) {
+    fEdit.SetRTFText(
+        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 alpha beta gamma delta epsilon zeta eta theta}");
+    const int32_t oneLine = fEdit.TextHeight(nullptr, 0);
+    EXPECT_GT(oneLine, 10);
+    EXPECT_LT(oneLine, 25);
+    EXPECT_GT(fEdit.TextHeight(nullptr, 80), 3 * oneLine);
+    const int32_t width = fEdit.TextWidth(false);
+    EXPECT_GT(width, 300);
+    const TSize wrapped = fEdit.TextSize(150, true);
+    EXPECT_LE(wrapped.cx, 150);
+    EXPECT_EQ(wrapped.cy, fEdit.TextHeight(nullptr, wrapped.cx));
+    const TSize free = fEdit.TextSize(0, true);
+    EXPECT_EQ(free.cx, width);
+    EXPECT_EQ(free.cy, oneLine);
+}
+
+TEST_F(RichEditTest, ZoomSelectionAndFaceNames) {
+    EXPECT_EQ(fEdit.GetZoom(), 100);
+    fEdit.SetZoom(150);
+    EXPECT_EQ(fEdit.GetZoom(), 150);
+    fEdit.SetZoom(0);
+    EXPECT_EQ(fEdit.GetZoom(), 100);
+
+    fEdit.SetRTFText("{\\rtf1 first line\\par second line\\par third}");
+    fEdit.SetSelection(14, 14, false);
+    fEdit.SelectAll(true);
+    int32_t start = 0, end = 0;
+    fEdit.GetSelection(start, end);
+    EXPECT_EQ(fEdit.GetSelText(), "second line");
+    fEdit.SelectAll();
+    fEdit.GetSelection(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, fEdit.GetTextLengthEx());
+
+    TFont font;
+    font.SetName(std::string(40, 'N'));
+    fEdit.GetDefAttributes().Assign(font);
+    EXPECT_EQ(fEdit.GetDefAttributes().GetName(), std::string(31, 'N'));
+}
+
+TEST_F(RichEditTest, DefaultFormatFollowsAFont) {
+    fEdit.SetText("plain");
+    TFont font;
+    font.SetName("Courier New");
+    font.SetSize(20);
+    font.SetStyle(TFontStyles{TFontStyle::fsItalic});
+    font.SetColor(clRed);
+    fEdit.GetDefAttributes().Assign(font);
+    fEdit.SetSelection(0, 1, false);
+    EXPECT_EQ(fEdit.GetSelAttributes().GetName(), "Courier New");
+    EXPECT_EQ(fEdit.GetSelAttributes().GetSize(), 20);
+    EXPECT_TRUE(fEdit.GetSelAttributes().GetItalic());
+    EXPECT_EQ(fEdit.GetSelAttributes().GetColor(), clRed);
+    TFont back;
+    fEdit.GetSelAttributes().AssignTo(back);
+    EXPECT_EQ(back.GetName(), "Courier New");
+    EXPECT_EQ(back.GetSize(), 20);
+}
+
+TEST_F(RichEditTest, KeyboardShortcutsFormatTheSelection) {
+    fEdit.SetRTFText("{\\rtf1 some words}");
+    fEdit.SetSelection(0, 4, false);
+    uint16_t key = 'B';
+    fEdit.KeyDown(key, scCtrl);
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(fEdit.GetSelAttributes().GetBold());
+    key = 'E';
+    fEdit.KeyDown(key, scCtrl);
+    EXPECT_EQ(fEdit.GetParagraph().GetAlignment(), TOVParaAlignment::paCenter);
+    key = 'Q';
+    fEdit.KeyDown(key, scCtrl);
+    EXPECT_EQ(key, 'Q'); // not a shortcut: passes on
+
+    char16_t space = u' ';
+    fEdit.KeyPress(space, scCtrl);
+    EXPECT_EQ(space, 0);
+    EXPECT_FALSE(fEdit.GetSelAttributes().GetBold());
+
+    fEdit.SetWantReturns(false);
+    key = 0x0D;
+    fEdit.KeyDown(key, 0);
+    EXPECT_EQ(key, 0);
+    fEdit.SetKeyboardShortcuts(false);
+    key = 'B';
+    fEdit.KeyDown(key, scCtrl);
+    EXPECT_EQ(key, 'B');
+    key = 'L';
+    fEdit.KeyDown(key, scCtrl);
+    EXPECT_EQ(key, 0); // the control's own shortcut is off too
+}
+
+TEST_F(RichEditTest, UndoRestoresTheFormat) {
+    fEdit.SetRTFText("{\\rtf1 word}");
+    EXPECT_FALSE(fEdit.CanUndo());
+    fEdit.SetSelection(0, 4, false);
+    fEdit.GetSelAttributes().SetBold(true);
+    ASSERT_TRUE(fEdit.CanUndo());
+    fEdit.Undo();
+    EXPECT_FALSE(fEdit.GetSelAttributes().GetBold());
+    EXPECT_TRUE(fEdit.CanRedo());
+}
+
+// The resolved format of every character, paragraph marks included.
+std::vector<TRichCharFormat> FormatsOf(TOVRichEdit& aEdit) {
+    std::vector<TRichCharFormat> formats;
+    for (int32_t i = 0; i < aEdit.GetTextLengthEx(); ++i) {
+        aEdit.SetSelection(i, i + 1, false);
+        formats.push_back(aEdit.GetEngine().GetCharFormat(TRichScope::Selection));
+    }
+    return formats;
+}
+
+class RichEditRoundTrip : public testing::TestWithParam<std::string> {};
+
+TEST_P(RichEditRoundTrip, LoadSaveLoadKeepsTextAndFormats) {
+    TOVRichEdit first(nullptr), second(nullptr);
+    first.SetRTFText(GetParam());
+    const std::string saved = first.GetRTFText();
+    second.SetRTFText(saved);
+    EXPECT_EQ(second.GetText(), first.GetText());
+    EXPECT_EQ(FormatsOf(second), FormatsOf(first)) << saved;
+    EXPECT_EQ(second.GetRTFText(), saved);
+    first.SetSelection(0, 0, false);
+    second.SetSelection(0, 0, false);
+    EXPECT_EQ(second.GetEngine().GetParaFormat(), first.GetEngine().GetParaFormat());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RichEditRoundTrip,
+    testing::Values(
+        SampleDocument(),
+        "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\b bold\\b0\\i it\\i0\\ul u\\uldb d\\ulwave w\\ulnone"
+        "\\strike s\\strike0\\v h\\v0\\cf1 c\\highlight1 b\\super 2\\sub 3\\nosupersub\\fs9 small}",
+        "{\\rtf1\\qj\\li100\\ri200\\fi-50\\sb10\\sa20\\sl360\\slmult1\\tx500\\tx900 one\\par"
+        "\\pard\\qc two\\par\\pard\\qr\\sl-300 three}",
+        "{\\rtf1 \\u1488?\\u-10179?\\u-8704? \\'e9 \\u26085? line\\line break\\tab tab}",
+        "{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f7\\fmodern Courier New;}}"
+        "a{\\f7 b{\\b c{\\i d}}}\\{\\}\\\\}",
+        "plain text\r\nnot rtf"));
+
+TEST(RichEditImport, WordDocumentThroughTheConverter) {
+    TOVRichEdit edit(nullptr);
+    if (!edit.CanImportExport())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the import cannot run";
+    // A document made by the converter itself from HTML.
+    const std::string folder = testing::TempDir();
+    const std::string html = folder + "ov_import.html";
+    std::ofstream(html) << "<html><body><p><b>Imported</b> text</p></body></html>";
+    const std::string command =
+        "soffice --headless --convert-to docx --outdir '" + folder + "' '" + html + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(edit.ImportFromWord(folder + "ov_import.docx"));
+    EXPECT_NE(edit.GetText().find("Imported text"), std::string::npos);
+    EXPECT_FALSE(edit.ImportFromWord(folder + "missing.docx"));
+}
+
+TEST(RichEditImport, MissingFileFails) {
+    TOVRichEdit edit(nullptr);
+    EXPECT_FALSE(edit.ImportFromWord("/nonexistent/file.docx"));
+}
+
+} // namespace
+} // namespace ov

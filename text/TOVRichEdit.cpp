@@ -1,0 +1,246 @@
+#include "text/TOVRichEdit.h"
+
+#include "platform/rtl/Math.h"
+#include "platform/system/DocumentConverter.h"
+
+#include <climits>
+
+namespace ov {
+
+namespace {
+
+using enum TOVKeyboardShortcut;
+
+constexpr TShortCut kVkReturn = 0x0D;
+
+} // namespace
+
+TOVRichEdit::TOVRichEdit(TComponent* aOwner)
+    : TWinControl(aOwner), fEngine(std::make_unique<TRichEditEngine>()) {
+    fWidth = 185;
+    fHeight = 89;
+    fColor = clWindow;
+    fEngine->SetUndoLimit(fUndoLimit);
+}
+
+TOVRichEdit::~TOVRichEdit() = default;
+
+std::string TOVRichEdit::GetRTFText() const {
+    return fEngine->SaveRtf();
+}
+
+void TOVRichEdit::SetRTFText(const std::string& aValue) {
+    fRTFTextChanged = true;
+    if (aValue.empty())
+        Clear();
+    else
+        fEngine->LoadRtf(aValue);
+}
+
+std::string TOVRichEdit::GetText() const {
+    return fEngine->GetText();
+}
+
+void TOVRichEdit::SetText(const std::string& aValue) {
+    fEngine->SetText(aValue);
+}
+
+void TOVRichEdit::Clear() {
+    fEngine->SetText("");
+}
+
+int32_t TOVRichEdit::GetZoom() const {
+    int32_t numerator = 0, denominator = 0;
+    fEngine->GetZoom(numerator, denominator);
+    return denominator == 0 ? 100 : MulDiv(100, numerator, denominator);
+}
+
+void TOVRichEdit::SetZoom(int32_t aValue) {
+    if (aValue == 0)
+        fEngine->SetZoom(0, 0);
+    else
+        fEngine->SetZoom(aValue, 100);
+}
+
+void TOVRichEdit::SetUndoLimit(int32_t aValue) {
+    fEngine->SetUndoLimit(aValue);
+    fUndoLimit = fEngine->GetUndoLimit();
+}
+
+int32_t TOVRichEdit::LayoutWidth() const {
+    return fWordWrap ? GetClientWidth() : 0;
+}
+
+void TOVRichEdit::SelectAll(bool aLineOnly) {
+    if (!aLineOnly) {
+        SetSelection(0, INT_MAX, true);
+        return;
+    }
+    int32_t start = 0, end = 0;
+    GetSelection(start, end);
+    const int32_t first = GetLineIndex(LineFromChar(start));
+    SetSelection(first, first + GetLineLength(first), false);
+}
+
+void TOVRichEdit::SetSelection(int32_t aStartPos, int32_t aEndPos, bool) {
+    fEngine->SetSelection(aStartPos, aEndPos);
+}
+
+void TOVRichEdit::GetSelection(int32_t& aStartPos, int32_t& aEndPos) const {
+    fEngine->GetSelection(aStartPos, aEndPos);
+}
+
+std::string TOVRichEdit::GetSelText() const {
+    return fEngine->GetSelText();
+}
+
+void TOVRichEdit::SetSelText(const std::string& aValue) {
+    fEngine->ReplaceSelection(aValue);
+}
+
+TPoint TOVRichEdit::GetCharPos(int32_t aCharIndex) const {
+    fEngine->SetLayoutWidth(LayoutWidth());
+    return fEngine->GetCharPos(aCharIndex);
+}
+
+int32_t TOVRichEdit::CharFromPos(int32_t aX, int32_t aY) const {
+    fEngine->SetLayoutWidth(LayoutWidth());
+    return fEngine->CharFromPos({aX, aY});
+}
+
+int32_t TOVRichEdit::LineFromChar(int32_t aCharIndex) const {
+    fEngine->SetLayoutWidth(LayoutWidth());
+    return fEngine->LineFromChar(aCharIndex);
+}
+
+int32_t TOVRichEdit::GetLineIndex(int32_t aLineNo) const {
+    fEngine->SetLayoutWidth(LayoutWidth());
+    return fEngine->GetLineIndex(aLineNo);
+}
+
+int32_t TOVRichEdit::GetLineLength(int32_t aCharIndex) const {
+    fEngine->SetLayoutWidth(LayoutWidth());
+    return fEngine->GetLineLength(aCharIndex);
+}
+
+std::string TOVRichEdit::GetTextRange(int32_t aStartPos, int32_t aEndPos) const {
+    return fEngine->GetTextRange(aStartPos, aEndPos);
+}
+
+int32_t TOVRichEdit::GetTextLengthEx() const {
+    return fEngine->GetTextLength();
+}
+
+std::string TOVRichEdit::WordAtCursor() const {
+    int32_t start = 0, end = 0, wordStart = 0, wordEnd = 0;
+    GetSelection(start, end);
+    fEngine->GetWordBounds(start, wordStart, wordEnd);
+    return GetTextRange(wordStart, wordEnd);
+}
+
+void TOVRichEdit::RemoveCurrentFormatting() {
+    int32_t start = 0, end = 0;
+    GetSelection(start, end);
+    if (start != end)
+        fSelAttributes.Assign(fDefAttributes);
+}
+
+bool TOVRichEdit::CanUndo() const {
+    return fEngine->CanUndo();
+}
+bool TOVRichEdit::CanRedo() const {
+    return fEngine->CanRedo();
+}
+void TOVRichEdit::Undo() {
+    fEngine->Undo();
+}
+void TOVRichEdit::Redo() {
+    fEngine->Redo();
+}
+void TOVRichEdit::ClearUndo() {
+    fEngine->ClearUndo();
+}
+
+void TOVRichEdit::KeyDown(uint16_t& aKey, TShortCut aModifiers) {
+    if (!fWantReturns && aKey == kVkReturn && aModifiers == 0) {
+        aKey = 0;
+        return;
+    }
+    if (!fKeyboardShortcuts) {
+        // The control's own formatting and clipboard shortcuts are off too.
+        static constexpr char16_t kBuiltIn[] = u"125CEJLRVX";
+        if (aModifiers == scCtrl &&
+            std::u16string_view(kBuiltIn).find(static_cast<char16_t>(aKey)) != std::u16string_view::npos)
+            aKey = 0;
+        return;
+    }
+    static constexpr TOVKeyboardShortcut kActions[] = {
+        ovsLeftAlign, ovsCenterAlign, ovsRightAlign, ovsJustified,        ovsFontSelect,
+        ovsBold,      ovsItalic,      ovsUnderline,  ovsIncreaseFontSize, ovsDecreaseFontSize,
+        ovsFind,      ovsFindNext,    ovsReplace};
+    const TShortCut pressed = static_cast<TShortCut>(aKey | aModifiers);
+    for (TOVKeyboardShortcut action : kActions) {
+        if (OVGlobalSettings().GetKeyboardShortcuts(action) != pressed)
+            continue;
+        switch (action) {
+        case ovsLeftAlign:
+            fParagraph.SetAlignment(TOVParaAlignment::paLeftJustify);
+            break;
+        case ovsCenterAlign:
+            fParagraph.SetAlignment(TOVParaAlignment::paCenter);
+            break;
+        case ovsRightAlign:
+            fParagraph.SetAlignment(TOVParaAlignment::paRightJustify);
+            break;
+        case ovsJustified:
+            fParagraph.SetAlignment(TOVParaAlignment::paJustify);
+            break;
+        case ovsBold:
+            fSelAttributes.SetBold(!fSelAttributes.GetBold());
+            break;
+        case ovsItalic:
+            fSelAttributes.SetItalic(!fSelAttributes.GetItalic());
+            break;
+        case ovsUnderline:
+            fSelAttributes.SetUnderline(!fSelAttributes.GetUnderline());
+            break;
+        case ovsIncreaseFontSize:
+            fSelAttributes.SetSize(fSelAttributes.GetSize() + 1);
+            break;
+        case ovsDecreaseFontSize:
+            fSelAttributes.SetSize(fSelAttributes.GetSize() - 1);
+            break;
+        default:
+            break; // the font, find and replace dialogs are not part of this control
+        }
+        aKey = 0;
+        return;
+    }
+}
+
+void TOVRichEdit::KeyPress(char16_t& aKey, TShortCut aModifiers) {
+    if (!fKeyboardShortcuts || (aModifiers & scCtrl) == 0)
+        return;
+    if (aKey == u' ') {
+        RemoveCurrentFormatting();
+        aKey = 0;
+    } else if (aKey == u'\t') {
+        aKey = 0; // Ctrl+I also types a tab: it only toggles italic
+    }
+}
+
+bool TOVRichEdit::CanImportExport() {
+    if (fWordAvailable < 0)
+        fWordAvailable = DocumentConverterAvailable() ? 1 : 0;
+    return fWordAvailable == 1;
+}
+
+bool TOVRichEdit::ImportFromWord(const std::string& aFilename) {
+    std::string rtf;
+    if (!ConvertDocumentToRtf(aFilename, rtf))
+        return false;
+    fEngine->LoadRtf(rtf);
+    return true;
+}
+
+} // namespace ov

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "graphics/OVTypes.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "platform/controls/TControl.h"
+#include "platform/richedit/TRichEditEngine.h"
+#include "text/TOVParaAttributes.h"
+#include "text/TOVTextAttributes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ov {
+
+class TBitmap;
+class TDeviceContext;
+class TOVBitmap;
+
+// A rich-text edit control: RTF in and out, the formats of the default text, the selection and the
+// paragraph, and painting of the formatted text into a device context, a platform bitmap or a
+// TOVBitmap (with an alpha channel from a second pass in black) at any scale. Hidden instances parse
+// and render; the layout width of a hidden instance is its client width.
+class TOVRichEdit : public TWinControl {
+public:
+    explicit TOVRichEdit(TComponent* aOwner);
+    ~TOVRichEdit() override;
+
+    // Reading streams the content out as RTF; writing replaces the whole content (an empty value
+    // clears it).
+    std::string GetRTFText() const;
+    void SetRTFText(const std::string& aValue);
+    bool GetRTFTextChanged() const { return fRTFTextChanged; }
+    // Plain text; paragraphs end with CR LF.
+    std::string GetText() const;
+    void SetText(const std::string& aValue);
+    void Clear();
+
+    TOVTextAttributes& GetDefAttributes() { return fDefAttributes; }
+    TOVTextAttributes& GetSelAttributes() { return fSelAttributes; }
+    TOVTextAttributes& GetWordAttributes() { return fWordAttributes; }
+    TOVParaAttributes& GetParagraph() { return fParagraph; }
+
+    // Percent; 0 resets to 100.
+    int32_t GetZoom() const;
+    void SetZoom(int32_t aValue);
+    bool GetWordWrap() const { return fWordWrap; }
+    void SetWordWrap(bool aValue) { fWordWrap = aValue; }
+    bool GetWantReturns() const { return fWantReturns; }
+    void SetWantReturns(bool aValue) { fWantReturns = aValue; }
+    bool GetKeyboardShortcuts() const { return fKeyboardShortcuts; }
+    void SetKeyboardShortcuts(bool aValue) { fKeyboardShortcuts = aValue; }
+    bool GetReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool aValue) { fReadOnly = aValue; }
+    int32_t GetUndoLimit() const { return fUndoLimit; }
+    void SetUndoLimit(int32_t aValue);
+
+    // Painting: the whole text, laid out in R (twips of the unscaled rectangle), placed by the
+    // alignments inside it and scaled through the context's mapping.
+    void PaintTo(TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign, double aScaleX,
+                 double aScaleY, bool aAllowWrapping);
+    void PaintTo(TBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign, bool aPaintBackground,
+                 double aScaleX, double aScaleY, bool aAllowWrapping);
+    void PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign, bool aPaintBackground,
+                 bool aEnableAlpha, double aScaleX, double aScaleY, bool aAllowWrapping);
+    void PaintTo(TBitmap* aBitmap, int32_t aMargin, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                 bool aPaintBackground, double aScaleX, double aScaleY, bool aAllowWrapping);
+    void PaintTo(TOVBitmap* aBitmap, int32_t aMargin, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                 bool aPaintBackground, bool aEnableAlpha, double aScaleX, double aScaleY,
+                 bool aAllowWrapping);
+
+    // Measuring, in pixels of aDestDC (the screen's 96 per inch when null).
+    int32_t TextHeight(TDeviceContext* aDestDC, int32_t aWidth) const;
+    int32_t TextWidth(bool aMaximizeWidth) const;
+    TSize TextSize(int32_t aMaxWidth, bool aAllowWrapping) const;
+
+    // Selection and positions, in UTF-16 code units.
+    void SelectAll(bool aLineOnly = false);
+    void SetSelection(int32_t aStartPos, int32_t aEndPos, bool aScrollCaret);
+    void GetSelection(int32_t& aStartPos, int32_t& aEndPos) const;
+    std::string GetSelText() const;
+    void SetSelText(const std::string& aValue);
+    TPoint GetCharPos(int32_t aCharIndex) const;
+    int32_t CharFromPos(int32_t aX, int32_t aY) const;
+    int32_t LineFromChar(int32_t aCharIndex) const;
+    int32_t GetLineIndex(int32_t aLineNo) const;
+    int32_t GetLineLength(int32_t aCharIndex) const;
+    std::string GetTextRange(int32_t aStartPos, int32_t aEndPos) const;
+    int32_t GetTextLengthEx() const;
+    std::string WordAtCursor() const;
+
+    // With a selection, its format becomes the default format.
+    void RemoveCurrentFormatting();
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    void ClearUndo();
+
+    // The keyboard behaviour of the control: aKey is a virtual-key code, set to 0 when swallowed;
+    // aModifiers holds scShift, scCtrl and scAlt.
+    void KeyDown(uint16_t& aKey, TShortCut aModifiers);
+    void KeyPress(char16_t& aKey, TShortCut aModifiers);
+
+    // Word-processor import through LibreOffice: whether `soffice` is installed (asked once), and
+    // the conversion of a document to RTF loaded into the control. Any failure returns false.
+    bool CanImportExport();
+    bool ImportFromWord(const std::string& aFilename);
+
+    TRichEditEngine& GetEngine() const { return *fEngine; }
+
+    // How often painting with alpha had to recolour a text black (the one-entry cache missed).
+    static int32_t MaskRecolourCount();
+
+private:
+    void RenderRichTextToBitmap(TBitmap& aBitmap, TOVBitmap* aTarget, TRect aR, TOVHAlign aHAlign,
+                                TOVVAlign aVAlign, bool aPaintBackground, bool aEnableAlpha, double aScaleX,
+                                double aScaleY, bool aAllowWrapping, bool aMask);
+    void PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign,
+                     TOVVAlign aVAlign, double aScaleX, double aScaleY, bool aAllowWrapping) const;
+    int32_t LayoutWidth() const;
+
+    std::unique_ptr<TRichEditEngine> fEngine;
+    bool fRTFTextChanged = false;
+    TOVTextAttributes fDefAttributes{this, TOVAttributeType::atDefaultText};
+    TOVTextAttributes fSelAttributes{this, TOVAttributeType::atSelected};
+    TOVTextAttributes fWordAttributes{this, TOVAttributeType::atWord};
+    TOVParaAttributes fParagraph{this};
+    bool fWordWrap = true;
+    bool fWantReturns = true;
+    bool fKeyboardShortcuts = true;
+    bool fReadOnly = false;
+    int32_t fUndoLimit = 100;
+    int32_t fWordAvailable = -1;
+};
+
+} // namespace ov

@@ -1,0 +1,219 @@
+#include "graphics/TOVBitmap.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TDeviceContext.h"
+#include "platform/rtl/Math.h"
+#include "text/TOVRichEdit.h"
+
+namespace ov {
+
+namespace {
+
+using enum TOVHAlign;
+using enum TOVVAlign;
+
+// Text laid out without wrapping ends here (pixels).
+constexpr int32_t kNoWrapRight = 30000;
+// The background of both passes with alpha: near white, so that the inverted grey of the black pass
+// leaves the background almost (not fully) transparent.
+constexpr TColor kAlphaBackground = 0xFFFEFF;
+constexpr int32_t kMeasureExtent = 100000;
+
+// The black version of the last text painted with alpha, for the whole process.
+struct TMaskCache {
+    std::string SourceRtf;
+    std::unique_ptr<TRichEditEngine> Black;
+    int32_t Recolourings = 0;
+};
+
+TMaskCache& MaskCache() {
+    static TMaskCache cache;
+    return cache;
+}
+
+void PrepareBitmap(TBitmap& aBitmap, int32_t aWidth, int32_t aHeight) {
+    aBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    aBitmap.SetSize(aWidth, aHeight);
+}
+
+void Fill(TBitmap& aBitmap, TColor aColor) {
+    TCanvas* canvas = aBitmap.GetCanvas();
+    canvas->GetBrush().SetColor(aColor);
+    canvas->FillRect(Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
+}
+
+// Twips per pixel of a context (15 at 96 pixels per inch).
+int32_t TwipsPerPixel(const TDeviceContext* aDC) {
+    return 1440 / (aDC ? aDC->GetPixelsPerInch() : 96);
+}
+
+} // namespace
+
+int32_t TOVRichEdit::MaskRecolourCount() {
+    return MaskCache().Recolourings;
+}
+
+void TOVRichEdit::PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR,
+                              TOVHAlign aHAlign, TOVVAlign aVAlign, double aScaleX, double aScaleY,
+                              bool aAllowWrapping) const {
+    if (aDestDC == nullptr || GetClientWidth() == 0 || GetClientHeight() == 0)
+        return;
+    if (aR.IsEmpty())
+        aR = Rect(aR.Left, aR.Top, GetClientWidth(), GetClientHeight());
+    if (!aAllowWrapping && aHAlign == ovhLeft)
+        aR.Right = kNoWrapRight;
+    const int32_t tx = TwipsPerPixel(aDestDC);
+    const int32_t ty = tx;
+    TRect twips;
+    twips.Left = static_cast<int32_t>(Round(aR.Left * tx / aScaleX));
+    twips.Top = static_cast<int32_t>(Round(aR.Top * ty / aScaleY));
+    twips.Right = static_cast<int32_t>(Trunc(aR.Right * tx / aScaleX));
+    twips.Bottom = static_cast<int32_t>(Trunc(aR.Bottom * ty / aScaleY));
+
+    const TRect used = aEngine.FormatRange(aDestDC, twips, false);
+    const int32_t usedWidth = used.Width();
+    const int32_t usedHeight = used.Height();
+    if (aHAlign == ovhCenter)
+        twips.Left += (twips.Width() - usedWidth) / 2;
+    else if (aHAlign == ovhRight)
+        twips.Left = twips.Right - usedWidth;
+    if (aVAlign == ovvCenter)
+        twips.Top += (twips.Height() - usedHeight) / 2;
+    else if (aVAlign == ovvBottom)
+        twips.Top = twips.Bottom - usedHeight;
+
+    const bool scaled = aScaleX != 1 || aScaleY != 1;
+    if (scaled) {
+        aDestDC->SetMapMode(TMapMode::MM_ISOTROPIC);
+        aDestDC->SetWindowExt(100, 100);
+        aDestDC->SetViewportExt(static_cast<int32_t>(Round(aScaleX * 100)),
+                                static_cast<int32_t>(Round(aScaleY * 100)));
+    }
+    aEngine.FormatRange(aDestDC, twips, true);
+    if (scaled)
+        aDestDC->SetMapMode(TMapMode::MM_TEXT);
+}
+
+void TOVRichEdit::PaintTo(TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                          double aScaleX, double aScaleY, bool aAllowWrapping) {
+    PaintEngine(*fEngine, aDestDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping);
+}
+
+// Painting never changes this control's content, so the bitmap overloads paint it directly instead of
+// going through a temporary copy.
+void TOVRichEdit::PaintTo(TBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                          bool aPaintBackground, double aScaleX, double aScaleY, bool aAllowWrapping) {
+    if (aR.IsEmpty()) {
+        aR.Right = aBitmap->GetWidth();
+        aR.Bottom = aBitmap->GetHeight();
+    }
+    if (aBitmap->GetPixelFormat() == TPixelFormat::pfDevice)
+        aBitmap->SetPixelFormat(TPixelFormat::pf24bit);
+    if (aPaintBackground)
+        Fill(*aBitmap, GetColor());
+    PaintTo(aBitmap->GetCanvas()->GetHandle(), aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping);
+}
+
+void TOVRichEdit::RenderRichTextToBitmap(TBitmap& aBitmap, TOVBitmap* aTarget, TRect aR, TOVHAlign aHAlign,
+                                         TOVVAlign aVAlign, bool aPaintBackground, bool aEnableAlpha,
+                                         double aScaleX, double aScaleY, bool aAllowWrapping, bool aMask) {
+    const TRichEditEngine* engine = fEngine.get();
+    if (aMask) {
+        Fill(aBitmap, kAlphaBackground);
+        engine = MaskCache().Black.get();
+    } else if (aPaintBackground) {
+        Fill(aBitmap, GetColor());
+    } else if (aEnableAlpha) {
+        Fill(aBitmap, kAlphaBackground);
+    } else {
+        aTarget->CopyToTBitmap(aBitmap, false); // the text lands on what is there
+        aBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    }
+    PaintEngine(*engine, aBitmap.GetCanvas()->GetHandle(), aR, aHAlign, aVAlign, aScaleX, aScaleY,
+                aAllowWrapping);
+}
+
+void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                          bool aPaintBackground, bool aEnableAlpha, double aScaleX, double aScaleY,
+                          bool aAllowWrapping) {
+    if (aR.IsEmpty()) {
+        aR.Right = aBitmap->GetWidth();
+        aR.Bottom = aBitmap->GetHeight();
+    }
+    TBitmap color;
+    PrepareBitmap(color, aBitmap->GetWidth(), aBitmap->GetHeight());
+    RenderRichTextToBitmap(color, aBitmap, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX,
+                           aScaleY, aAllowWrapping, false);
+    aBitmap->CopyFromTBitmap(color, false);
+    if (!aEnableAlpha || aPaintBackground) {
+        aBitmap->RemoveAlphaChannel();
+        return;
+    }
+
+    // The same text in black gives the coverage of every pixel.
+    TMaskCache& cache = MaskCache();
+    std::string rtf = GetRTFText();
+    if (!cache.Black || rtf != cache.SourceRtf) {
+        auto black = std::make_unique<TRichEditEngine>();
+        black->LoadRtf(rtf);
+        black->SetAllTextColor(clBlack);
+        cache.SourceRtf = std::move(rtf);
+        cache.Black = std::move(black);
+        ++cache.Recolourings;
+    }
+    TBitmap mask;
+    PrepareBitmap(mask, aBitmap->GetWidth(), aBitmap->GetHeight());
+    RenderRichTextToBitmap(mask, aBitmap, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX,
+                           aScaleY, aAllowWrapping, true);
+
+    auto alpha = std::make_unique<TOVBitmap>();
+    alpha->CopyFromTBitmap(mask, false);
+    alpha->SetPixelFormat(TOVPixelFormat::ov8g);
+    aBitmap->ReplaceAlphaChannel(std::move(alpha));
+    aBitmap->SyncAlphaChannel(true, false);
+    TOVBitmap* channel = aBitmap->GetAlphaChannel();
+    for (int32_t y = 0; y < channel->GetHeight(); ++y) {
+        uint8_t* row = channel->GetScanLine(y);
+        for (int32_t x = 0; x < channel->GetWidth(); ++x)
+            row[x] = static_cast<uint8_t>(255 - row[x]);
+    }
+    channel->SyncFull();
+}
+
+// The margin overloads lay the text out inside the bitmap less the margin on every side.
+void TOVRichEdit::PaintTo(TBitmap* aBitmap, int32_t aMargin, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                          bool aPaintBackground, double aScaleX, double aScaleY, bool aAllowWrapping) {
+    PaintTo(aBitmap, Rect(aMargin, aMargin, aBitmap->GetWidth() - aMargin, aBitmap->GetHeight() - aMargin),
+            aHAlign, aVAlign, aPaintBackground, aScaleX, aScaleY, aAllowWrapping);
+}
+
+void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, int32_t aMargin, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                          bool aPaintBackground, bool aEnableAlpha, double aScaleX, double aScaleY,
+                          bool aAllowWrapping) {
+    PaintTo(aBitmap, Rect(aMargin, aMargin, aBitmap->GetWidth() - aMargin, aBitmap->GetHeight() - aMargin),
+            aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY, aAllowWrapping);
+}
+
+int32_t TOVRichEdit::TextHeight(TDeviceContext* aDestDC, int32_t aWidth) const {
+    if (fEngine->GetTextLength() == 0)
+        return 0;
+    const int32_t tx = TwipsPerPixel(aDestDC);
+    const int32_t ty = tx;
+    const TRect twips = Rect(0, 0, tx * (aWidth > 0 ? aWidth : kMeasureExtent), ty * kMeasureExtent);
+    return fEngine->FormatRange(aDestDC, twips, false).Bottom / ty;
+}
+
+int32_t TOVRichEdit::TextWidth(bool) const {
+    // The widest unwrapped line is the same whatever the control's own width.
+    return fEngine->GetWidestLine() + 1;
+}
+
+TSize TOVRichEdit::TextSize(int32_t aMaxWidth, bool aAllowWrapping) const {
+    if (aMaxWidth <= 0)
+        return {TextWidth(false), TextHeight(nullptr, 0)};
+    const int32_t tx = TwipsPerPixel(nullptr);
+    const TRect area = Rect(0, 0, tx * (aAllowWrapping ? aMaxWidth : kMeasureExtent), tx * kMeasureExtent);
+    const int32_t width = (fEngine->FormatRange(nullptr, area, false).Width() + tx - 1) / tx;
+    return {width, width == 0 ? 0 : TextHeight(nullptr, width)};
+}
+
+} // namespace ov
