@@ -114,9 +114,9 @@ public:
     static int32_t MaskRecolourCount();
 
 private:
-    void RenderRichTextToBitmap(TBitmap& aBitmap, TOVBitmap* aTarget, TRect aR, TOVHAlign aHAlign,
-                                TOVVAlign aVAlign, bool aPaintBackground, bool aEnableAlpha, double aScaleX,
-                                double aScaleY, bool aAllowWrapping, bool aMask);
+    void RenderRichTextToBitmap(TBitmap& aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                                bool aPaintBackground, bool aEnableAlpha, double aScaleX, double aScaleY,
+                                bool aAllowWrapping, bool aMask);
     void PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign,
                      TOVVAlign aVAlign, double aScaleX, double aScaleY, bool aAllowWrapping) const;
     int32_t LayoutWidth() const;

@@ -113,9 +113,9 @@ void TOVRichEdit::PaintTo(TBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAli
     PaintTo(aBitmap->GetCanvas()->GetHandle(), aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping);
 }
 
-void TOVRichEdit::RenderRichTextToBitmap(TBitmap& aBitmap, TOVBitmap* aTarget, TRect aR, TOVHAlign aHAlign,
-                                         TOVVAlign aVAlign, bool aPaintBackground, bool aEnableAlpha,
-                                         double aScaleX, double aScaleY, bool aAllowWrapping, bool aMask) {
+void TOVRichEdit::RenderRichTextToBitmap(TBitmap& aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
+                                         bool aPaintBackground, bool aEnableAlpha, double aScaleX,
+                                         double aScaleY, bool aAllowWrapping, bool aMask) {
     const TRichEditEngine* engine = fEngine.get();
     if (aMask) {
         Fill(aBitmap, kAlphaBackground);
@@ -124,10 +124,7 @@ void TOVRichEdit::RenderRichTextToBitmap(TBitmap& aBitmap, TOVBitmap* aTarget, T
         Fill(aBitmap, GetColor());
     } else if (aEnableAlpha) {
         Fill(aBitmap, kAlphaBackground);
-    } else {
-        aTarget->CopyToTBitmap(aBitmap, false); // the text lands on what is there
-        aBitmap.SetPixelFormat(TPixelFormat::pf24bit);
-    }
+    } // otherwise the text lands on what is there
     PaintEngine(*engine, aBitmap.GetCanvas()->GetHandle(), aR, aHAlign, aVAlign, aScaleX, aScaleY,
                 aAllowWrapping);
 }
@@ -139,11 +136,21 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         aR.Right = aBitmap->GetWidth();
         aR.Bottom = aBitmap->GetHeight();
     }
-    TBitmap color;
-    PrepareBitmap(color, aBitmap->GetWidth(), aBitmap->GetHeight());
-    RenderRichTextToBitmap(color, aBitmap, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX,
-                           aScaleY, aAllowWrapping, false);
-    aBitmap->CopyFromTBitmap(color, false);
+    const int32_t width = aBitmap->GetWidth(), height = aBitmap->GetHeight();
+    // The colour pass paints on the target's own 24-bit pixels unless its rows run bottom-up on the
+    // platform bitmap (a mirrored canvas would turn the text upside down).
+    aBitmap->SetPixelFormat(TOVPixelFormat::ov24RGB);
+    if (aBitmap->GetOrigin() != TOVBitmapOrigin::ovboTOPLEFT) {
+        RenderRichTextToBitmap(*aBitmap->VclBitmap(), aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha,
+                               aScaleX, aScaleY, aAllowWrapping, false);
+    } else {
+        TBitmap color;
+        PrepareBitmap(color, width, height);
+        aBitmap->CopyToTBitmap(color, false);
+        RenderRichTextToBitmap(color, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY,
+                               aAllowWrapping, false);
+        aBitmap->CopyFromTBitmap(color, false);
+    }
     if (!aEnableAlpha || aPaintBackground) {
         aBitmap->RemoveAlphaChannel();
         return;
@@ -151,22 +158,18 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
 
     // The same text in black gives the coverage of every pixel.
     TMaskCache& cache = MaskCache();
-    std::string rtf = GetRTFText();
-    if (!cache.Black || rtf != cache.SourceRtf) {
+    std::string key = fEngine->ContentKey();
+    if (!cache.Black || key != cache.SourceRtf) {
         auto black = std::make_unique<TRichEditEngine>();
-        black->LoadRtf(rtf);
+        black->LoadRtf(key);
         black->SetAllTextColor(clBlack);
-        cache.SourceRtf = std::move(rtf);
+        cache.SourceRtf = std::move(key);
         cache.Black = std::move(black);
         ++cache.Recolourings;
     }
-    TBitmap mask;
-    PrepareBitmap(mask, aBitmap->GetWidth(), aBitmap->GetHeight());
-    RenderRichTextToBitmap(mask, aBitmap, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX,
+    auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov24RGB);
+    RenderRichTextToBitmap(*alpha->VclBitmap(), aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX,
                            aScaleY, aAllowWrapping, true);
-
-    auto alpha = std::make_unique<TOVBitmap>();
-    alpha->CopyFromTBitmap(mask, false);
     alpha->SetPixelFormat(TOVPixelFormat::ov8g);
     aBitmap->ReplaceAlphaChannel(std::move(alpha));
     aBitmap->SyncAlphaChannel(true, false);

@@ -445,6 +445,7 @@ void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf) {
     aDocument.clear();
     aDocument.setDefaultFont(ToQtCharFormat(DefaultFormatOf(aRtf)).font());
     QTextCursor cursor(&aDocument);
+    cursor.beginEditBlock(); // one layout pass at the end instead of one per insertion
     bool first = true;
     for (const TRtfParagraph& paragraph : aRtf.Paragraphs) {
         const QTextBlockFormat block = ToQtBlockFormat(FromRtfParaFormat(paragraph.Format));
@@ -459,7 +460,7 @@ void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf) {
         for (const TRtfRun& run : paragraph.Runs)
             cursor.insertText(ToQtText(run.Text), ToQtCharFormat(FromRtfCharFormat(aRtf, run.Format)));
     }
-    aDocument.setUndoRedoEnabled(true);
+    cursor.endEditBlock();
 }
 
 TRtfDocument ExtractDocument(const QTextDocument& aDocument, const TRichCharFormat& aDefault) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <map>
 #include <string>
 
 namespace ov {
@@ -38,12 +39,34 @@ bool IsAsciiCodePage(int32_t aCodePage) {
            std::end(kAsciiCodePages);
 }
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Opening a converter costs more than most conversions: one per code page and thread, kept open.
+iconv_t Converter(int32_t aCodePage) {
+    struct TConverters {
+        std::map<int32_t, iconv_t> Open;
+        ~TConverters() {
+            for (const auto& [codePage, cd] : Open)
+                if (cd != kNoConverter)
+                    iconv_close(cd);
+        }
+    };
+    thread_local TConverters converters;
+    const auto found = converters.Open.find(aCodePage);
+    if (found != converters.Open.end())
+        return found->second;
+    const std::string name = aCodePage == 10000 ? "MACINTOSH" : "CP" + std::to_string(aCodePage);
+    const iconv_t cd = iconv_open("UTF-8", name.c_str());
+    converters.Open.emplace(aCodePage, cd);
+    return cd;
+}
+
 // Converts through the C library; false when it does not know the code page.
 bool AppendWithIconv(std::string& aOut, int32_t aCodePage, std::string_view aBytes) {
-    const std::string name = aCodePage == 10000 ? "MACINTOSH" : "CP" + std::to_string(aCodePage);
-    iconv_t cd = iconv_open("UTF-8", name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    iconv_t cd = Converter(aCodePage);
+    if (cd == kNoConverter)
         return false;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr); // a fresh shift state
     std::string in(aBytes);
     char* inPtr = in.data();
     size_t inLeft = in.size();
@@ -66,7 +89,8 @@ bool AppendWithIconv(std::string& aOut, int32_t aCodePage, std::string_view aByt
         --inLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
+    // Stateful code pages (windows-1258 waits for combining marks) hold the last character back.
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     aOut.append(out.data(), static_cast<size_t>(outPtr - out.data()));
     return true;
 }

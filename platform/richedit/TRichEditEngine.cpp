@@ -43,21 +43,41 @@ double LineExtent(const QTextBlock& aBlock, const QTextLine& aLine) {
 
 class TRichEditEngine::TImpl {
 public:
-    TImpl() {
-        Document.setDocumentMargin(0);
-        Document.documentLayout()->setPaintDevice(LayoutDevice());
-        Document.setUndoRedoEnabled(true);
+    TImpl() { Reset(); }
+
+    // A new document: filling it before its layout exists costs no layout work.
+    void Reset() {
+        Document = std::make_unique<QTextDocument>();
+        Document->setDocumentMargin(0);
+        Document->setUndoRedoEnabled(false);
+        Cursor = QTextCursor(Document.get());
+        LoadedAt = -1;
+        QObject::connect(Document.get(), &QTextDocument::contentsChanged, [this] { ++Changes; });
+    }
+
+    // Ready for editing once filled. The layout is made on first use, at the width asked for then.
+    void Attach() {
+        Document->setUndoRedoEnabled(UndoLimit > 0);
+        Cursor = QTextCursor(Document.get());
+    }
+
+    QAbstractTextDocumentLayout* Layout() const {
+        QAbstractTextDocumentLayout* layout = Document->documentLayout();
+        if (layout->paintDevice() != LayoutDevice())
+            layout->setPaintDevice(LayoutDevice());
+        return layout;
     }
 
     void SetWidth(double aPixels) const {
-        if (Document.textWidth() != aPixels)
-            Document.setTextWidth(aPixels);
+        if (Document->textWidth() != aPixels)
+            Document->setTextWidth(aPixels);
+        Layout();
     }
     void UseLayoutWidth() const { SetWidth(LayoutWidth > 0 ? LayoutWidth : kNoWrapWidth); }
 
     // Visits every line with its block; stops when aVisit returns false.
     template <typename F> void ForEachLine(F aVisit) const {
-        for (QTextBlock block = Document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock block = Document->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
             for (int i = 0; i < layout->lineCount(); ++i)
                 if (!aVisit(block, layout->lineAt(i)))
@@ -65,15 +85,18 @@ public:
         }
     }
 
-    int32_t Length() const { return std::max(0, Document.characterCount() - 1); }
+    int32_t Length() const { return std::max(0, Document->characterCount() - 1); }
     int32_t Clamp(int32_t aPosition) const { return std::clamp(aPosition, 0, Length()); }
 
-    mutable QTextDocument Document;
-    QTextCursor Cursor{&Document};
+    std::unique_ptr<QTextDocument> Document;
+    QTextCursor Cursor;
     TRichCharFormat Default;
     int32_t LayoutWidth = 0;
     int32_t ZoomNumerator = 0, ZoomDenominator = 0;
     int32_t UndoLimit = 100;
+    // What LoadRtf read, valid while Changes is still LoadedAt.
+    std::string LoadedRtf;
+    int64_t Changes = 0, LoadedAt = -1;
 };
 
 TRichEditEngine::TRichEditEngine() : fImpl(std::make_unique<TImpl>()) {
@@ -85,18 +108,24 @@ TRichEditEngine::~TRichEditEngine() = default;
 void TRichEditEngine::LoadRtf(const std::string& aRtf) {
     const TRtfDocument rtf = ReadRtf(aRtf);
     fImpl->Default = DefaultFormatOf(rtf);
-    FillDocument(fImpl->Document, rtf);
-    fImpl->Cursor = QTextCursor(&fImpl->Document);
-    fImpl->Document.setUndoRedoEnabled(fImpl->UndoLimit > 0);
+    fImpl->Reset();
+    FillDocument(*fImpl->Document, rtf);
+    fImpl->Attach();
+    fImpl->LoadedRtf = aRtf;
+    fImpl->LoadedAt = fImpl->Changes;
 }
 
 std::string TRichEditEngine::SaveRtf() const {
-    return WriteRtf(ExtractDocument(fImpl->Document, fImpl->Default));
+    return WriteRtf(ExtractDocument(*fImpl->Document, fImpl->Default));
+}
+
+std::string TRichEditEngine::ContentKey() const {
+    return fImpl->LoadedAt == fImpl->Changes ? fImpl->LoadedRtf : SaveRtf();
 }
 
 std::string TRichEditEngine::GetText() const {
     std::string text;
-    for (QTextBlock block = fImpl->Document.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = fImpl->Document->begin(); block.isValid(); block = block.next()) {
         QString line = block.text();
         line.replace(QChar::LineSeparator, QChar(0x000B));
         text += FromQString(line);
@@ -109,24 +138,15 @@ std::string TRichEditEngine::GetText() const {
 void TRichEditEngine::SetText(const std::string& aText) {
     TRtfDocument rtf = ExtractDocument(QTextDocument(), fImpl->Default);
     rtf.Paragraphs = ReadRtf(aText.rfind("{\\rtf", 0) == 0 ? " " + aText : aText).Paragraphs;
-    for (TRtfParagraph& paragraph : rtf.Paragraphs) {
-        paragraph.MarkFormat.Font = rtf.DefaultFont;
-        paragraph.MarkFormat.HalfPoints = fImpl->Default.SizeTwips / 10;
-        for (TRtfRun& run : paragraph.Runs)
-            run.Format = paragraph.MarkFormat;
-    }
-    FillDocument(fImpl->Document, rtf);
-    // Plain text takes the whole default format, not only what a table entry holds.
-    QTextCursor all(&fImpl->Document);
+    fImpl->Reset();
+    FillDocument(*fImpl->Document, rtf);
+    // Plain text takes the whole default format, not only what a font table entry holds.
+    const QTextCharFormat format = ToQtCharFormat(fImpl->Default);
+    QTextCursor all(fImpl->Document.get());
     all.select(QTextCursor::Document);
-    all.setCharFormat(ToQtCharFormat(fImpl->Default));
-    for (QTextBlock block = fImpl->Document.begin(); block.isValid(); block = block.next()) {
-        QTextCursor mark(block);
-        mark.setBlockCharFormat(ToQtCharFormat(fImpl->Default));
-    }
-    fImpl->Document.setUndoRedoEnabled(false);
-    fImpl->Document.setUndoRedoEnabled(fImpl->UndoLimit > 0);
-    fImpl->Cursor = QTextCursor(&fImpl->Document);
+    all.setCharFormat(format);
+    all.setBlockCharFormat(format);
+    fImpl->Attach();
 }
 
 int32_t TRichEditEngine::GetTextLength() const {
@@ -134,7 +154,7 @@ int32_t TRichEditEngine::GetTextLength() const {
 }
 
 std::string TRichEditEngine::GetTextRange(int32_t aStart, int32_t aEnd) const {
-    QTextCursor cursor(&fImpl->Document);
+    QTextCursor cursor(fImpl->Document.get());
     cursor.setPosition(fImpl->Clamp(aStart));
     cursor.setPosition(aEnd < 0 ? fImpl->Length() : fImpl->Clamp(aEnd), QTextCursor::KeepAnchor);
     QString text = cursor.selectedText();
@@ -150,10 +170,10 @@ TRichCharFormat TRichEditEngine::GetCharFormat(TRichScope aScope) const {
     if (!selection.hasSelection())
         return FromQtCharFormat(selection.charFormat());
     const int start = selection.selectionStart();
-    const QTextBlock block = fImpl->Document.findBlock(start);
+    const QTextBlock block = fImpl->Document->findBlock(start);
     if (start == block.position() + block.length() - 1)
         return FromQtCharFormat(block.charFormat()); // a paragraph mark
-    QTextCursor first(&fImpl->Document);
+    QTextCursor first(fImpl->Document.get());
     first.setPosition(start + 1);
     return FromQtCharFormat(first.charFormat());
 }
@@ -164,15 +184,15 @@ void TRichEditEngine::SetCharFormat(TRichScope aScope, const TRichCharFormat& aF
         // Text in the old default format follows the new one.
         const TRichCharFormat old = fImpl->Default;
         fImpl->Default = aFormat;
-        fImpl->Document.setDefaultFont(format.font());
-        for (QTextBlock block = fImpl->Document.begin(); block.isValid(); block = block.next()) {
+        fImpl->Document->setDefaultFont(format.font());
+        for (QTextBlock block = fImpl->Document->begin(); block.isValid(); block = block.next()) {
             if (FromQtCharFormat(block.charFormat()) == old)
                 QTextCursor(block).setBlockCharFormat(format);
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (!(FromQtCharFormat(fragment.charFormat()) == old))
                     continue;
-                QTextCursor run(&fImpl->Document);
+                QTextCursor run(fImpl->Document.get());
                 run.setPosition(fragment.position());
                 run.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
                 run.setCharFormat(format);
@@ -192,7 +212,7 @@ void TRichEditEngine::SetCharFormat(TRichScope aScope, const TRichCharFormat& aF
 }
 
 TRichParaFormat TRichEditEngine::GetParaFormat() const {
-    QTextCursor first(&fImpl->Document);
+    QTextCursor first(fImpl->Document.get());
     first.setPosition(fImpl->Cursor.selectionStart());
     return FromQtBlockFormat(first.blockFormat());
 }
@@ -219,7 +239,7 @@ std::string TRichEditEngine::GetSelText() const {
 }
 
 void TRichEditEngine::GetWordBounds(int32_t aIndex, int32_t& aStart, int32_t& aEnd) const {
-    QTextCursor word(&fImpl->Document);
+    QTextCursor word(fImpl->Document.get());
     word.setPosition(fImpl->Clamp(aIndex));
     word.select(QTextCursor::WordUnderCursor);
     aStart = word.selectionStart();
@@ -229,13 +249,13 @@ void TRichEditEngine::GetWordBounds(int32_t aIndex, int32_t& aStart, int32_t& aE
 void TRichEditEngine::SetAllTextColor(TColor aColor) {
     QTextCharFormat color;
     color.setForeground(QColor(aColor & 0xFF, (aColor >> 8) & 0xFF, (aColor >> 16) & 0xFF));
-    const bool undo = fImpl->Document.isUndoRedoEnabled();
-    fImpl->Document.setUndoRedoEnabled(false);
-    QTextCursor all(&fImpl->Document);
+    const bool undo = fImpl->Document->isUndoRedoEnabled();
+    fImpl->Document->setUndoRedoEnabled(false);
+    QTextCursor all(fImpl->Document.get());
     all.select(QTextCursor::Document);
     all.mergeCharFormat(color);
     all.mergeBlockCharFormat(color);
-    fImpl->Document.setUndoRedoEnabled(undo);
+    fImpl->Document->setUndoRedoEnabled(undo);
 }
 
 void TRichEditEngine::ReplaceSelection(const std::string& aText) {
@@ -252,11 +272,11 @@ void TRichEditEngine::SetLayoutWidth(int32_t aPixels) {
 TPoint TRichEditEngine::GetCharPos(int32_t aIndex) const {
     fImpl->UseLayoutWidth();
     const int32_t index = fImpl->Clamp(aIndex);
-    const QTextBlock block = fImpl->Document.findBlock(index);
+    const QTextBlock block = fImpl->Document->findBlock(index);
     if (!block.isValid())
         return {};
     const QTextLayout* layout = block.layout();
-    const QPointF origin = fImpl->Document.documentLayout()->blockBoundingRect(block).topLeft();
+    const QPointF origin = fImpl->Layout()->blockBoundingRect(block).topLeft();
     const int offset = index - block.position();
     const QTextLine line = layout->lineForTextPosition(offset);
     const double x = origin.x() + (line.isValid() ? line.cursorToX(offset) : 0.0);
@@ -269,7 +289,7 @@ TPoint TRichEditEngine::GetCharPos(int32_t aIndex) const {
 
 int32_t TRichEditEngine::CharFromPos(TPoint aPoint) const {
     fImpl->UseLayoutWidth();
-    const int position = fImpl->Document.documentLayout()->hitTest(QPointF(aPoint.X, aPoint.Y), Qt::FuzzyHit);
+    const int position = fImpl->Layout()->hitTest(QPointF(aPoint.X, aPoint.Y), Qt::FuzzyHit);
     return position < 0 ? fImpl->Length() : fImpl->Clamp(position);
 }
 
@@ -301,7 +321,7 @@ int32_t TRichEditEngine::GetLineIndex(int32_t aLine) const {
 int32_t TRichEditEngine::GetLineLength(int32_t aIndex) const {
     fImpl->UseLayoutWidth();
     const int32_t index = fImpl->Clamp(aIndex);
-    const QTextBlock block = fImpl->Document.findBlock(index);
+    const QTextBlock block = fImpl->Document->findBlock(index);
     const QTextLine line = block.layout()->lineForTextPosition(index - block.position());
     if (!line.isValid())
         return 0;
@@ -337,7 +357,7 @@ TRect TRichEditEngine::FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRend
     fImpl->SetWidth(width);
     // Lines that do not fit below the rectangle's bottom are not part of the range.
     double usedWidth = 0, usedHeight = 0;
-    QAbstractTextDocumentLayout* layout = fImpl->Document.documentLayout();
+    QAbstractTextDocumentLayout* layout = fImpl->Layout();
     fImpl->ForEachLine([&](const QTextBlock& aBlock, const QTextLine& aLine) {
         const double bottom = layout->blockBoundingRect(aBlock).top() + aLine.y() + aLine.height();
         if (bottom > height + 0.5)
@@ -398,21 +418,21 @@ void TRichEditEngine::SetZoom(int32_t aNumerator, int32_t aDenominator) {
 }
 
 bool TRichEditEngine::CanUndo() const {
-    return fImpl->Document.isUndoAvailable();
+    return fImpl->Document->isUndoAvailable();
 }
 bool TRichEditEngine::CanRedo() const {
-    return fImpl->Document.isRedoAvailable();
+    return fImpl->Document->isRedoAvailable();
 }
 void TRichEditEngine::Undo() {
-    fImpl->Document.undo(&fImpl->Cursor);
+    fImpl->Document->undo(&fImpl->Cursor);
 }
 void TRichEditEngine::Redo() {
-    fImpl->Document.redo(&fImpl->Cursor);
+    fImpl->Document->redo(&fImpl->Cursor);
 }
 
 void TRichEditEngine::ClearUndo() {
-    fImpl->Document.setUndoRedoEnabled(false);
-    fImpl->Document.setUndoRedoEnabled(fImpl->UndoLimit > 0);
+    fImpl->Document->setUndoRedoEnabled(false);
+    fImpl->Document->setUndoRedoEnabled(fImpl->UndoLimit > 0);
 }
 
 void TRichEditEngine::SetUndoLimit(int32_t aLimit) {

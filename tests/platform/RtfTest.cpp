@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\u00A0\u2014\u2013\u2022\u2018\u201D"},
         TTextCase{"WindowsCodePage", "{\\rtf1\\ansi \\'80\\'e9\\'9f}", "\u20AC\u00E9\u0178"},
         TTextCase{"AnsiCodePage", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "\u0410\u0431"},
+        TTextCase{"VietnameseKeepsItsLastLetter", "{\\rtf1\\ansi\\ansicpg1258 vi\\'ea\\'f2t}", "vi\u1EC7t"},
         TTextCase{"FontCharsetDoubleByte",
                   "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset128 MS Gothic;}}\\f1 \\'82\\'a0x}", "\u3042x"},
         TTextCase{"UnicodeWithFallback", "{\\rtf1\\uc1 \\u8364?\\u-3908?}", "\u20AC\uF0BC"},

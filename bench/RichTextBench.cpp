@@ -1,0 +1,133 @@
+// Loading and painting formatted text into a 400 x 300 bitmap with alpha: TOVRichEdit (RTF in, colour
+// and black passes, alpha channel) against Qt's QTextDocument::setHtml plus drawContents of the same
+// content on a transparent ARGB image, in one run. Two documents: the program's sample and 100
+// formatted paragraphs.
+
+#include "graphics/TOVBitmap.h"
+#include "platform/controls/TApplication.h"
+#include "text/TOVRichEdit.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <string>
+
+using namespace ov;
+
+namespace {
+
+constexpr int kWidth = 400, kHeight = 300;
+
+struct TDocument {
+    std::string Rtf;
+    QString Html;
+};
+
+TDocument Sample() {
+    return {
+        "{\\rtf1\\ansi\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss\\fcharset0 Arial;}"
+        "{\\f2\\fnil Arial;}{\\f3\\fscript Mistral;}{\\f4\\fscript\\fcharset0 Mistral;}}\r\n"
+        "{\\colortbl ;\\red218\\green112\\blue214;\\red30\\green144\\blue255;\\red255\\green0\\blue0;"
+        "\\red0\\green0\\blue0;}\r\n"
+        "\\viewkind4\\uc1\\pard\\qc\\cf1\\b\\f0\\fs32 Rich Edit\\lang5129\\f1 ing\\lang1033\\f0  \\cf2\\f2 "
+        "Control\\cf3\\f0\\par\r\n"
+        "\\cf4\\fs16 (\\lang5129\\f1 Used by TOVTextLayer\\lang1033\\f0 )\\par\r\n"
+        "\\pard\\b0\\fs20\\par\r\n"
+        "\\f3\\fs30 A rich edit control\\lang5129\\f4  allows formatting \\f1\\fs20 and multiple lines of "
+        "\\lang1033\\f0 text.\\par\r\n}",
+        "<p align=center style='margin:0'><b><span "
+        "style='font-family:Arial;font-size:16pt;color:#DA70D6'>Rich "
+        "Editing </span><span style='font-family:Arial;font-size:16pt;color:#1E90FF'>Control</span></b></p>"
+        "<p align=center style='margin:0'><b><span "
+        "style='font-family:Arial;font-size:8pt;color:#000000'>(Used "
+        "by TOVTextLayer)</span></b></p><p style='margin:0;font-size:10pt'>&nbsp;</p>"
+        "<p style='margin:0'><span style='font-family:Mistral;font-size:15pt'>A rich edit control allows "
+        "formatting </span><span style='font-family:Arial;font-size:10pt'>and multiple lines of text.</span>"
+        "</p>"};
+}
+
+TDocument HundredParagraphs() {
+    TDocument d;
+    d.Rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+            "{\\colortbl ;\\red200\\green0\\blue0;\\red0\\green120\\blue0;}";
+    for (int i = 0; i < 100; ++i) {
+        const int size = 16 + (i % 5) * 2;
+        const std::string n = std::to_string(i);
+        d.Rtf += "\\pard" +
+                 std::string(i % 3 == 1   ? "\\qc"
+                             : i % 3 == 2 ? "\\qr"
+                                          : "") +
+                 "\\plain\\f" + std::to_string(i % 2) + "\\fs" + std::to_string(size) + " Paragraph " + n +
+                 " with {\\b bold}, {\\i italic} and {\\cf" + std::to_string(1 + i % 2) +
+                 " coloured} words that wrap across the line.\\par";
+        const char* align = i % 3 == 1 ? "center" : i % 3 == 2 ? "right" : "left";
+        d.Html +=
+            QStringLiteral("<p align=%1 style='margin:0;font-family:%2;font-size:%3pt'>Paragraph %4 with "
+                           "<b>bold</b>, <i>italic</i> and <span style='color:%5'>coloured</span> words "
+                           "that wrap across the line.</p>")
+                .arg(QString::fromLatin1(align),
+                     i % 2 ? QStringLiteral("Times New Roman") : QStringLiteral("Arial"))
+                .arg(size / 2)
+                .arg(i)
+                .arg(i % 2 ? QStringLiteral("#007800") : QStringLiteral("#C80000"));
+    }
+    d.Rtf += "}";
+    return d;
+}
+
+void LoadAndPaint(benchmark::State& aState, const TDocument& aDocument) {
+    TOVRichEdit edit(nullptr);
+    for (auto _ : aState) {
+        edit.SetRTFText(aDocument.Rtf);
+        TOVBitmap bitmap(kWidth, kHeight, TOVPixelFormat::ov24RGB);
+        edit.PaintTo(&bitmap, TRect{}, TOVHAlign::ovhLeft, TOVVAlign::ovvTop, false, true, 1, 1, true);
+        benchmark::DoNotOptimize(bitmap.GetScanLine(0));
+    }
+}
+
+void QtLoadAndPaint(benchmark::State& aState, const TDocument& aDocument) {
+    for (auto _ : aState) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setHtml(aDocument.Html);
+        document.setTextWidth(kWidth);
+        QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        document.drawContents(&painter, QRectF(0, 0, kWidth, kHeight));
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_TOVRichEdit_Sample(benchmark::State& aState) {
+    LoadAndPaint(aState, Sample());
+}
+void BM_Qt_Sample(benchmark::State& aState) {
+    QtLoadAndPaint(aState, Sample());
+}
+void BM_TOVRichEdit_100Paragraphs(benchmark::State& aState) {
+    LoadAndPaint(aState, HundredParagraphs());
+}
+void BM_Qt_100Paragraphs(benchmark::State& aState) {
+    QtLoadAndPaint(aState, HundredParagraphs());
+}
+
+} // namespace
+
+BENCHMARK(BM_TOVRichEdit_Sample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Qt_Sample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TOVRichEdit_100Paragraphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Qt_100Paragraphs)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->Initialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
