@@ -10,6 +10,8 @@ namespace ov {
 
 // (R·cR + G·cG + B·cB) div 100 with the global gray coefficients (default 21, 71, 8), clamped.
 uint8_t OVGrayOf(TRGB aPixel);
+// OVGrayOf of a row of 24-bit pixels (bytes b, g, r), as the conversion to ov8g computes it.
+void OVGrayRow24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
 // The palette entry nearest by squared distance (the first of equals).
 uint8_t OVNearestPaletteIndex(const std::vector<TRGB>& aPalette, TRGB aPixel);
 

@@ -264,6 +264,12 @@ __attribute__((target("avx2"))) void Row24To8g(const uint8_t* aSource, uint8_t* 
             (aSource[3 * x + 2] * aRed + aSource[3 * x + 1] * aGreen + aSource[3 * x] * aBlue) / 100);
 }
 
+bool FastGrayCoefficients(int32_t aRed, int32_t aGreen, int32_t aBlue) {
+    // Byte weights up to 127 and sums that never need clamping.
+    return OVHasAVX2() && !OVScalarKernelsForced() && aRed >= 0 && aGreen >= 0 && aBlue >= 0 && aRed <= 127 &&
+           aGreen <= 127 && aBlue <= 127 && aRed + aGreen + aBlue <= 100;
+}
+
 bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
     if (!OVHasAVX2() || OVScalarKernelsForced())
         return false;
@@ -283,8 +289,7 @@ bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
         const TOVGlobalSettings& settings = OVGlobalSettings();
         const int32_t cr = settings.GetRedToGrayCoef(), cg = settings.GetGreenToGrayCoef(),
                       cb = settings.GetBlueToGrayCoef();
-        // Byte weights up to 127 and sums that never need clamping.
-        if (cr < 0 || cg < 0 || cb < 0 || cr > 127 || cg > 127 || cb > 127 || cr + cg + cb > 100)
+        if (!FastGrayCoefficients(cr, cg, cb))
             return false;
         for (int32_t y = 0; y < height; ++y)
             Row24To8g(aSource.GetScanLine(y), aDest.GetScanLine(y), width, cr, cg, cb);
@@ -294,6 +299,18 @@ bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
 }
 
 } // namespace
+
+void OVGrayRow24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
+    const TOVGlobalSettings& settings = OVGlobalSettings();
+    const int32_t cr = settings.GetRedToGrayCoef(), cg = settings.GetGreenToGrayCoef(),
+                  cb = settings.GetBlueToGrayCoef();
+    if (FastGrayCoefficients(cr, cg, cb)) {
+        Row24To8g(aSource, aDest, aWidth, cr, cg, cb);
+        return;
+    }
+    for (int32_t x = 0; x < aWidth; ++x)
+        aDest[x] = OVGrayOf(TRGB{aSource[3 * x], aSource[3 * x + 1], aSource[3 * x + 2]});
+}
 
 void TOVBitmap::CopyAndConvertFormat(TOVBitmap* aSource) {
     if (!aSource || aSource == this || aSource->GetWidth() != GetWidth() ||

@@ -1,8 +1,11 @@
+#include "graphics/OVColorConversion.h"
 #include "graphics/TOVBitmap.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TDeviceContext.h"
 #include "platform/rtl/Math.h"
 #include "text/TOVRichEdit.h"
+
+#include <cstring>
 
 namespace ov {
 
@@ -44,6 +47,19 @@ void Fill(TBitmap& aBitmap, TColor aColor) {
 // Twips per pixel of a context (15 at 96 pixels per inch).
 int32_t TwipsPerPixel(const TDeviceContext* aDC) {
     return 1440 / (aDC ? aDC->GetPixelsPerInch() : 96);
+}
+
+// 255 − b for every byte, eight at a time.
+void InvertBytes(uint8_t* aBytes, int32_t aCount) {
+    int32_t i = 0;
+    for (; i + 8 <= aCount; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, aBytes + i, 8);
+        word = ~word;
+        std::memcpy(aBytes + i, &word, 8);
+    }
+    for (; i < aCount; ++i)
+        aBytes[i] = static_cast<uint8_t>(~aBytes[i]);
 }
 
 } // namespace
@@ -167,19 +183,20 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         cache.Black = std::move(black);
         ++cache.Recolourings;
     }
-    auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov24RGB);
-    RenderRichTextToBitmap(*alpha->VclBitmap(), aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX,
-                           aScaleY, aAllowWrapping, true);
-    alpha->SetPixelFormat(TOVPixelFormat::ov8g);
+    TBitmap mask;
+    PrepareBitmap(mask, width, height);
+    RenderRichTextToBitmap(mask, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY,
+                           aAllowWrapping, true);
+    // The grey of the black pass, inverted: black text opaque, the background nearly transparent.
+    auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov8g);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = alpha->GetScanLine(y);
+        OVGrayRow24(mask.GetScanLine(y), row, width);
+        InvertBytes(row, width);
+    }
+    alpha->SyncFull();
     aBitmap->ReplaceAlphaChannel(std::move(alpha));
     aBitmap->SyncAlphaChannel(true, false);
-    TOVBitmap* channel = aBitmap->GetAlphaChannel();
-    for (int32_t y = 0; y < channel->GetHeight(); ++y) {
-        uint8_t* row = channel->GetScanLine(y);
-        for (int32_t x = 0; x < channel->GetWidth(); ++x)
-            row[x] = static_cast<uint8_t>(255 - row[x]);
-    }
-    channel->SyncFull();
 }
 
 // The margin overloads lay the text out inside the bitmap less the margin on every side.

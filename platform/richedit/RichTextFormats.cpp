@@ -444,12 +444,20 @@ void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf) {
     aDocument.setUndoRedoEnabled(false);
     aDocument.clear();
     aDocument.setDefaultFont(ToQtCharFormat(DefaultFormatOf(aRtf)).font());
+    // Documents use few distinct formats over many runs.
+    std::vector<std::pair<TRtfCharFormat, QTextCharFormat>> formats;
+    const auto format = [&](const TRtfCharFormat& aFormat) -> const QTextCharFormat& {
+        for (const auto& [rtf, qt] : formats)
+            if (rtf == aFormat)
+                return qt;
+        return formats.emplace_back(aFormat, ToQtCharFormat(FromRtfCharFormat(aRtf, aFormat))).second;
+    };
     QTextCursor cursor(&aDocument);
     cursor.beginEditBlock(); // one layout pass at the end instead of one per insertion
     bool first = true;
     for (const TRtfParagraph& paragraph : aRtf.Paragraphs) {
         const QTextBlockFormat block = ToQtBlockFormat(FromRtfParaFormat(paragraph.Format));
-        const QTextCharFormat mark = ToQtCharFormat(FromRtfCharFormat(aRtf, paragraph.MarkFormat));
+        const QTextCharFormat mark = format(paragraph.MarkFormat);
         if (first) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(mark);
@@ -458,7 +466,7 @@ void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf) {
             cursor.insertBlock(block, mark);
         }
         for (const TRtfRun& run : paragraph.Runs)
-            cursor.insertText(ToQtText(run.Text), ToQtCharFormat(FromRtfCharFormat(aRtf, run.Format)));
+            cursor.insertText(ToQtText(run.Text), format(run.Format));
     }
     cursor.endEditBlock();
 }
