@@ -19,9 +19,8 @@ std::vector<TOVGlobalSettings*>& Instances() {
 }
 
 // Virtual-key codes of the default shortcuts.
-constexpr TShortCut vkReturn = 0x0D, vkSpace = 0x20, vkLeft = 0x25, vkUp = 0x26, vkDown = 0x28,
-                    vkDelete = 0x2E, vkF2 = 0x71, vkF4 = 0x73, vkF5 = 0x74, vkF10 = 0x79, vkComma = 0xBC,
-                    vkPeriod = 0xBE, vkOpenBracket = 0xDB, vkCloseBracket = 0xDD;
+constexpr TShortCut vkLeft = 0x25, vkUp = 0x26, vkDown = 0x28, vkDelete = 0x2E, vkF2 = 0x71, vkF4 = 0x73,
+                    vkF5 = 0x74, vkF10 = 0x79, vkOpenBracket = 0xDB, vkCloseBracket = 0xDD;
 
 constexpr TShortCut Ctrl(char aKey) {
     return scCtrl | static_cast<TShortCut>(aKey);

@@ -2,6 +2,7 @@
 
 #include "graphics/OVTypes.h"
 #include "platform/classes/TComponent.h"
+#include "platform/controls/Keys.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/TSet.h"
 
@@ -83,10 +84,6 @@ enum class TOVKeyboardShortcut : uint8_t {
     ovsOpenParent
 };
 inline constexpr int kOVKeyboardShortcutCount = 33;
-
-// A platform shortcut value: a virtual-key code plus these modifier bits.
-using TShortCut = uint16_t;
-inline constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 
 // The process-wide defaults and limits the bitmap, canvas, resampling, view, layer and text code read.
 // The first instance of the process (and any instance in a designer) is authoritative and holds the

@@ -11,22 +11,16 @@ namespace {
 
 using enum TOVKeyboardShortcut;
 
-constexpr TShortCut kVkReturn = 0x0D;
-
 } // namespace
 
-TOVRichEdit::TOVRichEdit(TComponent* aOwner)
-    : TWinControl(aOwner), fEngine(std::make_unique<TRichEditEngine>()) {
-    fWidth = 185;
-    fHeight = 89;
-    fColor = clWindow;
-    fEngine->SetUndoLimit(fUndoLimit);
+TOVRichEdit::TOVRichEdit(TComponent* aOwner) : TCustomRichEdit(aOwner) {
+    GetEngine().SetUndoLimit(fUndoLimit);
 }
 
 TOVRichEdit::~TOVRichEdit() = default;
 
 std::string TOVRichEdit::GetRTFText() const {
-    return fEngine->SaveRtf();
+    return GetEngine().SaveRtf();
 }
 
 void TOVRichEdit::SetRTFText(const std::string& aValue) {
@@ -34,37 +28,37 @@ void TOVRichEdit::SetRTFText(const std::string& aValue) {
     if (aValue.empty())
         Clear();
     else
-        fEngine->LoadRtf(aValue);
+        GetEngine().LoadRtf(aValue);
 }
 
 std::string TOVRichEdit::GetText() const {
-    return fEngine->GetText();
+    return GetEngine().GetText();
 }
 
 void TOVRichEdit::SetText(const std::string& aValue) {
-    fEngine->SetText(aValue);
+    GetEngine().SetText(aValue);
 }
 
 void TOVRichEdit::Clear() {
-    fEngine->SetText("");
+    GetEngine().SetText("");
 }
 
 int32_t TOVRichEdit::GetZoom() const {
     int32_t numerator = 0, denominator = 0;
-    fEngine->GetZoom(numerator, denominator);
+    GetEngine().GetZoom(numerator, denominator);
     return denominator == 0 ? 100 : MulDiv(100, numerator, denominator);
 }
 
 void TOVRichEdit::SetZoom(int32_t aValue) {
     if (aValue == 0)
-        fEngine->SetZoom(0, 0);
+        GetEngine().SetZoom(0, 0);
     else
-        fEngine->SetZoom(aValue, 100);
+        GetEngine().SetZoom(aValue, 100);
 }
 
 void TOVRichEdit::SetUndoLimit(int32_t aValue) {
-    fEngine->SetUndoLimit(aValue);
-    fUndoLimit = fEngine->GetUndoLimit();
+    GetEngine().SetUndoLimit(aValue);
+    fUndoLimit = GetEngine().GetUndoLimit();
 }
 
 int32_t TOVRichEdit::LayoutWidth() const {
@@ -83,58 +77,58 @@ void TOVRichEdit::SelectAll(bool aLineOnly) {
 }
 
 void TOVRichEdit::SetSelection(int32_t aStartPos, int32_t aEndPos, bool) {
-    fEngine->SetSelection(aStartPos, aEndPos);
+    GetEngine().SetSelection(aStartPos, aEndPos);
 }
 
 void TOVRichEdit::GetSelection(int32_t& aStartPos, int32_t& aEndPos) const {
-    fEngine->GetSelection(aStartPos, aEndPos);
+    GetEngine().GetSelection(aStartPos, aEndPos);
 }
 
 std::string TOVRichEdit::GetSelText() const {
-    return fEngine->GetSelText();
+    return GetEngine().GetSelText();
 }
 
 void TOVRichEdit::SetSelText(const std::string& aValue) {
-    fEngine->ReplaceSelection(aValue);
+    GetEngine().ReplaceSelection(aValue);
 }
 
 TPoint TOVRichEdit::GetCharPos(int32_t aCharIndex) const {
-    fEngine->SetLayoutWidth(LayoutWidth());
-    return fEngine->GetCharPos(aCharIndex);
+    GetEngine().SetLayoutWidth(LayoutWidth());
+    return GetEngine().GetCharPos(aCharIndex);
 }
 
 int32_t TOVRichEdit::CharFromPos(int32_t aX, int32_t aY) const {
-    fEngine->SetLayoutWidth(LayoutWidth());
-    return fEngine->CharFromPos({aX, aY});
+    GetEngine().SetLayoutWidth(LayoutWidth());
+    return GetEngine().CharFromPos({aX, aY});
 }
 
 int32_t TOVRichEdit::LineFromChar(int32_t aCharIndex) const {
-    fEngine->SetLayoutWidth(LayoutWidth());
-    return fEngine->LineFromChar(aCharIndex);
+    GetEngine().SetLayoutWidth(LayoutWidth());
+    return GetEngine().LineFromChar(aCharIndex);
 }
 
 int32_t TOVRichEdit::GetLineIndex(int32_t aLineNo) const {
-    fEngine->SetLayoutWidth(LayoutWidth());
-    return fEngine->GetLineIndex(aLineNo);
+    GetEngine().SetLayoutWidth(LayoutWidth());
+    return GetEngine().GetLineIndex(aLineNo);
 }
 
 int32_t TOVRichEdit::GetLineLength(int32_t aCharIndex) const {
-    fEngine->SetLayoutWidth(LayoutWidth());
-    return fEngine->GetLineLength(aCharIndex);
+    GetEngine().SetLayoutWidth(LayoutWidth());
+    return GetEngine().GetLineLength(aCharIndex);
 }
 
 std::string TOVRichEdit::GetTextRange(int32_t aStartPos, int32_t aEndPos) const {
-    return fEngine->GetTextRange(aStartPos, aEndPos);
+    return GetEngine().GetTextRange(aStartPos, aEndPos);
 }
 
 int32_t TOVRichEdit::GetTextLengthEx() const {
-    return fEngine->GetTextLength();
+    return GetEngine().GetTextLength();
 }
 
 std::string TOVRichEdit::WordAtCursor() const {
     int32_t start = 0, end = 0, wordStart = 0, wordEnd = 0;
     GetSelection(start, end);
-    fEngine->GetWordBounds(start, wordStart, wordEnd);
+    GetEngine().GetWordBounds(start, wordStart, wordEnd);
     return GetTextRange(wordStart, wordEnd);
 }
 
@@ -146,23 +140,28 @@ void TOVRichEdit::RemoveCurrentFormatting() {
 }
 
 bool TOVRichEdit::CanUndo() const {
-    return fEngine->CanUndo();
+    return GetEngine().CanUndo();
 }
 bool TOVRichEdit::CanRedo() const {
-    return fEngine->CanRedo();
+    return GetEngine().CanRedo();
 }
 void TOVRichEdit::Undo() {
-    fEngine->Undo();
+    GetEngine().Undo();
 }
 void TOVRichEdit::Redo() {
-    fEngine->Redo();
+    GetEngine().Redo();
 }
 void TOVRichEdit::ClearUndo() {
-    fEngine->ClearUndo();
+    GetEngine().ClearUndo();
 }
 
 void TOVRichEdit::KeyDown(uint16_t& aKey, TShortCut aModifiers) {
-    if (!fWantReturns && aKey == kVkReturn && aModifiers == 0) {
+    ApplyKey(aKey, aModifiers);
+    TCustomRichEdit::KeyDown(aKey, aModifiers);
+}
+
+void TOVRichEdit::ApplyKey(uint16_t& aKey, TShortCut aModifiers) {
+    if (!fWantReturns && aKey == vkReturn && aModifiers == 0) {
         aKey = 0;
         return;
     }
@@ -239,7 +238,7 @@ bool TOVRichEdit::ImportFromWord(const std::string& aFilename) {
     std::string rtf;
     if (!ConvertDocumentToRtf(aFilename, rtf))
         return false;
-    fEngine->LoadRtf(rtf);
+    GetEngine().LoadRtf(rtf);
     return true;
 }
 

@@ -2,8 +2,7 @@
 
 #include "graphics/OVTypes.h"
 #include "graphics/TOVGlobalSettings.h"
-#include "platform/controls/TControl.h"
-#include "platform/richedit/TRichEditEngine.h"
+#include "platform/richedit/TCustomRichEdit.h"
 #include "text/TOVParaAttributes.h"
 #include "text/TOVTextAttributes.h"
 
@@ -21,7 +20,7 @@ class TOVBitmap;
 // paragraph, and painting of the formatted text into a device context, a platform bitmap or a
 // TOVBitmap (with an alpha channel from a second pass in black) at any scale. Hidden instances parse
 // and render; the layout width of a hidden instance is its client width.
-class TOVRichEdit : public TWinControl {
+class TOVRichEdit : public TCustomRichEdit {
 public:
     explicit TOVRichEdit(TComponent* aOwner);
     ~TOVRichEdit() override;
@@ -44,14 +43,10 @@ public:
     // Percent; 0 resets to 100.
     int32_t GetZoom() const;
     void SetZoom(int32_t aValue);
-    bool GetWordWrap() const { return fWordWrap; }
-    void SetWordWrap(bool aValue) { fWordWrap = aValue; }
     bool GetWantReturns() const { return fWantReturns; }
     void SetWantReturns(bool aValue) { fWantReturns = aValue; }
     bool GetKeyboardShortcuts() const { return fKeyboardShortcuts; }
     void SetKeyboardShortcuts(bool aValue) { fKeyboardShortcuts = aValue; }
-    bool GetReadOnly() const { return fReadOnly; }
-    void SetReadOnly(bool aValue) { fReadOnly = aValue; }
     int32_t GetUndoLimit() const { return fUndoLimit; }
     void SetUndoLimit(int32_t aValue);
 
@@ -98,17 +93,15 @@ public:
     void Redo();
     void ClearUndo();
 
-    // The keyboard behaviour of the control: aKey is a virtual-key code, set to 0 when swallowed;
-    // aModifiers holds scShift, scCtrl and scAlt.
-    void KeyDown(uint16_t& aKey, TShortCut aModifiers);
-    void KeyPress(char16_t& aKey, TShortCut aModifiers);
+    // The keyboard behaviour of the control, before OnKeyDown sees the key as it left it: aKey is a
+    // virtual-key code, set to 0 when swallowed; aModifiers holds scShift, scCtrl and scAlt.
+    void KeyDown(uint16_t& aKey, TShortCut aModifiers) override;
+    void KeyPress(char16_t& aKey, TShortCut aModifiers) override;
 
     // Word-processor import through LibreOffice: whether `soffice` is installed (asked once), and
     // the conversion of a document to RTF loaded into the control. Any failure returns false.
     bool CanImportExport();
     bool ImportFromWord(const std::string& aFilename);
-
-    TRichEditEngine& GetEngine() const { return *fEngine; }
 
     // How often painting with alpha had to recolour a text black (the one-entry cache missed).
     static int32_t MaskRecolourCount();
@@ -120,17 +113,15 @@ private:
     void PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign,
                      TOVVAlign aVAlign, double aScaleX, double aScaleY, bool aAllowWrapping) const;
     int32_t LayoutWidth() const;
+    void ApplyKey(uint16_t& aKey, TShortCut aModifiers);
 
-    std::unique_ptr<TRichEditEngine> fEngine;
     bool fRTFTextChanged = false;
     TOVTextAttributes fDefAttributes{this, TOVAttributeType::atDefaultText};
     TOVTextAttributes fSelAttributes{this, TOVAttributeType::atSelected};
     TOVTextAttributes fWordAttributes{this, TOVAttributeType::atWord};
     TOVParaAttributes fParagraph{this};
-    bool fWordWrap = true;
     bool fWantReturns = true;
     bool fKeyboardShortcuts = true;
-    bool fReadOnly = false;
     int32_t fUndoLimit = 100;
     int32_t fWordAvailable = -1;
 };

@@ -111,7 +111,7 @@ void TOVRichEdit::PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aD
 
 void TOVRichEdit::PaintTo(TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
                           double aScaleX, double aScaleY, bool aAllowWrapping) {
-    PaintEngine(*fEngine, aDestDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping);
+    PaintEngine(GetEngine(), aDestDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping);
 }
 
 // Painting never changes this control's content, so the bitmap overloads paint it directly instead of
@@ -132,7 +132,7 @@ void TOVRichEdit::PaintTo(TBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAli
 void TOVRichEdit::RenderRichTextToBitmap(TBitmap& aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
                                          bool aPaintBackground, bool aEnableAlpha, double aScaleX,
                                          double aScaleY, bool aAllowWrapping, bool aMask) {
-    const TRichEditEngine* engine = fEngine.get();
+    const TRichEditEngine* engine = &GetEngine();
     if (aMask) {
         Fill(aBitmap, kAlphaBackground);
         engine = MaskCache().Black.get();
@@ -174,7 +174,7 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
 
     // The same text in black gives the coverage of every pixel.
     TMaskCache& cache = MaskCache();
-    std::string key = fEngine->ContentKey();
+    std::string key = GetEngine().ContentKey();
     if (!cache.Black || key != cache.SourceRtf) {
         auto black = std::make_unique<TRichEditEngine>();
         black->LoadRtf(key);
@@ -214,17 +214,17 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, int32_t aMargin, TOVHAlign aHAlign
 }
 
 int32_t TOVRichEdit::TextHeight(TDeviceContext* aDestDC, int32_t aWidth) const {
-    if (fEngine->GetTextLength() == 0)
+    if (GetEngine().GetTextLength() == 0)
         return 0;
     const int32_t tx = TwipsPerPixel(aDestDC);
     const int32_t ty = tx;
     const TRect twips = Rect(0, 0, tx * (aWidth > 0 ? aWidth : kMeasureExtent), ty * kMeasureExtent);
-    return fEngine->FormatRange(aDestDC, twips, false).Bottom / ty;
+    return GetEngine().FormatRange(aDestDC, twips, false).Bottom / ty;
 }
 
 int32_t TOVRichEdit::TextWidth(bool) const {
     // The widest unwrapped line is the same whatever the control's own width.
-    return fEngine->GetWidestLine() + 1;
+    return GetEngine().GetWidestLine() + 1;
 }
 
 TSize TOVRichEdit::TextSize(int32_t aMaxWidth, bool aAllowWrapping) const {
@@ -232,7 +232,7 @@ TSize TOVRichEdit::TextSize(int32_t aMaxWidth, bool aAllowWrapping) const {
         return {TextWidth(false), TextHeight(nullptr, 0)};
     const int32_t tx = TwipsPerPixel(nullptr);
     const TRect area = Rect(0, 0, tx * (aAllowWrapping ? aMaxWidth : kMeasureExtent), tx * kMeasureExtent);
-    const int32_t width = (fEngine->FormatRange(nullptr, area, false).Width() + tx - 1) / tx;
+    const int32_t width = (GetEngine().FormatRange(nullptr, area, false).Width() + tx - 1) / tx;
     return {width, width == 0 ? 0 : TextHeight(nullptr, width)};
 }
 

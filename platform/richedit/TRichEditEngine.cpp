@@ -2,6 +2,7 @@
 
 #include "platform/graphics/DeviceContext_p.h"
 #include "platform/graphics/QtConvert_p.h"
+#include "platform/richedit/RichEditEngine_p.h"
 #include "platform/richedit/RichTextFormats_p.h"
 #include "platform/rtl/Math.h"
 
@@ -12,25 +13,13 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <cmath>
+#include <functional>
 
 namespace ov {
 
 namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
-// Wider than any text: lays every paragraph out on one line.
-constexpr double kNoWrapWidth = 1e7;
-
-// Layout happens at 96 pixels per inch whatever the screen says.
-QPaintDevice* LayoutDevice() {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(3780);
-        image.setDotsPerMeterY(3780);
-        return image;
-    }();
-    return &device;
-}
 
 // The used width of a line: its text from the paragraph's left indent, plus the right indent.
 double LineExtent(const QTextBlock& aBlock, const QTextLine& aLine) {
@@ -41,63 +30,15 @@ double LineExtent(const QTextBlock& aBlock, const QTextLine& aLine) {
 
 } // namespace
 
-class TRichEditEngine::TImpl {
-public:
-    TImpl() { Reset(); }
-
-    // A new document: filling it before its layout exists costs no layout work.
-    void Reset() {
-        Document = std::make_unique<QTextDocument>();
-        Document->setDocumentMargin(0);
-        Document->setUndoRedoEnabled(false);
-        Cursor = QTextCursor(Document.get());
-        LoadedAt = -1;
-        QObject::connect(Document.get(), &QTextDocument::contentsChanged, [this] { ++Changes; });
-    }
-
-    // Ready for editing once filled. The layout is made on first use, at the width asked for then.
-    void Attach() {
-        Document->setUndoRedoEnabled(UndoLimit > 0);
-        Cursor = QTextCursor(Document.get());
-    }
-
-    QAbstractTextDocumentLayout* Layout() const {
-        QAbstractTextDocumentLayout* layout = Document->documentLayout();
-        if (layout->paintDevice() != LayoutDevice())
-            layout->setPaintDevice(LayoutDevice());
-        return layout;
-    }
-
-    void SetWidth(double aPixels) const {
-        if (Document->textWidth() != aPixels)
-            Document->setTextWidth(aPixels);
-        Layout();
-    }
-    void UseLayoutWidth() const { SetWidth(LayoutWidth > 0 ? LayoutWidth : kNoWrapWidth); }
-
-    // Visits every line with its block; stops when aVisit returns false.
-    template <typename F> void ForEachLine(F aVisit) const {
-        for (QTextBlock block = Document->begin(); block.isValid(); block = block.next()) {
-            const QTextLayout* layout = block.layout();
-            for (int i = 0; i < layout->lineCount(); ++i)
-                if (!aVisit(block, layout->lineAt(i)))
-                    return;
-        }
-    }
-
-    int32_t Length() const { return std::max(0, Document->characterCount() - 1); }
-    int32_t Clamp(int32_t aPosition) const { return std::clamp(aPosition, 0, Length()); }
-
-    std::unique_ptr<QTextDocument> Document;
-    QTextCursor Cursor;
-    TRichCharFormat Default;
-    int32_t LayoutWidth = 0;
-    int32_t ZoomNumerator = 0, ZoomDenominator = 0;
-    int32_t UndoLimit = 100;
-    // What LoadRtf read, valid while Changes is still LoadedAt.
-    std::string LoadedRtf;
-    int64_t Changes = 0, LoadedAt = -1;
-};
+QPaintDevice* RichTextLayoutDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    return &device;
+}
 
 TRichEditEngine::TRichEditEngine() : fImpl(std::make_unique<TImpl>()) {
     LoadRtf("");
@@ -225,6 +166,7 @@ void TRichEditEngine::SetSelection(int32_t aStart, int32_t aEnd) {
     const int32_t end = aEnd < 0 ? fImpl->Length() : fImpl->Clamp(aEnd);
     fImpl->Cursor.setPosition(fImpl->Clamp(aStart));
     fImpl->Cursor.setPosition(end, QTextCursor::KeepAnchor);
+    fImpl->SelectionMoved();
 }
 
 void TRichEditEngine::GetSelection(int32_t& aStart, int32_t& aEnd) const {
@@ -354,6 +296,15 @@ int32_t TRichEditEngine::GetWidestLine() const {
 TRect TRichEditEngine::FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRender) const {
     const double width = std::max(0, aTwips.Width()) / kTwipsPerPixel;
     const double height = std::max(0, aTwips.Height()) / kTwipsPerPixel;
+    // A widget showing the document keeps its own width.
+    struct TWidthRestorer {
+        const TImpl& Impl;
+        double Width;
+        ~TWidthRestorer() {
+            if (Impl.Viewed)
+                Impl.SetWidth(Width);
+        }
+    } restorer{*fImpl, fImpl->Document->textWidth()};
     fImpl->SetWidth(width);
     // Lines that do not fit below the rectangle's bottom are not part of the range.
     double usedWidth = 0, usedHeight = 0;

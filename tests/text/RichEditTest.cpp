@@ -1,7 +1,10 @@
 #include "graphics/TOVBitmap.h"
+#include "platform/controls/TForm.h"
+#include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/TBitmap.h"
 #include "text/TOVRichEdit.h"
 
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -359,6 +362,47 @@ INSTANTIATE_TEST_SUITE_P(
         "{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f7\\fmodern Courier New;}}"
         "a{\\f7 b{\\b c{\\i d}}}\\{\\}\\\\}",
         "plain text\r\nnot rtf"));
+
+TEST(RichEditWidget, TypingAndShortcutsReachTheDocument) {
+    TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    form.Show();
+    auto* edit = new TOVRichEdit(&form);
+    edit->SetBounds(0, 0, 300, 200);
+    edit->SetParent(&form);
+    int changes = 0;
+    edit->SetOnChange([&](TObject*) { ++changes; });
+    int keyDowns = 0;
+    uint16_t lastKey = 0xFFFF;
+    edit->SetOnKeyDown([&](TObject*, uint16_t& aKey, TShortCut) {
+        ++keyDowns;
+        lastKey = aKey;
+    });
+    QWidget* widget = WidgetOf(edit);
+    ASSERT_NE(widget, nullptr);
+
+    QTest::keyClicks(widget, "hello");
+    EXPECT_EQ(edit->GetText(), "hello");
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(keyDowns, 5);
+
+    edit->SelectAll();
+    QTest::keyClick(widget, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(lastKey, 0); // the control acted on it first
+    edit->SetSelection(1, 2, false);
+    EXPECT_TRUE(edit->GetSelAttributes().GetBold());
+    EXPECT_EQ(edit->GetText(), "hello");
+
+    // A new document is shown and edited in place of the old one.
+    edit->SetRTFText("{\\rtf1 new}");
+    edit->SetSelection(3, 3, false);
+    QTest::keyClicks(widget, "er");
+    EXPECT_EQ(edit->GetText(), "newer");
+    edit->SetWantReturns(false);
+    QTest::keyClick(widget, Qt::Key_Return);
+    EXPECT_EQ(edit->GetText(), "newer");
+}
 
 TEST(RichEditImport, WordDocumentThroughTheConverter) {
     TOVRichEdit edit(nullptr);

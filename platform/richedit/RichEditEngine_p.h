@@ -1,0 +1,105 @@
+#pragma once
+
+// Platform-internal: the Qt side of the rich edit engine, for the widget that shows it.
+
+#include "platform/richedit/TRichEditEngine.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ov {
+
+// Layout happens at 96 pixels per inch whatever the screen says.
+QPaintDevice* RichTextLayoutDevice();
+
+inline constexpr double kNoWrapWidth = 1e7; // wider than any text: every paragraph on one line
+
+class TRichEditEngine::TImpl {
+public:
+    TImpl() { Reset(); }
+
+    // A new document: filling it before its layout exists costs no layout work. The old one lives on
+    // until the new one is attached, as a widget may still show it.
+    void Reset() {
+        Previous = std::move(Document);
+        Document = std::make_unique<QTextDocument>();
+        Document->setDocumentMargin(0);
+        Document->setUndoRedoEnabled(false);
+        Cursor = QTextCursor(Document.get());
+        LoadedAt = -1;
+        Filling = true;
+        QObject::connect(Document.get(), &QTextDocument::contentsChanged, [this] {
+            ++Changes;
+            if (!Filling && Changed)
+                Changed();
+        });
+    }
+
+    // Ready for editing once filled. The layout is made on first use, at the width asked for then.
+    void Attach() {
+        Document->setUndoRedoEnabled(UndoLimit > 0);
+        Cursor = QTextCursor(Document.get());
+        Filling = false;
+        if (DocumentReplaced)
+            DocumentReplaced(Document.get());
+        Previous.reset();
+        if (Changed)
+            Changed();
+    }
+
+    void SelectionMoved() const {
+        if (SelectionSet)
+            SelectionSet();
+    }
+
+    QAbstractTextDocumentLayout* Layout() const {
+        QAbstractTextDocumentLayout* layout = Document->documentLayout();
+        if (layout->paintDevice() != RichTextLayoutDevice())
+            layout->setPaintDevice(RichTextLayoutDevice());
+        return layout;
+    }
+
+    void SetWidth(double aPixels) const {
+        if (Document->textWidth() != aPixels)
+            Document->setTextWidth(aPixels);
+        Layout();
+    }
+    void UseLayoutWidth() const { SetWidth(LayoutWidth > 0 ? LayoutWidth : kNoWrapWidth); }
+
+    // Visits every line with its block; stops when aVisit returns false.
+    template <typename F> void ForEachLine(F aVisit) const {
+        for (QTextBlock block = Document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; i < layout->lineCount(); ++i)
+                if (!aVisit(block, layout->lineAt(i)))
+                    return;
+        }
+    }
+
+    int32_t Length() const { return std::max(0, Document->characterCount() - 1); }
+    int32_t Clamp(int32_t aPosition) const { return std::clamp(aPosition, 0, Length()); }
+
+    std::unique_ptr<QTextDocument> Document, Previous;
+    QTextCursor Cursor;
+    bool Filling = false;
+    // Set by the widget that shows the document: it follows a new document and the selection, and
+    // owns the layout width; Changed reports every change of the content.
+    std::function<void(QTextDocument*)> DocumentReplaced;
+    std::function<void()> SelectionSet, Changed;
+    bool Viewed = false;
+    TRichCharFormat Default;
+    int32_t LayoutWidth = 0;
+    int32_t ZoomNumerator = 0, ZoomDenominator = 0;
+    int32_t UndoLimit = 100;
+    // What LoadRtf read, valid while Changes is still LoadedAt.
+    std::string LoadedRtf;
+    int64_t Changes = 0, LoadedAt = -1;
+};
+
+} // namespace ov
