@@ -26,6 +26,8 @@ struct TMaskCache {
     std::string SourceRtf;
     std::unique_ptr<TRichEditEngine> Black;
     int32_t Recolourings = 0;
+    // The two passes paint here; kept between paints, as fresh large images cost more than the text.
+    TBitmap Color, Mask;
 };
 
 TMaskCache& MaskCache() {
@@ -38,10 +40,26 @@ void PrepareBitmap(TBitmap& aBitmap, int32_t aWidth, int32_t aHeight) {
     aBitmap.SetSize(aWidth, aHeight);
 }
 
+// Fills the bitmap; a 24-bit one row by row (a row of pixels, copied to the others).
 void Fill(TBitmap& aBitmap, TColor aColor) {
-    TCanvas* canvas = aBitmap.GetCanvas();
-    canvas->GetBrush().SetColor(aColor);
-    canvas->FillRect(Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
+    const int32_t width = aBitmap.GetWidth(), height = aBitmap.GetHeight();
+    if (aBitmap.GetPixelFormat() != TPixelFormat::pf24bit) {
+        TCanvas* canvas = aBitmap.GetCanvas();
+        canvas->GetBrush().SetColor(aColor);
+        canvas->FillRect(Rect(0, 0, width, height));
+        return;
+    }
+    if (width == 0 || height == 0)
+        return;
+    const TColor rgb = ColorToRGB(aColor);
+    uint8_t* first = aBitmap.GetScanLine(0);
+    for (int32_t x = 0; x < width; ++x) {
+        first[3 * x] = static_cast<uint8_t>(rgb >> 16);
+        first[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
+        first[3 * x + 2] = static_cast<uint8_t>(rgb);
+    }
+    for (int32_t y = 1; y < height; ++y)
+        std::memcpy(aBitmap.GetScanLine(y), first, static_cast<size_t>(3 * width));
 }
 
 // Twips per pixel of a context (15 at 96 pixels per inch).
@@ -153,27 +171,22 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         aR.Bottom = aBitmap->GetHeight();
     }
     const int32_t width = aBitmap->GetWidth(), height = aBitmap->GetHeight();
-    // The colour pass paints on the target's own 24-bit pixels unless its rows run bottom-up on the
-    // platform bitmap (a mirrored canvas would turn the text upside down).
-    aBitmap->SetPixelFormat(TOVPixelFormat::ov24RGB);
-    if (aBitmap->GetOrigin() != TOVBitmapOrigin::ovboTOPLEFT) {
-        RenderRichTextToBitmap(*aBitmap->VclBitmap(), aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha,
-                               aScaleX, aScaleY, aAllowWrapping, false);
-    } else {
-        TBitmap color;
-        PrepareBitmap(color, width, height);
-        aBitmap->CopyToTBitmap(color, false);
-        RenderRichTextToBitmap(color, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY,
-                               aAllowWrapping, false);
-        aBitmap->CopyFromTBitmap(color, false);
+    TMaskCache& cache = MaskCache();
+    TBitmap& color = cache.Color;
+    if (!aPaintBackground && !aEnableAlpha) {
+        aBitmap->CopyToTBitmap(color, false); // the text lands on what is there
+        color.SetPixelFormat(TPixelFormat::pf24bit);
     }
+    PrepareBitmap(color, width, height);
+    RenderRichTextToBitmap(color, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY,
+                           aAllowWrapping, false);
+    aBitmap->CopyFromTBitmap(color, false);
     if (!aEnableAlpha || aPaintBackground) {
         aBitmap->RemoveAlphaChannel();
         return;
     }
 
     // The same text in black gives the coverage of every pixel.
-    TMaskCache& cache = MaskCache();
     std::string key = GetEngine().ContentKey();
     if (!cache.Black || key != cache.SourceRtf) {
         auto black = std::make_unique<TRichEditEngine>();
@@ -183,7 +196,7 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         cache.Black = std::move(black);
         ++cache.Recolourings;
     }
-    TBitmap mask;
+    TBitmap& mask = cache.Mask;
     PrepareBitmap(mask, width, height);
     RenderRichTextToBitmap(mask, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY,
                            aAllowWrapping, true);

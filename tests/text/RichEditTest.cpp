@@ -162,6 +162,23 @@ TEST_F(RichEditTest, PaintBackgroundGivesNoAlpha) {
     EXPECT_TRUE(HasColor(*bitmap, kOrchid));
 }
 
+TEST_F(RichEditTest, PaintsIntoAPlatformBitmap) {
+    fEdit.SetRTFText(SampleDocument());
+    fEdit.SetColor(clYellow);
+    for (TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(format);
+        bitmap.SetSize(300, 100);
+        fEdit.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, true, 1, 1, true);
+        TOVBitmap copy;
+        copy.CopyFromTBitmap(bitmap, false);
+        copy.SetPixelFormat(TOVPixelFormat::ov24RGB);
+        EXPECT_TRUE(HasColor(copy, clYellow, 0)) << "the control's colour as background";
+        EXPECT_TRUE(HasColor(copy, kOrchid));
+        EXPECT_TRUE(HasColor(copy, kDodgerBlue));
+    }
+}
+
 TEST_F(RichEditTest, DoubleScaleDoublesTheInk) {
     auto single = Paint(SampleDocument(), 400, 200);
     auto twice = Paint(SampleDocument(), 800, 400, ovhLeft, ovvTop, 2);
