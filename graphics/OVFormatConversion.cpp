@@ -312,6 +312,18 @@ void OVGrayRow24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
         aDest[x] = OVGrayOf(TRGB{aSource[3 * x], aSource[3 * x + 1], aSource[3 * x + 2]});
 }
 
+void OVRow32To24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
+    if (OVHasAVX2() && !OVScalarKernelsForced()) {
+        Row32To24(aSource, aDest, aWidth);
+        return;
+    }
+    for (int32_t x = 0; x < aWidth; ++x) {
+        aDest[3 * x] = aSource[4 * x];
+        aDest[3 * x + 1] = aSource[4 * x + 1];
+        aDest[3 * x + 2] = aSource[4 * x + 2];
+    }
+}
+
 void TOVBitmap::CopyAndConvertFormat(TOVBitmap* aSource) {
     if (!aSource || aSource == this || aSource->GetWidth() != GetWidth() ||
         aSource->GetHeight() != GetHeight() || IsEmpty())

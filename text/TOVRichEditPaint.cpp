@@ -6,6 +6,7 @@
 #include "text/TOVRichEdit.h"
 
 #include <cstring>
+#include <vector>
 
 namespace ov {
 
@@ -35,15 +36,18 @@ TMaskCache& MaskCache() {
     return cache;
 }
 
+// The passes paint on 32-bit pixels, where text is drawn twice as fast as on 24-bit ones; their
+// b, g, r bytes are what a 24-bit pass gives.
 void PrepareBitmap(TBitmap& aBitmap, int32_t aWidth, int32_t aHeight) {
-    aBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    aBitmap.SetPixelFormat(TPixelFormat::pf32bit);
     aBitmap.SetSize(aWidth, aHeight);
 }
 
-// Fills the bitmap; a 24-bit one row by row (a row of pixels, copied to the others).
+// Fills the bitmap opaquely; 24- and 32-bit ones row by row (a row of pixels, copied to the others).
 void Fill(TBitmap& aBitmap, TColor aColor) {
     const int32_t width = aBitmap.GetWidth(), height = aBitmap.GetHeight();
-    if (aBitmap.GetPixelFormat() != TPixelFormat::pf24bit) {
+    const TPixelFormat format = aBitmap.GetPixelFormat();
+    if (format != TPixelFormat::pf24bit && format != TPixelFormat::pf32bit) {
         TCanvas* canvas = aBitmap.GetCanvas();
         canvas->GetBrush().SetColor(aColor);
         canvas->FillRect(Rect(0, 0, width, height));
@@ -52,14 +56,14 @@ void Fill(TBitmap& aBitmap, TColor aColor) {
     if (width == 0 || height == 0)
         return;
     const TColor rgb = ColorToRGB(aColor);
+    const uint8_t pixel[4] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                              static_cast<uint8_t>(rgb), 255};
+    const size_t bytes = format == TPixelFormat::pf32bit ? 4 : 3;
     uint8_t* first = aBitmap.GetScanLine(0);
-    for (int32_t x = 0; x < width; ++x) {
-        first[3 * x] = static_cast<uint8_t>(rgb >> 16);
-        first[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
-        first[3 * x + 2] = static_cast<uint8_t>(rgb);
-    }
+    for (int32_t x = 0; x < width; ++x)
+        std::memcpy(first + bytes * static_cast<size_t>(x), pixel, bytes);
     for (int32_t y = 1; y < height; ++y)
-        std::memcpy(aBitmap.GetScanLine(y), first, static_cast<size_t>(3 * width));
+        std::memcpy(aBitmap.GetScanLine(y), first, bytes * static_cast<size_t>(width));
 }
 
 // Twips per pixel of a context (15 at 96 pixels per inch).
@@ -174,13 +178,17 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
     TMaskCache& cache = MaskCache();
     TBitmap& color = cache.Color;
     if (!aPaintBackground && !aEnableAlpha) {
+        aBitmap->SetPixelFormat(TOVPixelFormat::ov24RGB);
         aBitmap->CopyToTBitmap(color, false); // the text lands on what is there
-        color.SetPixelFormat(TPixelFormat::pf24bit);
     }
     PrepareBitmap(color, width, height);
     RenderRichTextToBitmap(color, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY,
                            aAllowWrapping, false);
-    aBitmap->CopyFromTBitmap(color, false);
+    if (!aBitmap->IsSize(width, height, TOVPixelFormat::ov24RGB))
+        aBitmap->Allocate(width, height, TOVPixelFormat::ov24RGB);
+    for (int32_t y = 0; y < height; ++y)
+        OVRow32To24(color.GetScanLine(y), aBitmap->GetScanLine(y), width);
+    aBitmap->Changed();
     if (!aEnableAlpha || aPaintBackground) {
         aBitmap->RemoveAlphaChannel();
         return;
@@ -202,9 +210,11 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
                            aAllowWrapping, true);
     // The grey of the black pass, inverted: black text opaque, the background nearly transparent.
     auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov8g);
+    std::vector<uint8_t> bgr(3 * static_cast<size_t>(width));
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* row = alpha->GetScanLine(y);
-        OVGrayRow24(mask.GetScanLine(y), row, width);
+        OVRow32To24(mask.GetScanLine(y), bgr.data(), width);
+        OVGrayRow24(bgr.data(), row, width);
         InvertBytes(row, width);
     }
     alpha->SyncFull();

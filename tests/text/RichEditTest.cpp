@@ -162,6 +162,19 @@ TEST_F(RichEditTest, PaintBackgroundGivesNoAlpha) {
     EXPECT_TRUE(HasColor(*bitmap, kOrchid));
 }
 
+TEST_F(RichEditTest, WithoutAlphaOrBackgroundTheTextLandsOnTheImage) {
+    fEdit.SetRTFText(SampleDocument());
+    TOVBitmap bitmap(200, 100, clLime, 255);
+    fEdit.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, false, 1, 1, true);
+    EXPECT_EQ(bitmap.GetAlphaChannelOpt(), nullptr);
+    EXPECT_EQ(bitmap.GetPixelFormat(), TOVPixelFormat::ov24RGB);
+    const uint8_t* corner = bitmap.GetScanLine(99) + 3 * 199;
+    EXPECT_EQ(corner[0], 0); // blue
+    EXPECT_EQ(corner[1], 255);
+    EXPECT_EQ(corner[2], 0);
+    EXPECT_TRUE(HasColor(bitmap, kOrchid));
+}
+
 TEST_F(RichEditTest, PaintsIntoAPlatformBitmap) {
     fEdit.SetRTFText(SampleDocument());
     fEdit.SetColor(clYellow);
