@@ -28,7 +28,11 @@ enum TProperty : int {
     kLineSpacing,
     kLineSpacingMultiple,
     kTabsTwips,
+    kHiddenColor, // the colour of hidden text, −1 automatic
 };
+
+// Hidden text stays in the text but takes no room and shows nothing.
+constexpr double kHiddenPointSize = 0.01;
 
 constexpr double kTwipsPerPixel = 15.0;
 
@@ -325,7 +329,7 @@ QTextCharFormat ToQtCharFormat(const TRichCharFormat& aFormat) {
     QTextCharFormat q;
     QFont font(InstalledFamily(aFormat.Name, aFormat.Family));
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
-    font.setPointSizeF(std::max(1, aFormat.SizeTwips) / 20.0);
+    font.setPointSizeF(aFormat.Hidden ? kHiddenPointSize : std::max(1, aFormat.SizeTwips) / 20.0);
     font.setBold(aFormat.Bold);
     font.setItalic(aFormat.Italic);
     font.setStrikeOut(aFormat.StrikeOut);
@@ -333,8 +337,12 @@ QTextCharFormat ToQtCharFormat(const TRichCharFormat& aFormat) {
         font.setFixedPitch(true);
     q.setFont(font, QTextCharFormat::FontPropertiesAll);
     q.setUnderlineStyle(ToQtUnderline(aFormat.Underline));
-    if (!aFormat.AutoColor)
+    if (aFormat.Hidden) {
+        q.setForeground(QColor(Qt::transparent));
+        q.setProperty(kHiddenColor, aFormat.AutoColor ? -1 : static_cast<int>(aFormat.Color));
+    } else if (!aFormat.AutoColor) {
         q.setForeground(ToQtColor(aFormat.Color));
+    }
     if (!aFormat.AutoBackColor)
         q.setBackground(ToQtColor(aFormat.BackColor));
     if (aFormat.Script != 0)
@@ -367,7 +375,11 @@ TRichCharFormat FromQtCharFormat(const QTextCharFormat& aFormat) {
         f.Underline = static_cast<TRichUnderline>(std::clamp(aFormat.intProperty(kUnderline), 0, 9));
     else if (aFormat.underlineStyle() != QTextCharFormat::NoUnderline)
         f.Underline = utSolid;
-    if (aFormat.hasProperty(QTextFormat::ForegroundBrush)) {
+    if (f.Hidden) {
+        const int color = aFormat.intProperty(kHiddenColor);
+        f.AutoColor = color < 0;
+        f.Color = color < 0 ? 0 : static_cast<TColor>(color);
+    } else if (aFormat.hasProperty(QTextFormat::ForegroundBrush)) {
         f.AutoColor = false;
         f.Color = ToTColor(aFormat.foreground().color());
     }

@@ -175,6 +175,18 @@ TEST_F(RichEditTest, WithoutAlphaOrBackgroundTheTextLandsOnTheImage) {
     EXPECT_TRUE(HasColor(bitmap, kOrchid));
 }
 
+TEST_F(RichEditTest, HiddenTextIsKeptButNotShown) {
+    auto plain = Paint("{\\rtf1\\fs40 AB}", 200, 60);
+    auto hidden = Paint("{\\rtf1\\fs40 A{\\v\\cf1 hidden words}B}", 200, 60);
+    EXPECT_EQ(fEdit.GetText(), "Ahidden wordsB");
+    fEdit.SetSelection(2, 3, false);
+    EXPECT_TRUE(fEdit.GetSelAttributes().GetHidden());
+    EXPECT_EQ(fEdit.GetSelAttributes().GetSize(), 20);
+    const TInk a = InkOf(*plain), b = InkOf(*hidden);
+    EXPECT_NEAR(b.Width(), a.Width(), 1);
+    EXPECT_EQ(b.Height(), a.Height());
+}
+
 TEST_F(RichEditTest, PaintsIntoAPlatformBitmap) {
     fEdit.SetRTFText(SampleDocument());
     fEdit.SetColor(clYellow);
