@@ -1,10 +1,8 @@
 #include "graphics/TOVBitmap.h"
-#include "platform/controls/TForm.h"
-#include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/TBitmap.h"
+#include "tests/support/SampleDocument.h"
 #include "text/TOVRichEdit.h"
 
-#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,24 +16,7 @@ namespace {
 using enum TOVHAlign;
 using enum TOVVAlign;
 
-std::string SampleDocument() {
-    const char* lines[] = {
-        "{\\rtf1\\ansi\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss\\fcharset0 "
-        "Arial;}{\\f2\\fnil Arial;}{\\f3\\fscript Mistral;}{\\f4\\fscript\\fcharset0 Mistral;}}",
-        "{\\colortbl ;\\red218\\green112\\blue214;\\red30\\green144\\blue255;\\red255\\green0\\blue0;"
-        "\\red0\\green0\\blue0;}",
-        "\\viewkind4\\uc1\\pard\\qc\\cf1\\b\\f0\\fs32 Rich Edit\\lang5129\\f1 ing\\lang1033\\f0  "
-        "\\cf2\\f2 Control\\cf3\\f0\\par",
-        "\\cf4\\fs16 (\\lang5129\\f1 Used by TOVTextLayer\\lang1033\\f0 )\\par",
-        "\\pard\\b0\\fs20\\par",
-        "\\f3\\fs30 A rich edit control\\lang5129\\f4  allows formatting \\f1\\fs20 and multiple lines "
-        "of \\lang1033\\f0 text.\\par",
-        "}"};
-    std::string rtf;
-    for (const char* line : lines)
-        rtf += rtf.empty() ? line : std::string("\r\n") + line;
-    return rtf;
-}
+using test::SampleDocument;
 
 constexpr TColor kOrchid = 0xD670DA;     // red 218, green 112, blue 214
 constexpr TColor kDodgerBlue = 0xFF901E; // red 30, green 144, blue 255
@@ -404,47 +385,6 @@ INSTANTIATE_TEST_SUITE_P(
         "{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f7\\fmodern Courier New;}}"
         "a{\\f7 b{\\b c{\\i d}}}\\{\\}\\\\}",
         "plain text\r\nnot rtf"));
-
-TEST(RichEditWidget, TypingAndShortcutsReachTheDocument) {
-    TForm form(nullptr);
-    form.SetClientWidth(300);
-    form.SetClientHeight(200);
-    form.Show();
-    auto* edit = new TOVRichEdit(&form);
-    edit->SetBounds(0, 0, 300, 200);
-    edit->SetParent(&form);
-    int changes = 0;
-    edit->SetOnChange([&](TObject*) { ++changes; });
-    int keyDowns = 0;
-    uint16_t lastKey = 0xFFFF;
-    edit->SetOnKeyDown([&](TObject*, uint16_t& aKey, TShortCut) {
-        ++keyDowns;
-        lastKey = aKey;
-    });
-    QWidget* widget = WidgetOf(edit);
-    ASSERT_NE(widget, nullptr);
-
-    QTest::keyClicks(widget, "hello");
-    EXPECT_EQ(edit->GetText(), "hello");
-    EXPECT_EQ(changes, 5);
-    EXPECT_EQ(keyDowns, 5);
-
-    edit->SelectAll();
-    QTest::keyClick(widget, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(lastKey, 0); // the control acted on it first
-    edit->SetSelection(1, 2, false);
-    EXPECT_TRUE(edit->GetSelAttributes().GetBold());
-    EXPECT_EQ(edit->GetText(), "hello");
-
-    // A new document is shown and edited in place of the old one.
-    edit->SetRTFText("{\\rtf1 new}");
-    edit->SetSelection(3, 3, false);
-    QTest::keyClicks(widget, "er");
-    EXPECT_EQ(edit->GetText(), "newer");
-    edit->SetWantReturns(false);
-    QTest::keyClick(widget, Qt::Key_Return);
-    EXPECT_EQ(edit->GetText(), "newer");
-}
 
 TEST(RichEditImport, WordDocumentThroughTheConverter) {
     TOVRichEdit edit(nullptr);
