@@ -1,7 +1,8 @@
 // Loading and painting formatted text into a 400 x 300 bitmap with alpha: TOVRichEdit (RTF in, colour
 // and black passes, alpha channel) against Qt's QTextDocument::setHtml plus drawContents of the same
 // content on a transparent ARGB image, in one run. Two documents: the program's sample and 100
-// formatted paragraphs.
+// formatted paragraphs; ours both as a text layer renders (its hidden control gets the same RTF again)
+// and with a new control for every load.
 
 #include "graphics/TOVBitmap.h"
 #include "platform/controls/TApplication.h"
@@ -76,13 +77,25 @@ TDocument HundredParagraphs() {
     return d;
 }
 
+void Paint(TOVRichEdit& aEdit, const TDocument& aDocument) {
+    aEdit.SetRTFText(aDocument.Rtf);
+    TOVBitmap bitmap(kWidth, kHeight, TOVPixelFormat::ov24RGB);
+    aEdit.PaintTo(&bitmap, TRect{}, TOVHAlign::ovhLeft, TOVVAlign::ovvTop, false, true, 1, 1, true);
+    benchmark::DoNotOptimize(bitmap.GetScanLine(0));
+}
+
+// A text layer's render: its hidden control gets the same RTF again, then paints.
 void LoadAndPaint(benchmark::State& aState, const TDocument& aDocument) {
     TOVRichEdit edit(nullptr);
+    for (auto _ : aState)
+        Paint(edit, aDocument);
+}
+
+// A new control for every load: the RTF is parsed and laid out every time.
+void FreshLoadAndPaint(benchmark::State& aState, const TDocument& aDocument) {
     for (auto _ : aState) {
-        edit.SetRTFText(aDocument.Rtf);
-        TOVBitmap bitmap(kWidth, kHeight, TOVPixelFormat::ov24RGB);
-        edit.PaintTo(&bitmap, TRect{}, TOVHAlign::ovhLeft, TOVVAlign::ovvTop, false, true, 1, 1, true);
-        benchmark::DoNotOptimize(bitmap.GetScanLine(0));
+        TOVRichEdit edit(nullptr);
+        Paint(edit, aDocument);
     }
 }
 
@@ -114,6 +127,12 @@ void BM_TOVRichEdit_100Paragraphs(benchmark::State& aState) {
 void BM_Qt_100Paragraphs(benchmark::State& aState) {
     QtLoadAndPaint(aState, HundredParagraphs());
 }
+void BM_TOVRichEditFresh_Sample(benchmark::State& aState) {
+    FreshLoadAndPaint(aState, Sample());
+}
+void BM_TOVRichEditFresh_100Paragraphs(benchmark::State& aState) {
+    FreshLoadAndPaint(aState, HundredParagraphs());
+}
 
 } // namespace
 
@@ -121,6 +140,8 @@ BENCHMARK(BM_TOVRichEdit_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Qt_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TOVRichEdit_100Paragraphs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Qt_100Paragraphs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TOVRichEditFresh_Sample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TOVRichEditFresh_100Paragraphs)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

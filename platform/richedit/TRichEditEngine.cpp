@@ -47,6 +47,16 @@ TRichEditEngine::TRichEditEngine() : fImpl(std::make_unique<TImpl>()) {
 TRichEditEngine::~TRichEditEngine() = default;
 
 void TRichEditEngine::LoadRtf(const std::string& aRtf) {
+    // Loading again what is loaded and unchanged only resets the selection (a text layer reloads its
+    // RTF on every render).
+    if (fImpl->LoadedAt == fImpl->Changes && fImpl->LoadedRtf == aRtf) {
+        fImpl->Cursor = QTextCursor(fImpl->Document.get());
+        fImpl->SelectionMoved();
+        ClearUndo();
+        if (fImpl->Changed)
+            fImpl->Changed();
+        return;
+    }
     const TRtfDocument rtf = ReadRtf(aRtf);
     fImpl->Default = DefaultFormatOf(rtf);
     fImpl->Reset();
@@ -125,6 +135,7 @@ void TRichEditEngine::SetCharFormat(TRichScope aScope, const TRichCharFormat& aF
         // Text in the old default format follows the new one.
         const TRichCharFormat old = fImpl->Default;
         fImpl->Default = aFormat;
+        ++fImpl->Changes; // the content is no longer what was loaded, even if no run follows
         fImpl->Document->setDefaultFont(format.font());
         for (QTextBlock block = fImpl->Document->begin(); block.isValid(); block = block.next()) {
             if (FromQtCharFormat(block.charFormat()) == old)

@@ -337,6 +337,26 @@ TEST_F(RichEditTest, KeyboardShortcutsFormatTheSelection) {
     EXPECT_EQ(key, 0); // the control's own shortcut is off too
 }
 
+TEST_F(RichEditTest, LoadingTheSameRtfAgainRestoresIt) {
+    const std::string rtf = "{\\rtf1 some words}";
+    fEdit.SetRTFText(rtf);
+    fEdit.SetSelection(0, 4, false);
+    fEdit.GetSelAttributes().SetBold(true);
+    fEdit.SetRTFText(rtf); // changed since: loaded again
+    fEdit.SetSelection(0, 4, false);
+    EXPECT_FALSE(fEdit.GetSelAttributes().GetBold());
+    fEdit.GetDefAttributes().SetSize(30);
+    fEdit.SetRTFText(rtf);
+    EXPECT_EQ(fEdit.GetDefAttributes().GetSize(), 12);
+    fEdit.SetSelection(2, 5, false);
+    fEdit.SetRTFText(rtf); // unchanged: only the selection starts again
+    int32_t start = -1, end = -1;
+    fEdit.GetSelection(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+    EXPECT_FALSE(fEdit.CanUndo());
+}
+
 TEST_F(RichEditTest, UndoRestoresTheFormat) {
     fEdit.SetRTFText("{\\rtf1 word}");
     EXPECT_FALSE(fEdit.CanUndo());
