@@ -19,7 +19,8 @@ class TOVBitmap;
 // A rich-text edit control: RTF in and out, the formats of the default text, the selection and the
 // paragraph, and painting of the formatted text into a device context, a platform bitmap or a
 // TOVBitmap (with an alpha channel from a second pass in black) at any scale. Hidden instances parse
-// and render; the layout width of a hidden instance is its client width.
+// and render; shown, it is an editing widget. Character positions and lines follow the layout at the
+// client width (one line per paragraph without WordWrap).
 class TOVRichEdit : public TCustomRichEdit {
 public:
     explicit TOVRichEdit(TComponent* aOwner);
