@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ov {
@@ -77,6 +78,10 @@ struct TRtfDocument {
 // and its memory and time stay bounded: groups nest at most 256 deep (deeper ones are read as part of
 // the enclosing group), numbers are clamped, \bin lengths are checked against the bytes left.
 TRtfDocument ReadRtf(const std::string& aRtf);
+
+// Plain text as a document: UTF-8 when it is valid, windows-1252 otherwise; lines end with CR LF, LF
+// or CR. ReadRtf reads what is not RTF this way.
+TRtfDocument ReadPlainText(std::string_view aText);
 
 // RTF for everything the reader keeps: reading it back gives the same document.
 std::string WriteRtf(const TRtfDocument& aDocument);

@@ -819,8 +819,8 @@ private:
     TRtfColor fColor;
 };
 
-// What is not RTF is plain text: UTF-8 when it is valid, windows-1252 otherwise; lines end with
-// CR LF, LF or CR.
+} // namespace
+
 TRtfDocument ReadPlainText(std::string_view aText) {
     TRtfDocument document;
     document.Paragraphs.emplace_back();
@@ -851,8 +851,6 @@ TRtfDocument ReadPlainText(std::string_view aText) {
     append(aText.substr(start), false);
     return document;
 }
-
-} // namespace
 
 TRtfDocument ReadRtf(const std::string& aRtf) {
     if (aRtf.rfind("{\\rtf", 0) != 0)

@@ -88,7 +88,7 @@ std::string TRichEditEngine::GetText() const {
 
 void TRichEditEngine::SetText(const std::string& aText) {
     TRtfDocument rtf = ExtractDocument(QTextDocument(), fImpl->Default);
-    rtf.Paragraphs = ReadRtf(aText.rfind("{\\rtf", 0) == 0 ? " " + aText : aText).Paragraphs;
+    rtf.Paragraphs = ReadPlainText(aText).Paragraphs;
     fImpl->Reset();
     FillDocument(*fImpl->Document, rtf);
     // Plain text takes the whole default format, not only what a font table entry holds.

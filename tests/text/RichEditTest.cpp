@@ -245,6 +245,12 @@ TEST_F(RichEditTest, EmptyRtfTextReadsAsAnEmptyDocument) {
     EXPECT_EQ(fEdit.TextHeight(nullptr, 0), 0);
 }
 
+TEST_F(RichEditTest, PlainTextIsTakenAsItIs) {
+    fEdit.SetText("{\\rtf1 not parsed}\r\nsecond");
+    EXPECT_EQ(fEdit.GetText(), "{\\rtf1 not parsed}\r\nsecond");
+    EXPECT_EQ(fEdit.GetTextLengthEx(), 25); // a paragraph mark counts one
+}
+
 TEST_F(RichEditTest, Measuring) {
     fEdit.SetRTFText(
         "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 alpha beta gamma delta epsilon zeta eta theta}");
