@@ -54,8 +54,8 @@ TRichCharFormat TOVTextAttributes::Read() const {
     return fRichEdit->GetEngine().GetCharFormat(ScopeOf(fType));
 }
 
-void TOVTextAttributes::Write(const TRichCharFormat& aFormat) {
-    fRichEdit->GetEngine().SetCharFormat(ScopeOf(fType), aFormat);
+void TOVTextAttributes::Write(const TRichCharFormat& aFormat, TRichCharFields aFields) {
+    fRichEdit->GetEngine().SetCharFormat(ScopeOf(fType), aFormat, aFields);
 }
 
 std::string TOVTextAttributes::GetName() const {
@@ -65,7 +65,7 @@ std::string TOVTextAttributes::GetName() const {
 void TOVTextAttributes::SetName(const std::string& aName) {
     TRichCharFormat f = Read();
     f.Name = Utf16Left(aName, kFaceNameLength);
-    Write(f);
+    Write(f, {TRichCharField::Name});
 }
 
 int32_t TOVTextAttributes::GetSize() const {
@@ -75,7 +75,7 @@ int32_t TOVTextAttributes::GetSize() const {
 void TOVTextAttributes::SetSize(int32_t aPoints) {
     TRichCharFormat f = Read();
     f.SizeTwips = aPoints * 20;
-    Write(f);
+    Write(f, {TRichCharField::Size});
 }
 
 int32_t TOVTextAttributes::GetHeight() const {
@@ -95,7 +95,7 @@ void TOVTextAttributes::SetColor(TColor aColor) {
     TRichCharFormat f = Read();
     f.AutoColor = aColor == clWindowText || aColor == clDefault;
     f.Color = f.AutoColor ? 0 : ColorToRGB(aColor);
-    Write(f);
+    Write(f, {TRichCharField::Color});
 }
 
 TColor TOVTextAttributes::GetBackColor() const {
@@ -107,7 +107,7 @@ void TOVTextAttributes::SetBackColor(TColor aColor) {
     TRichCharFormat f = Read();
     f.AutoBackColor = aColor == clNone || aColor == clDefault;
     f.BackColor = f.AutoBackColor ? 0 : ColorToRGB(aColor);
-    Write(f);
+    Write(f, {TRichCharField::BackColor});
 }
 
 uint8_t TOVTextAttributes::GetCharset() const {
@@ -117,7 +117,7 @@ uint8_t TOVTextAttributes::GetCharset() const {
 void TOVTextAttributes::SetCharset(uint8_t aCharset) {
     TRichCharFormat f = Read();
     f.Charset = aCharset;
-    Write(f);
+    Write(f, {TRichCharField::Charset});
 }
 
 TFontPitch TOVTextAttributes::GetPitch() const {
@@ -127,7 +127,7 @@ TFontPitch TOVTextAttributes::GetPitch() const {
 void TOVTextAttributes::SetPitch(TFontPitch aPitch) {
     TRichCharFormat f = Read();
     f.Pitch = ToRichPitch(aPitch);
-    Write(f);
+    Write(f, {TRichCharField::Pitch});
 }
 
 TFontStyles TOVTextAttributes::GetStyle() const {
@@ -153,16 +153,30 @@ void TOVTextAttributes::SetStyle(TFontStyles aStyle) {
     else if (f.Underline == TRichUnderline::utNone)
         f.Underline = TRichUnderline::utSolid;
     f.StrikeOut = aStyle.Contains(fsStrikeOut);
-    Write(f);
+    Write(f, {TRichCharField::Bold, TRichCharField::Italic, TRichCharField::Underline,
+              TRichCharField::StrikeOut});
 }
 
 void TOVTextAttributes::SetStyleBit(TFontStyle aStyle, bool aValue) {
-    TFontStyles style = GetStyle();
-    if (aValue)
-        style.Include(aStyle);
-    else
-        style.Exclude(aStyle);
-    SetStyle(style);
+    TRichCharFormat f = Read();
+    switch (aStyle) {
+    case fsBold:
+        f.Bold = aValue;
+        Write(f, {TRichCharField::Bold});
+        break;
+    case fsItalic:
+        f.Italic = aValue;
+        Write(f, {TRichCharField::Italic});
+        break;
+    case fsUnderline:
+        f.Underline = aValue ? TRichUnderline::utSolid : TRichUnderline::utNone;
+        Write(f, {TRichCharField::Underline});
+        break;
+    case fsStrikeOut:
+        f.StrikeOut = aValue;
+        Write(f, {TRichCharField::StrikeOut});
+        break;
+    }
 }
 
 bool TOVTextAttributes::GetHidden() const {
@@ -172,7 +186,7 @@ bool TOVTextAttributes::GetHidden() const {
 void TOVTextAttributes::SetHidden(bool aValue) {
     TRichCharFormat f = Read();
     f.Hidden = aValue;
-    Write(f);
+    Write(f, {TRichCharField::Hidden});
 }
 
 TOVSubscriptStyle TOVTextAttributes::GetSubscriptStyle() const {
@@ -187,7 +201,7 @@ void TOVTextAttributes::SetSubscriptStyle(TOVSubscriptStyle aStyle) {
     f.Script = aStyle == TOVSubscriptStyle::sbSuperscript ? 1
                : aStyle == TOVSubscriptStyle::sbSubscript ? -1
                                                           : 0;
-    Write(f);
+    Write(f, {TRichCharField::Script});
 }
 
 TOVUnderlineType TOVTextAttributes::GetUnderlineType() const {
@@ -197,7 +211,7 @@ TOVUnderlineType TOVTextAttributes::GetUnderlineType() const {
 void TOVTextAttributes::SetUnderlineType(TOVUnderlineType aType) {
     TRichCharFormat f = Read();
     f.Underline = static_cast<TRichUnderline>(aType);
-    Write(f);
+    Write(f, {TRichCharField::Underline});
 }
 
 void TOVTextAttributes::Assign(const TFont& aFont) {
@@ -213,11 +227,12 @@ void TOVTextAttributes::Assign(const TFont& aFont) {
     const TColor color = aFont.GetColor();
     f.AutoColor = color == clWindowText || color == clDefault;
     f.Color = f.AutoColor ? 0 : ColorToRGB(color);
-    Write(f);
+    using enum TRichCharField;
+    Write(f, {Size, Bold, Italic, Underline, StrikeOut, Name, Charset, Pitch, Color});
 }
 
 void TOVTextAttributes::Assign(const TOVTextAttributes& aSource) {
-    Write(aSource.Read());
+    Write(aSource.Read(), kAllRichCharFields);
 }
 
 void TOVTextAttributes::AssignTo(TFont& aFont) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/TFont.h"
+#include "platform/richedit/TRichEditEngine.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/TObject.h"
 
@@ -10,7 +11,6 @@
 namespace ov {
 
 class TOVRichEdit;
-struct TRichCharFormat;
 
 enum class TOVAttributeType : uint8_t { atDefaultText, atSelected, atWord };
 enum class TOVSubscriptStyle : uint8_t { sbNone, sbSubscript, sbSuperscript };
@@ -78,7 +78,7 @@ public:
 
 private:
     TRichCharFormat Read() const;
-    void Write(const TRichCharFormat& aFormat);
+    void Write(const TRichCharFormat& aFormat, TRichCharFields aFields);
     void SetStyleBit(TFontStyle aStyle, bool aValue);
 
     TOVRichEdit* fRichEdit;

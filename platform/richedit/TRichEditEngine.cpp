@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace ov {
 
@@ -129,22 +130,103 @@ TRichCharFormat TRichEditEngine::GetCharFormat(TRichScope aScope) const {
     return FromQtCharFormat(first.charFormat());
 }
 
-void TRichEditEngine::SetCharFormat(TRichScope aScope, const TRichCharFormat& aFormat) {
-    const QTextCharFormat format = ToQtCharFormat(aFormat);
+namespace {
+
+TRichCharFormat Merged(TRichCharFormat aFormat, const TRichCharFormat& aChange, TRichCharFields aFields) {
+    using enum TRichCharField;
+    if (aFields.Contains(Name))
+        aFormat.Name = aChange.Name;
+    if (aFields.Contains(Size))
+        aFormat.SizeTwips = aChange.SizeTwips;
+    if (aFields.Contains(Charset))
+        aFormat.Charset = aChange.Charset;
+    if (aFields.Contains(Pitch))
+        aFormat.Pitch = aChange.Pitch;
+    if (aFields.Contains(Family))
+        aFormat.Family = aChange.Family;
+    if (aFields.Contains(Bold))
+        aFormat.Bold = aChange.Bold;
+    if (aFields.Contains(Italic))
+        aFormat.Italic = aChange.Italic;
+    if (aFields.Contains(StrikeOut))
+        aFormat.StrikeOut = aChange.StrikeOut;
+    if (aFields.Contains(Hidden))
+        aFormat.Hidden = aChange.Hidden;
+    if (aFields.Contains(Underline))
+        aFormat.Underline = aChange.Underline;
+    if (aFields.Contains(Color)) {
+        aFormat.AutoColor = aChange.AutoColor;
+        aFormat.Color = aChange.Color;
+    }
+    if (aFields.Contains(BackColor)) {
+        aFormat.AutoBackColor = aChange.AutoBackColor;
+        aFormat.BackColor = aChange.BackColor;
+    }
+    if (aFields.Contains(Script))
+        aFormat.Script = aChange.Script;
+    return aFormat;
+}
+
+// Applies aChange to every run between aStart and aEnd (paragraph marks included), each run keeping
+// what is not changed; one undo step.
+void MergeRange(QTextDocument& aDocument, int aStart, int aEnd, const TRichCharFormat& aChange,
+                TRichCharFields aFields) {
+    struct TPiece {
+        int Start, End;
+        QTextCharFormat Format;
+    };
+    std::vector<TPiece> pieces;
+    std::vector<std::pair<QTextBlock, QTextCharFormat>> marks; // held as the block's own format
+    for (QTextBlock block = aDocument.findBlock(aStart); block.isValid() && block.position() < aEnd;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(aStart, fragment.position());
+            const int end = std::min(aEnd, fragment.position() + fragment.length());
+            if (start < end)
+                pieces.push_back(
+                    {start, end,
+                     ToQtCharFormat(Merged(FromQtCharFormat(fragment.charFormat()), aChange, aFields))});
+        }
+        const int mark = block.position() + block.length() - 1;
+        if (mark >= aStart && mark < aEnd)
+            marks.emplace_back(
+                block, ToQtCharFormat(Merged(FromQtCharFormat(block.charFormat()), aChange, aFields)));
+    }
+    QTextCursor cursor(&aDocument);
+    cursor.beginEditBlock();
+    for (const TPiece& piece : pieces) {
+        cursor.setPosition(piece.Start);
+        cursor.setPosition(piece.End, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.Format);
+    }
+    for (const auto& [block, format] : marks) {
+        cursor.setPosition(block.position());
+        cursor.setBlockCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+} // namespace
+
+void TRichEditEngine::SetCharFormat(TRichScope aScope, const TRichCharFormat& aFormat,
+                                    TRichCharFields aFields) {
+    QTextDocument& document = *fImpl->Document;
     if (aScope == TRichScope::Default) {
         // Text in the old default format follows the new one.
         const TRichCharFormat old = fImpl->Default;
-        fImpl->Default = aFormat;
+        fImpl->Default = Merged(old, aFormat, aFields);
         ++fImpl->Changes; // the content is no longer what was loaded, even if no run follows
-        fImpl->Document->setDefaultFont(format.font());
-        for (QTextBlock block = fImpl->Document->begin(); block.isValid(); block = block.next()) {
+        const QTextCharFormat format = ToQtCharFormat(fImpl->Default);
+        document.setDefaultFont(format.font());
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             if (FromQtCharFormat(block.charFormat()) == old)
                 QTextCursor(block).setBlockCharFormat(format);
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (!(FromQtCharFormat(fragment.charFormat()) == old))
                     continue;
-                QTextCursor run(fImpl->Document.get());
+                QTextCursor run(&document);
                 run.setPosition(fragment.position());
                 run.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
                 run.setCharFormat(format);
@@ -154,13 +236,20 @@ void TRichEditEngine::SetCharFormat(TRichScope aScope, const TRichCharFormat& aF
             fImpl->Cursor.setCharFormat(format);
         return;
     }
-    if (aScope == TRichScope::SelectionAndWord && !fImpl->Cursor.hasSelection()) {
-        QTextCursor word = fImpl->Cursor;
-        word.select(QTextCursor::WordUnderCursor);
-        if (word.hasSelection())
-            word.setCharFormat(format);
+    QTextCursor& selection = fImpl->Cursor;
+    if (!selection.hasSelection()) {
+        if (aScope == TRichScope::SelectionAndWord) {
+            QTextCursor word = selection;
+            word.select(QTextCursor::WordUnderCursor);
+            if (word.hasSelection())
+                MergeRange(document, word.selectionStart(), word.selectionEnd(), aFormat, aFields);
+        }
+        // What is typed next.
+        selection.setCharFormat(
+            ToQtCharFormat(Merged(GetCharFormat(TRichScope::Selection), aFormat, aFields)));
+        return;
     }
-    fImpl->Cursor.setCharFormat(format);
+    MergeRange(document, selection.selectionStart(), selection.selectionEnd(), aFormat, aFields);
 }
 
 TRichParaFormat TRichEditEngine::GetParaFormat() const {

@@ -5,6 +5,7 @@
 // as one. A hidden engine needs no window.
 
 #include "platform/rtl/Colors.h"
+#include "platform/rtl/TSet.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
@@ -34,6 +35,25 @@ enum class TRichAlignment : uint8_t { paLeftJustify, paRightJustify, paCenter, p
 // Which text a character format applies to: the default format, the selection, or the selection
 // widened to whole words when it is empty.
 enum class TRichScope : uint8_t { Default, Selection, SelectionAndWord };
+
+// The parts of a character format a write changes.
+enum class TRichCharField : uint8_t {
+    Name,
+    Size,
+    Charset,
+    Pitch,
+    Family,
+    Bold,
+    Italic,
+    StrikeOut,
+    Hidden,
+    Underline,
+    Color,
+    BackColor,
+    Script
+};
+using TRichCharFields = TSet<TRichCharField>;
+inline constexpr TRichCharFields kAllRichCharFields = TRichCharFields::FromBits((1u << 13) - 1);
 
 struct TRichCharFormat {
     std::string Name; // the face name as the document gives it, not the installed stand-in
@@ -81,8 +101,11 @@ public:
     int32_t GetTextLength() const;
     std::string GetTextRange(int32_t aStart, int32_t aEnd) const;
 
+    // The format at the start of the scope's text.
     TRichCharFormat GetCharFormat(TRichScope aScope) const;
-    void SetCharFormat(TRichScope aScope, const TRichCharFormat& aFormat);
+    // Changes aFields of every run in the scope to those of aFormat; the rest of each run stays.
+    void SetCharFormat(TRichScope aScope, const TRichCharFormat& aFormat,
+                       TRichCharFields aFields = kAllRichCharFields);
     TRichParaFormat GetParaFormat() const;
     void SetParaFormat(const TRichParaFormat& aFormat);
 

@@ -363,6 +363,36 @@ TEST_F(RichEditTest, LoadingTheSameRtfAgainRestoresIt) {
     EXPECT_FALSE(fEdit.CanUndo());
 }
 
+TEST_F(RichEditTest, AttributeWritesChangeOnlyTheirProperty) {
+    fEdit.SetRTFText(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\f0\\i ab\\f1\\i0\\fs40 cd\\par ef}");
+    fEdit.SetSelection(0, 5, false); // across the paragraph mark
+    fEdit.GetSelAttributes().SetBold(true);
+    fEdit.GetSelAttributes().SetColor(clRed);
+    struct TExpected {
+        int32_t Position;
+        const char* Name;
+        int32_t Size;
+        bool Italic;
+    };
+    for (const TExpected& e : {TExpected{0, "Arial", 12, true}, TExpected{2, "Courier New", 20, false},
+                               TExpected{4, "Courier New", 20, false}}) {
+        SCOPED_TRACE(e.Position);
+        fEdit.SetSelection(e.Position, e.Position + 1, false);
+        EXPECT_TRUE(fEdit.GetSelAttributes().GetBold());
+        EXPECT_EQ(fEdit.GetSelAttributes().GetColor(), clRed);
+        EXPECT_EQ(fEdit.GetSelAttributes().GetName(), e.Name);
+        EXPECT_EQ(fEdit.GetSelAttributes().GetSize(), e.Size);
+        EXPECT_EQ(fEdit.GetSelAttributes().GetItalic(), e.Italic);
+    }
+    fEdit.SetSelection(5, 6, false); // after the selection: untouched
+    EXPECT_FALSE(fEdit.GetSelAttributes().GetBold());
+    fEdit.Undo();
+    fEdit.Undo();
+    fEdit.SetSelection(0, 1, false);
+    EXPECT_FALSE(fEdit.GetSelAttributes().GetBold());
+}
+
 TEST_F(RichEditTest, UndoRestoresTheFormat) {
     fEdit.SetRTFText("{\\rtf1 word}");
     EXPECT_FALSE(fEdit.CanUndo());
