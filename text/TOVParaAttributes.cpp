@@ -18,8 +18,8 @@ TRichParaFormat TOVParaAttributes::Read() const {
     return fRichEdit->GetEngine().GetParaFormat();
 }
 
-void TOVParaAttributes::Write(const TRichParaFormat& aFormat) {
-    fRichEdit->GetEngine().SetParaFormat(aFormat);
+void TOVParaAttributes::Write(const TRichParaFormat& aFormat, TRichParaFields aFields) {
+    fRichEdit->GetEngine().SetParaFormat(aFormat, aFields);
 }
 
 TOVParaAlignment TOVParaAttributes::GetAlignment() const {
@@ -29,48 +29,48 @@ TOVParaAlignment TOVParaAttributes::GetAlignment() const {
 void TOVParaAttributes::SetAlignment(TOVParaAlignment aValue) {
     TRichParaFormat p = Read();
     p.Alignment = static_cast<TRichAlignment>(aValue);
-    Write(p);
+    Write(p, {TRichParaField::Alignment});
 }
 
 int32_t TOVParaAttributes::Points(int32_t TRichParaFormat::*aField) const {
     return Read().*aField / kTwipsPerPoint;
 }
 
-void TOVParaAttributes::SetPoints(int32_t TRichParaFormat::*aField, int32_t aPoints) {
+void TOVParaAttributes::SetPoints(int32_t TRichParaFormat::*aField, TRichParaField aName, int32_t aPoints) {
     TRichParaFormat p = Read();
     p.*aField = aPoints * kTwipsPerPoint;
-    Write(p);
+    Write(p, {aName});
 }
 
 int32_t TOVParaAttributes::GetFirstIndent() const {
     return Points(&TRichParaFormat::FirstIndent);
 }
 void TOVParaAttributes::SetFirstIndent(int32_t aPoints) {
-    SetPoints(&TRichParaFormat::FirstIndent, aPoints);
+    SetPoints(&TRichParaFormat::FirstIndent, TRichParaField::FirstIndent, aPoints);
 }
 int32_t TOVParaAttributes::GetLeftIndent() const {
     return Points(&TRichParaFormat::LeftIndent);
 }
 void TOVParaAttributes::SetLeftIndent(int32_t aPoints) {
-    SetPoints(&TRichParaFormat::LeftIndent, aPoints);
+    SetPoints(&TRichParaFormat::LeftIndent, TRichParaField::LeftIndent, aPoints);
 }
 int32_t TOVParaAttributes::GetRightIndent() const {
     return Points(&TRichParaFormat::RightIndent);
 }
 void TOVParaAttributes::SetRightIndent(int32_t aPoints) {
-    SetPoints(&TRichParaFormat::RightIndent, aPoints);
+    SetPoints(&TRichParaFormat::RightIndent, TRichParaField::RightIndent, aPoints);
 }
 int32_t TOVParaAttributes::GetSpaceBefore() const {
     return Points(&TRichParaFormat::SpaceBefore);
 }
 void TOVParaAttributes::SetSpaceBefore(int32_t aPoints) {
-    SetPoints(&TRichParaFormat::SpaceBefore, aPoints);
+    SetPoints(&TRichParaFormat::SpaceBefore, TRichParaField::SpaceBefore, aPoints);
 }
 int32_t TOVParaAttributes::GetSpaceAfter() const {
     return Points(&TRichParaFormat::SpaceAfter);
 }
 void TOVParaAttributes::SetSpaceAfter(int32_t aPoints) {
-    SetPoints(&TRichParaFormat::SpaceAfter, aPoints);
+    SetPoints(&TRichParaFormat::SpaceAfter, TRichParaField::SpaceAfter, aPoints);
 }
 
 int32_t TOVParaAttributes::GetLineSpacing() const {
@@ -80,7 +80,7 @@ int32_t TOVParaAttributes::GetLineSpacing() const {
 void TOVParaAttributes::SetLineSpacing(int32_t aTwips) {
     TRichParaFormat p = Read();
     p.LineSpacing = aTwips;
-    Write(p);
+    Write(p, {TRichParaField::LineSpacing});
 }
 
 int32_t TOVParaAttributes::GetLineSpacingRule() const {
@@ -90,7 +90,7 @@ int32_t TOVParaAttributes::GetLineSpacingRule() const {
 void TOVParaAttributes::SetLineSpacingRule(int32_t aRule) {
     TRichParaFormat p = Read();
     p.LineSpacingMultiple = aRule == 1;
-    Write(p);
+    Write(p, {TRichParaField::LineSpacing});
 }
 
 int32_t TOVParaAttributes::GetTabCount() const {
@@ -103,7 +103,7 @@ void TOVParaAttributes::SetTabCount(int32_t aCount) {
     while (p.Tabs.size() < count)
         p.Tabs.push_back((p.Tabs.empty() ? 0 : p.Tabs.back()) + 720);
     p.Tabs.resize(count);
-    Write(p);
+    Write(p, {TRichParaField::Tabs});
 }
 
 int32_t TOVParaAttributes::GetTab(int32_t aIndex) const {
@@ -118,7 +118,7 @@ void TOVParaAttributes::SetTab(int32_t aIndex, int32_t aPoints) {
     if (aIndex < 0 || aIndex >= static_cast<int32_t>(p.Tabs.size()))
         return;
     p.Tabs[static_cast<size_t>(aIndex)] = aPoints * kTwipsPerPoint;
-    Write(p);
+    Write(p, {TRichParaField::Tabs});
 }
 
 } // namespace ov

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/richedit/TRichEditEngine.h"
+
 #include <cstdint>
 
 namespace ov {
 
 class TOVRichEdit;
-struct TRichParaFormat;
 
 enum class TOVParaAlignment : uint8_t { paLeftJustify, paRightJustify, paCenter, paJustify };
 
@@ -40,8 +41,8 @@ public:
 private:
     TRichParaFormat Read() const;
     int32_t Points(int32_t TRichParaFormat::*aField) const;
-    void SetPoints(int32_t TRichParaFormat::*aField, int32_t aPoints);
-    void Write(const TRichParaFormat& aFormat);
+    void SetPoints(int32_t TRichParaFormat::*aField, TRichParaField aName, int32_t aPoints);
+    void Write(const TRichParaFormat& aFormat, TRichParaFields aFields);
 
     TOVRichEdit* fRichEdit;
 };

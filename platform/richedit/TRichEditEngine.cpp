@@ -258,8 +258,41 @@ TRichParaFormat TRichEditEngine::GetParaFormat() const {
     return FromQtBlockFormat(first.blockFormat());
 }
 
-void TRichEditEngine::SetParaFormat(const TRichParaFormat& aFormat) {
-    fImpl->Cursor.setBlockFormat(ToQtBlockFormat(aFormat));
+void TRichEditEngine::SetParaFormat(const TRichParaFormat& aFormat, TRichParaFields aFields) {
+    using enum TRichParaField;
+    QTextDocument& document = *fImpl->Document;
+    const int start = fImpl->Cursor.selectionStart(), end = fImpl->Cursor.selectionEnd();
+    std::vector<std::pair<int, QTextBlockFormat>> changes;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        TRichParaFormat p = FromQtBlockFormat(block.blockFormat());
+        if (aFields.Contains(Alignment))
+            p.Alignment = aFormat.Alignment;
+        if (aFields.Contains(FirstIndent))
+            p.FirstIndent = aFormat.FirstIndent;
+        if (aFields.Contains(LeftIndent))
+            p.LeftIndent = aFormat.LeftIndent;
+        if (aFields.Contains(RightIndent))
+            p.RightIndent = aFormat.RightIndent;
+        if (aFields.Contains(SpaceBefore))
+            p.SpaceBefore = aFormat.SpaceBefore;
+        if (aFields.Contains(SpaceAfter))
+            p.SpaceAfter = aFormat.SpaceAfter;
+        if (aFields.Contains(LineSpacing)) {
+            p.LineSpacing = aFormat.LineSpacing;
+            p.LineSpacingMultiple = aFormat.LineSpacingMultiple;
+        }
+        if (aFields.Contains(Tabs))
+            p.Tabs = aFormat.Tabs;
+        changes.emplace_back(block.position(), ToQtBlockFormat(p));
+    }
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (const auto& [position, format] : changes) {
+        cursor.setPosition(position);
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
 }
 
 void TRichEditEngine::SetSelection(int32_t aStart, int32_t aEnd) {

@@ -71,6 +71,19 @@ struct TRichCharFormat {
     bool operator==(const TRichCharFormat&) const = default;
 };
 
+enum class TRichParaField : uint8_t {
+    Alignment,
+    FirstIndent,
+    LeftIndent,
+    RightIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    Tabs
+};
+using TRichParaFields = TSet<TRichParaField>;
+inline constexpr TRichParaFields kAllRichParaFields = TRichParaFields::FromBits((1u << 8) - 1);
+
 struct TRichParaFormat {
     TRichAlignment Alignment = TRichAlignment::paLeftJustify;
     int32_t FirstIndent = 0, LeftIndent = 0, RightIndent = 0; // twips
@@ -106,8 +119,10 @@ public:
     // Changes aFields of every run in the scope to those of aFormat; the rest of each run stays.
     void SetCharFormat(TRichScope aScope, const TRichCharFormat& aFormat,
                        TRichCharFields aFields = kAllRichCharFields);
+    // The format of the first paragraph of the selection.
     TRichParaFormat GetParaFormat() const;
-    void SetParaFormat(const TRichParaFormat& aFormat);
+    // Changes aFields of every paragraph of the selection to those of aFormat.
+    void SetParaFormat(const TRichParaFormat& aFormat, TRichParaFields aFields = kAllRichParaFields);
 
     // aEnd −1 (or beyond the text) is the end of the text.
     void SetSelection(int32_t aStart, int32_t aEnd);

@@ -393,6 +393,20 @@ TEST_F(RichEditTest, AttributeWritesChangeOnlyTheirProperty) {
     EXPECT_FALSE(fEdit.GetSelAttributes().GetBold());
 }
 
+TEST_F(RichEditTest, ParagraphWritesChangeOnlyTheirProperty) {
+    fEdit.SetRTFText("{\\rtf1\\li200 one\\par\\pard\\li400\\qr two\\par\\pard three}");
+    fEdit.SetSelection(1, 6, false); // the first two paragraphs
+    fEdit.GetParagraph().SetAlignment(TOVParaAlignment::paCenter);
+    fEdit.SetSelection(0, 0, false);
+    EXPECT_EQ(fEdit.GetParagraph().GetAlignment(), TOVParaAlignment::paCenter);
+    EXPECT_EQ(fEdit.GetParagraph().GetLeftIndent(), 10);
+    fEdit.SetSelection(5, 5, false);
+    EXPECT_EQ(fEdit.GetParagraph().GetAlignment(), TOVParaAlignment::paCenter);
+    EXPECT_EQ(fEdit.GetParagraph().GetLeftIndent(), 20);
+    fEdit.SetSelection(9, 9, false);
+    EXPECT_EQ(fEdit.GetParagraph().GetAlignment(), TOVParaAlignment::paLeftJustify);
+}
+
 TEST_F(RichEditTest, UndoRestoresTheFormat) {
     fEdit.SetRTFText("{\\rtf1 word}");
     EXPECT_FALSE(fEdit.CanUndo());
