@@ -125,7 +125,7 @@ TEST_F(RichEditTest, SamplePaintedWithAlpha) {
         auto bitmap = Paint(SampleDocument(), width, height);
         ASSERT_TRUE(bitmap->GetAlphaChannelOpt());
         EXPECT_TRUE(HasColor(*bitmap, kOrchid));
-        EXPECT_TRUE(HasColor(*bitmap, kDodgerBlue) || width == 100); // "Control" wraps below in 100
+        EXPECT_TRUE(HasColor(*bitmap, kDodgerBlue));
         EXPECT_TRUE(HasColor(*bitmap, clBlack));
         // The background of the near-white pass is almost transparent; black text is opaque.
         EXPECT_EQ(bitmap->GetAlphaChannelOpt()->GetScanLine(height - 1)[width - 1], 1);
