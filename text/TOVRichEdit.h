@@ -108,9 +108,11 @@ public:
     static int32_t MaskRecolourCount();
 
 private:
-    void RenderRichTextToBitmap(TBitmap& aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
-                                bool aPaintBackground, bool aEnableAlpha, double aScaleX, double aScaleY,
-                                bool aAllowWrapping, bool aMask);
+    // Lays the text out for painting on aDestDC: the rectangle in twips after alignment, and the
+    // context's mapping set for the scale. False when there is nothing to paint.
+    bool PlaceText(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign,
+                   TOVVAlign aVAlign, double aScaleX, double aScaleY, bool aAllowWrapping,
+                   TRect& aTwips) const;
     void PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign,
                      TOVVAlign aVAlign, double aScaleX, double aScaleY, bool aAllowWrapping) const;
     int32_t LayoutWidth() const;

@@ -43,27 +43,62 @@ void PrepareBitmap(TBitmap& aBitmap, int32_t aWidth, int32_t aHeight) {
     aBitmap.SetSize(aWidth, aHeight);
 }
 
-// Fills the bitmap opaquely; 24- and 32-bit ones row by row (a row of pixels, copied to the others).
-void Fill(TBitmap& aBitmap, TColor aColor) {
-    const int32_t width = aBitmap.GetWidth(), height = aBitmap.GetHeight();
+// Fills rows aTop to aBottom of the bitmap opaquely; 24- and 32-bit ones a row of pixels at a time.
+void FillRows(TBitmap& aBitmap, int32_t aTop, int32_t aBottom, TColor aColor) {
+    const int32_t width = aBitmap.GetWidth();
     const TPixelFormat format = aBitmap.GetPixelFormat();
     if (format != TPixelFormat::pf24bit && format != TPixelFormat::pf32bit) {
         TCanvas* canvas = aBitmap.GetCanvas();
         canvas->GetBrush().SetColor(aColor);
-        canvas->FillRect(Rect(0, 0, width, height));
+        canvas->FillRect(Rect(0, aTop, width, aBottom));
         return;
     }
-    if (width == 0 || height == 0)
+    if (width == 0 || aTop >= aBottom)
         return;
     const TColor rgb = ColorToRGB(aColor);
     const uint8_t pixel[4] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
                               static_cast<uint8_t>(rgb), 255};
     const size_t bytes = format == TPixelFormat::pf32bit ? 4 : 3;
-    uint8_t* first = aBitmap.GetScanLine(0);
+    uint8_t* first = aBitmap.GetScanLine(aTop);
     for (int32_t x = 0; x < width; ++x)
         std::memcpy(first + bytes * static_cast<size_t>(x), pixel, bytes);
-    for (int32_t y = 1; y < height; ++y)
+    for (int32_t y = aTop + 1; y < aBottom; ++y)
         std::memcpy(aBitmap.GetScanLine(y), first, bytes * static_cast<size_t>(width));
+}
+
+void Fill(TBitmap& aBitmap, TColor aColor) {
+    FillRows(aBitmap, 0, aBitmap.GetHeight(), aColor);
+}
+
+// Fills rows aTop to aBottom of a 24-bit image.
+void FillRows24(TOVBitmap& aBitmap, int32_t aTop, int32_t aBottom, TColor aColor) {
+    const int32_t width = aBitmap.GetWidth();
+    const TColor rgb = ColorToRGB(aColor);
+    for (int32_t y = aTop; y < aBottom; ++y) {
+        uint8_t* row = aBitmap.GetScanLine(y);
+        if (y > aTop) {
+            std::memcpy(row, aBitmap.GetScanLine(aTop), 3 * static_cast<size_t>(width));
+            continue;
+        }
+        for (int32_t x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<uint8_t>(rgb >> 16);
+            row[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(rgb);
+        }
+    }
+}
+
+// Recolours the control's text black for the mask pass, unless the cache holds it already.
+void PrepareBlackText(const TRichEditEngine& aSource, TMaskCache& aCache) {
+    std::string key = aSource.ContentKey();
+    if (aCache.Black && key == aCache.SourceRtf)
+        return;
+    auto black = std::make_unique<TRichEditEngine>();
+    black->LoadRtf(key);
+    black->SetAllTextColor(clBlack);
+    aCache.SourceRtf = std::move(key);
+    aCache.Black = std::move(black);
+    ++aCache.Recolourings;
 }
 
 // Twips per pixel of a context (15 at 96 pixels per inch).
@@ -90,18 +125,18 @@ int32_t TOVRichEdit::MaskRecolourCount() {
     return MaskCache().Recolourings;
 }
 
-void TOVRichEdit::PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR,
-                              TOVHAlign aHAlign, TOVVAlign aVAlign, double aScaleX, double aScaleY,
-                              bool aAllowWrapping) const {
+bool TOVRichEdit::PlaceText(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR,
+                            TOVHAlign aHAlign, TOVVAlign aVAlign, double aScaleX, double aScaleY,
+                            bool aAllowWrapping, TRect& aTwips) const {
     if (aDestDC == nullptr || GetClientWidth() == 0 || GetClientHeight() == 0)
-        return;
+        return false;
     if (aR.IsEmpty())
         aR = Rect(aR.Left, aR.Top, GetClientWidth(), GetClientHeight());
     if (!aAllowWrapping && aHAlign == ovhLeft)
         aR.Right = kNoWrapRight;
     const int32_t tx = TwipsPerPixel(aDestDC);
     const int32_t ty = tx;
-    TRect twips;
+    TRect& twips = aTwips;
     twips.Left = static_cast<int32_t>(Round(aR.Left * tx / aScaleX));
     twips.Top = static_cast<int32_t>(Round(aR.Top * ty / aScaleY));
     twips.Right = static_cast<int32_t>(Trunc(aR.Right * tx / aScaleX));
@@ -119,16 +154,23 @@ void TOVRichEdit::PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aD
     else if (aVAlign == ovvBottom)
         twips.Top = twips.Bottom - usedHeight;
 
-    const bool scaled = aScaleX != 1 || aScaleY != 1;
-    if (scaled) {
+    if (aScaleX != 1 || aScaleY != 1) {
         aDestDC->SetMapMode(TMapMode::MM_ISOTROPIC);
         aDestDC->SetWindowExt(100, 100);
         aDestDC->SetViewportExt(static_cast<int32_t>(Round(aScaleX * 100)),
                                 static_cast<int32_t>(Round(aScaleY * 100)));
     }
+    return true;
+}
+
+void TOVRichEdit::PaintEngine(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR,
+                              TOVHAlign aHAlign, TOVVAlign aVAlign, double aScaleX, double aScaleY,
+                              bool aAllowWrapping) const {
+    TRect twips;
+    if (!PlaceText(aEngine, aDestDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips))
+        return;
     aEngine.FormatRange(aDestDC, twips, true);
-    if (scaled)
-        aDestDC->SetMapMode(TMapMode::MM_TEXT);
+    aDestDC->SetMapMode(TMapMode::MM_TEXT);
 }
 
 void TOVRichEdit::PaintTo(TDeviceContext* aDestDC, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
@@ -151,22 +193,6 @@ void TOVRichEdit::PaintTo(TBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAli
     PaintTo(aBitmap->GetCanvas()->GetHandle(), aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping);
 }
 
-void TOVRichEdit::RenderRichTextToBitmap(TBitmap& aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
-                                         bool aPaintBackground, bool aEnableAlpha, double aScaleX,
-                                         double aScaleY, bool aAllowWrapping, bool aMask) {
-    const TRichEditEngine* engine = &GetEngine();
-    if (aMask) {
-        Fill(aBitmap, kAlphaBackground);
-        engine = MaskCache().Black.get();
-    } else if (aPaintBackground) {
-        Fill(aBitmap, GetColor());
-    } else if (aEnableAlpha) {
-        Fill(aBitmap, kAlphaBackground);
-    } // otherwise the text lands on what is there
-    PaintEngine(*engine, aBitmap.GetCanvas()->GetHandle(), aR, aHAlign, aVAlign, aScaleX, aScaleY,
-                aAllowWrapping);
-}
-
 void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
                           bool aPaintBackground, bool aEnableAlpha, double aScaleX, double aScaleY,
                           bool aAllowWrapping) {
@@ -178,45 +204,88 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
     TMaskCache& cache = MaskCache();
     TBitmap& color = cache.Color;
     if (!aPaintBackground && !aEnableAlpha) {
+        // The text lands on what is there.
         aBitmap->SetPixelFormat(TOVPixelFormat::ov24RGB);
-        aBitmap->CopyToTBitmap(color, false); // the text lands on what is there
-    }
-    PrepareBitmap(color, width, height);
-    RenderRichTextToBitmap(color, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY,
-                           aAllowWrapping, false);
-    if (!aBitmap->IsSize(width, height, TOVPixelFormat::ov24RGB))
-        aBitmap->Allocate(width, height, TOVPixelFormat::ov24RGB);
-    for (int32_t y = 0; y < height; ++y)
-        OVRow32To24(color.GetScanLine(y), aBitmap->GetScanLine(y), width);
-    aBitmap->Changed();
-    if (!aEnableAlpha || aPaintBackground) {
+        aBitmap->CopyToTBitmap(color, false);
+        PrepareBitmap(color, width, height);
+        PaintEngine(GetEngine(), color.GetCanvas()->GetHandle(), aR, aHAlign, aVAlign, aScaleX, aScaleY,
+                    aAllowWrapping);
+        for (int32_t y = 0; y < height; ++y)
+            OVRow32To24(color.GetScanLine(y), aBitmap->GetScanLine(y), width);
+        aBitmap->Changed();
         aBitmap->RemoveAlphaChannel();
         return;
     }
 
-    // The same text in black gives the coverage of every pixel.
-    std::string key = GetEngine().ContentKey();
-    if (!cache.Black || key != cache.SourceRtf) {
-        auto black = std::make_unique<TRichEditEngine>();
-        black->LoadRtf(key);
-        black->SetAllTextColor(clBlack);
-        cache.SourceRtf = std::move(key);
-        cache.Black = std::move(black);
-        ++cache.Recolourings;
+    // Both passes lay the text out the same way; only the rows it can reach are painted and converted,
+    // the others are background.
+    const bool withAlpha = !aPaintBackground;
+    if (withAlpha)
+        PrepareBlackText(GetEngine(), cache);
+    PrepareBitmap(color, width, height);
+    if (!aBitmap->IsSize(width, height, TOVPixelFormat::ov24RGB))
+        aBitmap->Allocate(width, height, TOVPixelFormat::ov24RGB);
+    TDeviceContext* colorDC = color.GetCanvas()->GetHandle();
+    TRect twips;
+    const bool placed =
+        PlaceText(GetEngine(), colorDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
+    int32_t top = 0, bottom = 0;
+    if (placed && !GetEngine().InkRows(colorDC, twips, top, bottom)) {
+        top = 0;
+        bottom = height;
     }
+    top = std::clamp(top, 0, height);
+    bottom = std::clamp(bottom, top, height);
+
+    const TColor background = withAlpha ? kAlphaBackground : GetColor();
+    const auto colorPass = [&] {
+        FillRows(color, top, bottom, background);
+        if (placed) {
+            GetEngine().FormatRange(colorDC, twips, true);
+            colorDC->SetMapMode(TMapMode::MM_TEXT);
+        }
+        FillRows24(*aBitmap, 0, top, background);
+        for (int32_t y = top; y < bottom; ++y)
+            OVRow32To24(color.GetScanLine(y), aBitmap->GetScanLine(y), width);
+        FillRows24(*aBitmap, bottom, height, background);
+    };
+    if (!withAlpha) {
+        colorPass();
+        aBitmap->Changed();
+        aBitmap->RemoveAlphaChannel();
+        return;
+    }
+
     TBitmap& mask = cache.Mask;
     PrepareBitmap(mask, width, height);
-    RenderRichTextToBitmap(mask, aR, aHAlign, aVAlign, aPaintBackground, aEnableAlpha, aScaleX, aScaleY,
-                           aAllowWrapping, true);
-    // The grey of the black pass, inverted: black text opaque, the background nearly transparent.
+    TDeviceContext* maskDC = mask.GetCanvas()->GetHandle();
+    PlaceText(*cache.Black, maskDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
     auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov8g);
-    std::vector<uint8_t> bgr(3 * static_cast<size_t>(width));
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = alpha->GetScanLine(y);
-        OVRow32To24(mask.GetScanLine(y), bgr.data(), width);
-        OVGrayRow24(bgr.data(), row, width);
-        InvertBytes(row, width);
-    }
+    const auto maskPass = [&] {
+        FillRows(mask, top, bottom, kAlphaBackground);
+        if (placed) {
+            cache.Black->FormatRange(maskDC, twips, true);
+            maskDC->SetMapMode(TMapMode::MM_TEXT);
+        }
+        // The grey of the black pass, inverted: black text opaque, the background nearly transparent.
+        std::vector<uint8_t> bgr(3 * static_cast<size_t>(width));
+        const uint8_t backgroundAlpha = static_cast<uint8_t>(255 - OVGrayOf(TColor2TRGB(kAlphaBackground)));
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = alpha->GetScanLine(y);
+            if (y < top || y >= bottom) {
+                std::memset(row, backgroundAlpha, static_cast<size_t>(width));
+                continue;
+            }
+            OVRow32To24(mask.GetScanLine(y), bgr.data(), width);
+            OVGrayRow24(bgr.data(), row, width);
+            InvertBytes(row, width);
+        }
+    };
+    // One after the other: glyph caches of the toolkit's font engines are not safe to share between
+    // threads drawing at the same time.
+    colorPass();
+    maskPass();
+    aBitmap->Changed();
     alpha->SyncFull();
     aBitmap->ReplaceAlphaChannel(std::move(alpha));
     aBitmap->SyncAlphaChannel(true, false);

@@ -481,6 +481,42 @@ TRect TRichEditEngine::FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRend
     return used;
 }
 
+bool TRichEditEngine::InkRows(TDeviceContext* aDC, TRect aTwips, int32_t& aTop, int32_t& aBottom) const {
+    constexpr int kMaxLines = 64;
+    constexpr int kAntialiasing = 2; // pixels
+    const double width = std::max(0, aTwips.Width()) / kTwipsPerPixel;
+    const double height = std::max(0, aTwips.Height()) / kTwipsPerPixel;
+    fImpl->SetWidth(width);
+    QAbstractTextDocumentLayout* layout = fImpl->Layout();
+    double top = height, bottom = 0;
+    int lines = 0;
+    fImpl->ForEachLine([&](const QTextBlock& aBlock, const QTextLine& aLine) {
+        const double lineTop = layout->blockBoundingRect(aBlock).top() + aLine.y();
+        if (lineTop >= height || ++lines > kMaxLines)
+            return false;
+        top = std::min(top, lineTop - aLine.height());
+        bottom = std::max(bottom, lineTop + 2 * aLine.height());
+        return true;
+    });
+    if (lines > kMaxLines)
+        return false;
+    top = std::max(top, 0.0);
+    bottom = std::min(bottom, height);
+    if (top >= bottom) {
+        aTop = aBottom = 0;
+        return true;
+    }
+    double scaleX = 1, scaleY = 1;
+    aDC->GetScale(scaleX, scaleY);
+    const QTransform transform =
+        QTransform::fromTranslate(aTwips.Left / kTwipsPerPixel, aTwips.Top / kTwipsPerPixel) *
+        QTransform::fromScale(scaleX, scaleY) * aDC->Impl().DeviceTransform();
+    const QRectF rows = transform.mapRect(QRectF(0, top, std::max(width, 1.0), bottom - top));
+    aTop = static_cast<int32_t>(std::floor(rows.top())) - kAntialiasing;
+    aBottom = static_cast<int32_t>(std::ceil(rows.bottom())) + kAntialiasing;
+    return true;
+}
+
 void TRichEditEngine::GetZoom(int32_t& aNumerator, int32_t& aDenominator) const {
     aNumerator = fImpl->ZoomNumerator;
     aDenominator = fImpl->ZoomDenominator;

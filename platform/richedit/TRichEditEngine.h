@@ -151,6 +151,11 @@ public:
     // paints, scaled by the context's mapping. A null context measures at 96 pixels per inch.
     TRect FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRender) const;
 
+    // The device rows [aTop, aBottom) that rendering the range aTwips on aDC (as FormatRange does) can
+    // reach: the lines it lays out, each widened by its own height for glyphs that reach beyond it.
+    // False when the text has too many lines to be worth it.
+    bool InkRows(TDeviceContext* aDC, TRect aTwips, int32_t& aTop, int32_t& aBottom) const;
+
     // Display zoom as a ratio; (0, 0) resets it to 1.
     void GetZoom(int32_t& aNumerator, int32_t& aDenominator) const;
     void SetZoom(int32_t aNumerator, int32_t aDenominator);

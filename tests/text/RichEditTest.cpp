@@ -213,6 +213,25 @@ TEST_F(RichEditTest, AlignmentInsideTheRectangle) {
     EXPECT_NEAR((r.Top + r.Bottom) / 2, 50, 4);
 }
 
+TEST_F(RichEditTest, LongTextsAndScaledPlacementKeepAllTheirInk) {
+    std::string many = "{\\rtf1\\fs16 ";
+    for (int i = 0; i < 80; ++i)
+        many += "line\\par ";
+    many += "last}";
+    auto tall = Paint(many, 100, 1400);
+    const TInk all = InkOf(*tall);
+    EXPECT_LT(all.Top, 8);
+    EXPECT_GT(all.Bottom, 80 * 12); // the 81st line, below the first 64
+    // At twice the size, centred at the bottom of the rectangle: ink where the placement puts it.
+    const std::string hello = "{\\rtf1\\fs24 Hello}";
+    auto scaled = Paint(hello, 300, 300, ovhCenter, ovvBottom, 2);
+    const TInk s = InkOf(*scaled);
+    ASSERT_FALSE(s.Empty());
+    EXPECT_LE(s.Bottom, 299);
+    EXPECT_GE(s.Bottom, 299 - 16);
+    EXPECT_NEAR((s.Left + s.Right) / 2, 150, 6);
+}
+
 TEST_F(RichEditTest, NoWrappingWithoutAllowWrapping) {
     fEdit.SetRTFText("{\\rtf1 one two three four five six seven eight nine ten}");
     TOVBitmap narrow(60, 200, TOVPixelFormat::ov24RGB);
