@@ -59,10 +59,20 @@ public:
     }
 
     QAbstractTextDocumentLayout* Layout() const {
+        KeepGlyphs();
         QAbstractTextDocumentLayout* layout = Document->documentLayout();
         if (layout->paintDevice() != RichTextLayoutDevice())
             layout->setPaintDevice(RichTextLayoutDevice());
         return layout;
+    }
+
+    // Lines keep their shaped glyphs after layout, so that painting (twice with alpha, and again on
+    // every render of a layer) does not shape the text anew each time. An edited block is shaped again
+    // all the same.
+    void KeepGlyphs() const {
+        for (QTextBlock block = Document->begin(); block.isValid(); block = block.next())
+            if (QTextLayout* layout = block.layout(); !layout->cacheEnabled())
+                layout->setCacheEnabled(true);
     }
 
     void SetWidth(double aPixels) const {
