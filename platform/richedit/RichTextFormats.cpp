@@ -9,12 +9,34 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace ov {
 
 namespace {
 
 using enum TRichUnderline;
+
+// The last N values made from keys, found by comparing keys; the oldest gives way. A reference
+// returned stays valid until the next Get.
+template <typename K, typename V, size_t N> class TRecentlyUsed {
+public:
+    template <typename Make> const V& Get(const K& aKey, Make aMake) {
+        for (const auto& [key, value] : fEntries)
+            if (key == aKey)
+                return value;
+        if (fEntries.size() < N)
+            return fEntries.emplace_back(aKey, aMake()).second;
+        auto& entry = fEntries[std::exchange(fNext, (fNext + 1) % N)];
+        entry = {aKey, aMake()};
+        return entry.second;
+    }
+
+private:
+    std::vector<std::pair<K, V>> fEntries;
+    size_t fNext = 0;
+};
 
 // What Qt's formats cannot say is kept in properties of our own.
 enum TProperty : int {
@@ -323,9 +345,7 @@ std::string FromQtText(QString aText) {
     return FromQString(aText);
 }
 
-} // namespace
-
-QTextCharFormat ToQtCharFormat(const TRichCharFormat& aFormat) {
+QTextCharFormat MakeQtCharFormat(const TRichCharFormat& aFormat) {
     QTextCharFormat q;
     QFont font(InstalledFamily(aFormat.Name, aFormat.Family));
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
@@ -356,6 +376,17 @@ QTextCharFormat ToQtCharFormat(const TRichCharFormat& aFormat) {
     q.setProperty(kHidden, aFormat.Hidden);
     q.setProperty(kSizeTwips, aFormat.SizeTwips);
     return q;
+}
+
+} // namespace
+
+// Building a format with its font costs microseconds, and documents, their reloads and their black
+// copies use the same few formats again and again: the last ones built are kept for the process.
+QTextCharFormat ToQtCharFormat(const TRichCharFormat& aFormat) {
+    static std::mutex mutex;
+    static TRecentlyUsed<TRichCharFormat, QTextCharFormat, 64> kept;
+    const std::lock_guard lock(mutex);
+    return kept.Get(aFormat, [&] { return MakeQtCharFormat(aFormat); });
 }
 
 TRichCharFormat FromQtCharFormat(const QTextCharFormat& aFormat) {
@@ -456,19 +487,20 @@ void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf) {
     aDocument.setUndoRedoEnabled(false);
     aDocument.clear();
     aDocument.setDefaultFont(ToQtCharFormat(DefaultFormatOf(aRtf)).font());
-    // Documents use few distinct formats over many runs.
-    std::vector<std::pair<TRtfCharFormat, QTextCharFormat>> formats;
+    // Documents use few distinct formats over many runs and paragraphs.
+    TRecentlyUsed<TRtfCharFormat, QTextCharFormat, 32> charFormats;
     const auto format = [&](const TRtfCharFormat& aFormat) -> const QTextCharFormat& {
-        for (const auto& [rtf, qt] : formats)
-            if (rtf == aFormat)
-                return qt;
-        return formats.emplace_back(aFormat, ToQtCharFormat(FromRtfCharFormat(aRtf, aFormat))).second;
+        return charFormats.Get(aFormat, [&] { return ToQtCharFormat(FromRtfCharFormat(aRtf, aFormat)); });
+    };
+    TRecentlyUsed<TRtfParaFormat, QTextBlockFormat, 32> blockFormats;
+    const auto blockFormat = [&](const TRtfParaFormat& aFormat) -> const QTextBlockFormat& {
+        return blockFormats.Get(aFormat, [&] { return ToQtBlockFormat(FromRtfParaFormat(aFormat)); });
     };
     QTextCursor cursor(&aDocument);
     cursor.beginEditBlock(); // one layout pass at the end instead of one per insertion
     bool first = true;
     for (const TRtfParagraph& paragraph : aRtf.Paragraphs) {
-        const QTextBlockFormat block = ToQtBlockFormat(FromRtfParaFormat(paragraph.Format));
+        const QTextBlockFormat& block = blockFormat(paragraph.Format);
         const QTextCharFormat mark = format(paragraph.MarkFormat);
         if (first) {
             cursor.setBlockFormat(block);

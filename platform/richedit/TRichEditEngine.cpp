@@ -29,6 +29,16 @@ double LineExtent(const QTextBlock& aBlock, const QTextLine& aLine) {
     return format.leftMargin() + indent + aLine.naturalTextWidth() + format.rightMargin();
 }
 
+// Fills the engine's new, empty document from RTF.
+void Fill(TRichEditEngine::TImpl& aImpl, const std::string& aRtf) {
+    const TRtfDocument rtf = ReadRtf(aRtf);
+    aImpl.Default = DefaultFormatOf(rtf);
+    FillDocument(*aImpl.Document, rtf);
+    aImpl.Attach();
+    aImpl.LoadedRtf = aRtf;
+    aImpl.LoadedAt = aImpl.Changes;
+}
+
 } // namespace
 
 QPaintDevice* RichTextLayoutDevice() {
@@ -42,7 +52,7 @@ QPaintDevice* RichTextLayoutDevice() {
 }
 
 TRichEditEngine::TRichEditEngine() : fImpl(std::make_unique<TImpl>()) {
-    LoadRtf("");
+    Fill(*fImpl, "");
 }
 
 TRichEditEngine::~TRichEditEngine() = default;
@@ -58,13 +68,8 @@ void TRichEditEngine::LoadRtf(const std::string& aRtf) {
             fImpl->Changed();
         return;
     }
-    const TRtfDocument rtf = ReadRtf(aRtf);
-    fImpl->Default = DefaultFormatOf(rtf);
     fImpl->Reset();
-    FillDocument(*fImpl->Document, rtf);
-    fImpl->Attach();
-    fImpl->LoadedRtf = aRtf;
-    fImpl->LoadedAt = fImpl->Changes;
+    Fill(*fImpl, aRtf);
 }
 
 std::string TRichEditEngine::SaveRtf() const {
