@@ -12,6 +12,8 @@ namespace ov {
 uint8_t OVGrayOf(TRGB aPixel);
 // OVGrayOf of a row of 24-bit pixels (bytes b, g, r), as the conversion to ov8g computes it.
 void OVGrayRow24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
+// The same for a row of 32-bit pixels (bytes b, g, r and a fourth that does not count).
+void OVGrayRow32(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
 // The b, g, r bytes of a row of 32-bit pixels.
 void OVRow32To24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
 // The palette entry nearest by squared distance (the first of equals).

@@ -233,22 +233,31 @@ __attribute__((target("avx2"))) void Row32To24(const uint8_t* aSource, uint8_t* 
 // by multiply-add of bytes, the division as a multiply-high by 0x51EC and a shift by 5. That is
 // s × 1.000015 ÷ 100, off by less than 0.004 at 25500, while a quotient that is not whole lies at least
 // 0.01 below the next integer: the same floor.
-__attribute__((target("avx2"))) void Row24To8g(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth,
-                                               int32_t aRed, int32_t aGreen, int32_t aBlue) {
+// The same for 24-bit (kBytes 3, bytes b, g, r) and 32-bit (kBytes 4, the fourth byte weighed 0) rows.
+template <int kBytes>
+__attribute__((target("avx2"))) void RowTo8g(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth,
+                                             int32_t aRed, int32_t aGreen, int32_t aBlue) {
+    static_assert(kBytes == 3 || kBytes == 4);
     const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
                                             0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m256i weights =
         _mm256_set1_epi32((aBlue & 0xFF) | ((aGreen & 0xFF) << 8) | ((aRed & 0xFF) << 16));
     const __m256i ones = _mm256_set1_epi16(1);
+    // 24-bit: four 16-byte loads, the last reaching 4 bytes beyond its 12.
+    constexpr int32_t kReach = kBytes == 3 ? 52 : 64;
     int32_t x = 0;
-    for (; 3 * x + 52 <= 3 * aWidth; x += 16) { // four 16-byte loads, the last reaching 4 bytes further
+    for (; kBytes * x + kReach <= kBytes * aWidth; x += 16) {
         __m256i sums[2];
         for (int k = 0; k < 2; ++k) {
-            const uint8_t* p = aSource + 3 * (x + 8 * k);
-            const __m256i v = _mm256_shuffle_epi8(
-                _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                spread);
+            const uint8_t* p = aSource + kBytes * (x + 8 * k);
+            __m256i v;
+            if constexpr (kBytes == 3)
+                v = _mm256_shuffle_epi8(
+                    _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                    spread);
+            else
+                v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
             // (b·cB + g·cG, r·cR) per pixel as 16-bit pairs, then one 32-bit sum per pixel.
             sums[k] = _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones);
         }
@@ -260,8 +269,9 @@ __attribute__((target("avx2"))) void Row24To8g(const uint8_t* aSource, uint8_t* 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + x), bytes);
     }
     for (; x < aWidth; ++x)
-        aDest[x] = static_cast<uint8_t>(
-            (aSource[3 * x + 2] * aRed + aSource[3 * x + 1] * aGreen + aSource[3 * x] * aBlue) / 100);
+        aDest[x] = static_cast<uint8_t>((aSource[kBytes * x + 2] * aRed + aSource[kBytes * x + 1] * aGreen +
+                                         aSource[kBytes * x] * aBlue) /
+                                        100);
 }
 
 bool FastGrayCoefficients(int32_t aRed, int32_t aGreen, int32_t aBlue) {
@@ -285,14 +295,15 @@ bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
             Row32To24(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
         return true;
     }
-    if (from == ov24RGB && to == ov8g) {
+    if ((from == ov24RGB || from == ov32RGB) && to == ov8g) {
         const TOVGlobalSettings& settings = OVGlobalSettings();
         const int32_t cr = settings.GetRedToGrayCoef(), cg = settings.GetGreenToGrayCoef(),
                       cb = settings.GetBlueToGrayCoef();
         if (!FastGrayCoefficients(cr, cg, cb))
             return false;
+        const auto row = from == ov24RGB ? RowTo8g<3> : RowTo8g<4>;
         for (int32_t y = 0; y < height; ++y)
-            Row24To8g(aSource.GetScanLine(y), aDest.GetScanLine(y), width, cr, cg, cb);
+            row(aSource.GetScanLine(y), aDest.GetScanLine(y), width, cr, cg, cb);
         return true;
     }
     return false;
@@ -300,16 +311,30 @@ bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
 
 } // namespace
 
-void OVGrayRow24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
+namespace {
+
+template <int kBytes> void GrayRow(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
     const TOVGlobalSettings& settings = OVGlobalSettings();
     const int32_t cr = settings.GetRedToGrayCoef(), cg = settings.GetGreenToGrayCoef(),
                   cb = settings.GetBlueToGrayCoef();
     if (FastGrayCoefficients(cr, cg, cb)) {
-        Row24To8g(aSource, aDest, aWidth, cr, cg, cb);
+        RowTo8g<kBytes>(aSource, aDest, aWidth, cr, cg, cb);
         return;
     }
-    for (int32_t x = 0; x < aWidth; ++x)
-        aDest[x] = OVGrayOf(TRGB{aSource[3 * x], aSource[3 * x + 1], aSource[3 * x + 2]});
+    for (int32_t x = 0; x < aWidth; ++x) {
+        const uint8_t* p = aSource + kBytes * x;
+        aDest[x] = OVGrayOf(TRGB{p[0], p[1], p[2]});
+    }
+}
+
+} // namespace
+
+void OVGrayRow24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
+    GrayRow<3>(aSource, aDest, aWidth);
+}
+
+void OVGrayRow32(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
+    GrayRow<4>(aSource, aDest, aWidth);
 }
 
 void OVRow32To24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {

@@ -6,7 +6,6 @@
 #include "text/TOVRichEdit.h"
 
 #include <cstring>
-#include <vector>
 
 namespace ov {
 
@@ -268,7 +267,6 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
             maskDC->SetMapMode(TMapMode::MM_TEXT);
         }
         // The grey of the black pass, inverted: black text opaque, the background nearly transparent.
-        std::vector<uint8_t> bgr(3 * static_cast<size_t>(width));
         const uint8_t backgroundAlpha = static_cast<uint8_t>(255 - OVGrayOf(TColor2TRGB(kAlphaBackground)));
         for (int32_t y = 0; y < height; ++y) {
             uint8_t* row = alpha->GetScanLine(y);
@@ -276,8 +274,7 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
                 std::memset(row, backgroundAlpha, static_cast<size_t>(width));
                 continue;
             }
-            OVRow32To24(mask.GetScanLine(y), bgr.data(), width);
-            OVGrayRow24(bgr.data(), row, width);
+            OVGrayRow32(mask.GetScanLine(y), row, width);
             InvertBytes(row, width);
         }
     };

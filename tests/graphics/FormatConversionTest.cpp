@@ -196,14 +196,14 @@ TEST(FormatConversion, AGrayWindowIsAppliedOnceAndThenReset) {
     EXPECT_EQ(same.GetPixels(0, 0), TRGB{}) << "different sizes: nothing happens";
 }
 
-// The vector row kernels of 24 ↔ 32 and 24 → gray give the bytes of the general path, on odd widths
+// The vector row kernels of 24 ↔ 32 and 24, 32 → gray give the bytes of the general path, on odd widths
 // (row ends the vector loops leave over) and with other gray coefficients.
 TEST(FormatConversion, TheFastPairsEqualTheGeneralPath) {
     TOVGlobalSettings& settings = OVGlobalSettings();
     std::mt19937 random(8);
     for (int32_t width : {1, 7, 9, 17, 33, 100, 257})
-        for (auto [from, to] :
-             {std::pair{ov24RGB, ov32RGB}, std::pair{ov32RGB, ov24RGB}, std::pair{ov24RGB, ov8g}})
+        for (auto [from, to] : {std::pair{ov24RGB, ov32RGB}, std::pair{ov32RGB, ov24RGB},
+                                std::pair{ov24RGB, ov8g}, std::pair{ov32RGB, ov8g}})
             for (auto coefficients : {std::array{21, 71, 8}, std::array{30, 59, 11}, std::array{0, 100, 0}}) {
                 settings.SetRedToGrayCoef(coefficients[0]);
                 settings.SetGreenToGrayCoef(coefficients[1]);
