@@ -33,6 +33,7 @@ public:
         Document->setUndoRedoEnabled(false);
         Cursor = QTextCursor(Document.get());
         LoadedAt = -1;
+        GlyphsKeptBlocks = -1;
         Filling = true;
         QObject::connect(Document.get(), &QTextDocument::contentsChanged, [this] {
             ++Changes;
@@ -68,11 +69,14 @@ public:
 
     // Lines keep their shaped glyphs after layout, so that painting (twice with alpha, and again on
     // every render of a layer) does not shape the text anew each time. An edited block is shaped again
-    // all the same.
+    // all the same. Blocks are visited again only when their number has changed.
     void KeepGlyphs() const {
+        if (Document->blockCount() == GlyphsKeptBlocks)
+            return;
         for (QTextBlock block = Document->begin(); block.isValid(); block = block.next())
             if (QTextLayout* layout = block.layout(); !layout->cacheEnabled())
                 layout->setCacheEnabled(true);
+        GlyphsKeptBlocks = Document->blockCount();
     }
 
     void SetWidth(double aPixels) const {
@@ -110,6 +114,7 @@ public:
     // What LoadRtf read, valid while Changes is still LoadedAt.
     std::string LoadedRtf;
     int64_t Changes = 0, LoadedAt = -1;
+    mutable int GlyphsKeptBlocks = -1;
 };
 
 } // namespace ov

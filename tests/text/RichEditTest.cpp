@@ -254,6 +254,23 @@ TEST_F(RichEditTest, MaskCacheRecoloursOnlyNewText) {
     EXPECT_EQ(TOVRichEdit::MaskRecolourCount(), before + 2);
 }
 
+// Painting keeps the shaped lines for the next paint; edits made in between still show in it.
+TEST_F(RichEditTest, EditsBetweenPaintsShowInTheNextPaint) {
+    auto first = Paint("{\\rtf1\\fs40 ab\\par cd}", 300, 100);
+    const TInk before = InkOf(*first);
+    ASSERT_FALSE(before.Empty());
+    fEdit.SetSelection(0, 2, false);
+    fEdit.SetSelText("WWWWWW");
+    fEdit.SetSelection(0, 6, false);
+    fEdit.GetSelAttributes().SetColor(kDodgerBlue);
+    TOVBitmap second(300, 100, TOVPixelFormat::ov24RGB);
+    fEdit.PaintTo(&second, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
+    const TInk after = InkOf(second);
+    EXPECT_GT(after.Width(), 2 * before.Width());
+    EXPECT_TRUE(HasColor(second, kDodgerBlue));
+    EXPECT_FALSE(HasColor(*first, kDodgerBlue));
+}
+
 TEST_F(RichEditTest, EmptyRtfTextReadsAsAnEmptyDocument) {
     fEdit.SetRTFText(SampleDocument());
     fEdit.SetRTFText("");
