@@ -485,7 +485,6 @@ TRichCharFormat DefaultFormatOf(const TRtfDocument& aDocument) {
 
 void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf) {
     aDocument.setUndoRedoEnabled(false);
-    aDocument.clear();
     aDocument.setDefaultFont(ToQtCharFormat(DefaultFormatOf(aRtf)).font());
     // Documents use few distinct formats over many runs and paragraphs.
     TRecentlyUsed<TRtfCharFormat, QTextCharFormat, 32> charFormats;

@@ -19,7 +19,7 @@ TRichParaFormat FromQtBlockFormat(const QTextBlockFormat& aFormat);
 // The default format of a loaded document: its default font at 12 points in the automatic colour.
 TRichCharFormat DefaultFormatOf(const TRtfDocument& aDocument);
 
-// Replaces the content of aDocument; its undo history is switched off.
+// Fills a new, empty document; its undo history is switched off.
 void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf);
 TRtfDocument ExtractDocument(const QTextDocument& aDocument, const TRichCharFormat& aDefault);
 
