@@ -84,7 +84,14 @@ public:
             Document->setTextWidth(aPixels);
         Layout();
     }
-    void UseLayoutWidth() const { SetWidth(LayoutWidth > 0 ? LayoutWidth : kNoWrapWidth); }
+    // The width positions are measured at: a shown widget's own, else the control's width, which
+    // holds its width divided by the zoom of unzoomed text.
+    void UseLayoutWidth() const {
+        if (Viewed)
+            Layout();
+        else
+            SetWidth(LayoutWidth > 0 ? LayoutWidth / DisplayZoom() : kNoWrapWidth);
+    }
 
     // Visits every line with its block; stops when aVisit returns false.
     template <typename F> void ForEachLine(F aVisit) const {
@@ -96,6 +103,12 @@ public:
         }
     }
 
+    // The zoom of the control's display: 1 unless a ratio is set.
+    double DisplayZoom() const {
+        return ZoomNumerator > 0 && ZoomDenominator > 0 ? static_cast<double>(ZoomNumerator) / ZoomDenominator
+                                                        : 1.0;
+    }
+
     int32_t Length() const { return std::max(0, Document->characterCount() - 1); }
     int32_t Clamp(int32_t aPosition) const { return std::clamp(aPosition, 0, Length()); }
 
@@ -103,9 +116,9 @@ public:
     QTextCursor Cursor;
     bool Filling = false;
     // Set by the widget that shows the document: it follows a new document and the selection, and
-    // owns the layout width; Changed reports every change of the content.
+    // owns the layout width; Changed reports every change of the content, ZoomSet a new zoom.
     std::function<void(QTextDocument*)> DocumentReplaced;
-    std::function<void()> SelectionSet, Changed;
+    std::function<void()> SelectionSet, Changed, ZoomSet;
     bool Viewed = false;
     TRichCharFormat Default;
     int32_t LayoutWidth = 0;

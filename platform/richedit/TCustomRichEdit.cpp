@@ -5,7 +5,11 @@
 #include "platform/graphics/QtConvert_p.h"
 #include "platform/richedit/RichEditEngine_p.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace ov {
@@ -53,7 +57,8 @@ public:
         setTextCursor(engine.Cursor);
         // The selection the engine works on is the one the user makes.
         const auto follow = [this] {
-            fControl->GetEngine().Impl().Cursor = textCursor();
+            if (fControl)
+                fControl->GetEngine().Impl().Cursor = textCursor();
         };
         connect(this, &QTextEdit::cursorPositionChanged, follow);
         connect(this, &QTextEdit::selectionChanged, follow);
@@ -67,15 +72,26 @@ public:
         engine.Viewed = true;
     }
 
-    ~TRichEditWidget() override {
+    ~TRichEditWidget() override { Detach(); }
+
+    // Lets go of the control and its document, for a widget that is about to go.
+    void Detach() {
+        if (!fControl)
+            return;
         TRichEditEngine::TImpl& engine = fControl->GetEngine().Impl();
         engine.DocumentReplaced = nullptr;
         engine.SelectionSet = nullptr;
         engine.Viewed = false;
+        fControl = nullptr;
+        setDocument(nullptr); // an empty one of its own
     }
 
 protected:
     void keyPressEvent(QKeyEvent* aEvent) override {
+        if (!fControl) {
+            aEvent->ignore();
+            return;
+        }
         bool swallowed = false;
         SafeCall([&] {
             const TShortCut modifiers = ModifiersOf(aEvent->modifiers());
@@ -96,16 +112,85 @@ protected:
     }
     void focusInEvent(QFocusEvent* aEvent) override {
         QTextEdit::focusInEvent(aEvent);
-        SafeCall([this] { fControl->HostFocusChanged(true); });
+        if (fControl)
+            SafeCall([this] { fControl->HostFocusChanged(true); });
     }
     void focusOutEvent(QFocusEvent* aEvent) override {
         QTextEdit::focusOutEvent(aEvent);
-        SafeCall([this] { fControl->HostFocusChanged(false); });
+        if (fControl)
+            SafeCall([this] { fControl->HostFocusChanged(false); });
     }
 
 private:
     TCustomRichEdit* fControl;
 };
+
+// The editing widget shown at a zoom: the widget lays its text out at the view's size divided by the
+// zoom, and the view draws it and passes input to it scaled by the zoom, so that hit testing, the caret
+// and scrolling stay the widget's own while the text is drawn (not stretched) at the larger size.
+class TZoomView : public QGraphicsView {
+public:
+    TZoomView(QTextEdit* aEdit, QWidget* aParent) : QGraphicsView(aParent), fScene(new QGraphicsScene(this)) {
+        setScene(fScene);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        fProxy = fScene->addWidget(aEdit);
+        fScene->setFocusItem(fProxy); // keys given to the view reach the widget
+    }
+
+    void SetZoom(double aZoom) {
+        fZoom = aZoom;
+        setTransform(QTransform::fromScale(aZoom, aZoom));
+        Fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override {
+        QGraphicsView::resizeEvent(aEvent);
+        Fit();
+    }
+
+private:
+    void Fit() {
+        const QSizeF size(viewport()->width() / fZoom, viewport()->height() / fZoom);
+        fProxy->resize(size);
+        fScene->setSceneRect(QRectF(QPointF(), size));
+    }
+
+    QGraphicsScene* fScene;
+    QGraphicsProxyWidget* fProxy = nullptr;
+    double fZoom = 1;
+};
+
+// The editing widget, placed directly at zoom 1 and in a zoom view otherwise.
+class TRichEditHost : public TWidgetHost {
+public:
+    TRichEditHost(QWidget* aOuter, QTextEdit* aEdit) : TWidgetHost(aOuter, nullptr), fEdit(aEdit) {}
+    QTextEdit* Edit() const { return fEdit; }
+    TZoomView* ZoomView() const { return dynamic_cast<TZoomView*>(fOuter.data()); }
+
+    // Hands the widgets over to the event loop instead of deleting them at once: the call that made
+    // a window anew may come from inside one of their own events.
+    void Retire() {
+        if (fEdit)
+            static_cast<TRichEditWidget*>(fEdit.data())->Detach();
+        if (fOuter) {
+            fOuter->hide();
+            fOuter->deleteLater();
+            fOuter = nullptr;
+        }
+    }
+
+private:
+    QPointer<QTextEdit> fEdit;
+};
+
+QTextEdit* EditOf(const TWinControl& aControl) {
+    return aControl.Host() ? static_cast<TRichEditHost*>(aControl.Host())->Edit() : nullptr;
+}
 
 } // namespace
 
@@ -117,23 +202,48 @@ TCustomRichEdit::TCustomRichEdit(TComponent* aOwner)
     fEngine->Impl().Changed = [this] {
         SafeCall([this] { Change(); });
     };
+    fEngine->Impl().ZoomSet = [this] {
+        SafeCall([this] { ApplyZoom(); });
+    };
 }
 
 TCustomRichEdit::~TCustomRichEdit() {
     fEngine->Impl().Changed = nullptr;
+    fEngine->Impl().ZoomSet = nullptr;
     DestroyHandle(); // the widget lets go of the engine's document first
 }
 
 void TCustomRichEdit::SetWordWrap(bool aValue) {
     fWordWrap = aValue;
-    if (auto* edit = Host() ? static_cast<QTextEdit*>(Host()->Outer()) : nullptr)
+    if (QTextEdit* edit = EditOf(*this))
         edit->setLineWrapMode(aValue ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 }
 
 void TCustomRichEdit::SetReadOnly(bool aValue) {
     fReadOnly = aValue;
-    if (auto* edit = Host() ? static_cast<QTextEdit*>(Host()->Outer()) : nullptr)
+    if (QTextEdit* edit = EditOf(*this))
         edit->setReadOnly(aValue);
+}
+
+// A zoom of 1 shows the widget itself; any other puts it in a zoom view. Moving between the two
+// makes the window anew.
+void TCustomRichEdit::ApplyZoom() {
+    if (!HandleAllocated())
+        return;
+    const double zoom = fEngine->Impl().DisplayZoom();
+    TZoomView* view = static_cast<TRichEditHost*>(Host())->ZoomView();
+    if (view && zoom != 1) {
+        view->SetZoom(zoom);
+        return;
+    }
+    if (!view && zoom == 1)
+        return;
+    const bool focused = Focused();
+    static_cast<TRichEditHost*>(Host())->Retire();
+    DestroyHandle();
+    HandleNeeded();
+    if (focused)
+        SetFocus();
 }
 
 void TCustomRichEdit::KeyDown(uint16_t& aKey, TShortCut aModifiers) {
@@ -147,20 +257,28 @@ void TCustomRichEdit::Change() {
 }
 
 std::unique_ptr<TWidgetHost> TCustomRichEdit::CreateHost(TWinControl* aParent) {
-    auto* edit = new TRichEditWidget(this, aParent ? aParent->Host()->Client() : nullptr);
+    QWidget* parent = aParent ? aParent->Host()->Client() : nullptr;
+    const double zoom = fEngine->Impl().DisplayZoom();
+    auto* edit = new TRichEditWidget(this, zoom == 1 ? parent : nullptr);
     edit->setLineWrapMode(fWordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     edit->setReadOnly(fReadOnly);
-    return std::make_unique<TWidgetHost>(edit, nullptr);
+    if (zoom == 1)
+        return std::make_unique<TRichEditHost>(edit, edit);
+    auto* view = new TZoomView(edit, parent);
+    view->SetZoom(zoom);
+    return std::make_unique<TRichEditHost>(view, edit);
 }
 
 void TCustomRichEdit::ApplyColorAndFont() {
     TWinControl::ApplyColorAndFont();
-    if (!Host())
+    QTextEdit* edit = EditOf(*this);
+    if (!edit)
         return;
-    QWidget* edit = Host()->Outer();
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, ToQColor(fColor));
     edit->setPalette(palette);
+    if (TZoomView* view = static_cast<TRichEditHost*>(Host())->ZoomView())
+        view->setBackgroundBrush(ToQColor(fColor)); // under the widget's last partly covered pixels
 }
 
 } // namespace ov

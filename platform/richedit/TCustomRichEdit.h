@@ -14,7 +14,8 @@ using TKeyEvent = std::function<void(TObject* aSender, uint16_t& aKey, TShortCut
 // The framework's rich edit control: a rich edit engine that a hidden instance only parses and paints,
 // shown as an editing widget once the control is visible inside a parent. Keys reach KeyDown first
 // (a virtual-key code, set to 0 to swallow it), then KeyPress with the character typed, then the
-// widget; every change of the text fires OnChange.
+// widget; every change of the text fires OnChange. The widget draws the text scaled by the engine's
+// display zoom.
 class TCustomRichEdit : public TWinControl {
 public:
     explicit TCustomRichEdit(TComponent* aOwner);
@@ -39,6 +40,8 @@ public:
 protected:
     std::unique_ptr<TWidgetHost> CreateHost(TWinControl* aParent) override;
     void ApplyColorAndFont() override;
+    // Shows the engine's new display zoom.
+    void ApplyZoom();
 
     bool fWordWrap = true;
     bool fReadOnly = false;

@@ -361,15 +361,14 @@ TPoint TRichEditEngine::GetCharPos(int32_t aIndex) const {
     const QTextLine line = layout->lineForTextPosition(offset);
     const double x = origin.x() + (line.isValid() ? line.cursorToX(offset) : 0.0);
     const double y = origin.y() + (line.isValid() ? line.y() : 0.0);
-    double zoom = 1.0;
-    if (fImpl->ZoomNumerator > 0 && fImpl->ZoomDenominator > 0)
-        zoom = static_cast<double>(fImpl->ZoomNumerator) / fImpl->ZoomDenominator;
+    const double zoom = fImpl->DisplayZoom();
     return {static_cast<int32_t>(std::floor(x * zoom)), static_cast<int32_t>(std::floor(y * zoom))};
 }
 
 int32_t TRichEditEngine::CharFromPos(TPoint aPoint) const {
     fImpl->UseLayoutWidth();
-    const int position = fImpl->Layout()->hitTest(QPointF(aPoint.X, aPoint.Y), Qt::FuzzyHit);
+    const double zoom = fImpl->DisplayZoom();
+    const int position = fImpl->Layout()->hitTest(QPointF(aPoint.X / zoom, aPoint.Y / zoom), Qt::FuzzyHit);
     return position < 0 ? fImpl->Length() : fImpl->Clamp(position);
 }
 
@@ -531,15 +530,17 @@ void TRichEditEngine::SetZoom(int32_t aNumerator, int32_t aDenominator) {
     // The ratio must lie between 1/64 and 64; anything else is refused, (0, 0) resets.
     if (aNumerator == 0 && aDenominator == 0) {
         fImpl->ZoomNumerator = fImpl->ZoomDenominator = 0;
-        return;
+    } else {
+        if (aNumerator <= 0 || aDenominator <= 0)
+            return;
+        const double ratio = static_cast<double>(aNumerator) / aDenominator;
+        if (ratio < 1.0 / 64 || ratio > 64)
+            return;
+        fImpl->ZoomNumerator = aNumerator;
+        fImpl->ZoomDenominator = aDenominator;
     }
-    if (aNumerator <= 0 || aDenominator <= 0)
-        return;
-    const double ratio = static_cast<double>(aNumerator) / aDenominator;
-    if (ratio < 1.0 / 64 || ratio > 64)
-        return;
-    fImpl->ZoomNumerator = aNumerator;
-    fImpl->ZoomDenominator = aDenominator;
+    if (fImpl->ZoomSet)
+        fImpl->ZoomSet();
 }
 
 bool TRichEditEngine::CanUndo() const {

@@ -135,7 +135,7 @@ public:
     void ReplaceSelection(const std::string& aText);
 
     // The layout width in pixels of the positions below (the visible control's client width); 0 or
-    // less lays every paragraph out on one line.
+    // less lays every paragraph out on one line. Positions are those of the display, zoomed.
     void SetLayoutWidth(int32_t aPixels);
     TPoint GetCharPos(int32_t aIndex) const;
     int32_t CharFromPos(TPoint aPoint) const;
@@ -156,7 +156,7 @@ public:
     // False when the text has too many lines to be worth it.
     bool InkRows(TDeviceContext* aDC, TRect aTwips, int32_t& aTop, int32_t& aBottom) const;
 
-    // Display zoom as a ratio; (0, 0) resets it to 1.
+    // Display zoom as a ratio; (0, 0) resets it to 1. A shown control draws its text scaled by it.
     void GetZoom(int32_t& aNumerator, int32_t& aDenominator) const;
     void SetZoom(int32_t aNumerator, int32_t aDenominator);
 

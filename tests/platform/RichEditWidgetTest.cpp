@@ -4,7 +4,11 @@
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/richedit/TCustomRichEdit.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace ov {
@@ -70,6 +74,70 @@ TEST(RichEditWidget, TypingAndKeysReachTheDocument) {
     edit->SetReadOnly(true);
     QTest::keyClicks(widget, "x");
     EXPECT_EQ(engine.GetText(), "newer");
+}
+
+// The bounding box of the dark pixels of a widget as it shows on screen, from column aLeft on.
+QRect InkOf(QWidget* aWidget, int aLeft = 0) {
+    const QImage image = aWidget->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = aLeft; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// At a zoom the text is drawn larger, and typing and clicking work on what is shown.
+TEST(RichEditWidget, ZoomShowsTheTextLargerAndKeepsEditing) {
+    TForm form(nullptr);
+    form.SetClientWidth(400);
+    form.SetClientHeight(200);
+    form.Show();
+    auto* edit = new TCustomRichEdit(&form);
+    edit->SetBounds(0, 0, 400, 200);
+    edit->SetParent(&form);
+    TRichEditEngine& engine = edit->GetEngine();
+    engine.LoadRtf("{\\rtf1\\fs24 Hello world}");
+    const QRect plain = InkOf(WidgetOf(edit));
+    ASSERT_FALSE(plain.isEmpty());
+
+    engine.SetZoom(200, 100);
+    auto* view = dynamic_cast<QGraphicsView*>(WidgetOf(edit));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 400, 200));
+    const QRect zoomed = InkOf(view);
+    EXPECT_NEAR(zoomed.width(), 2 * plain.width(), 6) << plain.width();
+    EXPECT_NEAR(zoomed.height(), 2 * plain.height(), 4) << plain.height();
+    EXPECT_NEAR(zoomed.left(), 2 * plain.left(), 4);
+
+    // A click on the gap before "world" puts the caret there.
+    QTextEdit* text = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item))
+            text = qobject_cast<QTextEdit*>(proxy->widget());
+    ASSERT_NE(text, nullptr);
+    QTextCursor at(text->document());
+    at.setPosition(6);
+    const QRect caret = text->cursorRect(at);
+    EXPECT_NEAR(engine.GetCharPos(6).X, 2 * caret.left(), 2) << "positions are those of the display";
+    const QPoint inWidget = text->viewport()->mapTo(text, caret.center());
+    const QPoint onScreen = view->mapFromScene(text->graphicsProxyWidget()->mapToScene(QPointF(inWidget)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onScreen);
+    int32_t start = -1, end = -1;
+    engine.GetSelection(start, end);
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(end, 6);
+    QTest::keyClicks(view, "bit ");
+    EXPECT_EQ(engine.GetText(), "Hello bit world");
+
+    // Back at zoom 1 the widget shows itself again, and keeps working.
+    engine.SetZoom(0, 0);
+    QWidget* widget = WidgetOf(edit);
+    EXPECT_NE(dynamic_cast<QTextEdit*>(widget), nullptr);
+    engine.SetSelection(0, 0);
+    QTest::keyClicks(widget, ">");
+    EXPECT_EQ(engine.GetText(), ">Hello bit world");
+    EXPECT_NEAR(InkOf(widget, 20).height(), plain.height(), 1) << "right of the caret";
 }
 
 } // namespace
