@@ -7,6 +7,7 @@
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/Pump.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,13 +25,7 @@ using namespace ov;
 namespace {
 
 // Runs the event loop until aDone or two seconds have passed.
-template <class F> bool PumpUntil(F aDone) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!aDone() && clock.elapsed() < 2000)
-        Application->ProcessMessages();
-    return aDone();
-}
+using test::PumpUntil;
 
 // Records the messages it receives; paints its client area in a fixed colour.
 class TRecordingControl : public TCustomControl {

@@ -3,6 +3,7 @@
 #include "platform/controls/TForm.h"
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/richedit/TCustomRichEdit.h"
+#include "tests/support/Pump.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -138,6 +139,27 @@ TEST(RichEditWidget, ZoomShowsTheTextLargerAndKeepsEditing) {
     QTest::keyClicks(widget, ">");
     EXPECT_EQ(engine.GetText(), ">Hello bit world");
     EXPECT_NEAR(InkOf(widget, 20).height(), plain.height(), 1) << "right of the caret";
+
+    // A key handler that zooms makes the window anew from inside the old widget's own key event.
+    edit->SetOnKeyDown([&](TObject*, uint16_t& aKey, TShortCut) {
+        if (aKey == vkReturn) {
+            engine.SetZoom(300, 100);
+            aKey = 0;
+        }
+    });
+    WidgetOf(&form)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(&form)));
+    edit->SetFocus();
+    ASSERT_TRUE(test::PumpUntil([&] { return edit->Focused(); }));
+    QTest::keyClick(widget, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* again = WidgetOf(edit);
+    ASSERT_NE(dynamic_cast<QGraphicsView*>(again), nullptr);
+    EXPECT_TRUE(test::PumpUntil([&] { return edit->Focused(); }))
+        << "the new window has the focus the old one had";
+    engine.SetSelection(0, 0);
+    QTest::keyClicks(again, "<");
+    EXPECT_EQ(engine.GetText(), "<>Hello bit world");
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "layers/TOVImageLayer.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
+#include "tests/support/Pump.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -66,12 +66,7 @@ protected:
     }
 };
 
-template <class F> bool PumpUntil(F aDone, int aMilliseconds = 2000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aMilliseconds);
-    while (!aDone() && std::chrono::steady_clock::now() < end)
-        Application->ProcessMessages();
-    return aDone();
-}
+using test::PumpUntil;
 
 void Pump(int aMilliseconds = 50) {
     PumpUntil([] { return false; }, aMilliseconds);
