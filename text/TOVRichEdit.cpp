@@ -4,6 +4,8 @@
 #include "platform/system/DocumentConverter.h"
 
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 namespace ov {
 
@@ -137,6 +139,70 @@ void TOVRichEdit::RemoveCurrentFormatting() {
     GetSelection(start, end);
     if (start != end)
         fSelAttributes.Assign(fDefAttributes);
+}
+
+template <typename F> void TOVRichEdit::InsertWithFormat(const std::string& aText, F aFormat) {
+    int32_t start = 0, end = 0;
+    GetSelection(start, end);
+    SetSelText(aText);
+    int32_t caret = 0;
+    GetSelection(caret, end);
+    SetSelection(start, caret, false);
+    aFormat(fSelAttributes);
+    SetSelection(caret, caret, false);
+}
+
+void TOVRichEdit::InsertFormattedText(const std::string& aText, const TFont& aFont) {
+    InsertWithFormat(aText, [&](TOVTextAttributes& aAttributes) { aAttributes.Assign(aFont); });
+}
+
+void TOVRichEdit::InsertFormattedText(const std::string& aText, TFontStyles aStyle, const std::string& aName,
+                                      TColor aColor, int32_t aHeight) {
+    InsertWithFormat(aText, [&](TOVTextAttributes& aAttributes) {
+        aAttributes.SetName(aName);
+        aAttributes.SetHeight(aHeight);
+        aAttributes.SetStyle(aStyle);
+        aAttributes.SetColor(aColor);
+    });
+}
+
+void TOVRichEdit::AddFormattedText(const std::string& aText, const TFont& aFont) {
+    const int32_t length = GetTextLengthEx();
+    SetSelection(length, length, false);
+    InsertFormattedText(aText, aFont);
+}
+
+void TOVRichEdit::AddFormattedText(const std::string& aText, TFontStyles aStyle, const std::string& aName,
+                                   TColor aColor, int32_t aHeight) {
+    const int32_t length = GetTextLengthEx();
+    SetSelection(length, length, false);
+    InsertFormattedText(aText, aStyle, aName, aColor, aHeight);
+}
+
+void TOVRichEdit::AddLine(const std::string& aText) {
+    const int32_t length = GetTextLengthEx();
+    SetSelection(length, length, false);
+    SetSelText(length == 0 ? aText : "\r\n" + aText);
+}
+
+bool TOVRichEdit::OpenFromFile(const std::string& aFilename) {
+    std::ifstream file(aFilename, std::ios::binary);
+    std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file && !file.eof())
+        return false;
+    SetRTFText(content);
+    fFilename = aFilename;
+    return true;
+}
+
+bool TOVRichEdit::SaveToFile(const std::string& aFilename) {
+    std::ofstream file(aFilename, std::ios::binary | std::ios::trunc);
+    file << GetRTFText();
+    file.close();
+    if (!file)
+        return false;
+    fFilename = aFilename;
+    return true;
 }
 
 bool TOVRichEdit::CanUndo() const {

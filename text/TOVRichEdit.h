@@ -87,6 +87,22 @@ public:
 
     // With a selection, its format becomes the default format.
     void RemoveCurrentFormatting();
+    // Text in a format of its own: inserted in place of the selection, or added at the end; the caret
+    // ends up after it. A height in pixels, as a font's.
+    void InsertFormattedText(const std::string& aText, const TFont& aFont);
+    void InsertFormattedText(const std::string& aText, TFontStyles aStyle, const std::string& aName,
+                             TColor aColor, int32_t aHeight);
+    void AddFormattedText(const std::string& aText, const TFont& aFont);
+    void AddFormattedText(const std::string& aText, TFontStyles aStyle, const std::string& aName,
+                          TColor aColor, int32_t aHeight);
+    // A new paragraph at the end holding aText (the first one when the control is empty).
+    void AddLine(const std::string& aText);
+
+    // The file last opened or saved. Opening reads RTF, or plain text when the file is not RTF;
+    // saving writes RTF. False when the file cannot be read or written.
+    const std::string& GetFilename() const { return fFilename; }
+    bool OpenFromFile(const std::string& aFilename);
+    bool SaveToFile(const std::string& aFilename);
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -117,6 +133,9 @@ private:
                      TOVVAlign aVAlign, double aScaleX, double aScaleY, bool aAllowWrapping) const;
     int32_t LayoutWidth() const;
     void ApplyKey(uint16_t& aKey, TShortCut aModifiers);
+    // Inserts aText in place of the selection and gives it the format aFormat writes into the
+    // selection attributes.
+    template <typename F> void InsertWithFormat(const std::string& aText, F aFormat);
 
     bool fRTFTextChanged = false;
     TOVTextAttributes fDefAttributes{this, TOVAttributeType::atDefaultText};
@@ -127,6 +146,7 @@ private:
     bool fKeyboardShortcuts = true;
     int32_t fUndoLimit = 100;
     int32_t fWordAvailable = -1;
+    std::string fFilename;
 };
 
 } // namespace ov

@@ -271,6 +271,63 @@ TEST_F(RichEditTest, EditsBetweenPaintsShowInTheNextPaint) {
     EXPECT_FALSE(HasColor(*first, kDodgerBlue));
 }
 
+TEST_F(RichEditTest, FormattedTextGoesInWithItsOwnFormat) {
+    using enum TFontStyle;
+    fEdit.SetRTFText("{\\rtf1\\fs24 ab}");
+    fEdit.SetSelection(1, 1, false);
+    fEdit.InsertFormattedText("XY", TFontStyles{fsBold}, "Courier New", clRed, 20);
+    EXPECT_EQ(fEdit.GetText(), "aXYb");
+    int32_t start = -1, end = -1;
+    fEdit.GetSelection(start, end);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 3);
+    TOVTextAttributes& selected = fEdit.GetSelAttributes();
+    fEdit.SetSelection(1, 3, false);
+    EXPECT_TRUE(selected.GetBold());
+    EXPECT_EQ(selected.GetName(), "Courier New");
+    EXPECT_EQ(selected.GetColor(), clRed);
+    EXPECT_EQ(selected.GetHeight(), 20);
+    fEdit.SetSelection(3, 4, false);
+    EXPECT_FALSE(selected.GetBold()) << "the text after keeps its format";
+    EXPECT_NE(selected.GetColor(), clRed);
+
+    TFont font;
+    font.SetName("Times New Roman");
+    font.SetStyle(TFontStyles{fsItalic});
+    fEdit.SetSelection(0, 0, false);
+    fEdit.AddFormattedText("Z", font);
+    EXPECT_EQ(fEdit.GetText(), "aXYbZ");
+    fEdit.SetSelection(4, 5, false);
+    EXPECT_TRUE(selected.GetItalic());
+    EXPECT_EQ(selected.GetName(), "Times New Roman");
+
+    fEdit.AddLine("next");
+    EXPECT_EQ(fEdit.GetText(), "aXYbZ\r\nnext");
+    fEdit.Clear();
+    fEdit.AddLine("first");
+    EXPECT_EQ(fEdit.GetText(), "first");
+}
+
+TEST_F(RichEditTest, FilesOpenAndSave) {
+    const std::string folder = testing::TempDir();
+    fEdit.SetRTFText(SampleDocument());
+    ASSERT_TRUE(fEdit.SaveToFile(folder + "ov_saved.rtf"));
+    EXPECT_EQ(fEdit.GetFilename(), folder + "ov_saved.rtf");
+    TOVRichEdit other(nullptr);
+    ASSERT_TRUE(other.OpenFromFile(folder + "ov_saved.rtf"));
+    EXPECT_EQ(other.GetRTFText(), fEdit.GetRTFText());
+    EXPECT_EQ(other.GetFilename(), folder + "ov_saved.rtf");
+
+    std::ofstream(folder + "ov_plain.txt") << "just text\nsecond";
+    ASSERT_TRUE(other.OpenFromFile(folder + "ov_plain.txt"));
+    EXPECT_EQ(other.GetText(), "just text\r\nsecond");
+
+    EXPECT_FALSE(other.OpenFromFile(folder + "missing/none.rtf"));
+    EXPECT_FALSE(other.SaveToFile(folder + "missing/none.rtf"));
+    EXPECT_EQ(other.GetFilename(), folder + "ov_plain.txt") << "a failure keeps the last name";
+    EXPECT_EQ(other.GetText(), "just text\r\nsecond");
+}
+
 TEST_F(RichEditTest, EmptyRtfTextReadsAsAnEmptyDocument) {
     fEdit.SetRTFText(SampleDocument());
     fEdit.SetRTFText("");
