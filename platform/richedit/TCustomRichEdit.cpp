@@ -168,7 +168,7 @@ private:
 // The editing widget, placed directly at zoom 1 and in a zoom view otherwise.
 class TRichEditHost : public TWidgetHost {
 public:
-    TRichEditHost(QWidget* aOuter, QTextEdit* aEdit) : TWidgetHost(aOuter, nullptr), fEdit(aEdit) {}
+    TRichEditHost(QWidget* aOuter, TRichEditWidget* aEdit) : TWidgetHost(aOuter, nullptr), fEdit(aEdit) {}
     QTextEdit* Edit() const { return fEdit; }
     TZoomView* ZoomView() const { return dynamic_cast<TZoomView*>(fOuter.data()); }
 
@@ -176,7 +176,7 @@ public:
     // a window anew may come from inside one of their own events.
     void Retire() {
         if (fEdit)
-            static_cast<TRichEditWidget*>(fEdit.data())->Detach();
+            fEdit->Detach();
         if (fOuter) {
             fOuter->hide();
             fOuter->deleteLater();
@@ -185,7 +185,7 @@ public:
     }
 
 private:
-    QPointer<QTextEdit> fEdit;
+    QPointer<TRichEditWidget> fEdit;
 };
 
 QTextEdit* EditOf(const TWinControl& aControl) {
