@@ -61,6 +61,7 @@ constexpr double kTwipsPerPixel = 15.0;
 // The installed face for a document face: the substitution table, then the face itself when it is
 // installed, then a face of the font's family class.
 QString InstalledFamily(const std::string& aName, TRichFontFamily aFamily) {
+    constexpr size_t kFamiliesKept = 256;
     static std::mutex mutex;
     static std::map<std::pair<std::string, TRichFontFamily>, QString> cache;
     const std::lock_guard lock(mutex);
@@ -87,6 +88,8 @@ QString InstalledFamily(const std::string& aName, TRichFontFamily aFamily) {
             break;
         }
     }
+    if (cache.size() >= kFamiliesKept) // documents can name any number of faces
+        cache.clear();
     cache.emplace(key, family);
     return family;
 }
