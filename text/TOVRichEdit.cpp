@@ -167,22 +167,24 @@ void TOVRichEdit::InsertFormattedText(const std::string& aText, TFontStyles aSty
 }
 
 void TOVRichEdit::AddFormattedText(const std::string& aText, const TFont& aFont) {
-    const int32_t length = GetTextLengthEx();
-    SetSelection(length, length, false);
+    SelectEnd();
     InsertFormattedText(aText, aFont);
 }
 
 void TOVRichEdit::AddFormattedText(const std::string& aText, TFontStyles aStyle, const std::string& aName,
                                    TColor aColor, int32_t aHeight) {
-    const int32_t length = GetTextLengthEx();
-    SetSelection(length, length, false);
+    SelectEnd();
     InsertFormattedText(aText, aStyle, aName, aColor, aHeight);
 }
 
 void TOVRichEdit::AddLine(const std::string& aText) {
+    SelectEnd();
+    SetSelText(GetTextLengthEx() == 0 ? aText : "\r\n" + aText);
+}
+
+void TOVRichEdit::SelectEnd() {
     const int32_t length = GetTextLengthEx();
     SetSelection(length, length, false);
-    SetSelText(length == 0 ? aText : "\r\n" + aText);
 }
 
 bool TOVRichEdit::OpenFromFile(const std::string& aFilename) {

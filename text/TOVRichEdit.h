@@ -136,6 +136,8 @@ private:
     // Inserts aText in place of the selection and gives it the format aFormat writes into the
     // selection attributes.
     template <typename F> void InsertWithFormat(const std::string& aText, F aFormat);
+    // Puts the caret after the last character.
+    void SelectEnd();
 
     bool fRTFTextChanged = false;
     TOVTextAttributes fDefAttributes{this, TOVAttributeType::atDefaultText};
