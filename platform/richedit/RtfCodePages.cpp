@@ -141,6 +141,8 @@ bool IsValidUtf8(std::string_view aText) {
 
 int32_t CodePageOfCharset(int32_t aCharset, int32_t aDocumentCodePage) {
     switch (aCharset) {
+    case 2:
+        return kSymbolCodePage;
     case 77:
         return 10000;
     case 128:
@@ -174,7 +176,25 @@ int32_t CodePageOfCharset(int32_t aCharset, int32_t aDocumentCodePage) {
     }
 }
 
+bool IsLeadByte(int32_t aCodePage, uint8_t aByte) {
+    switch (aCodePage) {
+    case 932:
+        return (aByte >= 0x81 && aByte <= 0x9F) || (aByte >= 0xE0 && aByte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+        return aByte >= 0x81 && aByte <= 0xFE;
+    default:
+        return false;
+    }
+}
+
 void AppendCodePageText(std::string& aOut, int32_t aCodePage, std::string_view aBytes) {
+    if (aCodePage == kSymbolCodePage) {
+        for (const unsigned char b : aBytes)
+            AppendUtf8(aOut, 0xF000 + b);
+        return;
+    }
     if (!IsAsciiCodePage(aCodePage) || aCodePage == 1252 || !AppendWithIconv(aOut, aCodePage, aBytes))
         AppendCp1252(aOut, aBytes);
 }

@@ -77,6 +77,8 @@ struct TRtfDocument {
 // Reads RTF (or anything else: what is not RTF is kept as text) into a document. It never throws,
 // and its memory and time stay bounded: groups nest at most 256 deep (deeper ones are read as part of
 // the enclosing group), numbers are clamped, \bin lengths are checked against the bytes left.
+// Only the first group is the document: what follows it is ignored. Shapes and embedded objects show
+// their text box or result; symbol-font bytes become U+F000 + byte.
 TRtfDocument ReadRtf(const std::string& aRtf);
 
 // Plain text as a document: UTF-8 when it is valid, windows-1252 otherwise; lines end with CR LF, LF

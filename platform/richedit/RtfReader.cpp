@@ -2,8 +2,11 @@
 #include "platform/richedit/RtfDocument.h"
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace ov {
 
@@ -16,7 +19,9 @@ constexpr int32_t kMaxHalfPoints = 3276;
 constexpr size_t kMaxTabs = 32;
 constexpr size_t kMaxWordLength = 32;
 
-enum class TDestination : uint8_t { Text, FontTable, ColorTable, Skip };
+// Container: a shape or an embedded object, whose own text is not shown but whose text box or result
+// (TWord::shown) is.
+enum class TDestination : uint8_t { Text, FontTable, ColorTable, Skip, Container };
 
 struct TGroupState {
     TDestination Destination = TDestination::Text;
@@ -30,7 +35,7 @@ enum class TWord : uint8_t {
     // document
     rtf, ansi, mac, pc, pca, ansicpg, deff,
     // destinations
-    fonttbl, colortbl, skipped,
+    fonttbl, colortbl, skipped, container, shown,
     // font table
     f, fnil, froman, fswiss, fmodern, fscript, fdecor, ftech, fbidi, fcharset, fprq,
     // colour table
@@ -49,20 +54,25 @@ enum class TWord : uint8_t {
 
 const std::unordered_map<std::string_view, TWord>& Words() {
     using enum TWord;
-    static const std::unordered_map<std::string_view, TWord> words = {
+    static constexpr std::pair<std::string_view, TWord> kList[] = {
         {"rtf", rtf}, {"ansi", ansi}, {"mac", mac}, {"pc", pc}, {"pca", pca}, {"ansicpg", ansicpg},
         {"deff", deff}, {"fonttbl", fonttbl}, {"colortbl", colortbl},
         // groups whose content is never text
         {"stylesheet", skipped}, {"info", skipped}, {"pict", skipped}, {"header", skipped},
         {"headerl", skipped}, {"headerr", skipped}, {"headerf", skipped}, {"footer", skipped},
         {"footerl", skipped}, {"footerr", skipped}, {"footerf", skipped}, {"footnote", skipped},
-        {"annotation", skipped}, {"object", skipped}, {"listtable", skipped},
+        {"annotation", skipped}, {"listtable", skipped},
         {"listoverridetable", skipped}, {"revtbl", skipped}, {"rsidtbl", skipped},
         {"generator", skipped}, {"xmlnstbl", skipped}, {"themedata", skipped},
         {"colorschememapping", skipped}, {"latentstyles", skipped}, {"datastore", skipped},
         {"filetbl", skipped}, {"pgdsctbl", skipped}, {"fldinst", skipped}, {"template", skipped},
         {"nonshppict", skipped}, {"pntext", skipped}, {"pn", skipped}, {"falt", skipped},
-        {"panose", skipped},
+        {"panose", skipped}, {"xe", skipped}, {"tc", skipped}, {"tcn", skipped},
+        {"objclass", skipped}, {"objdata", skipped}, {"sp", skipped}, {"sn", skipped},
+        {"sv", skipped}, {"do", skipped}, {"nesttableprops", skipped}, {"nonesttables", skipped},
+        // shapes and objects: only the text box and the shown result are text
+        {"shp", container}, {"shpgrp", container}, {"shpinst", container}, {"object", container},
+        {"shptxt", shown}, {"shprslt", shown}, {"result", shown},
         // font table
         {"f", f}, {"fnil", fnil}, {"froman", froman}, {"fswiss", fswiss}, {"fmodern", fmodern},
         {"fscript", fscript}, {"fdecor", fdecor}, {"ftech", ftech}, {"fbidi", fbidi},
@@ -79,11 +89,14 @@ const std::unordered_map<std::string_view, TWord>& Words() {
         {"pard", pard}, {"ql", ql}, {"qc", qc}, {"qr", qr}, {"qj", qj}, {"li", li}, {"ri", ri},
         {"fi", fi}, {"sb", sb}, {"sa", sa}, {"sl", sl}, {"slmult", slmult}, {"tx", tx}, {"tb", tx},
         // special characters
-        {"par", par}, {"sect", par}, {"page", par}, {"line", line}, {"tab", tab},
+        {"par", par}, {"sect", par}, {"page", par}, {"column", par}, {"line", line}, {"tab", tab},
         {"emdash", emdash}, {"endash", endash}, {"emspace", emspace}, {"enspace", enspace},
         {"qmspace", qmspace}, {"bullet", bullet}, {"lquote", lquote}, {"rquote", rquote},
         {"ldblquote", ldblquote}, {"rdblquote", rdblquote}, {"cell", cell}, {"row", row},
+        {"nestcell", cell}, {"nestrow", row},
         {"uc", uc}, {"u", u}, {"bin", bin}};
+    static const std::unordered_map<std::string_view, TWord> words(std::begin(kList), std::end(kList));
+    assert(words.size() == std::size(kList) && "a control word is listed twice");
     return words;
 }
 // clang-format on
@@ -113,7 +126,7 @@ public:
     }
 
     TRtfDocument Read() {
-        while (fPos < fIn.size()) {
+        while (fPos < fIn.size() && !fEnded) {
             const char c = fIn[fPos++];
             switch (c) {
             case '{':
@@ -150,6 +163,7 @@ private:
     void OpenGroup() {
         FlushBytes();
         fSkipCount = 0;
+        fStarred = false;
         if (fStack.size() >= kMaxDepth)
             ++fIgnoredDepth; // read as part of the enclosing group
         else
@@ -159,41 +173,54 @@ private:
     void CloseGroup() {
         FlushBytes();
         fSkipCount = 0;
+        fStarred = false;
         if (State().Destination == TDestination::FontTable)
             EndFontEntry();
-        if (fIgnoredDepth > 0)
+        if (fIgnoredDepth > 0) {
             --fIgnoredDepth;
-        else if (fStack.size() == 2)
+        } else if (fStack.size() == 2) {
             EndDocumentGroup();
-        else if (fStack.size() > 1)
+            fEnded = true; // what follows the document's group is not part of it
+        } else if (fStack.size() > 1)
             fStack.pop_back(); // a surplus closing brace is ignored
     }
 
-    // A text byte: ASCII as it is, anything else through the code page of the current font.
+    // A text byte: ASCII as it is, anything else through the code page of the current font. The
+    // second byte of a double-byte character may be ASCII, and symbol fonts have no ASCII.
     void Byte(char c) {
-        if (static_cast<unsigned char>(c) < 0x20)
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20)
             return; // stray control characters are no text
         if (SkipFallback())
             return;
-        if (State().Destination == TDestination::FontTable) {
-            if (c == ';') {
+        switch (State().Destination) {
+        case TDestination::FontTable:
+            if (c == ';')
                 EndFontEntry();
-                return;
-            }
-            fFontNameBytes += c;
+            else
+                fFontNameBytes += c;
             return;
-        }
-        if (State().Destination == TDestination::ColorTable) {
+        case TDestination::ColorTable:
             if (c == ';')
                 EndColorEntry();
             return;
+        case TDestination::Text:
+            break;
+        case TDestination::Skip:
+        case TDestination::Container:
+            return;
         }
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            fBytes += c;
+        if (byte >= 0x80 || fAwaitsTrailByte || (byte > 0x20 && CurrentCodePage() == kSymbolCodePage)) {
+            CodePageByte(c);
             return;
         }
         FlushBytes();
         Character(static_cast<char32_t>(c));
+    }
+
+    void CodePageByte(char c) {
+        fBytes += c;
+        fAwaitsTrailByte = !fAwaitsTrailByte && IsLeadByte(CurrentCodePage(), static_cast<uint8_t>(c));
     }
 
     void Character(char32_t aCode) {
@@ -225,14 +252,23 @@ private:
         runs.back().Text += aUtf8;
     }
 
-    int32_t CurrentCodePage() const {
-        const auto font = fDocument.Fonts.find(fStack.back().Char.Font);
-        if (font == fDocument.Fonts.end())
-            return fDocument.CodePage;
-        return CodePageOfCharset(font->second.Charset, fDocument.CodePage);
+    // Asked for every text byte, so the answer is kept for the current font until a font or the
+    // document's code page changes.
+    int32_t CurrentCodePage() {
+        const int32_t number = fStack.back().Char.Font;
+        if (number == fCodePageFont)
+            return fCodePage;
+        const auto font = fDocument.Fonts.find(number);
+        fCodePage = font == fDocument.Fonts.end()
+                        ? fDocument.CodePage
+                        : CodePageOfCharset(font->second.Charset, fDocument.CodePage);
+        fCodePageFont = number;
+        return fCodePage;
     }
+    void ForgetCodePage() { fCodePageFont = -1; }
 
     void FlushBytes() {
+        fAwaitsTrailByte = false;
         if (fBytes.empty())
             return;
         std::string text;
@@ -250,6 +286,7 @@ private:
     }
 
     void ControlWord() {
+        const bool starred = std::exchange(fStarred, false);
         if (fPos >= fIn.size())
             return;
         const char c = fIn[fPos];
@@ -285,6 +322,9 @@ private:
             return;
         if (found->second != TWord::u)
             FlushBytes();
+        // \* marks a destination that may be skipped; those we read keep to their own rule.
+        if (starred && (found->second == TWord::container || found->second == TWord::shown))
+            State().Destination = fStarredFrom;
         Apply(found->second, hasParameter, parameter);
     }
 
@@ -306,7 +346,7 @@ private:
             if (State().Destination == TDestination::FontTable)
                 fFontNameBytes += byte;
             else if (State().Destination == TDestination::Text)
-                fBytes += byte;
+                CodePageByte(byte);
             return;
         }
         case '\\':
@@ -315,6 +355,8 @@ private:
             Byte(c);
             return;
         case '*':
+            fStarred = true;
+            fStarredFrom = State().Destination;
             State().Destination = TDestination::Skip;
             return;
         case '\r':
@@ -332,11 +374,14 @@ private:
         case '_':
             Character(0x2011);
             break;
+        case '-':
+            Character(0x00AD); // the layout shows it only where it breaks the line
+            break;
         case '\t':
             Character(U'\t');
             break;
         default:
-            break; // \- optional hyphen, \| and \: formula marks
+            break; // \| and \: formula marks
         }
     }
 
@@ -354,20 +399,20 @@ private:
         case rtf:
             break;
         case ansi:
-            fDocument.CodePage = 1252;
+            SetCodePage(1252);
             break;
         case mac:
-            fDocument.CodePage = 10000;
+            SetCodePage(10000);
             break;
         case pc:
-            fDocument.CodePage = 437;
+            SetCodePage(437);
             break;
         case pca:
-            fDocument.CodePage = 850;
+            SetCodePage(850);
             break;
         case ansicpg:
             if (aParameter > 0)
-                fDocument.CodePage = aParameter;
+                SetCodePage(aParameter);
             break;
         case deff:
             fDocument.DefaultFont = index;
@@ -384,11 +429,20 @@ private:
         case skipped:
             state.Destination = TDestination::Skip;
             break;
+        case container:
+            if (state.Destination == TDestination::Text)
+                state.Destination = TDestination::Container;
+            break;
+        case shown:
+            if (state.Destination == TDestination::Container)
+                state.Destination = TDestination::Text;
+            break;
         case f:
             if (state.Destination == TDestination::FontTable) {
                 EndFontEntry();
                 fFontNumber = index;
                 fDocument.Fonts[index];
+                ForgetCodePage();
             } else {
                 ch.Font = index;
             }
@@ -630,15 +684,25 @@ private:
     TRtfFont* EditedFont() {
         if (State().Destination != TDestination::FontTable || fFontNumber < 0)
             return nullptr;
+        ForgetCodePage();
         return &fDocument.Fonts[fFontNumber];
     }
 
+    void SetCodePage(int32_t aCodePage) {
+        fDocument.CodePage = aCodePage;
+        ForgetCodePage();
+    }
+
+    // A symbol font's own name is in the document's code page.
     void FlushFontNameBytes() {
         if (fFontNameBytes.empty())
             return;
         const auto font = fDocument.Fonts.find(fFontNumber);
         const int32_t charset = font == fDocument.Fonts.end() ? 0 : font->second.Charset;
-        AppendCodePageText(fFontName, CodePageOfCharset(charset, fDocument.CodePage), fFontNameBytes);
+        int32_t codePage = CodePageOfCharset(charset, fDocument.CodePage);
+        if (codePage == kSymbolCodePage)
+            codePage = fDocument.CodePage;
+        AppendCodePageText(fFontName, codePage, fFontNameBytes);
         fFontNameBytes.clear();
     }
 
@@ -661,10 +725,16 @@ private:
 
     std::string_view fIn;
     size_t fPos = 0;
+    bool fEnded = false; // the document's group has closed
     TRtfDocument fDocument;
     std::vector<TGroupState> fStack; // never empty; back() is the current group
     int fIgnoredDepth = 0;
-    std::string fBytes; // code-page bytes waiting to be decoded together
+    std::string fBytes;            // code-page bytes waiting to be decoded together
+    bool fAwaitsTrailByte = false; // fBytes ends in the first byte of a double-byte character
+    int32_t fCodePageFont = -1;    // the font whose code page fCodePage is
+    int32_t fCodePage = 1252;
+    bool fStarred = false; // \* came just before, and the group was fStarredFrom
+    TDestination fStarredFrom = TDestination::Text;
     int32_t fSkipCount = 0;
     char32_t fHighSurrogate = 0;
     int32_t fFontNumber = -1;

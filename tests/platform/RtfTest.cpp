@@ -110,6 +110,47 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"NotRtfInWindows1252", "caf\xe9", "caf\u00E9"}, TTextCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<TTextCase>& aInfo) { return std::string(aInfo.param.Name); });
 
+// Faults met in documents written by word processors, each in its smallest form: read as the text a
+// word processor shows, and kept through a save.
+const TTextCase kWordProcessorCases[] = {
+    {"DoubleByteWithAsciiTrailByte",
+     "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Gothic;}}\\f0 "
+     "\\'83\\'65\\'83X\\'83g\\par}",
+     "\u30C6\u30B9\u30C8\r\n"},
+    {"DoubleByteTrailIsAnEscapedBrace",
+     "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'81\\{x}", "\u4E84x"},
+    {"ShapePropertiesAreNoText",
+     "{\\rtf1{\\shp{\\sp{\\sn fFilled}{\\sv 0}}{\\shpinst{\\sp{\\sn fLine}{\\sv 0}}}}Text\\par}", "Text\r\n"},
+    {"ShapeTextBoxAndResult",
+     "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn x}{\\sv 1}}{\\shptxt box}}{\\shprslt{\\*\\do\\dobxpage"
+     "{\\dptxbx{\\dptxbxtext old}}} shown}}b}",
+     "abox shownb"},
+    {"NestedTablesWithoutTheirFallback",
+     "{\\rtf1\\trowd\\cellx5000\\pard\\intbl\\itap2 A\\nestcell B\\nestcell{\\*\\nesttableprops\\trowd"
+     "\\cellx2000\\cellx4000\\nestrow}{\\nonesttables FALLBACK\\par}\\pard\\intbl\\itap1 C\\cell\\row}",
+     "A\tB\tC\t\r\n"},
+    {"IndexAndContentsEntries", "{\\rtf1 A{\\xe Index entry}B{\\tc TOC entry}C{\\tcn n}\\par}", "ABC\r\n"},
+    {"EmbeddedObjectShowsItsResult",
+     "{\\rtf1 A{\\object\\objemb{\\*\\objclass Equation.3}{\\*\\objdata 0102}{\\result B}}C\\par}",
+     "ABC\r\n"},
+    {"TextAfterTheDocumentGroup", "{\\rtf1 Hello\\par}World", "Hello\r\n"},
+    {"ColumnBreakEndsTheParagraph", "{\\rtf1 d\\column e\\par}", "d\r\ne\r\n"},
+    {"SymbolFontBytesArePrivateUse", "{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset2 Symbol;}}{\\f1 a\\'b7 }b}",
+     "\uF061\uF0B7 b"},
+    {"OptionalHyphen", "{\\rtf1 hy\\-phen}", "hy\u00ADphen"},
+};
+
+INSTANTIATE_TEST_SUITE_P(WordProcessors, RtfText, testing::ValuesIn(kWordProcessorCases),
+                         [](const testing::TestParamInfo<TTextCase>& aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
+
+TEST(RtfReader, SymbolFontKeepsItsName) {
+    const TRtfDocument doc = ReadRtf("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 x}");
+    EXPECT_EQ(doc.Fonts.at(1).Name, "Symbol");
+    EXPECT_EQ(doc.Fonts.at(1).Charset, 2);
+}
+
 TEST(RtfReader, HostileInputLoadsWhatItCan) {
     const std::string deep =
         "{\\rtf1 " + std::string(100000, '{') + "deep" + std::string(100000, '}') + " end}";
@@ -125,7 +166,7 @@ TEST(RtfReader, HostileInputLoadsWhatItCan) {
 
     EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 abc\\'")), "abc");
     EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 abc\\'4")), "abc");
-    EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 a}}}}b{{")), "ab");
+    EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 a}}}}b{{")), "a");
     EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 \\")), "");
     const std::string longWord = "{\\rtf1 \\" + std::string(10000, 'x') + " y}";
     EXPECT_EQ(RtfPlainText(ReadRtf(longWord)), "y");
@@ -189,6 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"DefaultFontAndPlain", "{\\rtf1\\deff2{\\fonttbl{\\f2 A;}{\\f3 B;}}\\f3 x\\plain y}",
                   "xy"}),
     [](const testing::TestParamInfo<TTextCase>& aInfo) { return std::string(aInfo.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(WordProcessors, RtfRoundTrip, testing::ValuesIn(kWordProcessorCases),
+                         [](const testing::TestParamInfo<TTextCase>& aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 TEST(RtfWriter, EmptyDocumentIsValidRtf) {
     const std::string saved = WriteRtf(ReadRtf(""));

@@ -361,6 +361,16 @@ TEST_F(RichEditTest, Measuring) {
     EXPECT_EQ(free.cy, oneLine);
 }
 
+TEST_F(RichEditTest, OptionalHyphenShowsOnlyWhereTheLineBreaks) {
+    const std::string arial = "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs48 ";
+    fEdit.SetRTFText(arial + "hyphenation}");
+    const int32_t width = fEdit.TextWidth(false);
+    const int32_t oneLine = fEdit.TextHeight(nullptr, 0);
+    fEdit.SetRTFText(arial + "hyphen\\-ation}");
+    EXPECT_EQ(fEdit.TextWidth(false), width);
+    EXPECT_EQ(fEdit.TextHeight(nullptr, width * 3 / 4), 2 * oneLine);
+}
+
 TEST_F(RichEditTest, ZoomSelectionAndFaceNames) {
     EXPECT_EQ(fEdit.GetZoom(), 100);
     fEdit.SetZoom(150);
