@@ -1,3 +1,4 @@
+#include "platform/richedit/RtfCodePages.h"
 #include "platform/richedit/RtfDocument.h"
 
 #include <string_view>
@@ -32,11 +33,16 @@ void UnicodeUnit(std::string& aOut, char32_t aUnit) {
 }
 
 // Text as RTF: printable ASCII as it is (with its three special characters escaped), the rest as \uN
-// with a question mark for readers that have no Unicode.
-void Text(std::string& aOut, std::string_view aText) {
+// with a question mark for readers that have no Unicode. Bytes in a symbol font are glyph numbers,
+// so there everything but spaces is written as \uN.
+void Text(std::string& aOut, std::string_view aText, bool aSymbolFont = false) {
     size_t pos = 0;
     while (pos < aText.size()) {
         const char32_t code = NextCodePoint(aText, pos);
+        if (aSymbolFont && code > 0x20 && code < 0x80) {
+            UnicodeUnit(aOut, code);
+            continue;
+        }
         switch (code) {
         case U'\\':
         case U'{':
@@ -156,7 +162,10 @@ std::string WriteRtf(const TRtfDocument& aDocument) {
         ParagraphFormat(out, paragraph.Format);
         for (const TRtfRun& run : paragraph.Runs) {
             CharacterFormat(out, run.Format);
-            Text(out, run.Text);
+            const auto font = aDocument.Fonts.find(run.Format.Font);
+            Text(out, run.Text,
+                 font != aDocument.Fonts.end() &&
+                     CodePageOfCharset(font->second.Charset, aDocument.CodePage) == kSymbolCodePage);
         }
         if (paragraph.Runs.empty() || !(paragraph.Runs.back().Format == paragraph.MarkFormat))
             CharacterFormat(out, paragraph.MarkFormat);

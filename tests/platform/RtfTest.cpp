@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "{\\rtf1{\\fonttbl{\\f0\\froman\\fcharset238\\fprq2 Times;}{\\f7\\fmodern Courier;}}"
                   "a{\\f7 b{\\b c{\\i d}\\tab e}\\line f}\\{\\}\\\\}",
                   "abcd\te\vf{}\\"},
+        TTextCase{"SymbolFontDefinedAfterItsText", "{\\rtf1 x{\\fonttbl{\\f0\\fcharset2 Symbol;}}y\\{}",
+                  "x\uF079\uF07B"},
         TTextCase{"DefaultFontAndPlain", "{\\rtf1\\deff2{\\fonttbl{\\f2 A;}{\\f3 B;}}\\f3 x\\plain y}",
                   "xy"}),
     [](const testing::TestParamInfo<TTextCase>& aInfo) { return std::string(aInfo.param.Name); });
