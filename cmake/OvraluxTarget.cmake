@@ -23,11 +23,20 @@ function(ov_add_library target)
     ov_target_settings(${target})
 endfunction()
 
-# A GoogleTest executable registered with CTest, one CTest test per GoogleTest case.
+# A GoogleTest executable registered with CTest, one CTest test per GoogleTest case. Unless
+# SEPARATE_ONLY, the whole executable also runs as one process in shuffled order with a few seeds,
+# which catches state that one test leaves behind for another.
 function(ov_add_test target)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+    cmake_parse_arguments(T "SEPARATE_ONLY" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
     add_executable(${target} ${T_SOURCES})
     ov_target_settings(${target})
     target_link_libraries(${target} PRIVATE ${T_LIBRARIES} GTest::gtest GTest::gmock)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+    if(NOT T_SEPARATE_ONLY)
+        foreach(seed 1 2 3)
+            add_test(NAME ${target}.OneProcessShuffled.Seed${seed}
+                     COMMAND ${target} --gtest_shuffle --gtest_random_seed=${seed})
+            set_tests_properties(${target}.OneProcessShuffled.Seed${seed} PROPERTIES LABELS "${T_LABELS};whole")
+        endforeach()
+    endif()
 endfunction()

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -14,13 +15,19 @@ namespace {
 
 // Callers often run several parallel steps back to back, so waiting threads first spin a little
 // (tens of microseconds) before they sleep: waking a sleeping thread costs more than a short step.
+// The spin gives its core away now and then, so that with more threads than cores the thread it
+// waits for can run.
 constexpr int kSpins = 20000;
+constexpr int kPausesPerYield = 256;
 
 template <class TCondition> bool SpinFor(TCondition aCondition) {
-    for (int i = 0; i < kSpins; ++i) {
+    for (int i = 1; i <= kSpins; ++i) {
         if (aCondition())
             return true;
-        _mm_pause();
+        if (i % kPausesPerYield == 0)
+            std::this_thread::yield();
+        else
+            _mm_pause();
     }
     return aCondition();
 }
@@ -37,6 +44,10 @@ public:
             t.join();
     }
 
+    // A call publishes its task, count and generation under fMutex; a worker takes all three together
+    // under the same lock, so a worker that wakes late never mixes one call's count with another's
+    // task. A worker whose index is below the count is one the call waits for, so the call's state
+    // stays in place until that worker has finished; the others only note the generation.
     void Run(int aCount, const std::function<void(int)>& aTask) {
         std::lock_guard caller(fCallerMutex);
         {
@@ -52,20 +63,24 @@ public:
             fGeneration.fetch_add(1, std::memory_order_release);
         }
         fWake.notify_all();
-        Perform(0);
+        Perform(aTask, 0);
         if (!SpinFor([&] { return fPending.load(std::memory_order_acquire) == 0; })) {
             std::unique_lock lock(fMutex);
             fDone.wait(lock, [&] { return fPending.load(std::memory_order_acquire) == 0; });
         }
-        fTask = nullptr;
-        if (fError)
-            std::rethrow_exception(fError);
+        std::exception_ptr error;
+        {
+            std::lock_guard lock(fMutex);
+            error = std::exchange(fError, nullptr);
+        }
+        if (error)
+            std::rethrow_exception(error);
     }
 
 private:
-    void Perform(int aIndex) {
+    void Perform(const std::function<void(int)>& aTask, int aIndex) {
         try {
-            (*fTask)(aIndex);
+            aTask(aIndex);
         } catch (...) {
             std::lock_guard lock(fMutex);
             if (!fError)
@@ -79,16 +94,21 @@ private:
             auto news = [&] {
                 return fGeneration.load(std::memory_order_acquire) != seen;
             };
+            const std::function<void(int)>* task = nullptr;
             if (!SpinFor(news)) {
                 std::unique_lock lock(fMutex);
                 fWake.wait(lock, [&] { return fStopping || news(); });
+            }
+            {
+                std::lock_guard lock(fMutex);
                 if (fStopping)
                     return;
+                seen = fGeneration.load(std::memory_order_relaxed);
+                if (aIndex >= fCount)
+                    continue; // not needed this time
+                task = fTask;
             }
-            seen = fGeneration.load(std::memory_order_acquire);
-            if (aIndex >= fCount)
-                continue; // not needed this time
-            Perform(aIndex);
+            Perform(*task, aIndex);
             if (fPending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 std::lock_guard lock(fMutex); // so that the caller cannot miss the notification
                 fDone.notify_one();

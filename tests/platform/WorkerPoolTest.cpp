@@ -1,5 +1,6 @@
 #include "platform/system/WorkerPool.h"
 
+#include <array>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -46,4 +47,33 @@ TEST(WorkerPool, AnExceptionReachesTheCallerAfterAllTasksFinish) {
             after = 1;
     });
     EXPECT_EQ(after, 1) << "the pool still works";
+}
+
+// Calls with alternating task counts let a worker that was not needed in one call wake during the
+// next: each call's tasks must still run exactly once, and none after the call has returned.
+TEST(WorkerPool, AlternatingCountsRunEachTaskOnceAndNothingAfterReturn) {
+    constexpr int kCalls = 200000;
+    std::array<std::atomic<int>, 4> runs{};
+    std::atomic<int> running{0};
+    int failures = 0;
+    for (int call = 0; call < kCalls && failures < 5; ++call) {
+        const int count = call % 2 == 0 ? 2 : 4;
+        for (auto& r : runs)
+            r.store(0);
+        RunInParallel(count, [&](int i) {
+            ++running;
+            ++runs[i];
+            --running;
+        });
+        const int stillRunning = running.load();
+        bool ok = stillRunning == 0;
+        for (int i = 0; i < 4; ++i)
+            ok = ok && runs[i].load() == (i < count ? 1 : 0);
+        if (!ok) {
+            ++failures;
+            ADD_FAILURE() << "call " << call << " with " << count << " tasks: runs " << runs[0] << ' '
+                          << runs[1] << ' ' << runs[2] << ' ' << runs[3] << ", still running "
+                          << stillRunning;
+        }
+    }
 }
