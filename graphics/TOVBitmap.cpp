@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace ov {
 
@@ -376,10 +377,12 @@ uint8_t* TOVBitmap::ScanLineOtherPlace(int32_t aRow) {
     const int32_t rows = std::min(window, im.fHeight - first);
     const int64_t offset = static_cast<int64_t>(first) * im.fRowLen;
     const int64_t bytes = static_cast<int64_t>(rows) * im.fRowLen;
+    // No window is valid until the new one is in (a failed write-back or read raises).
+    im.fWorkingRows = 0;
     uint8_t* buffer = im.fWorkingMap ? im.fMemMap->Remap(im.fWorkingMap, offset, bytes, fAccess) : nullptr;
     if (!buffer) {
         if (im.fWorkingMap)
-            im.fMemMap->UnMap(im.fWorkingMap);
+            im.fMemMap->UnMap(std::exchange(im.fWorkingMap, nullptr));
         // Sized for a full window, so that the shorter last window reuses it.
         buffer = im.fMemMap->Map(offset, bytes, fAccess, static_cast<int64_t>(window) * im.fRowLen);
     }
@@ -392,8 +395,19 @@ uint8_t* TOVBitmap::ScanLineOtherPlace(int32_t aRow) {
 
 void TOVBitmap::PageOutRows() {
     TImage& im = fImage;
-    if (im.fMemMap)
-        im.fMemMap->UnMapAll();
+    if (im.fMemMap) {
+        try {
+            im.fMemMap->UnMapAll();
+        } catch (...) {
+            ForgetPagedRows();
+            throw;
+        }
+    }
+    ForgetPagedRows();
+}
+
+void TOVBitmap::ForgetPagedRows() {
+    TImage& im = fImage;
     im.fWorkingMap = nullptr;
     im.fWorkingRow = -1;
     im.fWorkingRows = 0;
@@ -421,10 +435,11 @@ bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFill
     return ok;
 }
 
+// The pixels are being given up: rows paged in from a file are dropped with it, not written back.
 void TOVBitmap::ReleaseStorage() {
-    PageOutRows();
     if (fImage.fMemMap)
         fImage.fMemMap->DeAllocate();
+    ForgetPagedRows();
     for (uint8_t* fragment : fImage.fFragments)
         OVFreeFragment(fragment, static_cast<uint64_t>(fImage.fFragmentSize));
     fImage.fFragments.clear();
@@ -673,10 +688,9 @@ uint8_t* TOVBitmap::GetRow(int32_t aRow) {
         return GetScanLine(aRow);
     // A row of its own, valid until FreeRow; the working row goes first.
     if (im.fWorkingMap) {
-        im.fMemMap->UnMap(im.fWorkingMap);
-        im.fWorkingMap = nullptr;
         im.fWorkingRow = -1;
         im.fWorkingRows = 0;
+        im.fMemMap->UnMap(std::exchange(im.fWorkingMap, nullptr));
     }
     uint8_t* row = im.fMemMap->Map(static_cast<int64_t>(StoredRow(aRow)) * im.fRowLen, im.fRowLen, fAccess);
     if (row) {
@@ -692,9 +706,10 @@ void TOVBitmap::FreeRow(int32_t aRow) {
     if (it == im.fScanlinesToUnMapRow.end())
         return;
     const auto index = it - im.fScanlinesToUnMapRow.begin();
-    im.fMemMap->UnMap(im.fScanlinesToUnMapPtr[index]);
+    uint8_t* row = im.fScanlinesToUnMapPtr[index];
     im.fScanlinesToUnMapPtr.erase(im.fScanlinesToUnMapPtr.begin() + index);
     im.fScanlinesToUnMapRow.erase(it);
+    im.fMemMap->UnMap(row);
 }
 
 uint8_t* TOVBitmap::GetSegment(int32_t aRow, int32_t aCol, int32_t) {

@@ -297,7 +297,8 @@ public:
     // ---- Resampling ------------------------------------------------------------------------------------
     // To aNewWidth × aNewHeight: −1 is proportional to the other side, 0 unchanged, other negatives
     // their absolute value, every side at least 1. aMaintainAspectRatio fits the image into a positive
-    // size; aShrinkOnly changes it only when both sides get smaller.
+    // size; aShrinkOnly changes it only when both sides get smaller. A size that cannot be allocated
+    // raises "Bitmap is unavailable" and leaves the image as it was. ov16g stays ov16g.
     void Resample(int32_t aNewWidth, int32_t aNewHeight,
                   TResampleFilter aFilterType = TResampleFilter::rfFastLinear,
                   bool aMaintainAspectRatio = false, bool aShrinkOnly = false);
@@ -496,8 +497,10 @@ private:
     bool AllocateTBitmap(uint64_t aSize);
     void ShapeTBitmap();
     void PushPaletteToTBitmap();
-    // Writes back and releases every paged-in row of a file-backed bitmap.
+    // Writes back and releases every paged-in row of a file-backed bitmap; raises "Write Error" when
+    // the file does not take them.
     void PageOutRows();
+    void ForgetPagedRows();
     void FlipStoredRows();
     void ReleaseStorage();
     void UpdateRowAddressing();

@@ -1,5 +1,6 @@
 #include "graphics/TOVFileBuffer.h"
 
+#include "graphics/EOVException.h"
 #include "graphics/OVMemoryBlock.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Exceptions.h"
@@ -34,7 +35,7 @@ bool TOVFileBuffer::AllocateFile(int64_t aSize) {
             if (result == TTempFileResult::Failed)
                 throw EInOutError("Unable to create " + fFileName);
         }
-        if (!SetFileLength(fHandle, aSize))
+        if (!ReserveFileLength(fHandle, aSize))
             throw EInOutError("Unable to create " + fFileName);
     } catch (const EInOutError&) {
         CloseFile(fHandle);
@@ -46,7 +47,10 @@ bool TOVFileBuffer::AllocateFile(int64_t aSize) {
 }
 
 void TOVFileBuffer::DeAllocate() {
-    UnMapAll();
+    // The file goes away with its handle: what is paged in is dropped, not written back.
+    for (TMapping& m : fMapped)
+        OVFreeBlock(m.Block);
+    fMapped.clear();
     CloseFile(fHandle);
     fHandle = -1;
     fSize = 0;
@@ -60,16 +64,17 @@ uint8_t* TOVFileBuffer::Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAcces
     uint8_t* buffer = OVAlignedStart(block);
     if (aAccess.Contains(ovdRead) && !ReadFileAt(fHandle, buffer, aSize, aOffset)) {
         OVFreeBlock(block);
-        return nullptr;
+        RaiseOV(TOVMessage::ovmReadError);
     }
     fMapped.push_back({aOffset, aSize, capacity, block, aAccess});
     return buffer;
 }
 
-void TOVFileBuffer::Release(TMapping& aMapping) {
-    if (aMapping.Access.Contains(ovdWrite))
-        WriteFileAt(fHandle, OVAlignedStart(aMapping.Block), aMapping.Size, aMapping.Offset);
+bool TOVFileBuffer::Release(TMapping& aMapping) {
+    const bool written = !aMapping.Access.Contains(ovdWrite) ||
+                         WriteFileAt(fHandle, OVAlignedStart(aMapping.Block), aMapping.Size, aMapping.Offset);
     OVFreeBlock(aMapping.Block);
+    return written;
 }
 
 void TOVFileBuffer::UnMap(uint8_t* aBuffer) {
@@ -77,8 +82,10 @@ void TOVFileBuffer::UnMap(uint8_t* aBuffer) {
                            [aBuffer](const TMapping& m) { return OVAlignedStart(m.Block) == aBuffer; });
     if (it == fMapped.end())
         return;
-    Release(*it);
+    const bool written = Release(*it);
     fMapped.erase(it);
+    if (!written)
+        RaiseOV(TOVMessage::ovmWriteError);
 }
 
 uint8_t* TOVFileBuffer::Remap(uint8_t* aBuffer, int64_t aOffset, int64_t aSize, TOVDataAccess aAccess) {
@@ -86,20 +93,25 @@ uint8_t* TOVFileBuffer::Remap(uint8_t* aBuffer, int64_t aOffset, int64_t aSize, 
                            [aBuffer](const TMapping& m) { return OVAlignedStart(m.Block) == aBuffer; });
     if (it == fMapped.end() || aSize > it->Capacity)
         return nullptr;
-    if (it->Access.Contains(ovdWrite))
-        WriteFileAt(fHandle, aBuffer, it->Size, it->Offset);
+    if (it->Access.Contains(ovdWrite) && !WriteFileAt(fHandle, aBuffer, it->Size, it->Offset))
+        RaiseOV(TOVMessage::ovmWriteError);
     it->Offset = aOffset;
     it->Size = aSize;
     it->Access = aAccess;
-    if (aAccess.Contains(ovdRead))
-        ReadFileAt(fHandle, aBuffer, aSize, aOffset);
+    if (aAccess.Contains(ovdRead) && !ReadFileAt(fHandle, aBuffer, aSize, aOffset)) {
+        it->Access = {}; // nothing valid to write back
+        RaiseOV(TOVMessage::ovmReadError);
+    }
     return aBuffer;
 }
 
 void TOVFileBuffer::UnMapAll() {
+    bool written = true;
     for (TMapping& m : fMapped)
-        Release(m);
+        written = Release(m) && written;
     fMapped.clear();
+    if (!written)
+        RaiseOV(TOVMessage::ovmWriteError);
 }
 
 bool TOVFileBuffer::CopyTo(TOVFileBuffer& aDest) const {

@@ -19,7 +19,8 @@ public:
     TOVFileBuffer& operator=(const TOVFileBuffer&) = delete;
 
     // Creates the file (TempPath or the system's directory, Descriptor, '-', eight hexadecimal digits,
-    // ".tmp"; new digits while the name is taken) and sizes it. False when it cannot be created.
+    // ".tmp"; new digits while the name is taken) and reserves its space on the disk. False when it
+    // cannot be created or the disk cannot hold it.
     bool AllocateFile(int64_t aSize);
     // Pages everything out and closes the file.
     void DeAllocate();
@@ -28,7 +29,9 @@ public:
     int64_t GetSize() const { return fSize; }
 
     // A buffer holding aSize bytes at aOffset: read from the file when aAccess has ovdRead; written
-    // back by UnMap when it has ovdWrite.
+    // back by UnMap, Remap and UnMapAll when it has ovdWrite. A failed read raises "Read Error" and a
+    // failed write-back "Write Error" (after the buffers are freed), so no row is lost silently.
+    // DeAllocate drops what is paged in.
     // aCapacity (at least aSize) sizes the buffer for later Remaps.
     uint8_t* Map(int64_t aOffset, int64_t aSize, TOVDataAccess aAccess, int64_t aCapacity = 0);
     void UnMap(uint8_t* aBuffer);
@@ -50,7 +53,8 @@ private:
         uint8_t* Block; // from OVAllocateRowBuffer; the buffer is its aligned start
         TOVDataAccess Access;
     };
-    void Release(TMapping& aMapping);
+    // Writes the buffer back as its access allows and frees it; false when the write failed.
+    bool Release(TMapping& aMapping);
 
     std::string fDescriptor;
     std::string fFileName;

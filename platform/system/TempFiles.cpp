@@ -58,8 +58,8 @@ bool WriteFileAt(int aHandle, const void* aBuffer, int64_t aCount, int64_t aOffs
         [aHandle](const uint8_t* p, size_t n, int64_t o) { return ::pwrite(aHandle, p, n, o); });
 }
 
-bool SetFileLength(int aHandle, int64_t aSize) {
-    return ::ftruncate(aHandle, aSize) == 0;
+bool ReserveFileLength(int aHandle, int64_t aSize) {
+    return aSize >= 0 && ::posix_fallocate(aHandle, 0, aSize) == 0;
 }
 
 void CloseFile(int aHandle) {

@@ -17,7 +17,9 @@ TTempFileResult CreateTemporaryFile(const std::string& aFileName, int& aHandle);
 // Whole-count positional I/O on such a handle; false when the count could not be moved.
 bool ReadFileAt(int aHandle, void* aBuffer, int64_t aCount, int64_t aOffset);
 bool WriteFileAt(int aHandle, const void* aBuffer, int64_t aCount, int64_t aOffset);
-bool SetFileLength(int aHandle, int64_t aSize);
+// Sizes the file and reserves its blocks on the disk, so that later writes inside it cannot fail for
+// lack of space; false when the disk cannot hold it.
+bool ReserveFileLength(int aHandle, int64_t aSize);
 void CloseFile(int aHandle);
 
 } // namespace ov

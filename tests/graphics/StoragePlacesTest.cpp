@@ -7,6 +7,7 @@
 #include "platform/rtl/Random.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,7 +75,83 @@ int64_t ResidentPeakBytes() {
     return -1;
 }
 
+// A limit on the size of the files this process writes, as a nearly full disk would set one: writes
+// beyond it fail (SIGXFSZ ignored) instead of ending the process. Restored when it goes.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t aBytes) {
+        ::getrlimit(RLIMIT_FSIZE, &fWas);
+        fHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = fWas;
+        limit.rlim_cur = aBytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &fWas);
+        std::signal(SIGXFSZ, fHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit fWas{};
+    void (*fHandler)(int) = nullptr;
+};
+
 } // namespace
+
+// A file the disk cannot hold is never taken: the image goes to memory as when the file cannot be
+// created, or the allocation fails when memory cannot take it either.
+TEST_F(Storage, AFileTheDiskCannotHoldIsNotTaken) {
+    OVGlobalSettings().SetDefMinFileSize(0);
+    const TFileSizeLimit limit(20 << 20);
+    TOVBitmap b;
+    ASSERT_TRUE(b.Allocate(5000, 7000, ov24RGB)); // 105 MB
+    EXPECT_EQ(b.GetLocation(), ovMemory);
+    for (int32_t y = 0; y < 7000; ++y)
+        std::memset(b.GetScanLine(y), y % 251, 15000);
+    for (int32_t y = 0; y < 7000; ++y)
+        ASSERT_EQ(b.GetScanLine(y)[14999], y % 251) << y;
+
+    OVSetBlockLimitForTesting(1 << 20);
+    TOVBitmap none;
+    EXPECT_FALSE(none.Allocate(5000, 7000, ov24RGB));
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(FilesInDir(), 0);
+}
+
+// On a real small file system (a 20 MiB tmpfs, where a file of any length can be made sparse), the
+// space is reserved when the image is allocated, so a 105 MB image does not go there.
+TEST_F(Storage, ASmallFileSystemDoesNotTakeALargeImage) {
+    const std::filesystem::path small = fDir / "small";
+    std::filesystem::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=20m") != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    OVGlobalSettings().SetTempPath(small.string() + "/");
+    OVGlobalSettings().SetDefMinFileSize(0);
+    {
+        TOVBitmap b(5000, 7000, ov24RGB);
+        EXPECT_EQ(b.GetLocation(), ovMemory);
+        TOVBitmap fits(1000, 1000, ov24RGB);
+        EXPECT_EQ(fits.GetLocation(), ovFile);
+    }
+    EXPECT_EQ(::umount(small.c_str()), 0);
+}
+
+// Rows the file does not take raise "Write Error" when they are written back; none is dropped silently.
+TEST_F(Storage, AFailedWriteBackRaisesWriteError) {
+    OVGlobalSettings().SetDefMinFileSize(0);
+    TOVBitmap b(5000, 7000, ov24RGB);
+    ASSERT_EQ(b.GetLocation(), ovFile);
+    const TFileSizeLimit limit(20 << 20);
+    try {
+        for (int32_t y = 0; y < 7000; ++y)
+            std::memset(b.GetScanLine(y), 7, 15000);
+        ADD_FAILURE() << "rows beyond 20 MiB were dropped without an error";
+    } catch (const EOVException& e) {
+        EXPECT_STREQ(e.what(), "Write Error");
+    }
+}
 
 TEST_F(Storage, ImagesUpToTheThresholdStayInMemoryAndLargerOnesGoToAFile) {
     // 12 x 4 ov8g: 12-byte rows, 48 bytes.
