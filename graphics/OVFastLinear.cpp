@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <immintrin.h>
+#include <limits>
 #include <vector>
 
 namespace ov {
@@ -23,16 +24,24 @@ uint8_t ClampByte(int32_t aValue) {
 
 } // namespace
 
-void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest) {
+namespace {
+
+// The rules computed literally on samples of TSample (one channel, or three of ov24RGB), with sums in
+// TSum.
+template <class TSample, class TSum> void FastLinearLiteral(TOVBitmap& aSource, TOVBitmap& aDest) {
+    static constexpr TSum kMax = std::numeric_limits<TSample>::max();
+    auto clamp = [](TSum aValue) {
+        return static_cast<TSample>(std::clamp<TSum>(aValue, 0, kMax));
+    };
     const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
     const int32_t W = aDest.GetWidth(), H = aDest.GetHeight();
     const double a = static_cast<double>(W) / w, b = static_cast<double>(H) / h;
-    const int32_t n = aSource.GetPixelFormat() == ov8g ? 1 : 3;
+    const int32_t n = aSource.GetPixelFormat() == ov24RGB ? 3 : 1;
     // Horizontal, row by row, into integers per channel.
-    std::vector<int32_t> work(static_cast<size_t>(W) * h * n);
+    std::vector<TSum> work(static_cast<size_t>(W) * h * n);
     for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* row = aSource.GetScanLine(y);
-        int32_t* out = work.data() + static_cast<size_t>(y) * W * n;
+        const auto* row = reinterpret_cast<const TSample*>(aSource.GetScanLine(y));
+        TSum* out = work.data() + static_cast<size_t>(y) * W * n;
         for (int32_t i = 0; i < W; ++i) {
             if (a > 1) {
                 const double p = i / a;
@@ -40,15 +49,15 @@ void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest) {
                 const int32_t right = std::min(left + 1, w - 1);
                 const double f = p - left;
                 for (int c = 0; c < n; ++c) {
-                    const int32_t l = row[left * n + c], r = row[right * n + c];
-                    out[i * n + c] = static_cast<int32_t>(Round(l + f * (r - l)));
+                    const TSum l = row[left * n + c], r = row[right * n + c];
+                    out[i * n + c] = static_cast<TSum>(Round(l + f * (r - l)));
                 }
             } else {
                 const int32_t first = std::min(static_cast<int32_t>(Round(i / a)), w - 1);
                 const int32_t last =
                     std::clamp(static_cast<int32_t>(Round(std::min(i + 1, W - 1) / a + 1e-10)), first, w - 1);
                 for (int c = 0; c < n; ++c) {
-                    int32_t sum = 0;
+                    TSum sum = 0;
                     for (int32_t j = first; j <= last; ++j)
                         sum += row[j * n + c];
                     out[i * n + c] = sum / (last - first + 1);
@@ -59,28 +68,37 @@ void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest) {
     // Vertical.
     const size_t bytes = static_cast<size_t>(W) * n;
     for (int32_t y = 0; y < H; ++y) {
-        uint8_t* out = aDest.GetScanLine(y);
+        auto* out = reinterpret_cast<TSample*>(aDest.GetScanLine(y));
         if (b > 1) {
             const double p = y / b;
             const int32_t top = std::min(static_cast<int32_t>(Trunc(p)), h - 1);
             const int32_t bottom = top + 1 < h ? top + 1 : top;
             const double f = p - top;
-            const int32_t* t = work.data() + static_cast<size_t>(top) * bytes;
-            const int32_t* u = work.data() + static_cast<size_t>(bottom) * bytes;
+            const TSum* t = work.data() + static_cast<size_t>(top) * bytes;
+            const TSum* u = work.data() + static_cast<size_t>(bottom) * bytes;
             for (size_t x = 0; x < bytes; ++x)
-                out[x] = ClampByte(static_cast<int32_t>(Round(t[x] + f * (u[x] - t[x]))));
+                out[x] = clamp(static_cast<TSum>(Round(t[x] + f * (u[x] - t[x]))));
         } else {
             const int32_t first = std::min(static_cast<int32_t>(Round(y / b)), h - 1);
             const int32_t last =
                 std::clamp(static_cast<int32_t>(Round(std::min(y + 1, H - 1) / b)), first, h - 1);
             for (size_t x = 0; x < bytes; ++x) {
-                int32_t sum = 0;
+                TSum sum = 0;
                 for (int32_t r = first; r <= last; ++r)
                     sum += work[static_cast<size_t>(r) * bytes + x];
-                out[x] = ClampByte(sum / (last - first + 1));
+                out[x] = clamp(sum / (last - first + 1));
             }
         }
     }
+}
+
+} // namespace
+
+void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest) {
+    if (aSource.GetPixelFormat() == ov16g)
+        FastLinearLiteral<uint16_t, int64_t>(aSource, aDest);
+    else
+        FastLinearLiteral<uint8_t, int32_t>(aSource, aDest);
 }
 
 namespace {

@@ -33,12 +33,17 @@ void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins) {
     const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
     const int32_t W = aDest.GetWidth(), H = aDest.GetHeight();
     const bool oneBit = aSource.GetPixelFormat() == TOVPixelFormat::ov1g;
+    const bool words = aSource.GetPixelFormat() == TOVPixelFormat::ov16g;
     const int32_t channels = aSource.GetPixelFormat() == TOVPixelFormat::ov24RGB ? 3 : 1;
     // Per source pixel: does it have the winning colour (every channel above 128 for white, every one
-    // below for black)?
+    // below for black; 16-bit samples by their high byte, as they convert to 8 bits)?
     auto wins = [&](const uint8_t* aRow, int32_t x) {
         if (oneBit)
             return ((aRow[x >> 3] & (0x80 >> (x & 7))) != 0) == aWhiteWins;
+        if (words) {
+            const int v = reinterpret_cast<const uint16_t*>(aRow)[x] >> 8;
+            return aWhiteWins ? v > 128 : v < 128;
+        }
         const uint8_t* p = aRow + static_cast<size_t>(x) * channels;
         return std::all_of(p, p + channels, [&](uint8_t v) { return aWhiteWins ? v > 128 : v < 128; });
     };
@@ -63,6 +68,8 @@ void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins) {
             if (outOneBit) {
                 if (white)
                     out[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+            } else if (words) {
+                reinterpret_cast<uint16_t*>(out)[x] = white ? 65535 : 0;
             } else {
                 std::fill_n(out + static_cast<size_t>(x) * outChannels, outChannels, white ? 255 : 0);
             }

@@ -138,10 +138,21 @@ void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter)
             aFilter = rfFastLinear;
     }
     const bool project = aFilter == rfProjectBW || aFilter == rfProjectWB;
-    // One byte into one byte (alpha channels) stays single-channel; everything else goes through ov24RGB.
+    // Gray into the same gray (alpha channels among them) stays single-channel; everything else goes
+    // through ov24RGB.
+    const TOVPixelFormat format = aSource.GetPixelFormat();
+    if (format == ov16g && aDest.GetPixelFormat() == ov16g) {
+        if (project)
+            OVProject(aSource, aDest, aFilter == rfProjectWB);
+        else if (aFilter == rfFastLinear)
+            OVResampleFastLinearReference(aSource, aDest);
+        else
+            OVResampleConvolution16(aSource, aDest, aFilter);
+        return;
+    }
     TOVBitmap converted;
     TOVBitmap* source = &aSource;
-    if (!(aSource.GetPixelFormat() == ov8g && aDest.GetPixelFormat() == ov8g)) {
+    if (!(format == ov8g && aDest.GetPixelFormat() == ov8g)) {
         if (aSource.GetPixelFormat() != ov24RGB) {
             CopyAs24(aSource, converted);
             source = &converted;

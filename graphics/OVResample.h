@@ -16,19 +16,23 @@ class TOVBitmap;
 void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter,
                            int32_t aThreads = 0, bool aVector = true);
 
+// aSource resampled into the allocated aDest, both ov16g, with a convolution filter: the weights and
+// rounding of the 8-bit passes with sums wide enough for 16-bit samples.
+void OVResampleConvolution16(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter);
+
 // The threads for resampling aSource: one for a file-backed source or one below ImageProcThreadsMinSize
 // pixels, else the smaller of ImageProcMaxThreads and the processor cores.
 int32_t OVResampleThreads(const TOVBitmap& aSource);
 
 // rfFastLinear on ov24RGB (or ov8g into ov8g): linear interpolation along an enlarged axis, a box
 // average along a shrunk one (through the convolution passes, AVX2 where allowed). The reference
-// computes the rules literally.
+// computes the rules literally, and is the path of ov16g into ov16g.
 void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest, bool aVector = true);
 void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest);
 
 // rfProjectWB (aWhiteWins) or rfProjectBW from an ov1g, ov8g or ov24RGB source into an ov1g, ov8g or
-// ov24RGB destination: every destination pixel has the losing colour unless a source pixel it covers
-// has the winning one.
+// ov24RGB destination, or ov16g into ov16g: every destination pixel has the losing colour unless a
+// source pixel it covers has the winning one.
 void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins);
 
 // The dedicated rfBilinear / rfBicubic scaler, for an image keeping one of the formats it serves

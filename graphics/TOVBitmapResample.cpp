@@ -1,8 +1,10 @@
+#include "graphics/EOVException.h"
 #include "graphics/OVResample.h"
 #include "graphics/TOVBitmap.h"
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace ov {
@@ -12,8 +14,8 @@ namespace {
 // The target size rules: 0 keeps a side, −1 follows the other side's proportion (width first),
 // other negatives count as their absolute value, and nothing ends below 1.
 void NormaliseTargetSize(int32_t aWidth, int32_t aHeight, int32_t& aNewWidth, int32_t& aNewHeight) {
-    auto plain = [](int32_t aValue, int32_t aCurrent) {
-        return aValue == 0 ? aCurrent : aValue < -1 ? -aValue : aValue;
+    auto plain = [](int32_t aValue, int32_t aCurrent) -> int64_t {
+        return aValue == 0 ? aCurrent : aValue < -1 ? -static_cast<int64_t>(aValue) : aValue;
     };
     int64_t w = plain(aNewWidth, aWidth), h = plain(aNewHeight, aHeight);
     if (w == -1)
@@ -44,8 +46,17 @@ void TOVBitmap::Resample(int32_t aNewWidth, int32_t aNewHeight, TResampleFilter 
     }
     if ((aNewWidth == w && aNewHeight == h) || (aShrinkOnly && (aNewWidth >= w || aNewHeight >= h)))
         return;
+    // The image is replaced only once the new one is complete: a size that cannot be had leaves it.
     TOVBitmap resized(aNewWidth, aNewHeight, GetPixelFormat());
-    OVResampleInto(*this, resized, aFilterType);
+    if (resized.IsEmpty())
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
+    try {
+        OVResampleInto(*this, resized, aFilterType);
+    } catch (const std::bad_alloc&) {
+        RaiseOV(TOVMessage::ovmBitmapUnavailable); // the working rows did not fit
+    }
+    if (!resized.IsSize(aNewWidth, aNewHeight))
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
     std::swap(fImage, resized.fImage); // the old image goes with the temporary; listeners stay here
     Changed();
 }

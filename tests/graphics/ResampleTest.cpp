@@ -1,10 +1,12 @@
 // The whole-image resampler: target sizes, contributor weights, the filters' invariants and the
 // routing of formats and alpha.
 
+#include "graphics/EOVException.h"
 #include "graphics/OVResample.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 
+#include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -443,4 +445,101 @@ TEST(Resample, BilinearAndBicubicKeepTheFormat) {
     edge.Resample(16, 1, rfBicubic);
     EXPECT_EQ(edge.GetScanLine(0)[0], 0);
     EXPECT_EQ(edge.GetScanLine(0)[15], 255);
+}
+
+// 16-bit gray keeps its format and its 16-bit values under every filter.
+TEST(Resample, SixteenBitGrayStaysSixteenBitUnderEveryFilter) {
+    auto word = [](TOVBitmap& b, int32_t x, int32_t y) {
+        return reinterpret_cast<const uint16_t*>(b.GetScanLine(y))[x];
+    };
+    for (int f = static_cast<int>(rfNone); f <= static_cast<int>(rfWICCubicHQ); ++f) {
+        const auto filter = static_cast<TResampleFilter>(f);
+        const bool projection = filter == rfProjectBW || filter == rfProjectWB;
+        for (auto [w, h] : {std::pair{7, 5}, std::pair{3, 2}}) {
+            TOVBitmap b(4, 3, ov16g);
+            for (int32_t y = 0; y < 3; ++y)
+                for (int32_t x = 0; x < 4; ++x)
+                    reinterpret_cast<uint16_t*>(b.GetScanLine(y))[x] = 0x1234;
+            b.Resample(w, h, filter);
+            ASSERT_EQ(b.GetPixelFormat(), ov16g) << "filter " << f;
+            ASSERT_TRUE(b.IsSize(w, h)) << "filter " << f;
+            // High byte 0x12 is dark: the projections draw black.
+            const uint16_t expected = projection ? 0 : 0x1234;
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    ASSERT_EQ(word(b, x, y), expected) << "filter " << f << " at " << x << ", " << y;
+        }
+        if (projection)
+            continue;
+        // A ramp far above 8 bits keeps its order, enlarged and shrunk.
+        for (int32_t w : {53, 9}) {
+            TOVBitmap ramp(20, 2, ov16g);
+            for (int32_t y = 0; y < 2; ++y)
+                for (int32_t x = 0; x < 20; ++x)
+                    reinterpret_cast<uint16_t*>(ramp.GetScanLine(y))[x] =
+                        static_cast<uint16_t>(3000 * x + 500);
+            ramp.Resample(w, 2, filter);
+            ASSERT_EQ(ramp.GetPixelFormat(), ov16g);
+            EXPECT_GT(word(ramp, w - 1, 0), 255 * 100) << "filter " << f;
+            for (int32_t x = 1; x < w; ++x)
+                ASSERT_LE(word(ramp, x - 1, 1), word(ramp, x, 1))
+                    << "filter " << f << ", width " << w << ", x " << x;
+        }
+    }
+}
+
+TEST(Resample, ProjectionsOfSixteenBitGrayUseTheHighByte) {
+    TOVBitmap b(4, 4, ov16g);
+    for (int32_t y = 0; y < 4; ++y)
+        std::memset(b.GetScanLine(y), 0, 8);
+    reinterpret_cast<uint16_t*>(b.GetScanLine(1))[2] = 0x8100; // high byte 129: white
+    TOVBitmap white(&b);
+    white.Resample(2, 2, rfProjectWB);
+    ASSERT_EQ(white.GetPixelFormat(), ov16g);
+    const auto at = [](TOVBitmap& aBitmap, int32_t x, int32_t y) {
+        return reinterpret_cast<const uint16_t*>(aBitmap.GetScanLine(y))[x];
+    };
+    int whitePixels = 0;
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 2; ++x) {
+            EXPECT_TRUE(at(white, x, y) == 0 || at(white, x, y) == 65535);
+            whitePixels += at(white, x, y) == 65535;
+        }
+    EXPECT_EQ(whitePixels, 1);
+    reinterpret_cast<uint16_t*>(b.GetScanLine(1))[2] = 0x8000; // high byte 128: not white
+    b.Resample(2, 2, rfProjectWB);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            EXPECT_EQ(at(b, x, y), 0);
+}
+
+// A target that cannot be allocated leaves the picture as it was and says so.
+TEST(Resample, AFailedResampleKeepsTheImage) {
+    TOVGlobalSettings& settings = OVGlobalSettings();
+    TOVBitmap b(5, 4, ov24RGB);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 5; ++x)
+            b.SetPixels(x, y, CreateRGB(static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 50), 9));
+    TOVBitmap before(&b);
+    auto unchanged = [&] {
+        ASSERT_TRUE(b.IsSize(5, 4, ov24RGB));
+        for (int32_t y = 0; y < 4; ++y)
+            ASSERT_EQ(std::memcmp(b.GetScanLine(y), before.GetScanLine(y), 15), 0) << y;
+    };
+    // Neither a file (its folder is missing) nor memory can hold these targets.
+    const bool onDisk = settings.GetAutoLocateOnDisk();
+    settings.SetAutoLocateOnDisk(false);
+    settings.SetTempPath("/nonexistent-ovralux-folder/");
+    for (auto [w, h] :
+         {std::pair{INT32_MIN, 4}, std::pair{5, INT32_MAX}, std::pair{-2147483647, -2147483647}}) {
+        try {
+            b.Resample(w, h, rfTriangle);
+            ADD_FAILURE() << "no error for " << w << " x " << h;
+        } catch (const EOVException& e) {
+            EXPECT_STREQ(e.what(), "Bitmap is unavailable");
+        }
+        unchanged();
+    }
+    settings.SetTempPath("");
+    settings.SetAutoLocateOnDisk(onDisk);
 }
