@@ -195,7 +195,8 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
         return;
     }
 
-    // The coordinate tables (reused when the caller kept them), trimmed to the source.
+    // The coordinate tables (reused when the caller kept them); entries beyond the source are clamped to
+    // its last column or row.
     if (aXLUT.empty()) {
         for (int32_t x = painted.Left; x < painted.Right; ++x)
             aXLUT.push_back(
@@ -335,12 +336,17 @@ void TOVBitmap::RenderToTOVBitmapEx(TOVBitmap* aDest, int32_t aXDst, int32_t aYD
                       aEnableAlpha, false, aTransparency, aFilter, true, aOp, aOpacity);
 }
 
+// aSrcRect's fields are x, y, width and height here, not its corners.
 void TOVBitmap::DrawToTOVBitmap(TOVBitmap* aDest, int32_t aXDest, int32_t aYDest, const TRect& aSrcRect) {
-    const TRect r = IntersectRect(aSrcRect, Rect(0, 0, GetWidth(), GetHeight()));
-    if (r.IsEmpty())
+    const int64_t left = std::max<int64_t>(aSrcRect.Left, 0), top = std::max<int64_t>(aSrcRect.Top, 0);
+    const int64_t right = std::min<int64_t>(int64_t{aSrcRect.Left} + aSrcRect.Right, GetWidth());
+    const int64_t bottom = std::min<int64_t>(int64_t{aSrcRect.Top} + aSrcRect.Bottom, GetHeight());
+    if (right <= left || bottom <= top)
         return;
-    RenderToTOVBitmapEx(aDest, aXDest, aYDest, r.Width(), r.Height(), r.Left, r.Top, r.Width(), r.Height(),
-                        true, 255, TResampleFilter::rfNone, ovlNormal, 1.0);
+    const auto x = static_cast<int32_t>(left), y = static_cast<int32_t>(top);
+    const auto width = static_cast<int32_t>(right - left), height = static_cast<int32_t>(bottom - top);
+    RenderToTOVBitmapEx(aDest, aXDest, aYDest, width, height, x, y, width, height, true, 255,
+                        TResampleFilter::rfNone, ovlNormal, 1.0);
 }
 
 void TOVBitmap::DrawToTOVBitmap(TOVBitmap* aDest, const TRect& aDestRect, const TRect& aSrcRect,

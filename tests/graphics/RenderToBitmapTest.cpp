@@ -51,6 +51,33 @@ TEST(RenderToBitmap, TheDestinationMustBe24Bit) {
     }
 }
 
+// The source rectangle's fields are x, y, width and height, cut to the image.
+TEST(RenderToBitmap, DrawToTakesTheSourceRectangleAsPositionAndSize) {
+    TOVBitmap source(6, 4, ov24RGB);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            source.SetPixels(x, y, CreateRGB(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 90));
+    struct TCase {
+        TRect Src;
+        int32_t X, Y, Width, Height; // the part of the source expected at (1, 1)
+    };
+    for (const TCase& c : {TCase{TRect{2, 1, 3, 2}, 2, 1, 3, 2}, TCase{TRect{1, 0, 5, 4}, 1, 0, 5, 4},
+                           TCase{TRect{3, 2, 2, 1}, 3, 2, 2, 1}, TCase{TRect{4, 3, 9, 9}, 4, 3, 2, 1}}) {
+        TOVBitmap dest(8, 6, clBlack, 255);
+        source.DrawToTOVBitmap(&dest, 1, 1, c.Src);
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 8; ++x) {
+                const bool inside = x >= 1 && x < 1 + c.Width && y >= 1 && y < 1 + c.Height;
+                const TRGB expected = inside ? CreateRGB(static_cast<uint8_t>(c.X + x - 1),
+                                                         static_cast<uint8_t>(c.Y + y - 1), 90)
+                                             : kBlack;
+                ASSERT_EQ(dest.GetPixels(x, y), expected)
+                    << c.Src.Left << ',' << c.Src.Top << ',' << c.Src.Right << ',' << c.Src.Bottom << " at "
+                    << x << ", " << y;
+            }
+    }
+}
+
 TEST(RenderToBitmap, OneToOneCopiesAndBlendEdgeCases) {
     TOVBitmap source(4, 3, ov24RGB);
     FillNumbered(source);
