@@ -169,6 +169,13 @@ bool TOVBitmap::LoadRawFromBufferOrStream(const uint8_t* aBuffer, size_t aBuffer
         if (aBytes > in.Left())
             throw EReadError("Stream read error");
     };
+    // aRows rows of aRowLen bytes and one byte more, multiplied without overflow: declared sizes
+    // may be anything.
+    auto needRows = [&](int64_t aRowLen, int64_t aRows) {
+        int64_t bytes = 0;
+        if (__builtin_mul_overflow(aRowLen, aRows, &bytes) || bytes >= in.Left())
+            throw EReadError("Stream read error");
+    };
     const auto paletteCount = in.Get<int32_t>();
     if (paletteCount < 0 || paletteCount > 256)
         Corrupt();
@@ -198,7 +205,7 @@ bool TOVBitmap::LoadRawFromBufferOrStream(const uint8_t* aBuffer, size_t aBuffer
     const auto pixelFormat = static_cast<TOVPixelFormat>(format);
     const int64_t rowLen = RowLength(width, BitsPerPixel(pixelFormat), alignment);
     // The rows, the alpha flag and (at least) nothing else must fit in what is left.
-    need(rowLen * height + 1);
+    needRows(rowLen, height);
 
     SetBitAlignment(alignment);
     if (width > 0 && height > 0 && pixelFormat != TOVPixelFormat::ovNull) {
@@ -230,7 +237,7 @@ bool TOVBitmap::LoadRawFromBufferOrStream(const uint8_t* aBuffer, size_t aBuffer
         Corrupt();
     if (hasAlpha) {
         const int64_t alphaRowLen = RowLength(width, 8, 32);
-        need(alphaRowLen * height + 1);
+        needRows(alphaRowLen, height);
         // An image without pixels reads the alpha rows but keeps no channel.
         auto alpha =
             IsEmpty() ? nullptr : CreateAsAlphaChannel(GetWidth(), GetHeight(), TOVLocation::ovMemory);

@@ -239,6 +239,15 @@ TEST(RawRecord, DamagedRecordsRaiseBeforeAllocating) {
         << "40 GB of rows in a 135-byte record";
     EXPECT_TRUE(b.IsEmpty());
 
+    // Sizes whose product leaves 64 bits are a short read too, never an overflow.
+    for (int32_t alignment : {8, 32, 1024}) {
+        std::vector<uint8_t> endless = Header(2147483647, 2147483647, ov48RGB).Data();
+        std::memcpy(endless.data() + endless.size() - 4, &alignment, 4);
+        endless.resize(endless.size() + 64);
+        EXPECT_THROW(b.LoadRawFromBufferOrStream(endless.data(), endless.size(), nullptr), EReadError)
+            << alignment;
+    }
+
     ExpectCorrupt(Header(-1, 2, ov8g).Zeros(16).Data(), "negative width");
     ExpectCorrupt(Header(1, 1, static_cast<TOVPixelFormat>(11)).Zeros(16).Data(), "format beyond the last");
     std::vector<uint8_t> palette = Header(1, 1, ov8g).Zeros(16).Data();
