@@ -15,5 +15,13 @@ cmake --build "$build"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOV_BUILD_TESTS=OFF \
     -DOV_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build/release"
-cd "$build"
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+(cd "$build" && ctest --output-on-failure --timeout 600 -j "$(nproc)")
+
+# The threaded code once more under ThreadSanitizer: the worker pool and the resampling and rotation
+# that run on it.
+tsan="$root/build/tsan"
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOV_SANITIZE=thread -DOV_BUILD_TESTS=ON >/dev/null
+cmake --build "$tsan" --target ov_platform_tests ov_graphics_tests
+"$tsan/tests/ov_platform_tests" --gtest_filter='WorkerPool.*'
+QT_QPA_PLATFORM=offscreen "$tsan/tests/ov_graphics_tests" --gtest_filter='Resample.*:Rotate.*'
+
