@@ -153,7 +153,7 @@ void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter)
     TOVBitmap converted;
     TOVBitmap* source = &aSource;
     if (!(format == ov8g && aDest.GetPixelFormat() == ov8g)) {
-        if (aSource.GetPixelFormat() != ov24RGB) {
+        if (format != ov24RGB) {
             CopyAs24(aSource, converted);
             source = &converted;
         }

@@ -22,7 +22,7 @@ public:
     // ".tmp"; new digits while the name is taken) and reserves its space on the disk. False when it
     // cannot be created or the disk cannot hold it.
     bool AllocateFile(int64_t aSize);
-    // Pages everything out and closes the file.
+    // Drops what is paged in (the file goes with it) and closes the file.
     void DeAllocate();
     bool IsAllocated() const { return fHandle >= 0; }
     const std::string& GetFileName() const { return fFileName; }

@@ -94,20 +94,17 @@ private:
             auto news = [&] {
                 return fGeneration.load(std::memory_order_acquire) != seen;
             };
-            const std::function<void(int)>* task = nullptr;
-            if (!SpinFor(news)) {
-                std::unique_lock lock(fMutex);
-                fWake.wait(lock, [&] { return fStopping || news(); });
-            }
-            {
-                std::lock_guard lock(fMutex);
-                if (fStopping)
-                    return;
-                seen = fGeneration.load(std::memory_order_relaxed);
-                if (aIndex >= fCount)
-                    continue; // not needed this time
-                task = fTask;
-            }
+            SpinFor(news);
+            // Sleeps only when the spin saw nothing new.
+            std::unique_lock lock(fMutex);
+            fWake.wait(lock, [&] { return fStopping || news(); });
+            if (fStopping)
+                return;
+            seen = fGeneration.load(std::memory_order_relaxed);
+            if (aIndex >= fCount)
+                continue; // not needed this time
+            const std::function<void(int)>* task = fTask;
+            lock.unlock();
             Perform(*task, aIndex);
             if (fPending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 std::lock_guard lock(fMutex); // so that the caller cannot miss the notification
