@@ -2,8 +2,8 @@
 // stb_image_resize and Qt's QImage::scaled, in one run. items_per_second counts destination pixels
 // per second of wall time (the peers may use helper threads).
 
-#include "graphics/OVResample.h"
 #include "graphics/TOVBitmap.h"
+#include "graphics/resampling/OVResample.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -119,16 +119,27 @@ using enum TResampleFilter;
 // against Qt.
 BENCHMARK_CAPTURE(Ov, Lanczos3_HD_1thread, kHD, rfLanczos3, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Ov, Lanczos3_HD_2threads, kHD, rfLanczos3, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Vips, Lanczos3_HD, kHD, VIPS_KERNEL_LANCZOS3, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Lanczos3_Shrink4_1thread, kShrink4, rfLanczos3, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Vips, Lanczos3_HD, kHD, VIPS_KERNEL_LANCZOS3, 2.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Ov, Lanczos3_Shrink4_1thread, kShrink4, rfLanczos3, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Ov, Lanczos3_Shrink4_2threads, kShrink4, rfLanczos3, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(Vips, Lanczos3_Shrink4_gap0, kShrink4, VIPS_KERNEL_LANCZOS3, 0.0)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Mitchell_Grow4_1thread, kGrow4, rfMitchell, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Stb, Mitchell_Grow4, kGrow4, STBIR_FILTER_MITCHELL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, FastLinear_Shrink4, kShrink4, rfFastLinear, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Ov, Mitchell_Grow4_1thread, kGrow4, rfMitchell, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Stb, Mitchell_Grow4, kGrow4, STBIR_FILTER_MITCHELL)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Ov, FastLinear_Shrink4, kShrink4, rfFastLinear, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(QtSmooth, Shrink4, kShrink4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every convolution filter, HD down and 4x up, one thread.
@@ -142,6 +153,8 @@ BENCHMARK_CAPTURE(Ov, Linear_HD, kHD, rfLinear, 1)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(Ov, FastLinear_HD, kHD, rfFastLinear, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Ov, Triangle_Grow4, kGrow4, rfTriangle, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Ov, Lanczos3_Grow4, kGrow4, rfLanczos3, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, FastLinear_Grow4, kGrow4, rfFastLinear, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Ov, FastLinear_Grow4, kGrow4, rfFastLinear, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,11 +1,11 @@
 #include "graphics/TOVBitmap.h"
 
 #include "graphics/EOVException.h"
-#include "graphics/OVColorConversion.h"
-#include "graphics/OVMemoryBlock.h"
-#include "graphics/OVResample.h"
 #include "graphics/TOVCanvas.h"
 #include "graphics/TOVGlobalSettings.h"
+#include "graphics/conversion/OVColorConversion.h"
+#include "graphics/resampling/OVResample.h"
+#include "graphics/storage/OVMemoryBlock.h"
 #include "platform/rtl/Math.h"
 #include "platform/system/SystemInfo.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "graphics/OVRenderOperations.h"
 #include "graphics/OVTypes.h"
 #include "graphics/TOVBaseBitmap.h"
-#include "graphics/TOVFileBuffer.h"
-#include "graphics/TOVMask.h"
+#include "graphics/compositing/OVRenderOperations.h"
+#include "graphics/operations/TOVMask.h"
+#include "graphics/storage/TOVFileBuffer.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"

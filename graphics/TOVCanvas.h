@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/TOVCanvasTypes.h"
+#include "graphics/canvas/TOVCanvasTypes.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"

@@ -1,5 +1,5 @@
-#include "graphics/OVColorConversion.h"
 #include "graphics/TOVBitmap.h"
+#include "graphics/conversion/OVColorConversion.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/graphics/TDeviceContext.h"
 #include "platform/rtl/Math.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/TOVCanvasTypes.h"
+#include "graphics/canvas/TOVCanvasTypes.h"
 #include "platform/rtl/TSet.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "graphics/TOVBitmap.h"
 
 #include "graphics/EOVException.h"
-#include "graphics/OVMemoryBlock.h"
 #include "graphics/TOVGlobalSettings.h"
+#include "graphics/storage/OVMemoryBlock.h"
 #include "platform/system/SystemInfo.h"
 
 #include <algorithm>

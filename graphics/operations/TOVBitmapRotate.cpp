@@ -1,0 +1,343 @@
+// Rotation by any angle into a canvas that holds the whole turned image.
+
+#include "graphics/TOVBitmap.h"
+#include "graphics/resampling/OVResample.h"
+#include "platform/rtl/Math.h"
+#include "platform/system/WorkerPool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+using enum TOVPixelFormat;
+using enum TOVAntialiasMode;
+
+namespace {
+
+// Where destination pixel (x′, y′) reads the source: x = (x′ − cx′)·cos a − (y′ − cy′)·sin a + cx,
+// y = (x′ − cx′)·sin a + (y′ − cy′)·cos a + cy, centres ((W − 1) ÷ 2, (H − 1) ÷ 2). Along a row both
+// grow linearly, so each row starts at its first pixel and steps.
+struct TMapping {
+    double Cos, Sin, Cx, Cy, CxD, CyD;
+    void Start(int32_t aRow, double& aX, double& aY) const {
+        aX = (0 - CxD) * Cos - (aRow - CyD) * Sin + Cx;
+        aY = (0 - CxD) * Sin + (aRow - CyD) * Cos + Cy;
+    }
+};
+
+} // namespace
+
+namespace {
+
+// A plane of pixels (1 or 3 bytes) in plain memory for the shears.
+struct TPlane {
+    int32_t Width = 0, Height = 0, Bytes = 3;
+    std::vector<uint8_t> Data;
+    uint8_t* At(int32_t x, int32_t y) { return Data.data() + (static_cast<size_t>(y) * Width + x) * Bytes; }
+};
+
+// Moves each line of aIn (rows when aRows, else columns) by a real offset into a plane of aOutSize
+// along that direction; the fraction f (in 4096ths) blends each pixel with the one before it,
+// (p₁ × f + p₂ × (4096 − f) + 2048) div 4096, the plane's ends and the uncovered area being aBackground.
+TPlane Shear(TPlane& aIn, bool aRows, int32_t aOutSize, double aSlope, const uint8_t* aBackground) {
+    TPlane out;
+    out.Bytes = aIn.Bytes;
+    out.Width = aRows ? aOutSize : aIn.Width;
+    out.Height = aRows ? aIn.Height : aOutSize;
+    out.Data.resize(static_cast<size_t>(out.Width) * out.Height * out.Bytes);
+    const int32_t lines = aRows ? aIn.Height : aIn.Width, length = aRows ? aIn.Width : aIn.Height;
+    const double centre = (lines - 1) / 2.0, base = (aOutSize - length) / 2.0;
+    for (int32_t line = 0; line < lines; ++line) {
+        const double offset = base + aSlope * (line - centre);
+        const auto whole = static_cast<int32_t>(std::floor(offset));
+        const auto f = static_cast<int32_t>(Round((offset - whole) * 4096));
+        auto in = [&](int32_t i) -> const uint8_t* {
+            if (i < 0 || i >= length)
+                return aBackground;
+            return aRows ? aIn.At(i, line) : aIn.At(line, i);
+        };
+        for (int32_t j = 0; j < aOutSize; ++j) {
+            uint8_t* target = aRows ? out.At(j, line) : out.At(line, j);
+            const int32_t i = j - whole; // out[j] blends in[i − 1] (weight f) and in[i]
+            if (i < 0 || i > length) {
+                std::memcpy(target, aBackground, static_cast<size_t>(out.Bytes));
+                continue;
+            }
+            const uint8_t* p1 = in(i - 1);
+            const uint8_t* p2 = in(i);
+            for (int32_t c = 0; c < out.Bytes; ++c)
+                target[c] = static_cast<uint8_t>((p1[c] * f + p2[c] * (4096 - f) + 2048) / 4096);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// The three-shear rotation of ovrFast (and of the interpolating modes at whole quarter turns): exact
+// quarter turns first, then horizontal, vertical and horizontal shears by tan(a ÷ 2), sin a, tan(a ÷ 2).
+void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
+    // Thousandths of a degree, then whole quarter turns until −45° ≤ a ≤ 45°.
+    int64_t thousandths = Trunc(aAngle * 1000) % 360000;
+    if (thousandths < 0)
+        thousandths += 360000;
+    int64_t quarters = (thousandths + 45000) / 90000;
+    const double rest = (thousandths - quarters * 90000) / 1000.0;
+    for (quarters %= 4; quarters > 0; --quarters)
+        RotateEx(90, TOVAntialiasMode::ovrNone, aBackgroundColor, nullptr, nullptr);
+    if (rest == 0)
+        return;
+    const double a = rest * M_PI / 180;
+    const double tanHalf = std::tan(a / 2), sinA = std::sin(a);
+    const double t = std::fabs(tanHalf), s = std::fabs(sinA);
+    const int32_t W = GetWidth(), H = GetHeight();
+    const auto W1 = static_cast<int32_t>(Round(H * t + W + 1));
+    const auto dy = static_cast<int32_t>(Round((W1 - W) * s));
+    const auto H2 = static_cast<int32_t>(Round(W1 * s + H + 1));
+    const auto dx = static_cast<int32_t>(Round((H2 - H - dy) * t));
+    const int32_t H3 = H2 - 2 * dy;
+    const auto W3 = static_cast<int32_t>(Round(H3 * t + W1 + 1 - 2 * dx));
+    const bool transparent = aBackgroundColor == clNone;
+    const TRGB bg = TColor2TRGB(transparent ? clBlack : aBackgroundColor);
+    // Colour (24-bit) and alpha planes; the shears run the same way over both.
+    auto load = [&](TOVBitmap& aFrom, int32_t aBytes) {
+        TPlane plane;
+        plane.Width = W;
+        plane.Height = H;
+        plane.Bytes = aBytes;
+        plane.Data.resize(static_cast<size_t>(W) * H * aBytes);
+        for (int32_t y = 0; y < H; ++y)
+            std::memcpy(plane.At(0, y), aFrom.GetScanLine(y), static_cast<size_t>(W) * aBytes);
+        return plane;
+    };
+    // Forward shears: x += tan(a ÷ 2)·y, y −= sin a·x, x += tan(a ÷ 2)·y (positions from the centres).
+    auto turn = [&](TPlane aPlane, const uint8_t* aBackground) {
+        TPlane first = Shear(aPlane, true, W1, tanHalf, aBackground);
+        TPlane second = Shear(first, false, H2, -sinA, aBackground);
+        TPlane cropped;
+        cropped.Width = W1;
+        cropped.Height = H3;
+        cropped.Bytes = second.Bytes;
+        cropped.Data.assign(second.Data.begin() + static_cast<std::ptrdiff_t>(dy) * W1 * second.Bytes,
+                            second.Data.begin() + static_cast<std::ptrdiff_t>(dy + H3) * W1 * second.Bytes);
+        return Shear(cropped, true, W3, tanHalf, aBackground);
+    };
+    // A 1-bit image turns as a plane of 0 and 255 and comes back by the middle: 128 and above is white.
+    const bool oneBit = GetPixelFormat() == ov1g;
+    TPlane source;
+    if (oneBit) {
+        source.Width = W;
+        source.Height = H;
+        source.Bytes = 1;
+        source.Data.resize(static_cast<size_t>(W) * H);
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                *source.At(x, y) = GetPixels_ov1g(x, y) ? 255 : 0;
+    } else {
+        source = load(*this, 3);
+    }
+    const uint8_t colourBackground[3] = {bg.b, bg.g, bg.r};
+    const uint8_t grayBackground = static_cast<uint8_t>((bg.r + bg.g + bg.b) / 3 >= 128 ? 255 : 0);
+    const TPlane colour = turn(std::move(source), oneBit ? &grayBackground : colourBackground);
+    TOVBitmap* alpha = GetAlphaChannelOpt();
+    std::unique_ptr<TOVBitmap> turnedAlpha;
+    if ((alpha && alpha->IsSize(W, H)) || transparent) {
+        const uint8_t clear = 0;
+        TPlane alphaPlane;
+        if (alpha && alpha->IsSize(W, H)) {
+            alphaPlane = load(*alpha, 1);
+        } else {
+            alphaPlane.Width = W;
+            alphaPlane.Height = H;
+            alphaPlane.Bytes = 1;
+            alphaPlane.Data.assign(static_cast<size_t>(W) * H, 255);
+        }
+        TPlane turnedPlane = turn(std::move(alphaPlane), &clear);
+        turnedAlpha = CreateAsAlphaChannel(W3, H3, TOVLocation::ovMemory);
+        for (int32_t y = 0; y < H3; ++y)
+            std::memcpy(turnedAlpha->GetScanLine(y), turnedPlane.At(0, y), static_cast<size_t>(W3));
+        turnedAlpha->SyncFull();
+    }
+    TOVBitmap turned(W3, H3, oneBit ? ov1g : ov24RGB);
+    for (int32_t y = 0; y < H3; ++y) {
+        const uint8_t* row = const_cast<TPlane&>(colour).At(0, y);
+        if (!oneBit) {
+            std::memcpy(turned.GetScanLine(y), row, static_cast<size_t>(W3) * 3);
+            continue;
+        }
+        std::fill_n(turned.GetScanLine(y), (W3 + 7) / 8, 0);
+        for (int32_t x = 0; x < W3; ++x)
+            if (row[x] >= 128)
+                turned.SetPixels_ov1g(x, y, true);
+    }
+    if (turnedAlpha)
+        turned.ReplaceAlphaChannel(std::move(turnedAlpha));
+    std::swap(fImage, turned.fImage);
+    Changed();
+}
+
+void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
+                         const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender) {
+    if (aAngle == 0 || IsEmpty())
+        return;
+    // ovrFast, and the interpolating modes at whole quarter turns, turn 24-bit and 1-bit images by shears.
+    const bool quarterTurns = std::fmod(aAngle, 90.0) == 0;
+    if ((GetPixelFormat() == ov24RGB || GetPixelFormat() == ov1g) &&
+        (aAntialiasMode == ovrFast || (aAntialiasMode != ovrNone && quarterTurns))) {
+        RotateByShears(aAngle, aBackgroundColor);
+        if (aOnProgress)
+            aOnProgress(aSender, 100);
+        return;
+    }
+    const int32_t w = GetWidth(), h = GetHeight();
+    const double a = aAngle * M_PI / 180;
+    const double c = std::cos(a), s = std::sin(a);
+    const auto newW = static_cast<int32_t>(Round(std::fabs(c) * w + std::fabs(s) * h));
+    const auto newH = static_cast<int32_t>(Round(std::fabs(s) * w + std::fabs(c) * h));
+    if (newW <= 0 || newH <= 0)
+        return;
+    const TOVPixelFormat format = GetPixelFormat();
+    const bool interpolate = format == ov24RGB && aAntialiasMode != ovrNone;
+    const bool bicubic = aAntialiasMode == ovrBicubic;
+    const bool transparentCorners = aBackgroundColor == clNone;
+    const TMapping map{c, s, (w - 1) / 2.0, (h - 1) / 2.0, (newW - 1) / 2.0, (newH - 1) / 2.0};
+
+    TOVBitmap turned(newW, newH, format);
+    if (format == ov8p)
+        CopyPaletteTo(&turned);
+    if (!transparentCorners)
+        turned.Fill(static_cast<double>(aBackgroundColor));
+    TOVBitmap* alpha = GetAlphaChannelOpt();
+    if (alpha && !alpha->IsSize(w, h))
+        alpha = nullptr;
+    std::unique_ptr<TOVBitmap> turnedAlpha;
+    if (alpha || transparentCorners) {
+        turnedAlpha = CreateAsAlphaChannel(newW, newH, TOVLocation::ovMemory);
+        turnedAlpha->Fill(0);
+    }
+    const int32_t bytes = GetBitCount() / 8;
+    // Row addresses once, for the interpolating inner loop.
+    std::vector<const uint8_t*> rows, alphaRows;
+    if (interpolate && !bicubic) {
+        for (int32_t y = 0; y < h; ++y) {
+            rows.push_back(GetScanLine(y));
+            alphaRows.push_back(alpha ? alpha->GetScanLine(y) : nullptr);
+        }
+    }
+    constexpr double kOne = 65536.0;
+    const auto stepX = static_cast<int64_t>(std::llround(c * kOne)),
+               stepY = static_cast<int64_t>(std::llround(s * kOne));
+    // Rows are independent: blocks of them on the worker threads when every bitmap is in memory.
+    auto rowsFrom = [&](int32_t aFirst, int32_t aEnd, bool aReport) {
+        for (int32_t y = aFirst; y < aEnd; ++y) {
+            double sx, sy;
+            map.Start(y, sx, sy);
+            // The same positions in 16.16 fixed point for the bilinear inside.
+            int64_t fxPos = std::llround(sx * kOne), fyPos = std::llround(sy * kOne);
+            uint8_t* out = turned.GetScanLine(y);
+            uint8_t* outAlpha = turnedAlpha ? turnedAlpha->GetScanLine(y) : nullptr;
+            for (int32_t x = 0; x < newW; ++x, sx += c, sy += s, fxPos += stepX, fyPos += stepY) {
+                if (interpolate && !bicubic) {
+                    const auto x0 = static_cast<int32_t>(fxPos >> 16), y0 = static_cast<int32_t>(fyPos >> 16);
+                    if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+                        // Inside: the four neighbours with weights in 256ths, rounded.
+                        const auto fx = static_cast<int32_t>((fxPos >> 8) & 0xFF),
+                                   fy = static_cast<int32_t>((fyPos >> 8) & 0xFF);
+                        const int32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy),
+                                      w01 = (256 - fx) * fy, w11 = fx * fy;
+                        auto mix = [&](uint8_t p00, uint8_t p10, uint8_t p01, uint8_t p11) {
+                            return static_cast<uint8_t>(
+                                (p00 * w00 + p10 * w10 + p01 * w01 + p11 * w11 + 32768) >> 16);
+                        };
+                        const uint8_t* top = rows[y0] + 3 * static_cast<size_t>(x0);
+                        const uint8_t* bottom = rows[y0 + 1] + 3 * static_cast<size_t>(x0);
+                        uint8_t* pixel = out + 3 * static_cast<size_t>(x);
+                        for (int ch = 0; ch < 3; ++ch)
+                            pixel[ch] = mix(top[ch], top[3 + ch], bottom[ch], bottom[3 + ch]);
+                        if (outAlpha) {
+                            const uint8_t* at = alphaRows[y0];
+                            const uint8_t* ab = alphaRows[y0 + 1];
+                            outAlpha[x] = at ? mix(at[x0], at[x0 + 1], ab[x0], ab[x0 + 1]) : 255;
+                        }
+                        continue;
+                    }
+                }
+                if (sx < -0.5 || sy < -0.5 || sx > w - 0.5 || sy > h - 0.5)
+                    continue; // uncovered: the background, transparent with an alpha
+                if (!interpolate) {
+                    const int32_t px = std::clamp(static_cast<int32_t>(Round(sx)), 0, w - 1);
+                    const int32_t py = std::clamp(static_cast<int32_t>(Round(sy)), 0, h - 1);
+                    const uint8_t* in = GetScanLine(py);
+                    if (bytes == 0) {
+                        const bool white = (in[px >> 3] & (0x80 >> (px & 7))) != 0;
+                        out[x >> 3] =
+                            white ? (out[x >> 3] | (0x80 >> (x & 7))) : (out[x >> 3] & ~(0x80 >> (x & 7)));
+                    } else {
+                        std::memcpy(out + static_cast<size_t>(x) * bytes,
+                                    in + static_cast<size_t>(px) * bytes, static_cast<size_t>(bytes));
+                    }
+                    if (outAlpha)
+                        outAlpha[x] = alpha ? alpha->GetScanLine(py)[px] : 255;
+                    continue;
+                }
+                const auto x0 = static_cast<int32_t>(std::floor(sx)),
+                           y0 = static_cast<int32_t>(std::floor(sy));
+                // Near the edges and for bicubic: the neighbours by weight, positions beyond the edges taking
+                // the edge pixels.
+                const double fx = sx - x0, fy = sy - y0;
+                double sum[4] = {};
+                const int32_t reach = bicubic ? 2 : 1;
+                for (int32_t j = y0 - reach + 1; j <= y0 + reach; ++j) {
+                    const double wy = bicubic ? OVCubicKernel(sy - j) : (j == y0 ? 1 - fy : fy);
+                    if (wy == 0)
+                        continue;
+                    const int32_t row = std::clamp(j, 0, h - 1);
+                    const auto* in = reinterpret_cast<const TRGB*>(GetScanLine(row));
+                    const uint8_t* inAlpha = alpha ? alpha->GetScanLine(row) : nullptr;
+                    for (int32_t i = x0 - reach + 1; i <= x0 + reach; ++i) {
+                        const double wx = bicubic ? OVCubicKernel(sx - i) : (i == x0 ? 1 - fx : fx);
+                        const double weight = wx * wy;
+                        if (weight == 0)
+                            continue;
+                        const int32_t col = std::clamp(i, 0, w - 1);
+                        sum[0] += weight * in[col].b;
+                        sum[1] += weight * in[col].g;
+                        sum[2] += weight * in[col].r;
+                        sum[3] += weight * (inAlpha ? inAlpha[col] : 255);
+                    }
+                }
+                auto* pixel = reinterpret_cast<TRGB*>(out) + x;
+                *pixel = TRGB{RoundToByte(sum[0]), RoundToByte(sum[1]), RoundToByte(sum[2])};
+                if (outAlpha)
+                    outAlpha[x] = RoundToByte(sum[3]);
+            }
+            if (aReport && aOnProgress && (y % std::max(1, aEnd / 10) == 0 || y == aEnd - 1))
+                aOnProgress(aSender, static_cast<int32_t>(100LL * (y + 1) / aEnd));
+        }
+    };
+    const bool inMemory = GetLocation() != TOVLocation::ovFile && turned.GetLocation() != TOVLocation::ovFile;
+    const int32_t threads = inMemory ? std::min(OVResampleThreads(*this), newH) : 1;
+    // Progress comes from the first block, which covers its share of the rows.
+    RunInParallel(threads, [&](int aIndex) {
+        const int32_t block = newH / threads, first = aIndex * block;
+        rowsFrom(first, aIndex == threads - 1 ? newH : first + block, aIndex == 0);
+    });
+    if (aOnProgress)
+        aOnProgress(aSender, 100);
+    if (turnedAlpha) {
+        turnedAlpha->SyncFull();
+        turned.ReplaceAlphaChannel(std::move(turnedAlpha));
+    }
+    std::swap(fImage, turned.fImage);
+    Changed();
+}
+
+void TOVBitmap::Rotate(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor) {
+    RotateEx(aAngle, aAntialiasMode, aBackgroundColor, nullptr, nullptr);
+}
+
+} // namespace ov

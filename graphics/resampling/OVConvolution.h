@@ -1,0 +1,64 @@
+#pragma once
+
+// The two passes of the separable convolution resampler, on pixels of 1 (ov8g) or 3 (ov24RGB)
+// bytes. Horizontal: source rows [aFirstRow, aEndRow) into the same rows of the work image (the
+// destination's width, the source's height). Vertical: the work image into the destination. Each
+// channel is clamp(Σ weight × value div Σ weight, 0, 255), the sum in 32 bits and the division
+// truncating toward zero. The plain versions are the reference; the AVX2 ones give the same bytes.
+
+#include "graphics/resampling/OVResampleFilters.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ov {
+
+class TOVBitmap;
+
+// The work image between the passes: plain memory, so that threads may fill disjoint rows.
+struct TOVWorkImage {
+    TOVWorkImage(size_t aStride, int32_t aHeight)
+        : Bytes(std::make_unique_for_overwrite<uint8_t[]>(aStride * static_cast<size_t>(aHeight))),
+          Stride(aStride), Height(aHeight) {}
+
+    uint8_t* Row(int32_t aRow) { return Bytes.get() + static_cast<size_t>(aRow) * Stride; }
+    const uint8_t* Row(int32_t aRow) const { return Bytes.get() + static_cast<size_t>(aRow) * Stride; }
+
+    std::unique_ptr<uint8_t[]> Bytes; // every row is written by the first pass
+    size_t Stride;
+    int32_t Height;
+};
+
+// The horizontal weights laid out for the vector pass, built once and shared by its threads. Destination
+// pixels of one byte whose taps all lie inside the row read it directly, the few near the edges sum
+// their mirrored taps plainly; pixels of three bytes read a spread form of the row (see SpreadRow).
+struct TOVHorizontalPlan {
+    const TOVContributors* Columns = nullptr;
+    int32_t Channels = 3;
+    int32_t SourceWidth = 0;
+    std::vector<uint8_t> Inside;     // per destination pixel: every load stays within the row
+    std::vector<int32_t> GroupStart; // per destination pixel: first group of 16 weights
+    std::vector<int16_t> Weights;    // 16 per group, in the order the kernel multiplies them
+    std::vector<float> Divisor;      // the weight sums
+    // Three-byte pixels: the distinct source positions tap groups start at, and per group its index
+    // among them.
+    std::vector<int32_t> SpreadPositions;
+    std::vector<int32_t> SpreadAt;
+    bool Exact = true; // every sum stays below 2^23: single-precision division is exact
+};
+TOVHorizontalPlan OVPlanHorizontal(const TOVContributors& aColumns, int32_t aSourceWidth, int32_t aChannels);
+
+void OVHorizontalPassScalar(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
+                            int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
+void OVHorizontalPassAVX2(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVHorizontalPlan& aPlan,
+                          int32_t aFirstRow, int32_t aEndRow);
+
+// Destination rows [aFirstRow, aEndRow).
+void OVVerticalPassScalar(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
+                          int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
+void OVVerticalPassAVX2(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
+                        int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
+
+} // namespace ov

@@ -1,0 +1,193 @@
+// The whole-image resampler: the separable convolution with its threads, and the routing between the
+// scalers.
+
+#include "graphics/resampling/OVResample.h"
+
+#include "graphics/TOVBitmap.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "graphics/compositing/OVBlendKernels.h"
+#include "graphics/compositing/OVSourceRows.h"
+#include "graphics/resampling/OVConvolution.h"
+#include "graphics/resampling/OVStretchNearest.h"
+#include "platform/rtl/Math.h"
+#include "platform/system/WorkerPool.h"
+
+#include <algorithm>
+#include <barrier>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+namespace ov {
+
+using enum TOVPixelFormat;
+using enum TResampleFilter;
+
+int32_t OVResampleThreads(const TOVBitmap& aSource) {
+    TOVGlobalSettings& settings = OVGlobalSettings();
+    const int64_t pixels = static_cast<int64_t>(aSource.GetWidth()) * aSource.GetHeight();
+    if (aSource.GetLocation() == TOVLocation::ovFile || pixels < settings.GetImageProcThreadsMinSize())
+        return 1;
+    return std::max(1, std::min(settings.GetImageProcMaxThreads(), settings.GetCoreCount()));
+}
+
+void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter, int32_t aThreads,
+                           bool aVector) {
+    const TOVFilterKernel* kernel = OVFilterKernel(aFilter);
+    if (!kernel)
+        kernel = OVFilterKernel(rfTriangle);
+    const int32_t channels = aSource.GetPixelFormat() == ov8g ? 1 : 3;
+    const int32_t height = aSource.GetHeight(), destHeight = aDest.GetHeight();
+    const bool vector = aVector && OVHasAVX2() && !OVScalarKernelsForced();
+    const int32_t threads =
+        std::clamp(aThreads > 0 ? aThreads : OVResampleThreads(aSource), 1, std::max(height, 1));
+    // The vertical pass shares the threads when the destination's rows are plain memory too.
+    const bool verticalShared = aDest.GetLocation() != TOVLocation::ovFile && destHeight >= threads;
+    TOVContributors columns, rows;
+    TOVHorizontalPlan plan;
+    TOVWorkImage work(static_cast<size_t>(aDest.GetWidth()) * channels, height);
+    // Equal blocks of rows, the last one taking the remainder.
+    auto block = [](int32_t aRows, int32_t aCount, int aIndex) {
+        const int32_t size = aRows / aCount, first = aIndex * size;
+        return std::pair{first, aIndex == aCount - 1 ? aRows : first + size};
+    };
+    auto vertical = [&](int32_t aFirst, int32_t aEnd) {
+        if (vector)
+            OVVerticalPassAVX2(work, aDest, rows, channels, aFirst, aEnd);
+        else
+            OVVerticalPassScalar(work, aDest, rows, channels, aFirst, aEnd);
+    };
+    // One parallel step: the weights (columns on the first thread, rows on the second), then the
+    // horizontal pass over blocks of source rows, then the vertical one over blocks of destination rows,
+    // with every thread waiting for the others between the phases.
+    std::barrier phase(threads);
+    RunInParallel(threads, [&](int aIndex) {
+        if (aIndex == 0) {
+            columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
+            if (vector)
+                plan = OVPlanHorizontal(columns, aSource.GetWidth(), channels);
+        }
+        if (aIndex == std::min(1, threads - 1))
+            rows = OVBuildContributors(height, destHeight, *kernel);
+        phase.arrive_and_wait();
+        const auto [first, end] = block(height, threads, aIndex);
+        if (vector && plan.Exact)
+            OVHorizontalPassAVX2(aSource, work, plan, first, end);
+        else
+            OVHorizontalPassScalar(aSource, work, columns, channels, first, end);
+        phase.arrive_and_wait();
+        if (verticalShared) {
+            const auto [top, bottom] = block(destHeight, threads, aIndex);
+            vertical(top, bottom);
+        } else if (aIndex == 0) {
+            vertical(0, destHeight);
+        }
+    });
+}
+
+namespace {
+
+// aSource as a 24-bit copy (the plain conversion of its format, no display adjustments).
+void CopyAs24(TOVBitmap& aSource, TOVBitmap& aCopy) {
+    aCopy.Allocate(aSource.GetWidth(), aSource.GetHeight(), ov24RGB);
+    std::vector<int32_t> columns(static_cast<size_t>(aSource.GetWidth()));
+    std::iota(columns.begin(), columns.end(), 0);
+    const TAdjust none;
+    for (int32_t y = 0; y < aSource.GetHeight(); ++y)
+        FetchRow(aSource, y, columns.data(), aSource.GetWidth(), none,
+                 reinterpret_cast<TRGB*>(aCopy.GetScanLine(y)), true);
+}
+
+// The scalers of the platform imaging filters, mapped onto our own: nearest pixel, the tent (linear
+// with area coverage when shrinking), the bicubic scaler, Mitchell's filter for the high-quality cubic,
+// and the area average of the fast linear scaler for Fant.
+TResampleFilter OwnScalerFor(TResampleFilter aFilter) {
+    switch (aFilter) {
+    case rfWICNearestNeighbor:
+        return rfNone;
+    case rfWICLinear:
+        return rfTriangle;
+    case rfWICFant:
+        return rfFastLinear;
+    case rfWICCubic:
+        return rfBicubic;
+    case rfWICCubicHQ:
+        return rfMitchell;
+    default:
+        return aFilter;
+    }
+}
+
+} // namespace
+
+void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
+    aFilter = OwnScalerFor(aFilter);
+    if (aFilter == rfNone) {
+        OVStretchNearest(aSource, aDest);
+        return;
+    }
+    // Bilinear and bicubic have their own scaler for the formats it serves; other formats take the
+    // default filter.
+    if (aFilter == rfBilinear || aFilter == rfBicubic) {
+        if (OVHasInterpolatedScaler(aSource.GetPixelFormat(), aDest.GetPixelFormat())) {
+            OVResampleInterpolated(aSource, aDest, aFilter == rfBicubic);
+            return;
+        }
+        aFilter = OVGlobalSettings().GetDefaultResampleFilter();
+        if (aFilter == rfBilinear || aFilter == rfBicubic || aFilter == rfNone)
+            aFilter = rfFastLinear;
+    }
+    const bool project = aFilter == rfProjectBW || aFilter == rfProjectWB;
+    // Gray into the same gray (alpha channels among them) stays single-channel; everything else goes
+    // through ov24RGB.
+    const TOVPixelFormat format = aSource.GetPixelFormat();
+    if (format == ov16g && aDest.GetPixelFormat() == ov16g) {
+        if (project)
+            OVProject(aSource, aDest, aFilter == rfProjectWB);
+        else if (aFilter == rfFastLinear)
+            OVResampleFastLinearReference(aSource, aDest);
+        else
+            OVResampleConvolution16(aSource, aDest, aFilter);
+        return;
+    }
+    TOVBitmap converted;
+    TOVBitmap* source = &aSource;
+    if (!(format == ov8g && aDest.GetPixelFormat() == ov8g)) {
+        if (format != ov24RGB) {
+            CopyAs24(aSource, converted);
+            source = &converted;
+        }
+        if (aDest.GetPixelFormat() != ov24RGB)
+            aDest.Allocate(aDest.GetWidth(), aDest.GetHeight(), ov24RGB);
+    }
+    if (project)
+        OVProject(*source, aDest, aFilter == rfProjectWB);
+    else if (aFilter == rfFastLinear)
+        OVResampleFastLinear(*source, aDest);
+    else
+        OVResampleConvolution(*source, aDest, aFilter);
+}
+
+void OVResampleInto(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
+    if (aSource.GetWidth() == aDest.GetWidth() && aSource.GetHeight() == aDest.GetHeight()) {
+        aDest.AssignEx(&aSource, true);
+        return;
+    }
+    if (aSource.GetPixelFormat() == ov1g && (aFilter == rfProjectBW || aFilter == rfProjectWB)) {
+        // Line art stays 1-bit.
+        if (aDest.GetPixelFormat() != ov1g)
+            aDest.Allocate(aDest.GetWidth(), aDest.GetHeight(), ov1g);
+        OVProject(aSource, aDest, aFilter == rfProjectWB);
+    } else {
+        OVResampleEx(aSource, aDest, aFilter);
+    }
+    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
+    if (!alpha)
+        return;
+    TOVBitmap* destAlpha = aDest.GetAlphaChannel();
+    destAlpha->Allocate(aDest.GetWidth(), aDest.GetHeight(), ov8g);
+    OVResampleEx(*alpha, *destAlpha, aFilter);
+    destAlpha->SetFull(alpha->GetFull());
+}
+
+} // namespace ov

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "graphics/OVTypes.h"
+#include "graphics/resampling/OVResampleFilters.h"
+
+#include <cstdint>
+
+namespace ov {
+
+class TOVBitmap;
+
+// aSource (ov24RGB, or ov8g into ov8g) resampled into the allocated aDest with a convolution filter
+// (rfTriangle … rfLinear).
+// The horizontal pass runs on aThreads threads (0: as OVResampleThreads decides), each taking an equal
+// block of source rows; aVector allows the AVX2 passes where the processor has them.
+void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter,
+                           int32_t aThreads = 0, bool aVector = true);
+
+// aSource resampled into the allocated aDest, both ov16g, with a convolution filter: the weights and
+// rounding of the 8-bit passes with sums wide enough for 16-bit samples.
+void OVResampleConvolution16(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter);
+
+// The threads for resampling aSource: one for a file-backed source or one below ImageProcThreadsMinSize
+// pixels, else the smaller of ImageProcMaxThreads and the processor cores.
+int32_t OVResampleThreads(const TOVBitmap& aSource);
+
+// rfFastLinear on ov24RGB (or ov8g into ov8g): linear interpolation along an enlarged axis, a box
+// average along a shrunk one (through the convolution passes, AVX2 where allowed). The reference
+// computes the rules literally, and is the path of ov16g into ov16g.
+void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest, bool aVector = true);
+void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest);
+
+// rfProjectWB (aWhiteWins) or rfProjectBW from an ov1g, ov8g or ov24RGB source into an ov1g, ov8g or
+// ov24RGB destination, or ov16g into ov16g: every destination pixel has the losing colour unless a
+// source pixel it covers has the winning one.
+void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins);
+
+// The dedicated rfBilinear / rfBicubic scaler, for an image keeping one of the formats it serves
+// (ov8g, ov24RGB, ov32RGB, and 16-bit ov16g and ov48RGB).
+bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest);
+void OVResampleInterpolated(TOVBitmap& aSource, TOVBitmap& aDest, bool aBicubic);
+
+// Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and
+// format; aDest may change format (see TOVBitmap::Resample). The alpha channel is not touched.
+void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter);
+
+// The whole routing of a resample into aDest: equal sizes copy, rfNone stretches by nearest pixel, a
+// 1-bit source goes its own way, the rest through OVResampleEx; then the alpha channel, with its Full
+// flag.
+void OVResampleInto(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter);
+
+} // namespace ov

@@ -1,0 +1,232 @@
+// The vector blending kernels against their scalar reference, and whole renders fast against scalar.
+
+#include "graphics/TOVBitmap.h"
+#include "graphics/compositing/OVBlendKernels.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+using namespace ov;
+
+namespace {
+
+using TKernel = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
+
+void ExpectEqualToScalar(TKernel aKernel) {
+    // Every destination and value for a spread of weights.
+    std::vector<uint8_t> d(65536), x(65536), w(65536);
+    for (int weight : {0, 1, 2, 127, 128, 129, 200, 254, 255}) {
+        for (int i = 0; i < 65536; ++i) {
+            d[i] = static_cast<uint8_t>(i & 0xFF);
+            x[i] = static_cast<uint8_t>(i >> 8);
+            w[i] = static_cast<uint8_t>(weight);
+        }
+        std::vector<uint8_t> reference = d;
+        OVBlendBytesScalar(reference.data(), x.data(), w.data(), d.size());
+        aKernel(d.data(), x.data(), w.data(), d.size());
+        ASSERT_EQ(d, reference) << "weight " << weight;
+    }
+    // Random runs of odd lengths from unaligned starts.
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        const size_t length = random() % 203, offset = random() % 7;
+        std::vector<uint8_t> dd(length + 8), xx(length + 8), ww(length + 8);
+        for (size_t i = 0; i < dd.size(); ++i) {
+            dd[i] = static_cast<uint8_t>(random());
+            xx[i] = static_cast<uint8_t>(random());
+            ww[i] = static_cast<uint8_t>(random());
+        }
+        std::vector<uint8_t> reference = dd;
+        OVBlendBytesScalar(reference.data() + offset, xx.data() + offset, ww.data() + offset, length);
+        aKernel(dd.data() + offset, xx.data() + offset, ww.data() + offset, length);
+        ASSERT_EQ(dd, reference) << "length " << length << ", offset " << offset;
+    }
+}
+
+} // namespace
+
+TEST(BlendKernels, TheReferenceIsTheFormula) {
+    const uint8_t d[] = {0, 255, 100, 100, 30};
+    const uint8_t x[] = {255, 0, 50, 51, 30};
+    const uint8_t w[] = {255, 255, 128, 128, 77};
+    uint8_t out[5];
+    std::memcpy(out, d, 5);
+    OVBlendBytesScalar(out, x, w, 5);
+    EXPECT_EQ(out[0], 254);
+    EXPECT_EQ(out[1], 0);
+    EXPECT_EQ(out[2], 75);
+    EXPECT_EQ(out[3], 75);
+    EXPECT_EQ(out[4], 30);
+}
+
+TEST(BlendKernels, SSE2EqualsTheReference) {
+    ExpectEqualToScalar(OVBlendBytesSSE2);
+}
+
+TEST(BlendKernels, AVX2EqualsTheReference) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    ExpectEqualToScalar(OVBlendBytesAVX2);
+}
+
+TEST(BlendKernels, WeightExpansionEqualsTheReference) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 random(13);
+    for (int trial = 0; trial < 300; ++trial) {
+        const size_t pixels = random() % 150;
+        const uint8_t limit = static_cast<uint8_t>(trial == 0 ? 255 : random());
+        std::vector<uint8_t> alpha(pixels + 1);
+        for (uint8_t& a : alpha)
+            a = static_cast<uint8_t>(random());
+        std::vector<uint8_t> fast(3 * pixels + 1, 7), reference(3 * pixels + 1, 7);
+        OVExpandWeightsScalar(alpha.data(), limit, reference.data(), pixels);
+        OVExpandWeightsAVX2(alpha.data(), limit, fast.data(), pixels);
+        ASSERT_EQ(fast, reference) << pixels << " pixels, limit " << int(limit);
+    }
+}
+
+TEST(BlendKernels, FusedRowBlendEqualsTheReference) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::mt19937 random(17);
+    for (int trial = 0; trial < 300; ++trial) {
+        const size_t pixels = random() % 150;
+        const uint8_t limit = static_cast<uint8_t>(trial % 3 == 0 ? 255 : random());
+        std::vector<uint8_t> dest(3 * pixels + 1), source(3 * pixels + 1), alpha(pixels + 1);
+        for (uint8_t& v : dest)
+            v = static_cast<uint8_t>(random());
+        for (uint8_t& v : source)
+            v = static_cast<uint8_t>(random());
+        for (uint8_t& v : alpha)
+            v = static_cast<uint8_t>(random());
+        std::vector<uint8_t> reference = dest, weights(3 * pixels + 1);
+        OVExpandWeightsScalar(alpha.data(), limit, weights.data(), pixels);
+        OVBlendBytesScalar(reference.data(), source.data(), weights.data(), 3 * pixels);
+        std::vector<uint8_t> scalar = dest;
+        OVBlendRow24Scalar(scalar.data(), source.data(), alpha.data(), limit, pixels);
+        OVBlendRow24AVX2(dest.data(), source.data(), alpha.data(), limit, pixels);
+        ASSERT_EQ(scalar, reference) << "the fused reference is the two-step one";
+        ASSERT_EQ(dest, reference) << pixels << " pixels";
+    }
+}
+
+TEST(BlendKernels, VectorOperationsEqualTheReferenceForEveryPair) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::vector<uint8_t> s(65536 + 5), d(65536 + 5);
+    for (int o = 0; o < kOVRenderOperationCount; ++o) {
+        const auto op = static_cast<TOVRenderOperation>(o);
+        for (size_t i = 0; i < s.size(); ++i) {
+            s[i] = static_cast<uint8_t>(i >> 8);
+            d[i] = static_cast<uint8_t>(i);
+        }
+        const bool vector = OVRenderBytesAVX2(op, s.data(), d.data(), s.size());
+        using enum TOVRenderOperation;
+        const bool tableOnly = op == ovlNormal || op == ovlSoftLight || op == ovlInterpolation;
+        ASSERT_EQ(vector, IsSeparable(op) && !tableOnly) << "operation " << o;
+        if (!vector)
+            continue;
+        for (size_t i = 0; i < s.size(); ++i)
+            ASSERT_EQ(s[i], OVRenderChannel(op, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)))
+                << "operation " << o << ", S " << (i >> 8) << ", D " << (i & 0xFF);
+    }
+}
+
+// Every operation, every source format, per-pixel alpha and whole-source weights: the render through
+// the chosen kernels equals the render through the scalar reference.
+TEST(BlendKernels, RendersEqualTheScalarReference) {
+    using enum TOVPixelFormat;
+    std::mt19937 random(5);
+    for (TOVPixelFormat format :
+         {ov1g, ov8p, ov8g, ov16g, ov24RGB, ov32f, ovCMYK, ov48RGB, ovCIELab, ov32RGB}) {
+        TOVBitmap source(37, 9, format);
+        for (int32_t y = 0; y < 9; ++y)
+            for (int64_t i = 0; i < source.GetRowLen(); ++i)
+                source.GetScanLine(y)[i] = static_cast<uint8_t>(random());
+        if (format == ov32f)
+            for (int32_t y = 0; y < 9; ++y)
+                for (int32_t x = 0; x < 37; ++x)
+                    source.PixelAt<float>(x, y) = static_cast<float>(random() % 1000) / 999.0f;
+        for (int32_t y = 0; y < 9; ++y)
+            for (int32_t x = 0; x < 37; ++x)
+                source.SetAlpha(x, y, static_cast<uint8_t>(random()));
+        TOVBitmap background(53, 17, ov24RGB);
+        for (int32_t y = 0; y < 17; ++y)
+            for (int32_t x = 0; x < 159; ++x)
+                background.GetScanLine(y)[x] = static_cast<uint8_t>(random());
+        for (int op = 0; op < kOVRenderOperationCount; ++op)
+            for (bool perPixel : {true, false}) {
+                TOVBitmap fast(&background), scalar(&background);
+                const int32_t transparency = perPixel ? 255 : 180;
+                const double opacity = perPixel ? 1.0 : 0.7;
+                source.RenderToTOVBitmapEx(&fast, 3, 2, 47, 13, 0, 0, 37, 9, perPixel, transparency,
+                                           TResampleFilter::rfNone, static_cast<TOVRenderOperation>(op),
+                                           opacity);
+                OVForceScalarKernelsForTesting(true);
+                source.RenderToTOVBitmapEx(&scalar, 3, 2, 47, 13, 0, 0, 37, 9, perPixel, transparency,
+                                           TResampleFilter::rfNone, static_cast<TOVRenderOperation>(op),
+                                           opacity);
+                OVForceScalarKernelsForTesting(false);
+                for (int32_t y = 0; y < 17; ++y)
+                    ASSERT_EQ(std::memcmp(fast.GetScanLine(y), scalar.GetScanLine(y), 159), 0)
+                        << "format " << static_cast<int>(format) << ", operation " << op << ", row " << y;
+            }
+    }
+}
+
+// The HSL family eight pixels at a time against the plain model: grays, primaries, ties between the
+// largest channels, the lightness boundary around sum 255, and random pairs.
+TEST(BlendKernels, VectorHSLEqualsTheReference) {
+    if (!OVHasAVX2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    std::vector<TRGB> source, dest;
+    const uint8_t levels[] = {0, 1, 2, 127, 128, 129, 254, 255};
+    for (uint8_t r : levels)
+        for (uint8_t g : levels)
+            for (uint8_t b : levels)
+                source.push_back(CreateRGB(r, g, b));
+    const size_t special = source.size();
+    for (size_t i = 0; i < special; ++i)
+        for (size_t j = 0; j < special; j += 7)
+            source.push_back(source[i]), dest.push_back(source[j]);
+    dest.insert(dest.begin(), source.begin(), source.begin() + special);
+    std::mt19937 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        source.push_back(CreateRGB(random() % 256, random() % 256, random() % 256));
+        dest.push_back(CreateRGB(random() % 256, random() % 256, random() % 256));
+    }
+    source.push_back(CreateRGB(9, 9, 9)); // an odd length leaves a tail for the plain loop
+    dest.push_back(CreateRGB(200, 10, 60));
+    for (TOVRenderOperation op : {TOVRenderOperation::ovlHue, TOVRenderOperation::ovlSaturation,
+                                  TOVRenderOperation::ovlColor, TOVRenderOperation::ovlLuminosity}) {
+        std::vector<TRGB> vector = source, plain = source;
+        OVRenderHSL(op, vector.data(), dest.data(), vector.size(), true);
+        OVRenderHSL(op, plain.data(), dest.data(), plain.size(), false);
+        for (size_t i = 0; i < source.size(); ++i) {
+            ASSERT_EQ(plain[i], OVRenderPixel(op, source[i], dest[i], 0)) << i;
+            ASSERT_EQ(vector[i], plain[i]) << "operation " << static_cast<int>(op) << ", pair " << i;
+        }
+    }
+}
+
+TEST(BlendKernels, ChannelPickersEqualTheReference) {
+    std::mt19937 random(13);
+    std::vector<TRGB> source(101), dest(101);
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = CreateRGB(random() % 256, random() % 256, random() % 256);
+        dest[i] = CreateRGB(random() % 256, random() % 256, random() % 256);
+    }
+    using enum TOVRenderOperation;
+    for (TOVRenderOperation op : {ovlRed, ovlGreen, ovlBlue, ovlStereoColor, ovlStereoRedGreen})
+        for (bool vector : {false, true}) {
+            std::vector<TRGB> result = source;
+            OVMixChannels(op, result.data(), dest.data(), result.size(), vector);
+            for (size_t i = 0; i < source.size(); ++i)
+                ASSERT_EQ(result[i], OVRenderPixel(op, source[i], dest[i], 0))
+                    << "operation " << static_cast<int>(op) << (vector ? ", vector" : ", plain") << ", pixel "
+                    << i;
+        }
+}
