@@ -363,34 +363,7 @@ uint8_t* TOVBitmap::ScanLineOtherPlace(int32_t aRow) {
                static_cast<int64_t>(stored % im.fRowsPerFragment) * im.fRowLen;
     if (im.fLocation != ovFile || !im.fMemMap || !im.fMemMap->IsAllocated())
         return nullptr;
-    // The working buffer holds a window of rows (up to 1 MiB, on window boundaries, so that scans in
-    // either direction read and write the file in large pieces); the previous window is written back
-    // as its access allows.
-    // A window paged in under another access is paged again, so that the access in force decides.
-    if (im.fWorkingMap && stored >= im.fWorkingRow && stored < im.fWorkingRow + im.fWorkingRows &&
-        im.fWorkingAccess == fAccess)
-        return im.fWorkingMap + static_cast<int64_t>(stored - im.fWorkingRow) * im.fRowLen;
-    constexpr int64_t kWindowBytes = 1048576;
-    const int32_t window =
-        static_cast<int32_t>(std::clamp<int64_t>(kWindowBytes / im.fRowLen, 1, im.fHeight));
-    const int32_t first = stored / window * window;
-    const int32_t rows = std::min(window, im.fHeight - first);
-    const int64_t offset = static_cast<int64_t>(first) * im.fRowLen;
-    const int64_t bytes = static_cast<int64_t>(rows) * im.fRowLen;
-    // No window is valid until the new one is in (a failed write-back or read raises).
-    im.fWorkingRows = 0;
-    uint8_t* buffer = im.fWorkingMap ? im.fMemMap->Remap(im.fWorkingMap, offset, bytes, fAccess) : nullptr;
-    if (!buffer) {
-        if (im.fWorkingMap)
-            im.fMemMap->UnMap(std::exchange(im.fWorkingMap, nullptr));
-        // Sized for a full window, so that the shorter last window reuses it.
-        buffer = im.fMemMap->Map(offset, bytes, fAccess, static_cast<int64_t>(window) * im.fRowLen);
-    }
-    im.fWorkingMap = buffer;
-    im.fWorkingRow = buffer ? first : -1;
-    im.fWorkingRows = buffer ? rows : 0;
-    im.fWorkingAccess = fAccess;
-    return buffer ? buffer + static_cast<int64_t>(stored - first) * im.fRowLen : nullptr;
+    return im.fFileRows.Row(*im.fMemMap, im.fHeight, im.fRowLen, stored, fAccess);
 }
 
 void TOVBitmap::PageOutRows() {
@@ -408,11 +381,8 @@ void TOVBitmap::PageOutRows() {
 
 void TOVBitmap::ForgetPagedRows() {
     TImage& im = fImage;
-    im.fWorkingMap = nullptr;
-    im.fWorkingRow = -1;
-    im.fWorkingRows = 0;
-    im.fScanlinesToUnMapPtr.clear();
-    im.fScanlinesToUnMapRow.clear();
+    im.fFileRows.Forget();
+    im.fPinnedRows.clear();
 }
 
 bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha) {
@@ -686,30 +656,19 @@ uint8_t* TOVBitmap::GetRow(int32_t aRow) {
     TImage& im = fImage;
     if (im.fLocation != ovFile || !im.fMemMap || !im.fMemMap->IsAllocated())
         return GetScanLine(aRow);
-    // A row of its own, valid until FreeRow; the working row goes first.
-    if (im.fWorkingMap) {
-        im.fWorkingRow = -1;
-        im.fWorkingRows = 0;
-        im.fMemMap->UnMap(std::exchange(im.fWorkingMap, nullptr));
-    }
-    uint8_t* row = im.fMemMap->Map(static_cast<int64_t>(StoredRow(aRow)) * im.fRowLen, im.fRowLen, fAccess);
-    if (row) {
-        im.fScanlinesToUnMapPtr.push_back(row);
-        im.fScanlinesToUnMapRow.push_back(aRow);
-    }
+    uint8_t* row = im.fFileRows.Pin(*im.fMemMap, im.fHeight, im.fRowLen, StoredRow(aRow), fAccess);
+    if (row)
+        im.fPinnedRows.push_back(aRow);
     return row;
 }
 
 void TOVBitmap::FreeRow(int32_t aRow) {
     TImage& im = fImage;
-    auto it = std::find(im.fScanlinesToUnMapRow.begin(), im.fScanlinesToUnMapRow.end(), aRow);
-    if (it == im.fScanlinesToUnMapRow.end())
+    auto it = std::find(im.fPinnedRows.begin(), im.fPinnedRows.end(), aRow);
+    if (it == im.fPinnedRows.end())
         return;
-    const auto index = it - im.fScanlinesToUnMapRow.begin();
-    uint8_t* row = im.fScanlinesToUnMapPtr[index];
-    im.fScanlinesToUnMapPtr.erase(im.fScanlinesToUnMapPtr.begin() + index);
-    im.fScanlinesToUnMapRow.erase(it);
-    im.fMemMap->UnMap(row);
+    im.fPinnedRows.erase(it);
+    im.fFileRows.Unpin(StoredRow(aRow));
 }
 
 uint8_t* TOVBitmap::GetSegment(int32_t aRow, int32_t aCol, int32_t) {

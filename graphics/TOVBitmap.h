@@ -5,6 +5,7 @@
 #include "graphics/compositing/OVRenderOperations.h"
 #include "graphics/operations/TOVMask.h"
 #include "graphics/storage/TOVFileBuffer.h"
+#include "graphics/storage/TOVFileRows.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -29,6 +31,10 @@ struct TOVCanvasDeleter {
 // (255 = opaque). Pixels lie in one aligned block of process memory; larger images go to a temporary
 // file or the platform bitmap when those places are available. Every pixel access goes through
 // GetScanLine. Not thread-safe; owned by whoever creates it.
+//
+// A row pointer lives until the next row request on the same bitmap (a file-backed image pages a
+// window of rows that the next request may move) or until its storage changes; code that needs two
+// rows of one bitmap at once pins them with TOVRowPin.
 class TOVBitmap : public TOVBaseBitmap {
 public:
     TOVBitmap();
@@ -75,7 +81,7 @@ public:
     void CopyPaletteTo(TOVBaseBitmap* aDest) const override;
 
     // ---- Row access -----------------------------------------------------------------------------------
-    // Like GetScanLine, but a paged-in row stays valid until FreeRow for that row.
+    // Like GetScanLine, but the row stays valid until FreeRow for that row (TOVRowPin pairs the two).
     virtual uint8_t* GetRow(int32_t aRow);
     virtual void FreeRow(int32_t aRow);
     // Address of pixel aCol in aRow (the row start for ov1g).
@@ -445,16 +451,11 @@ private:
         bool fSingleBlock = false;
         uint8_t* fRowZero = nullptr;
         int64_t fRowStep = 0;
-        // The temporary file and the rows paged in from it: the GetScanLine working buffer (a window
-        // of fWorkingRows stored rows from fWorkingRow) and the GetRow rows (their visible row numbers
-        // alongside).
+        // The temporary file, the windows of rows paged in from it, and the rows GetRow pinned (by
+        // visible row number, once per call).
         std::unique_ptr<TOVFileBuffer> fMemMap;
-        uint8_t* fWorkingMap = nullptr;
-        int32_t fWorkingRow = -1;
-        int32_t fWorkingRows = 0;
-        TOVDataAccess fWorkingAccess;
-        std::vector<uint8_t*> fScanlinesToUnMapPtr;
-        std::vector<int32_t> fScanlinesToUnMapRow;
+        TOVFileRows fFileRows;
+        std::vector<int32_t> fPinnedRows;
         // The platform bitmap (owned, or adopted from a caller) and its row table.
         std::unique_ptr<TBitmap> fOwnedBitmap;
         // The drawing canvas over the platform bitmap's canvas; declared after the bitmap, so that it
@@ -523,6 +524,37 @@ private:
     bool fModified = false;
     bool fModified_UpdateLayer = false;
     TNotifyEvent fOnChanged;
+};
+
+// Keeps a row of a bitmap valid, whatever other rows of the same bitmap are asked for meanwhile, until
+// it goes. Costs nothing beyond a row request for images in memory.
+class TOVRowPin {
+public:
+    TOVRowPin(TOVBitmap& aBitmap, int32_t aRow)
+        : fBitmap(&aBitmap), fRow(aRow), fData(aBitmap.GetRow(aRow)) {}
+    ~TOVRowPin() {
+        if (fBitmap)
+            fBitmap->FreeRow(fRow);
+    }
+    TOVRowPin(TOVRowPin&& aOther) noexcept
+        : fBitmap(std::exchange(aOther.fBitmap, nullptr)), fRow(aOther.fRow), fData(aOther.fData) {}
+    TOVRowPin& operator=(TOVRowPin&& aOther) noexcept {
+        if (this != &aOther) {
+            if (fBitmap)
+                fBitmap->FreeRow(fRow);
+            fBitmap = std::exchange(aOther.fBitmap, nullptr);
+            fRow = aOther.fRow;
+            fData = aOther.fData;
+        }
+        return *this;
+    }
+    uint8_t* Data() const { return fData; }
+    template <class T> T* As() const { return reinterpret_cast<T*>(fData); }
+
+private:
+    TOVBitmap* fBitmap;
+    int32_t fRow;
+    uint8_t* fData;
 };
 
 } // namespace ov

@@ -120,8 +120,9 @@ public:
     bool CanImportExport();
     bool ImportFromWord(const std::string& aFilename);
 
-    // How often painting with alpha had to recolour a text black (the one-entry cache missed).
-    static int32_t MaskRecolourCount();
+    // How often painting with alpha had to recolour this control's text black (its one-entry cache
+    // missed).
+    int32_t MaskRecolourCount() const { return fBlackText.Recolourings; }
 
 private:
     // Lays the text out for painting on aDestDC: the rectangle in twips after alignment, and the
@@ -149,6 +150,14 @@ private:
     int32_t fUndoLimit = 100;
     int32_t fWordAvailable = -1;
     std::string fFilename;
+    // The text recoloured black for the mask pass of painting with alpha, kept while the text stays
+    // the same, so that controls painting in turn do not redo each other's.
+    struct TBlackText {
+        std::string SourceRtf;
+        std::unique_ptr<TRichEditEngine> Engine;
+        int32_t Recolourings = 0;
+    };
+    TBlackText fBlackText;
 };
 
 } // namespace ov

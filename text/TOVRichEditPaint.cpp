@@ -21,18 +21,15 @@ constexpr int32_t kNoWrapRight = 30000;
 constexpr TColor kAlphaBackground = 0xFFFEFF;
 constexpr int32_t kMeasureExtent = 100000;
 
-// The black version of the last text painted with alpha, for the whole process.
-struct TMaskCache {
-    std::string SourceRtf;
-    std::unique_ptr<TRichEditEngine> Black;
-    int32_t Recolourings = 0;
-    // The two passes paint here; kept between paints, as fresh large images cost more than the text.
+// The two passes paint here; kept between paints (painting happens on the main thread only), as
+// fresh large images cost more than the text.
+struct TPassBitmaps {
     TBitmap Color, Mask;
 };
 
-TMaskCache& MaskCache() {
-    static TMaskCache cache;
-    return cache;
+TPassBitmaps& PassBitmaps() {
+    static TPassBitmaps bitmaps;
+    return bitmaps;
 }
 
 // The passes paint on 32-bit pixels, where text is drawn twice as fast as on 24-bit ones; their
@@ -69,35 +66,11 @@ void Fill(TBitmap& aBitmap, TColor aColor) {
     FillRows(aBitmap, 0, aBitmap.GetHeight(), aColor);
 }
 
-// Fills rows aTop to aBottom of a 24-bit image.
-void FillRows24(TOVBitmap& aBitmap, int32_t aTop, int32_t aBottom, TColor aColor) {
-    const int32_t width = aBitmap.GetWidth();
-    const TColor rgb = ColorToRGB(aColor);
-    for (int32_t y = aTop; y < aBottom; ++y) {
-        uint8_t* row = aBitmap.GetScanLine(y);
-        if (y > aTop) {
-            std::memcpy(row, aBitmap.GetScanLine(aTop), 3 * static_cast<size_t>(width));
-            continue;
-        }
-        for (int32_t x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>(rgb >> 16);
-            row[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
-            row[3 * x + 2] = static_cast<uint8_t>(rgb);
-        }
-    }
-}
-
-// Recolours the control's text black for the mask pass, unless the cache holds it already.
-void PrepareBlackText(const TRichEditEngine& aSource, TMaskCache& aCache) {
-    std::string key = aSource.ContentKey();
-    if (aCache.Black && key == aCache.SourceRtf)
-        return;
-    auto black = std::make_unique<TRichEditEngine>();
-    black->LoadRtf(key);
-    black->SetAllTextColor(clBlack);
-    aCache.SourceRtf = std::move(key);
-    aCache.Black = std::move(black);
-    ++aCache.Recolourings;
+// Rows aTop to aBottom (exclusive) of an image, in a colour.
+void FillRows(TOVBitmap& aBitmap, int32_t aTop, int32_t aBottom, TColor aColor) {
+    if (aTop < aBottom)
+        aBitmap.FillRect(0, aTop, aBitmap.GetWidth() - 1, aBottom - 1,
+                         static_cast<double>(ColorToRGB(aColor)));
 }
 
 // Twips per pixel of a context (15 at 96 pixels per inch).
@@ -119,10 +92,6 @@ void InvertBytes(uint8_t* aBytes, int32_t aCount) {
 }
 
 } // namespace
-
-int32_t TOVRichEdit::MaskRecolourCount() {
-    return MaskCache().Recolourings;
-}
 
 bool TOVRichEdit::PlaceText(const TRichEditEngine& aEngine, TDeviceContext* aDestDC, TRect aR,
                             TOVHAlign aHAlign, TOVVAlign aVAlign, double aScaleX, double aScaleY,
@@ -200,8 +169,8 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         aR.Bottom = aBitmap->GetHeight();
     }
     const int32_t width = aBitmap->GetWidth(), height = aBitmap->GetHeight();
-    TMaskCache& cache = MaskCache();
-    TBitmap& color = cache.Color;
+    TPassBitmaps& passes = PassBitmaps();
+    TBitmap& color = passes.Color;
     if (!aPaintBackground && !aEnableAlpha) {
         // The text lands on what is there.
         aBitmap->SetPixelFormat(TOVPixelFormat::ov24RGB);
@@ -219,8 +188,15 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
     // Both passes lay the text out the same way; only the rows it can reach are painted and converted,
     // the others are background.
     const bool withAlpha = !aPaintBackground;
-    if (withAlpha)
-        PrepareBlackText(GetEngine(), cache);
+    if (std::string key;
+        withAlpha && (key = GetEngine().ContentKey(), !fBlackText.Engine || key != fBlackText.SourceRtf)) {
+        // The control's text recoloured black for the mask pass.
+        fBlackText.SourceRtf = std::move(key);
+        fBlackText.Engine = std::make_unique<TRichEditEngine>();
+        fBlackText.Engine->LoadRtf(fBlackText.SourceRtf);
+        fBlackText.Engine->SetAllTextColor(clBlack);
+        ++fBlackText.Recolourings;
+    }
     PrepareBitmap(color, width, height);
     if (!aBitmap->IsSize(width, height, TOVPixelFormat::ov24RGB))
         aBitmap->Allocate(width, height, TOVPixelFormat::ov24RGB);
@@ -243,10 +219,10 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
             GetEngine().FormatRange(colorDC, twips, true);
             colorDC->SetMapMode(TMapMode::MM_TEXT);
         }
-        FillRows24(*aBitmap, 0, top, background);
+        FillRows(*aBitmap, 0, top, background);
         for (int32_t y = top; y < bottom; ++y)
             OVRow32To24(color.GetScanLine(y), aBitmap->GetScanLine(y), width);
-        FillRows24(*aBitmap, bottom, height, background);
+        FillRows(*aBitmap, bottom, height, background);
     };
     if (!withAlpha) {
         colorPass();
@@ -255,15 +231,15 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         return;
     }
 
-    TBitmap& mask = cache.Mask;
+    TBitmap& mask = passes.Mask;
     PrepareBitmap(mask, width, height);
     TDeviceContext* maskDC = mask.GetCanvas()->GetHandle();
-    PlaceText(*cache.Black, maskDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
+    PlaceText(*fBlackText.Engine, maskDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
     auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov8g);
     const auto maskPass = [&] {
         FillRows(mask, top, bottom, kAlphaBackground);
         if (placed) {
-            cache.Black->FormatRange(maskDC, twips, true);
+            fBlackText.Engine->FormatRange(maskDC, twips, true);
             maskDC->SetMapMode(TMapMode::MM_TEXT);
         }
         // The grey of the black pass, inverted: black text opaque, the background nearly transparent.

@@ -205,12 +205,12 @@ void TOVTextAttributes::SetSubscriptStyle(TOVSubscriptStyle aStyle) {
 }
 
 TOVUnderlineType TOVTextAttributes::GetUnderlineType() const {
-    return static_cast<TOVUnderlineType>(Read().Underline);
+    return Read().Underline;
 }
 
 void TOVTextAttributes::SetUnderlineType(TOVUnderlineType aType) {
     TRichCharFormat f = Read();
-    f.Underline = static_cast<TRichUnderline>(aType);
+    f.Underline = aType;
     Write(f, {TRichCharField::Underline});
 }
 

@@ -14,18 +14,8 @@ class TOVRichEdit;
 
 enum class TOVAttributeType : uint8_t { atDefaultText, atSelected, atWord };
 enum class TOVSubscriptStyle : uint8_t { sbNone, sbSubscript, sbSuperscript };
-enum class TOVUnderlineType : uint8_t {
-    utNone,
-    utSolid,
-    utWord,
-    utDouble,
-    utDotted,
-    utDash,
-    utDashDot,
-    utDashDotDot,
-    utWave,
-    utThick
-};
+// The rich text engine's underline styles, in the same order.
+using TOVUnderlineType = TRichUnderline;
 
 // The character format of a rich edit control's default text, selection, or selection and word.
 // Every property reads or writes the control's format at once.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace ov {
@@ -227,13 +228,21 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
     int32_t previousRow = -1;
     // The interlaced stereo operations depend on the destination row, so their rows never repeat.
     const bool rowsRepeat = aSolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
+    // A repeated row copies the one above it, so the previous destination row stays pinned.
+    std::optional<TOVRowPin> above;
     try {
         for (int32_t i = 0; i < rows; ++i) {
             const int32_t y = painted.Top + i, sy = aYLUT[i];
-            TRGB* dest = reinterpret_cast<TRGB*>(aDest->GetScanLine(y)) + painted.Left;
-            if (rowsRepeat && sy == previousRow) {
-                std::memcpy(dest, reinterpret_cast<TRGB*>(aDest->GetScanLine(y - 1)) + painted.Left,
-                            static_cast<size_t>(columns) * 3);
+            std::optional<TOVRowPin> current;
+            if (rowsRepeat)
+                current.emplace(*aDest, y);
+            TRGB* dest =
+                reinterpret_cast<TRGB*>(current ? current->Data() : aDest->GetScanLine(y)) + painted.Left;
+            const bool repeat = rowsRepeat && sy == previousRow;
+            if (rowsRepeat)
+                std::swap(above, current);
+            if (repeat) {
+                std::memcpy(dest, current->As<TRGB>() + painted.Left, static_cast<size_t>(columns) * 3);
                 continue;
             }
             previousRow = sy;

@@ -68,8 +68,11 @@ void TOVBitmap::FillRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, dou
         break;
     }
     }
+    // A file-backed image pages windows of whole rows: only a fill of the whole image may skip reading
+    // them back, or the pixels around the rectangle would be lost.
     const TOVDataAccess access = GetAccess();
-    SetAccess({TOVDataAccessItem::ovdWrite}); // rows are overwritten, never read
+    if (aX1 == 0 && aY1 == 0 && aX2 == GetWidth() - 1 && aY2 == GetHeight() - 1)
+        SetAccess({TOVDataAccessItem::ovdWrite});
     for (int32_t y = aY1; y <= aY2; ++y) {
         uint8_t* row = GetScanLine(y);
         if (format == ov1g) {

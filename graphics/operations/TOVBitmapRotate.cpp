@@ -209,8 +209,8 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
     TOVBitmap turned(newW, newH, format);
     if (format == ov8p)
         CopyPaletteTo(&turned);
-    if (!transparentCorners)
-        turned.Fill(static_cast<double>(aBackgroundColor));
+    // Transparent corners are black underneath, so that no leftover bytes of the allocation show.
+    turned.Fill(transparentCorners ? 0.0 : static_cast<double>(aBackgroundColor));
     TOVBitmap* alpha = GetAlphaChannelOpt();
     if (alpha && !alpha->IsSize(w, h))
         alpha = nullptr;
@@ -220,12 +220,19 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
         turnedAlpha->Fill(0);
     }
     const int32_t bytes = GetBitCount() / 8;
-    // Row addresses once, for the interpolating inner loop.
+    // Row addresses once, for the interpolating inner loop; the rows of a file-backed image are pinned
+    // so that they all stay valid.
     std::vector<const uint8_t*> rows, alphaRows;
+    std::vector<TOVRowPin> pins;
+    auto rowOf = [&pins](TOVBitmap& aBitmap, int32_t aRow) -> const uint8_t* {
+        if (aBitmap.GetLocation() != TOVLocation::ovFile)
+            return aBitmap.GetScanLine(aRow);
+        return pins.emplace_back(aBitmap, aRow).Data();
+    };
     if (interpolate && !bicubic) {
         for (int32_t y = 0; y < h; ++y) {
-            rows.push_back(GetScanLine(y));
-            alphaRows.push_back(alpha ? alpha->GetScanLine(y) : nullptr);
+            rows.push_back(rowOf(*this, y));
+            alphaRows.push_back(alpha ? rowOf(*alpha, y) : nullptr);
         }
     }
     constexpr double kOne = 65536.0;
@@ -328,6 +335,7 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
     });
     if (aOnProgress)
         aOnProgress(aSender, 100);
+    pins.clear();
     if (turnedAlpha) {
         turnedAlpha->SyncFull();
         turned.ReplaceAlphaChannel(std::move(turnedAlpha));

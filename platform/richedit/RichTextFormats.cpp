@@ -144,50 +144,6 @@ QColor ToQtColor(TColor aColor) {
     return QColor(aColor & 0xFF, (aColor >> 8) & 0xFF, (aColor >> 16) & 0xFF);
 }
 
-TRichUnderline FromRtfUnderline(TRtfUnderline aUnderline) {
-    switch (aUnderline) {
-    case TRtfUnderline::Single:
-        return utSolid;
-    case TRtfUnderline::Double:
-        return utDouble;
-    case TRtfUnderline::Dotted:
-        return utDotted;
-    case TRtfUnderline::Dash:
-        return utDash;
-    case TRtfUnderline::Wave:
-        return utWave;
-    case TRtfUnderline::Word:
-        return utWord;
-    case TRtfUnderline::Thick:
-        return utThick;
-    default:
-        return utNone;
-    }
-}
-
-TRtfUnderline ToRtfUnderline(TRichUnderline aUnderline) {
-    switch (aUnderline) {
-    case utNone:
-        return TRtfUnderline::None;
-    case utDouble:
-        return TRtfUnderline::Double;
-    case utDotted:
-        return TRtfUnderline::Dotted;
-    case utDash:
-    case utDashDot:
-    case utDashDotDot:
-        return TRtfUnderline::Dash;
-    case utWave:
-        return TRtfUnderline::Wave;
-    case utWord:
-        return TRtfUnderline::Word;
-    case utThick:
-        return TRtfUnderline::Thick;
-    default:
-        return TRtfUnderline::Single;
-    }
-}
-
 TRichFontFamily FromRtfFamily(TRtfFontFamily aFamily) {
     switch (aFamily) {
     case TRtfFontFamily::froman:
@@ -240,7 +196,7 @@ TRichCharFormat FromRtfCharFormat(const TRtfDocument& aDocument, const TRtfCharF
     f.Italic = aFormat.Italic;
     f.StrikeOut = aFormat.Strike;
     f.Hidden = aFormat.Hidden;
-    f.Underline = FromRtfUnderline(aFormat.Underline);
+    f.Underline = aFormat.Underline;
     const auto color = [&](int32_t aIndex, bool& aAuto, TColor& aColor) {
         if (aIndex <= 0 || static_cast<size_t>(aIndex) >= aDocument.Colors.size() ||
             aDocument.Colors[static_cast<size_t>(aIndex)].Automatic)
@@ -323,7 +279,7 @@ public:
         f.Italic = aFormat.Italic;
         f.Strike = aFormat.StrikeOut;
         f.Hidden = aFormat.Hidden;
-        f.Underline = ToRtfUnderline(aFormat.Underline);
+        f.Underline = aFormat.Underline;
         f.Color = Color(aFormat.AutoColor, aFormat.Color);
         f.Highlight = Color(aFormat.AutoBackColor, aFormat.BackColor);
         f.Script = aFormat.Script;

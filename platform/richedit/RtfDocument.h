@@ -12,7 +12,19 @@
 namespace ov {
 
 enum class TRtfFontFamily : uint8_t { fnil, froman, fswiss, fmodern, fscript, fdecor, ftech };
-enum class TRtfUnderline : uint8_t { None, Single, Double, Dotted, Dash, Wave, Word, Thick };
+// The underline styles of rich text, for the reader, the writer, the engine and the text attributes.
+enum class TRichUnderline : uint8_t {
+    utNone,
+    utSolid,
+    utWord,
+    utDouble,
+    utDotted,
+    utDash,
+    utDashDot,
+    utDashDotDot,
+    utWave,
+    utThick
+};
 enum class TRtfAlignment : uint8_t { Left, Center, Right, Justify };
 
 struct TRtfFont {
@@ -33,7 +45,7 @@ struct TRtfCharFormat {
     int32_t Font = 0;        // a font number of the table; \plain selects the document's \deff
     int32_t HalfPoints = 24; // 12 points
     bool Bold = false, Italic = false, Strike = false, Hidden = false;
-    TRtfUnderline Underline = TRtfUnderline::None;
+    TRichUnderline Underline = TRichUnderline::utNone;
     int32_t Color = 0, Background = 0, Highlight = 0; // colour table indexes, 0 automatic
     int8_t Script = 0;                                // 1 superscript, −1 subscript
     bool operator==(const TRtfCharFormat&) const = default;

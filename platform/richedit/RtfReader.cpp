@@ -41,7 +41,7 @@ enum class TWord : uint8_t {
     // colour table
     red, green, blue,
     // character formatting
-    plain, b, i, strike, striked, v, ul, ulnone, uldb, uld, uldash, ulwave, ulw, ulth, fs, cf, cb,
+    plain, b, i, strike, striked, v, ul, ulnone, uldb, uld, uldash, uldashd, uldashdd, ulwave, ulw, ulth, fs, cf, cb,
     highlight, super, sub, nosupersub,
     // paragraph formatting
     pard, ql, qc, qr, qj, li, ri, fi, sb, sa, sl, slmult, tx,
@@ -82,6 +82,7 @@ const std::unordered_map<std::string_view, TWord>& Words() {
         // characters
         {"plain", plain}, {"b", b}, {"i", i}, {"strike", strike}, {"striked", striked}, {"v", v},
         {"ul", ul}, {"ulnone", ulnone}, {"uldb", uldb}, {"uld", uld}, {"uldash", uldash},
+        {"uldashd", uldashd}, {"uldashdd", uldashdd},
         {"ulwave", ulwave}, {"ulw", ulw}, {"ulth", ulth}, {"fs", fs}, {"cf", cf}, {"cb", cb},
         {"chcbpat", cb}, {"highlight", highlight}, {"super", super}, {"sub", sub},
         {"nosupersub", nosupersub},
@@ -496,28 +497,35 @@ private:
             ch.Hidden = Toggle(aHasParameter, aParameter);
             break;
         case ul:
-            ch.Underline = Toggle(aHasParameter, aParameter) ? TRtfUnderline::Single : TRtfUnderline::None;
+            ch.Underline =
+                Toggle(aHasParameter, aParameter) ? TRichUnderline::utSolid : TRichUnderline::utNone;
             break;
         case ulnone:
-            ch.Underline = TRtfUnderline::None;
+            ch.Underline = TRichUnderline::utNone;
             break;
         case uldb:
-            ch.Underline = TRtfUnderline::Double;
+            ch.Underline = TRichUnderline::utDouble;
             break;
         case uld:
-            ch.Underline = TRtfUnderline::Dotted;
+            ch.Underline = TRichUnderline::utDotted;
             break;
         case uldash:
-            ch.Underline = TRtfUnderline::Dash;
+            ch.Underline = TRichUnderline::utDash;
+            break;
+        case uldashd:
+            ch.Underline = TRichUnderline::utDashDot;
+            break;
+        case uldashdd:
+            ch.Underline = TRichUnderline::utDashDotDot;
             break;
         case ulwave:
-            ch.Underline = TRtfUnderline::Wave;
+            ch.Underline = TRichUnderline::utWave;
             break;
         case ulw:
-            ch.Underline = TRtfUnderline::Word;
+            ch.Underline = TRichUnderline::utWord;
             break;
         case ulth:
-            ch.Underline = TRtfUnderline::Thick;
+            ch.Underline = TRichUnderline::utThick;
             break;
         case fs:
             ch.HalfPoints = aHasParameter ? std::clamp(aParameter, 2, kMaxHalfPoints) : 24;

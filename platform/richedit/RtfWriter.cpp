@@ -71,7 +71,9 @@ void Text(std::string& aOut, std::string_view aText, bool aSymbolFont = false) {
 
 constexpr std::string_view kFamilies[] = {"fnil",    "froman", "fswiss", "fmodern",
                                           "fscript", "fdecor", "ftech"};
-constexpr std::string_view kUnderlines[] = {"ulnone", "ul", "uldb", "uld", "uldash", "ulwave", "ulw", "ulth"};
+// By TRichUnderline.
+constexpr std::string_view kUnderlines[] = {"ulnone", "ul",      "ulw",      "uldb",   "uld",
+                                            "uldash", "uldashd", "uldashdd", "ulwave", "ulth"};
 constexpr std::string_view kAlignments[] = {"ql", "qc", "qr", "qj"};
 
 void FontTable(std::string& aOut, const TRtfDocument& aDocument) {
@@ -134,7 +136,7 @@ void CharacterFormat(std::string& aOut, const TRtfCharFormat& aFormat) {
         Word(aOut, "strike");
     if (aFormat.Hidden)
         Word(aOut, "v");
-    if (aFormat.Underline != TRtfUnderline::None)
+    if (aFormat.Underline != TRichUnderline::utNone)
         Word(aOut, kUnderlines[static_cast<int>(aFormat.Underline)]);
     if (aFormat.Color != 0)
         Word(aOut, "cf", aFormat.Color);

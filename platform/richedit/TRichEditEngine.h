@@ -4,6 +4,7 @@
 // and painted into a device context in twips. Positions are UTF-16 code units; a paragraph mark counts
 // as one. A hidden engine needs no window.
 
+#include "platform/richedit/RtfDocument.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/TSet.h"
 #include "platform/rtl/Types.h"
@@ -17,18 +18,6 @@ namespace ov {
 
 class TDeviceContext;
 
-enum class TRichUnderline : uint8_t {
-    utNone,
-    utSolid,
-    utWord,
-    utDouble,
-    utDotted,
-    utDash,
-    utDashDot,
-    utDashDotDot,
-    utWave,
-    utThick
-};
 enum class TRichFontFamily : uint8_t { ffDontCare, ffRoman, ffSwiss, ffModern, ffScript, ffDecorative };
 enum class TRichPitch : uint8_t { fpDefault, fpFixed, fpVariable };
 enum class TRichAlignment : uint8_t { paLeftJustify, paRightJustify, paCenter, paJustify };

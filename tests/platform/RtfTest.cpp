@@ -183,13 +183,13 @@ TEST(RtfReader, FormattingControls) {
     ASSERT_EQ(para.Runs.size(), 3u);
     TRtfCharFormat x;
     x.Bold = x.Italic = x.Strike = x.Hidden = true;
-    x.Underline = TRtfUnderline::Double;
+    x.Underline = TRichUnderline::utDouble;
     x.Color = x.Background = x.Highlight = 1;
     x.Script = 1;
     x.HalfPoints = 40;
     EXPECT_EQ(para.Runs[0].Format, x);
     TRtfCharFormat y;
-    y.Underline = TRtfUnderline::Word;
+    y.Underline = TRichUnderline::utWord;
     y.Script = -1;
     EXPECT_EQ(para.Runs[1].Format, y);
     EXPECT_EQ(para.Runs[2].Format, TRtfCharFormat());

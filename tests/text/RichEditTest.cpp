@@ -1,5 +1,6 @@
 #include "graphics/TOVBitmap.h"
 #include "platform/graphics/TBitmap.h"
+#include "tests/support/BitmapHelpers.h"
 #include "tests/support/SampleDocument.h"
 #include "text/TOVRichEdit.h"
 
@@ -16,7 +17,9 @@ namespace {
 using enum TOVHAlign;
 using enum TOVVAlign;
 
+using test::SameBytes;
 using test::SampleDocument;
+using test::TFileBackedScope;
 
 constexpr TColor kOrchid = 0xD670DA;     // red 218, green 112, blue 214
 constexpr TColor kDodgerBlue = 0xFF901E; // red 30, green 144, blue 255
@@ -245,13 +248,40 @@ TEST_F(RichEditTest, NoWrappingWithoutAllowWrapping) {
 
 TEST_F(RichEditTest, MaskCacheRecoloursOnlyNewText) {
     Paint(SampleDocument(), 100, 100);
-    const int32_t before = TOVRichEdit::MaskRecolourCount();
+    const int32_t before = fEdit.MaskRecolourCount();
     Paint(SampleDocument(), 100, 100);
-    EXPECT_EQ(TOVRichEdit::MaskRecolourCount(), before);
+    EXPECT_EQ(fEdit.MaskRecolourCount(), before);
     Paint("{\\rtf1 other}", 100, 100);
-    EXPECT_EQ(TOVRichEdit::MaskRecolourCount(), before + 1);
+    EXPECT_EQ(fEdit.MaskRecolourCount(), before + 1);
     Paint(SampleDocument(), 100, 100);
-    EXPECT_EQ(TOVRichEdit::MaskRecolourCount(), before + 2);
+    EXPECT_EQ(fEdit.MaskRecolourCount(), before + 2);
+}
+
+// Two text layers painting in turn keep their own black text: neither recolours the other's.
+TEST_F(RichEditTest, ControlsPaintingInTurnKeepTheirOwnMaskText) {
+    TOVRichEdit other{nullptr};
+    other.SetRTFText("{\\rtf1 other}");
+    TOVBitmap bitmap(100, 100, TOVPixelFormat::ov24RGB);
+    fEdit.SetRTFText(SampleDocument());
+    for (int i = 0; i < 3; ++i) {
+        fEdit.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
+        other.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
+    }
+    EXPECT_EQ(fEdit.MaskRecolourCount(), 1);
+    EXPECT_EQ(other.MaskRecolourCount(), 1);
+}
+
+// Painting into a file-backed bitmap, paged through windows of a few rows, gives the bytes painting
+// in memory gives, with and without a background.
+TEST_F(RichEditTest, PaintingIntoAFileBackedBitmapGivesTheBytesOfMemory) {
+    for (bool background : {false, true}) {
+        auto inMemory = Paint(SampleDocument(), 180, 120, ovhCenter, ovvCenter, 1, background);
+        ASSERT_EQ(inMemory->GetLocation(), TOVLocation::ovMemory);
+        TFileBackedScope files;
+        auto inFile = Paint(SampleDocument(), 180, 120, ovhCenter, ovvCenter, 1, background);
+        ASSERT_EQ(inFile->GetLocation(), TOVLocation::ovFile);
+        EXPECT_TRUE(SameBytes(*inFile, *inMemory)) << "background " << background;
+    }
 }
 
 // Painting keeps the shaped lines for the next paint; edits made in between still show in it.

@@ -5,6 +5,7 @@
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "graphics/resampling/OVResample.h"
+#include "tests/support/BitmapHelpers.h"
 
 #include <climits>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace ov;
+using namespace ov::test;
 using enum TOVPixelFormat;
 using enum TResampleFilter;
 
@@ -214,25 +216,6 @@ TEST(Resample, ListenersStayWithTheResizedBitmap) {
     EXPECT_EQ(changes, 1);
 }
 
-namespace {
-
-void Randomize(TOVBitmap& aBitmap, uint32_t aSeed) {
-    std::mt19937 random(aSeed);
-    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
-        for (int64_t i = 0; i < aBitmap.GetRowLen(); ++i)
-            aBitmap.GetScanLine(y)[i] = static_cast<uint8_t>(random());
-}
-
-bool SamePixels(TOVBitmap& a, TOVBitmap& b) {
-    const size_t bytes = static_cast<size_t>(a.GetWidth()) * (a.GetPixelFormat() == ov8g ? 1 : 3);
-    for (int32_t y = 0; y < a.GetHeight(); ++y)
-        if (std::memcmp(a.GetScanLine(y), b.GetScanLine(y), bytes) != 0)
-            return false;
-    return true;
-}
-
-} // namespace
-
 // Random images of odd sizes, up and down on each axis independently, every convolution filter, both
 // pixel sizes: the vector passes give the reference's bytes.
 TEST(Resample, VectorPassesEqualTheReference) {
@@ -248,7 +231,7 @@ TEST(Resample, VectorPassesEqualTheReference) {
                 TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
                 OVResampleConvolution(source, fast, static_cast<TResampleFilter>(f), 1, true);
                 OVResampleConvolution(source, reference, static_cast<TResampleFilter>(f), 1, false);
-                ASSERT_TRUE(SamePixels(fast, reference))
+                ASSERT_TRUE(SameBytes(fast, reference))
                     << "filter " << f << ", format " << static_cast<int>(format) << ", " << s.W << " x "
                     << s.H << " to " << s.NewW << " x " << s.NewH;
             }
@@ -262,7 +245,7 @@ TEST(Resample, ThreadsGiveTheSameBytesAsOne) {
             TOVBitmap one(w, h, ov24RGB), three(w, h, ov24RGB);
             OVResampleConvolution(source, one, rfLanczos3, 1, vector);
             OVResampleConvolution(source, three, rfLanczos3, 3, vector);
-            EXPECT_TRUE(SamePixels(one, three)) << w << " x " << h << (vector ? " vector" : " plain");
+            EXPECT_TRUE(SameBytes(one, three)) << w << " x " << h << (vector ? " vector" : " plain");
         }
 }
 
@@ -288,7 +271,7 @@ TEST(Resample, ThreadCountFollowsTheSettingsAndAFileBackedSourceUsesOne) {
     TOVBitmap copy(&onDisk);
     onDisk.Resample(7, 31, rfMitchell);
     copy.Resample(7, 31, rfMitchell);
-    EXPECT_TRUE(SamePixels(onDisk, copy));
+    EXPECT_TRUE(SameBytes(onDisk, copy));
     settings.SetImageProcThreadsMinSize(minSize);
     settings.SetImageProcMaxThreads(maxThreads);
 }
@@ -307,7 +290,7 @@ TEST(Resample, FastLinearEqualsItsReference) {
                 TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
                 OVResampleFastLinear(source, fast, vector);
                 OVResampleFastLinearReference(source, reference);
-                ASSERT_TRUE(SamePixels(fast, reference))
+                ASSERT_TRUE(SameBytes(fast, reference))
                     << "format " << static_cast<int>(format) << ", " << s.W << " x " << s.H << " to "
                     << s.NewW << " x " << s.NewH << (vector ? " vector" : " plain");
             }
@@ -367,7 +350,7 @@ TEST(Resample, GetAtSizeKeepsOneResampledCopy) {
     EXPECT_TRUE(small->IsSize(10, 7, ov24RGB));
     TOVBitmap expected(&b);
     expected.Resample(10, 7, rfFastLinear);
-    EXPECT_TRUE(SamePixels(*small, expected)) << "fast linear for colour";
+    EXPECT_TRUE(SameBytes(*small, expected)) << "fast linear for colour";
     EXPECT_EQ(b.GetAtSize(10, 7), small) << "kept";
     TOVBitmap* nearest = b.GetAtSize(10, 7, ovNull, true, false);
     EXPECT_EQ(nearest->GetPixels(3, 2), b.GetPixels(12, 8))

@@ -183,17 +183,19 @@ TEST_F(Storage, RowsWrittenThroughAFileBackedScanLineAreWrittenBack) {
     EXPECT_EQ(b.GetScanLine(999)[0], 0) << "the last, shorter window";
     EXPECT_EQ(b.GetMemMap()->MappedCount(), 1) << "one working buffer";
 
-    // GetRow rows stay valid together until FreeRow.
+    // GetRow rows stay valid together until FreeRow, each keeping its window; once they are freed,
+    // memory goes back to one window.
     uint8_t* a = b.GetRow(10);
-    uint8_t* c = b.GetRow(20);
+    uint8_t* c = b.GetRow(900);
     a[0] = 1;
     c[0] = 2;
-    EXPECT_EQ(b.GetMemMap()->MappedCount(), 2) << "the working row went first";
+    EXPECT_EQ(b.GetScanLine(500)[0], 0);
+    EXPECT_EQ(b.GetMemMap()->MappedCount(), 3);
     b.FreeRow(10);
-    b.FreeRow(20);
-    EXPECT_EQ(b.GetMemMap()->MappedCount(), 0);
+    b.FreeRow(900);
     EXPECT_EQ(b.GetScanLine(10)[0], 1);
-    EXPECT_EQ(b.GetScanLine(20)[0], 2);
+    EXPECT_EQ(b.GetScanLine(900)[0], 2);
+    EXPECT_EQ(b.GetMemMap()->MappedCount(), 1);
 
     // Read-only access never writes back.
     b.SetAccess({TOVDataAccessItem::ovdRead});

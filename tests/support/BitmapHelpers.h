@@ -1,0 +1,85 @@
+#pragma once
+
+// Fixture helpers shared by the bitmap tests: noise, byte-for-byte comparison, and the settings that
+// put every new bitmap of a test into a small-windowed temporary file.
+
+#include "graphics/TOVBitmap.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "graphics/storage/TOVFileRows.h"
+
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace ov::test {
+
+inline int64_t UsedRowBytes(const TOVBitmap& aBitmap) {
+    return (static_cast<int64_t>(aBitmap.GetWidth()) * aBitmap.GetBitCount() + 7) / 8;
+}
+
+// Every used byte of every row (and of the alpha channel, when there is one) from a seeded generator.
+inline void Randomize(TOVBitmap& aBitmap, uint32_t aSeed) {
+    std::mt19937 random(aSeed);
+    const int64_t used = UsedRowBytes(aBitmap);
+    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y) {
+        uint8_t* row = aBitmap.GetScanLine(y);
+        for (int64_t i = 0; i < used; ++i)
+            row[i] = static_cast<uint8_t>(random());
+    }
+    if (TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt())
+        Randomize(*alpha, aSeed + 1);
+}
+
+// Same size, format and used bytes, alpha channels included; the first difference as the failure.
+inline ::testing::AssertionResult SameBytes(TOVBitmap& a, TOVBitmap& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() ||
+        a.GetPixelFormat() != b.GetPixelFormat())
+        return ::testing::AssertionFailure()
+               << "geometry " << a.GetWidth() << "x" << a.GetHeight() << " format "
+               << static_cast<int>(a.GetPixelFormat()) << " against " << b.GetWidth() << "x" << b.GetHeight()
+               << " format " << static_cast<int>(b.GetPixelFormat());
+    const size_t used = static_cast<size_t>(UsedRowBytes(a));
+    for (int32_t y = 0; y < a.GetHeight(); ++y)
+        if (std::memcmp(a.GetScanLine(y), b.GetScanLine(y), used) != 0)
+            return ::testing::AssertionFailure() << "row " << y << " differs";
+    TOVBitmap* alphaA = a.GetAlphaChannelOpt();
+    TOVBitmap* alphaB = b.GetAlphaChannelOpt();
+    if (!alphaA != !alphaB)
+        return ::testing::AssertionFailure() << "only one has an alpha channel";
+    if (alphaA) {
+        auto alpha = SameBytes(*alphaA, *alphaB);
+        if (!alpha)
+            return ::testing::AssertionFailure() << "alpha channel: " << alpha.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// While it lives, every new bitmap goes to a temporary file in a private folder, paged through windows
+// of aWindowBytes, so that a few dozen rows already span several windows.
+class TFileBackedScope {
+public:
+    explicit TFileBackedScope(int64_t aWindowBytes = 4096) {
+        fDir = std::filesystem::temp_directory_path() / ("ovralux-files-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(fDir);
+        OVGlobalSettings().SetTempPath(fDir.string() + "/");
+        OVGlobalSettings().SetDefMinFileSize(0);
+        TOVFileRows::SetWindowBytesForTesting(aWindowBytes);
+    }
+    ~TFileBackedScope() {
+        OVGlobalSettings().SetDefMinFileSize(-1);
+        OVGlobalSettings().SetTempPath("");
+        TOVFileRows::SetWindowBytesForTesting(0);
+        std::error_code ignored;
+        std::filesystem::remove_all(fDir, ignored);
+    }
+    TFileBackedScope(const TFileBackedScope&) = delete;
+    TFileBackedScope& operator=(const TFileBackedScope&) = delete;
+
+private:
+    std::filesystem::path fDir;
+};
+
+} // namespace ov::test
