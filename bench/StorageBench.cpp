@@ -1,6 +1,6 @@
 // Row-by-row sequential writing and reading of an image in a temporary file, against the same image
 // in memory and against plain sequential file I/O of the same bytes (what dd would do). Compare the
-// bytes_per_second columns; the ratios are reported on the issue.
+// bytes_per_second columns.
 
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"

@@ -613,9 +613,8 @@ void TOVBitmap::SetMemoryAllocator(TOVMemoryAllocator aValue) {
     fImage.fFullReallocate = true;
 }
 
-// Conversions between formats arrive with the conversion module; until then the formats that carry
-// alpha in the pixels (ov24RGB <-> ov32RGB) are converted here, an empty bitmap only records the
-// format, and other pairs raise "Unsupported pixel format".
+// An empty bitmap records the format (and allocates when it has a size); a bitmap with pixels is
+// converted through CopyAndConvertFormat, keeping its alpha channel.
 void TOVBitmap::SetPixelFormat(TOVPixelFormat aValue) {
     TChangeBatch batch(*this);
     if (aValue == fImage.fPixelFormat)

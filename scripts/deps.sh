@@ -7,6 +7,7 @@ ov_packages=(
     fonts-kaushanscript
     fonts-liberation2 fonts-dejavu-core
     xvfb xauth xdotool imagemagick
+    libreoffice-writer-nogui
 )
 
 ov_install_missing() {

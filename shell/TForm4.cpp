@@ -46,7 +46,7 @@ TForm4::TForm4(TComponent* aOwner) : TForm(aOwner) {
     EndLoading();
 }
 
-// The test actions arrive with the text layer; until then the buttons do nothing.
+// The test actions add and fill text layers, which the view does not have yet: the buttons do nothing.
 void TForm4::Button1Click(TObject*) {}
 
 void TForm4::Button2Click(TObject*) {}

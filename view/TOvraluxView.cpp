@@ -70,7 +70,7 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
         fDrawSelTimer->SetEnabled(true);
     }
 
-    // The back buffer, a platform bitmap; compositing into it arrives with the painting pipeline.
+    // The back buffer, a platform bitmap.
     fBackBuffer = std::make_unique<TOVBitmap>();
     fBackBuffer->SetLocation(TOVLocation::ovTBitmap);
     fBackBuffer->Allocate(10, 10, TOVPixelFormat::ov24RGB);
@@ -97,17 +97,17 @@ void TOvraluxView::RegisterViewCursors() {
 // ---- Update protocol --------------------------------------------------------------------------------
 
 void TOvraluxView::Update() {
-    // 1. Nothing while locked, or while stored settings are read, loaded or written, or the view is
+    // Nothing while locked, or while stored settings are read, loaded or written, or the view is
     // being destroyed.
     if (fLockUpdate > 0 || !(GetComponentState() - TComponentState{csDesigning}).Empty())
         return;
 
-    // 2. (An asynchronous image load would be awaited here.) Whatever happens, the final step runs.
+    // Whatever happens, the final step runs.
     fIsUpdating = true;
     struct TFinalStep {
         TOvraluxView& fView;
         ~TFinalStep() {
-            // 11. Refresh the hover toolbar afterwards, reset the reason, leave the update.
+            // Refresh the hover toolbar afterwards, reset the reason, leave the update.
             if (fView.HandleAllocated())
                 PostMessage(&fView, OV_MSG_UPDATE_TOOLBAR);
             fView.fUpdateReason = TOVUpdateReason::ovurDefault;
@@ -115,10 +115,7 @@ void TOvraluxView::Update() {
         }
     } finalStep{*this};
 
-    // 3.-4. Effects chains and the blurred-image background arrive with image processing and the
-    // painting pipeline.
-
-    // 5. Layers bring their geometry up to date, after dropping the cached masks asked for.
+    // Layers bring their geometry up to date, after dropping the cached masks asked for.
     for (size_t i = 0; i < fLayers.size(); ++i) {
         if (fUpdate_MaskCache == -1 || fUpdate_MaskCache == static_cast<int32_t>(i))
             fLayers[i]->FreeCachedMask();
@@ -126,19 +123,17 @@ void TOvraluxView::Update() {
     }
     fUpdate_MaskCache = -1;
 
-    // 6.
+    // A pending change of the layers becomes an image change.
     if (fPendingLayersChange) {
         fPendingLayersChange = false;
         ImageChange(3);
     }
 
-    // 7. The layers rectangle; with zoom and coordinates it becomes the union of the layer boxes.
+    // The layers rectangle: the background image.
     if (TOVBitmap* background = fLayers[0]->GetBitmap())
         fLayersRect = Rect(0, 0, std::max(background->GetWidth(), 1), std::max(background->GetHeight(), 1));
 
-    // 8. Automatic fit (AutoStretch, AutoShrink) arrives with zoom and coordinates.
-
-    // 9. A new image size: remember it and keep the alpha channel the image's size.
+    // A new image size: remember it and keep the alpha channel the image's size.
     if (fOVBitmap && fOVBitmap->GetWidth() > 0 &&
         (fOVBitmap->GetWidth() != fBitmapWidth || fOVBitmap->GetHeight() != fBitmapHeight)) {
         fBitmapWidth = fOVBitmap->GetWidth();
@@ -153,11 +148,10 @@ void TOvraluxView::Update() {
         }
     }
 
-    // 10. Layout and invalidation, only with a window.
+    // Layout and invalidation, only with a window.
     if (HandleAllocated()) {
         if (HasParentWindow()) {
             const int32_t clientWidth = GetClientWidth(), clientHeight = GetClientHeight();
-            // The largest view origins are computed here with zoom and coordinates.
             try {
                 SetupScrollBars();
             } catch (...) {
@@ -195,7 +189,6 @@ void TOvraluxView::UpdateNoPaint() {
 }
 
 void TOvraluxView::ImageChange(int aChangeSource) {
-    // (Tools that claim a change for themselves and effects chains arrive with their Parts.)
     fModified = true;
     Fire(fOnImageChange, this);
     Fire(fOnImageChangeEx, this, aChangeSource);
@@ -247,7 +240,7 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
         Invalidate();
         return;
     case OV_MSG_UPDATE_TOOLBAR:
-        // The hover toolbar arrives with the interaction Parts.
+        // The view shows no hover toolbar: nothing to refresh.
         return;
     default:
         TOVView::WndProc(aMessage);

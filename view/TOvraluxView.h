@@ -93,8 +93,7 @@ public:
 protected:
     void ViewChange(int aChange) override;
     void Paint() override;
-    // Shows or hides the scroll bars for the current layout. Laying out with scroll bars arrives with
-    // zoom and coordinates; until then the bars stay as they are.
+    // Shows or hides the scroll bars for the current layout; the base view leaves them as they are.
     virtual void SetupScrollBars() {}
     // Re-reads the current image after the current layer or its bitmap changed.
     void UpdateCurrentImage();

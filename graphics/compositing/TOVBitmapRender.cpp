@@ -88,13 +88,13 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
         throw EOVException("Dest bitmap must be ov24RGB");
     const int32_t destW = aDest->GetWidth(), destH = aDest->GetHeight();
     const int32_t srcW = GetWidth(), srcH = GetHeight();
-    // 1.
+    // Nothing to draw.
     if (aDxDst <= 0 || aDyDst <= 0 || aDxSrc <= 0 || aDySrc <= 0 || aXDst >= destW || aYDst >= destH ||
         IsEmpty())
         return;
-    // 2.
+    // Source pixels per destination pixel.
     const double ry = static_cast<double>(aDySrc) / aDyDst, rx = static_cast<double>(aDxSrc) / aDxDst;
-    // 3. Against the destination.
+    // Clip against the destination.
     if (aYDst < 0) {
         const int32_t cut = static_cast<int32_t>(Round(-aYDst * ry));
         aDyDst += aYDst;
@@ -119,7 +119,7 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
         aDxDst -= excess;
         aDxSrc -= static_cast<int32_t>(Trunc(excess * rx));
     }
-    // 4. Against the source.
+    // Clip against the source.
     if (aYSrc < 0) {
         const int32_t move = static_cast<int32_t>(Round(-aYSrc / ry));
         aYDst += move;
@@ -144,7 +144,7 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
         aDxSrc -= excess;
         aDxDst -= static_cast<int32_t>(Trunc(excess / rx));
     }
-    // 5.
+    // Keep every start inside its bitmap and every size within it.
     aXDst = std::clamp(aXDst, 0, destW - 1);
     aYDst = std::clamp(aYDst, 0, destH - 1);
     aXSrc = std::clamp(aXSrc, 0, srcW - 1);
@@ -155,7 +155,7 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
     aDySrc = std::clamp(aDySrc, 0, srcH);
     if (aDxDst == 0 || aDyDst == 0 || aDxSrc == 0 || aDySrc == 0)
         return;
-    // 6. The painted area.
+    // The painted area.
     const int32_t zx = static_cast<int32_t>(Trunc(static_cast<double>(aDxSrc) / aDxDst * 16384));
     const int32_t zy = static_cast<int32_t>(Trunc(static_cast<double>(aDySrc) / aDyDst * 16384));
     TRect painted = IntersectRect(Bounds(aXDst, aYDst, aDxDst, aDyDst), Rect(0, 0, destW, destH));
@@ -163,7 +163,7 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT,
         painted = IntersectRect(painted, *aUpdRect);
     if (painted.IsEmpty())
         return;
-    // 7.
+    // Scaling with a filter resamples first.
     if (aFilter != TResampleFilter::rfNone && (aDxSrc != aDxDst || aDySrc != aDyDst)) {
         RenderFiltered(*this, *aDest, painted, aXDst, aYDst, aDxDst, aDyDst, aXSrc, aYSrc, aDxSrc, aDySrc,
                        aEnableAlpha, aSolidBackground, aTransparency, aFilter, aOp, aOpacity);

@@ -88,11 +88,28 @@ TEST_F(Controls, PostedMessagesArriveAfterTheCurrentCallInPostingOrder) {
 }
 
 TEST_F(Controls, AMessageForAFreedControlIsDropped) {
-    auto* control = new TRecordingControl(fForm);
+    // Counts its deliveries outside itself, so that a delivery after it is gone still shows.
+    struct TCountingControl : TCustomControl {
+        using TCustomControl::TCustomControl;
+        int* Delivered = nullptr;
+        void WndProc(TMessage& aMessage) override {
+            if (aMessage.Msg == WM_USER + 1)
+                ++*Delivered;
+            TCustomControl::WndProc(aMessage);
+        }
+    };
+    int delivered = 0;
+    auto* control = new TCountingControl(fForm);
+    control->Delivered = &delivered;
     PostMessage(control, WM_USER + 1);
     delete control;
-    Application->ProcessMessages(); // must not reach freed memory (the sanitizers would say so)
-    SUCCEED();
+    auto* live = new TCountingControl(fForm);
+    live->Delivered = &delivered;
+    PostMessage(live, WM_USER + 1);
+    ASSERT_TRUE(PumpUntil([&] { return delivered > 0; }));
+    Application->ProcessMessages();
+    EXPECT_EQ(delivered, 1) << "only the live control's message arrives";
+    delete live;
 }
 
 TEST_F(Controls, TimerFiresOnTheEventLoopOnlyWhileEnabled) {

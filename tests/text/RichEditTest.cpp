@@ -589,20 +589,16 @@ INSTANTIATE_TEST_SUITE_P(
         "a{\\f7 b{\\b c{\\i d}}}\\{\\}\\\\}",
         "plain text\r\nnot rtf"));
 
+// A tiny Word document (one paragraph, "Imported" in bold) through LibreOffice, which the test
+// command installs.
 TEST(RichEditImport, WordDocumentThroughTheConverter) {
     TOVRichEdit edit(nullptr);
-    if (!edit.CanImportExport())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the import cannot run";
-    // A document made by the converter itself from HTML.
-    const std::string folder = testing::TempDir();
-    const std::string html = folder + "ov_import.html";
-    std::ofstream(html) << "<html><body><p><b>Imported</b> text</p></body></html>";
-    const std::string command =
-        "soffice --headless --convert-to docx --outdir '" + folder + "' '" + html + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    ASSERT_TRUE(edit.ImportFromWord(folder + "ov_import.docx"));
+    ASSERT_TRUE(edit.CanImportExport()) << "LibreOffice (soffice) is not installed";
+    ASSERT_TRUE(edit.ImportFromWord(OV_TEST_DATA_DIR "/Imported.docx"));
     EXPECT_NE(edit.GetText().find("Imported text"), std::string::npos);
-    EXPECT_FALSE(edit.ImportFromWord(folder + "missing.docx"));
+    edit.SetSelection(0, 8, false);
+    EXPECT_TRUE(edit.GetSelAttributes().GetBold());
+    EXPECT_FALSE(edit.ImportFromWord(testing::TempDir() + "missing.docx"));
 }
 
 TEST(RichEditImport, MissingFileFails) {
