@@ -38,22 +38,6 @@ int64_t ThresholdFromSettings() {
     return memory > 0 ? Trunc(static_cast<double>(memory) / 1.1) : 0x2000000;
 }
 
-// Restores the access set on scope exit.
-class TAccessScope {
-public:
-    TAccessScope(TOVBaseBitmap& aBitmap, TOVDataAccess aAccess)
-        : fBitmap(aBitmap), fSaved(aBitmap.GetAccess()) {
-        aBitmap.SetAccess(aAccess);
-    }
-    ~TAccessScope() { fBitmap.SetAccess(fSaved); }
-    TAccessScope(const TAccessScope&) = delete;
-    TAccessScope& operator=(const TAccessScope&) = delete;
-
-private:
-    TOVBaseBitmap& fBitmap;
-    TOVDataAccess fSaved;
-};
-
 } // namespace
 
 // Suppresses notifications while an operation runs its steps, then notifies once if anything changed.
@@ -964,8 +948,8 @@ void TOVBitmap::AssignEx(TObject* aSource, bool) {
     }
     {
         // Neither read back from a destination file nor written back to the source's.
-        TAccessScope readOnly(*source, {ovdRead});
-        TAccessScope writeOnly(*this, {ovdWrite});
+        TOVAccessScope readOnly(*source, {ovdRead});
+        TOVAccessScope writeOnly(*this, {ovdWrite});
         std::unique_ptr<TOVBitmap> ownAlpha = std::move(fImage.fAlphaChannel);
         source->PageOutRows();
         if (Allocate(from.fWidth, from.fHeight, from.fPixelFormat)) {

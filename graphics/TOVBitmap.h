@@ -3,6 +3,7 @@
 #include "graphics/OVTypes.h"
 #include "graphics/TOVBaseBitmap.h"
 #include "graphics/compositing/OVRenderOperations.h"
+#include "graphics/compositing/TOVRenderParams.h"
 #include "graphics/operations/TOVMask.h"
 #include "graphics/storage/TOVFileBuffer.h"
 #include "graphics/storage/TOVFileRows.h"
@@ -328,12 +329,10 @@ public:
                         TOVRenderOperation aOperation = TOVRenderOperation::ovlNormal, bool aResample = false,
                         int32_t aSrcX = 0, int32_t aSrcY = 0, double aOpacity = 1.0);
 
-    // Draws source rectangle (aXSrc, aYSrc, aDxSrc x aDySrc) of this bitmap into destination rectangle
-    // (aXDst, aYDst, aDxDst x aDyDst) of aDest, which must be ov24RGB ("Dest bitmap must be ov24RGB"),
-    // clipped against both bitmaps and aUpdRect (when given). Destination columns and rows map to source
-    // ones through aXLUT/aYLUT: empty tables are built (and kept unless aFreeTables), filled ones are
-    // reused as the caller's promise that they match. aSolidBackground promises that destination rows
-    // under equal source rows are alike, so such rows are copied instead of recomputed.
+    // Draws the source rectangle of aParams from this bitmap into its destination rectangle of aDest,
+    // which must be ov24RGB ("Dest bitmap must be ov24RGB"); TOVRenderParams says what each field does.
+    // The positional form takes the same values in the system's order.
+    void RenderToTOVBitmap(TOVBitmap* aDest, const TOVRenderParams& aParams);
     void RenderToTOVBitmap(TOVBitmap* aDest, std::vector<int32_t>& aXLUT, std::vector<int32_t>& aYLUT,
                            const TRect* aUpdRect, int32_t aXDst, int32_t aYDst, int32_t aDxDst,
                            int32_t aDyDst, int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc,
@@ -524,6 +523,23 @@ private:
     bool fModified = false;
     bool fModified_UpdateLayer = false;
     TNotifyEvent fOnChanged;
+};
+
+// Sets a bitmap's access (what a file-backed image reads from and writes back to its file) for its
+// lifetime, and restores the one before.
+class TOVAccessScope {
+public:
+    TOVAccessScope(TOVBaseBitmap& aBitmap, TOVDataAccess aAccess)
+        : fBitmap(aBitmap), fSaved(aBitmap.GetAccess()) {
+        aBitmap.SetAccess(aAccess);
+    }
+    ~TOVAccessScope() { fBitmap.SetAccess(fSaved); }
+    TOVAccessScope(const TOVAccessScope&) = delete;
+    TOVAccessScope& operator=(const TOVAccessScope&) = delete;
+
+private:
+    TOVBaseBitmap& fBitmap;
+    TOVDataAccess fSaved;
 };
 
 // Keeps a row of a bitmap valid, whatever other rows of the same bitmap are asked for meanwhile, until

@@ -17,6 +17,14 @@ cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -D
 cmake --build "$root/build/release"
 (cd "$build" && ctest --output-on-failure --timeout 600 -j "$(nproc)")
 
+# The graphics tests once more on the plain kernels only, as a processor without AVX2 or a build
+# without OV_SIMD runs them.
+plain="$root/build/plain"
+cmake -S "$root" -B "$plain" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOV_SANITIZE=address,undefined -DOV_SIMD=OFF \
+    -DOV_BUILD_TESTS=ON >/dev/null
+cmake --build "$plain" --target ov_graphics_tests
+QT_QPA_PLATFORM=offscreen "$plain/tests/ov_graphics_tests"
+
 # The threaded code once more under ThreadSanitizer: the worker pool and the resampling and rotation
 # that run on it.
 tsan="$root/build/tsan"

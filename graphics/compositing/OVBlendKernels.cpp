@@ -1,12 +1,6 @@
 #include "graphics/compositing/OVBlendKernels.h"
 
-#include <immintrin.h>
-
 namespace ov {
-
-namespace {
-bool gForceScalar = false;
-}
 
 void OVBlendBytesScalar(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount) {
     for (size_t i = 0; i < aCount; ++i) {
@@ -15,104 +9,11 @@ void OVBlendBytesScalar(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aW
     }
 }
 
-// 16 channels at a time in 16-bit lanes: (256 − w)·d + w·x ≤ 65280, so nothing overflows.
-void OVBlendBytesSSE2(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i k256 = _mm_set1_epi16(256);
-    size_t i = 0;
-    for (; i + 16 <= aCount; i += 16) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aDest + i));
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aValue + i));
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aWeight + i));
-        auto half = [&](auto unpack) {
-            const __m128i dl = unpack(d, zero), xl = unpack(x, zero), wl = unpack(w, zero);
-            const __m128i sum =
-                _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(k256, wl), dl), _mm_mullo_epi16(wl, xl));
-            return _mm_srli_epi16(sum, 8);
-        };
-        const __m128i lo = half([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); });
-        const __m128i hi = half([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); });
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + i), _mm_packus_epi16(lo, hi));
-    }
-    OVBlendBytesScalar(aDest + i, aValue + i, aWeight + i, aCount - i);
-}
-
-namespace {
-
-// ((256 − w)·d + w·x) >> 8 on sixteen 16-bit lanes holding values 0..255 (the sum stays ≤ 65280).
-__attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i aD, __m256i aX, __m256i aW) {
-    const __m256i k256 = _mm256_set1_epi16(256);
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(k256, aW), aD), _mm256_mullo_epi16(aW, aX)), 8);
-}
-
-// 32 channels. Unpacking works within 128-bit lanes and packing undoes it in the same lanes, so the
-// bytes come back in order.
-__attribute__((target("avx2"))) inline __m256i Blend32(__m256i aD, __m256i aX, __m256i aW) {
-    const __m256i zero = _mm256_setzero_si256();
-    return _mm256_packus_epi16(BlendLanes(_mm256_unpacklo_epi8(aD, zero), _mm256_unpacklo_epi8(aX, zero),
-                                          _mm256_unpacklo_epi8(aW, zero)),
-                               BlendLanes(_mm256_unpackhi_epi8(aD, zero), _mm256_unpackhi_epi8(aX, zero),
-                                          _mm256_unpackhi_epi8(aW, zero)));
-}
-
-// 16 channels, widened to one 256-bit register.
-__attribute__((target("avx2"))) inline __m128i Blend16(__m128i aD, __m128i aX, __m128i aW) {
-    const __m256i r =
-        BlendLanes(_mm256_cvtepu8_epi16(aD), _mm256_cvtepu8_epi16(aX), _mm256_cvtepu8_epi16(aW));
-    return _mm_packus_epi16(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
-}
-
-} // namespace
-
-__attribute__((target("avx2"))) void OVBlendBytesAVX2(uint8_t* aDest, const uint8_t* aValue,
-                                                      const uint8_t* aWeight, size_t aCount) {
-    size_t i = 0;
-    for (; i + 32 <= aCount; i += 32) {
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aDest + i));
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aValue + i));
-        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aWeight + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aDest + i), Blend32(d, x, w));
-    }
-    OVBlendBytesSSE2(aDest + i, aValue + i, aWeight + i, aCount - i);
-}
-
 void OVExpandWeightsScalar(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t aPixels) {
     for (size_t i = 0; i < aPixels; ++i) {
         const uint8_t e = aAlpha[i] < aLimit ? aAlpha[i] : aLimit;
         aOut[3 * i] = aOut[3 * i + 1] = aOut[3 * i + 2] = e;
     }
-}
-
-namespace {
-
-// The byte shuffles that spread 16 per-pixel values over the 48 channels of 16 three-byte pixels.
-struct TSpread {
-    __m128i Masks[3];
-};
-
-inline TSpread Spread() {
-    return {{_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
-             _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
-             _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)}};
-}
-
-} // namespace
-
-// 16 alphas to 48 weights: three byte shuffles spread each value over its pixel's three channels.
-__attribute__((target("avx2"))) void OVExpandWeightsAVX2(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut,
-                                                         size_t aPixels) {
-    const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
-    const TSpread spread = Spread();
-    const __m128i spread0 = spread.Masks[0], spread1 = spread.Masks[1], spread2 = spread.Masks[2];
-    size_t i = 0;
-    for (; i + 16 <= aPixels; i += 16) {
-        const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aAlpha + i)), limit);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i), _mm_shuffle_epi8(e, spread0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i + 16), _mm_shuffle_epi8(e, spread1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i + 32), _mm_shuffle_epi8(e, spread2));
-    }
-    OVExpandWeightsScalar(aAlpha + i, aLimit, aOut + 3 * i, aPixels - i);
 }
 
 void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
@@ -124,55 +25,8 @@ void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* a
     }
 }
 
-__attribute__((target("avx2"))) void OVBlendRow24AVX2(uint8_t* aDest, const uint8_t* aSource,
-                                                      const uint8_t* aAlpha, uint8_t aLimit, size_t aPixels) {
-    const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
-    const TSpread spread = Spread();
-    const __m128i spread0 = spread.Masks[0], spread1 = spread.Masks[1], spread2 = spread.Masks[2];
-    size_t i = 0;
-    for (; i + 16 <= aPixels; i += 16) {
-        const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aAlpha + i)), limit);
-        uint8_t* d = aDest + 3 * i;
-        const uint8_t* x = aSource + 3 * i;
-        // Bytes 0..31 in one register (weights of pixels 0..10), bytes 32..47 in a half register.
-        const __m256i w01 = _mm256_set_m128i(_mm_shuffle_epi8(e, spread1), _mm_shuffle_epi8(e, spread0));
-        const __m256i d01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-        const __m256i x01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Blend32(d01, x01, w01));
-        __m128i* d2 = reinterpret_cast<__m128i*>(d + 32);
-        _mm_storeu_si128(d2, Blend16(_mm_loadu_si128(d2),
-                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 32)),
-                                     _mm_shuffle_epi8(e, spread2)));
-    }
-    OVBlendRow24Scalar(aDest + 3 * i, aSource + 3 * i, aAlpha + i, aLimit, aPixels - i);
-}
-
-TOVBlendRow24 OVBlendRow24() {
-    static const TOVBlendRow24 chosen = OVHasAVX2() ? OVBlendRow24AVX2 : OVBlendRow24Scalar;
-    return gForceScalar ? OVBlendRow24Scalar : chosen;
-}
-
-TOVExpandWeights OVExpandWeights() {
-    static const TOVExpandWeights chosen = OVHasAVX2() ? OVExpandWeightsAVX2 : OVExpandWeightsScalar;
-    return gForceScalar ? OVExpandWeightsScalar : chosen;
-}
-
-bool OVHasAVX2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-void OVForceScalarKernelsForTesting(bool aForce) {
-    gForceScalar = aForce;
-}
-
-bool OVScalarKernelsForced() {
-    return gForceScalar;
-}
-
-TOVBlendBytes OVBlendBytes() {
-    static const TOVBlendBytes chosen = OVHasAVX2() ? OVBlendBytesAVX2 : OVBlendBytesSSE2;
-    return gForceScalar ? OVBlendBytesScalar : chosen;
+bool OVRenderBytesScalar(TOVRenderOperation, uint8_t*, const uint8_t*, size_t) {
+    return false;
 }
 
 } // namespace ov

@@ -1,9 +1,9 @@
 // Pixel format conversion: every pair of formats, directly where a rule is given and through 24-bit
 // colour otherwise; the 1-bit dithers and the colour quantizer for palette images.
 
+#include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
-#include "graphics/compositing/OVBlendKernels.h"
 #include "graphics/conversion/OVColorConversion.h"
 #include "platform/rtl/Math.h"
 
@@ -11,7 +11,6 @@
 #include <array>
 #include <cfenv>
 #include <cstring>
-#include <immintrin.h>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -187,121 +186,44 @@ private:
     std::fenv_t fSaved;
 };
 
-// The most frequent pairs with AVX2 row kernels (the same bytes as the general path, which stays the
-// reference): 24 → 32, 32 → 24 and 24 → gray. Each kernel leaves the last pixels of a row, whose wide
-// loads or stores would reach past it, to the plain loop.
-
-__attribute__((target("avx2"))) void Row24To32(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
-    // Four pixels per half: bytes b, g, r of pixel i to 4i..4i + 2, the fourth from the alpha mask.
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
-                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    int32_t x = 0;
-    for (; 3 * x + 28 <= 3 * aWidth; x += 8) { // the second half's load reaches 4 bytes further
-        const __m256i v =
-            _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aSource + 3 * x + 12)),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(aSource + 3 * x)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aDest + 4 * x),
-                            _mm256_or_si256(_mm256_shuffle_epi8(v, spread), opaque));
-    }
-    for (; x < aWidth; ++x) {
-        aDest[4 * x] = aSource[3 * x];
-        aDest[4 * x + 1] = aSource[3 * x + 1];
-        aDest[4 * x + 2] = aSource[3 * x + 2];
-        aDest[4 * x + 3] = 255;
-    }
-}
-
-__attribute__((target("avx2"))) void Row32To24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
-    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, //
-                                          0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    int32_t x = 0;
-    for (; 3 * x + 28 <= 3 * aWidth; x += 8) { // the second store writes 4 bytes beyond its 12
-        const __m256i v =
-            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSource + 4 * x)), pack);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + 3 * x), _mm256_castsi256_si128(v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + 3 * x + 12), _mm256_extracti128_si256(v, 1));
-    }
-    for (; x < aWidth; ++x) {
-        aDest[3 * x] = aSource[4 * x];
-        aDest[3 * x + 1] = aSource[4 * x + 1];
-        aDest[3 * x + 2] = aSource[4 * x + 2];
-    }
-}
-
-// Gray = (R·cR + G·cG + B·cB) div 100 with coefficients that keep the sum within 25500: the products
-// by multiply-add of bytes, the division as a multiply-high by 0x51EC and a shift by 5. That is
-// s × 1.000015 ÷ 100, off by less than 0.004 at 25500, while a quotient that is not whole lies at least
-// 0.01 below the next integer: the same floor.
-// The same for 24-bit (kBytes 3, bytes b, g, r) and 32-bit (kBytes 4, the fourth byte weighed 0) rows.
-template <int kBytes>
-__attribute__((target("avx2"))) void RowTo8g(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth,
-                                             int32_t aRed, int32_t aGreen, int32_t aBlue) {
-    static_assert(kBytes == 3 || kBytes == 4);
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
-                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m256i weights =
-        _mm256_set1_epi32((aBlue & 0xFF) | ((aGreen & 0xFF) << 8) | ((aRed & 0xFF) << 16));
-    const __m256i ones = _mm256_set1_epi16(1);
-    // 24-bit: four 16-byte loads, the last reaching 4 bytes beyond its 12.
-    constexpr int32_t kReach = kBytes == 3 ? 52 : 64;
-    int32_t x = 0;
-    for (; kBytes * x + kReach <= kBytes * aWidth; x += 16) {
-        __m256i sums[2];
-        for (int k = 0; k < 2; ++k) {
-            const uint8_t* p = aSource + kBytes * (x + 8 * k);
-            __m256i v;
-            if constexpr (kBytes == 3)
-                v = _mm256_shuffle_epi8(
-                    _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)),
-                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                    spread);
-            else
-                v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            // (b·cB + g·cG, r·cR) per pixel as 16-bit pairs, then one 32-bit sum per pixel.
-            sums[k] = _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones);
-        }
-        // Sixteen sums as words (in order after the lane fix), divided by 100.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(sums[0], sums[1]), 0xD8);
-        const __m256i gray = _mm256_srli_epi16(_mm256_mulhi_epu16(words, _mm256_set1_epi16(0x51EC)), 5);
-        const __m128i bytes =
-            _mm_packus_epi16(_mm256_castsi256_si128(gray), _mm256_extracti128_si256(gray, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(aDest + x), bytes);
-    }
-    for (; x < aWidth; ++x)
-        aDest[x] = static_cast<uint8_t>((aSource[kBytes * x + 2] * aRed + aSource[kBytes * x + 1] * aGreen +
-                                         aSource[kBytes * x] * aBlue) /
-                                        100);
-}
-
+// The gray row kernels take byte weights up to 127 whose sums never need clamping.
 bool FastGrayCoefficients(int32_t aRed, int32_t aGreen, int32_t aBlue) {
-    // Byte weights up to 127 and sums that never need clamping.
-    return OVHasAVX2() && !OVScalarKernelsForced() && aRed >= 0 && aGreen >= 0 && aBlue >= 0 && aRed <= 127 &&
-           aGreen <= 127 && aBlue <= 127 && aRed + aGreen + aBlue <= 100;
+    return aRed >= 0 && aGreen >= 0 && aBlue >= 0 && aRed <= 127 && aGreen <= 127 && aBlue <= 127 &&
+           aRed + aGreen + aBlue <= 100;
+}
+
+using TGrayRow = void (*)(const uint8_t*, uint8_t*, int32_t, int32_t, int32_t, int32_t);
+
+// The kernel table's gray row for the source's bytes per pixel and the current coefficients, or null.
+TGrayRow FastGrayRow(int kBytes, int32_t& aRed, int32_t& aGreen, int32_t& aBlue) {
+    const TOVGlobalSettings& settings = OVGlobalSettings();
+    aRed = settings.GetRedToGrayCoef();
+    aGreen = settings.GetGreenToGrayCoef();
+    aBlue = settings.GetBlueToGrayCoef();
+    if (!FastGrayCoefficients(aRed, aGreen, aBlue))
+        return nullptr;
+    return kBytes == 3 ? OVKernels().Row24To8g : OVKernels().Row32To8g;
 }
 
 bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
-    if (!OVHasAVX2() || OVScalarKernelsForced())
-        return false;
+    const TOVKernels& kernels = OVKernels();
     const TOVPixelFormat from = aSource.GetPixelFormat(), to = aDest.GetPixelFormat();
     const int32_t width = aSource.GetWidth(), height = aSource.GetHeight();
-    if (from == ov24RGB && to == ov32RGB) {
+    if (from == ov24RGB && to == ov32RGB && kernels.Row24To32) {
         for (int32_t y = 0; y < height; ++y)
-            Row24To32(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
+            kernels.Row24To32(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
         return true;
     }
-    if (from == ov32RGB && to == ov24RGB) {
+    if (from == ov32RGB && to == ov24RGB && kernels.Row32To24) {
         for (int32_t y = 0; y < height; ++y)
-            Row32To24(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
+            kernels.Row32To24(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
         return true;
     }
     if ((from == ov24RGB || from == ov32RGB) && to == ov8g) {
-        const TOVGlobalSettings& settings = OVGlobalSettings();
-        const int32_t cr = settings.GetRedToGrayCoef(), cg = settings.GetGreenToGrayCoef(),
-                      cb = settings.GetBlueToGrayCoef();
-        if (!FastGrayCoefficients(cr, cg, cb))
+        int32_t cr = 0, cg = 0, cb = 0;
+        const TGrayRow row = FastGrayRow(from == ov24RGB ? 3 : 4, cr, cg, cb);
+        if (!row)
             return false;
-        const auto row = from == ov24RGB ? RowTo8g<3> : RowTo8g<4>;
         for (int32_t y = 0; y < height; ++y)
             row(aSource.GetScanLine(y), aDest.GetScanLine(y), width, cr, cg, cb);
         return true;
@@ -309,16 +231,10 @@ bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
     return false;
 }
 
-} // namespace
-
-namespace {
-
 template <int kBytes> void GrayRow(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
-    const TOVGlobalSettings& settings = OVGlobalSettings();
-    const int32_t cr = settings.GetRedToGrayCoef(), cg = settings.GetGreenToGrayCoef(),
-                  cb = settings.GetBlueToGrayCoef();
-    if (FastGrayCoefficients(cr, cg, cb)) {
-        RowTo8g<kBytes>(aSource, aDest, aWidth, cr, cg, cb);
+    int32_t cr = 0, cg = 0, cb = 0;
+    if (const TGrayRow row = FastGrayRow(kBytes, cr, cg, cb)) {
+        row(aSource, aDest, aWidth, cr, cg, cb);
         return;
     }
     for (int32_t x = 0; x < aWidth; ++x) {
@@ -338,8 +254,8 @@ void OVGrayRow32(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
 }
 
 void OVRow32To24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth) {
-    if (OVHasAVX2() && !OVScalarKernelsForced()) {
-        Row32To24(aSource, aDest, aWidth);
+    if (const auto row = OVKernels().Row32To24) {
+        row(aSource, aDest, aWidth);
         return;
     }
     for (int32_t x = 0; x < aWidth; ++x) {

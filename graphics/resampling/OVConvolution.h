@@ -48,17 +48,40 @@ struct TOVHorizontalPlan {
     std::vector<int32_t> SpreadAt;
     bool Exact = true; // every sum stays below 2^23: single-precision division is exact
 };
+// The plan's arrays as plain pointers, as the vector kernels read them.
+struct TOVHorizontalPlanView {
+    int32_t Count = 0; // destination pixels
+    int32_t SourceWidth = 0;
+    const uint8_t* Inside = nullptr;
+    const int32_t* First = nullptr; // per destination pixel, its first tap's source position
+    const int32_t* GroupStart = nullptr;
+    const int16_t* Weights = nullptr;
+    const float* Divisor = nullptr;
+    const int32_t* SpreadPositions = nullptr;
+    int32_t SpreadCount = 0;
+    const int32_t* SpreadAt = nullptr;
+};
+TOVHorizontalPlanView OVViewOf(const TOVHorizontalPlan& aPlan);
+
 TOVHorizontalPlan OVPlanHorizontal(const TOVContributors& aColumns, int32_t aSourceWidth, int32_t aChannels);
 
+// Two work rows of the vertical pass and their weights, packed as (weight B << 16) | weight A.
+struct TOVRowTap {
+    const uint8_t* A;
+    const uint8_t* B;
+    int32_t Weights;
+};
+
+// The passes through the kernel table (the horizontal one with aPlan, when the caller built one and its
+// sums are exact), else the plain versions, which are the reference.
+void OVHorizontalPass(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
+                      const TOVHorizontalPlan* aPlan, int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
 void OVHorizontalPassScalar(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
                             int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
-void OVHorizontalPassAVX2(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVHorizontalPlan& aPlan,
-                          int32_t aFirstRow, int32_t aEndRow);
-
 // Destination rows [aFirstRow, aEndRow).
+void OVVerticalPass(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
+                    int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
 void OVVerticalPassScalar(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
                           int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
-void OVVerticalPassAVX2(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
-                        int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
 
 } // namespace ov

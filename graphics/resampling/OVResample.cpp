@@ -3,9 +3,9 @@
 
 #include "graphics/resampling/OVResample.h"
 
+#include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
-#include "graphics/compositing/OVBlendKernels.h"
 #include "graphics/compositing/OVSourceRows.h"
 #include "graphics/resampling/OVConvolution.h"
 #include "graphics/resampling/OVStretchNearest.h"
@@ -31,14 +31,15 @@ int32_t OVResampleThreads(const TOVBitmap& aSource) {
     return std::max(1, std::min(settings.GetImageProcMaxThreads(), settings.GetCoreCount()));
 }
 
-void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter, int32_t aThreads,
-                           bool aVector) {
+void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter, int32_t aThreads) {
     const TOVFilterKernel* kernel = OVFilterKernel(aFilter);
     if (!kernel)
         kernel = OVFilterKernel(rfTriangle);
     const int32_t channels = aSource.GetPixelFormat() == ov8g ? 1 : 3;
     const int32_t height = aSource.GetHeight(), destHeight = aDest.GetHeight();
-    const bool vector = aVector && OVHasAVX2() && !OVScalarKernelsForced();
+    // The vector horizontal pass reads its weights from a plan laid out once.
+    const TOVKernels& kernels = OVKernels();
+    const bool planned = kernels.HasHorizontalRows(channels);
     const int32_t threads =
         std::clamp(aThreads > 0 ? aThreads : OVResampleThreads(aSource), 1, std::max(height, 1));
     // The vertical pass shares the threads when the destination's rows are plain memory too.
@@ -52,10 +53,7 @@ void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter
         return std::pair{first, aIndex == aCount - 1 ? aRows : first + size};
     };
     auto vertical = [&](int32_t aFirst, int32_t aEnd) {
-        if (vector)
-            OVVerticalPassAVX2(work, aDest, rows, channels, aFirst, aEnd);
-        else
-            OVVerticalPassScalar(work, aDest, rows, channels, aFirst, aEnd);
+        OVVerticalPass(work, aDest, rows, channels, aFirst, aEnd);
     };
     // One parallel step: the weights (columns on the first thread, rows on the second), then the
     // horizontal pass over blocks of source rows, then the vertical one over blocks of destination rows,
@@ -64,17 +62,14 @@ void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter
     RunInParallel(threads, [&](int aIndex) {
         if (aIndex == 0) {
             columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
-            if (vector)
+            if (planned)
                 plan = OVPlanHorizontal(columns, aSource.GetWidth(), channels);
         }
         if (aIndex == std::min(1, threads - 1))
             rows = OVBuildContributors(height, destHeight, *kernel);
         phase.arrive_and_wait();
         const auto [first, end] = block(height, threads, aIndex);
-        if (vector && plan.Exact)
-            OVHorizontalPassAVX2(aSource, work, plan, first, end);
-        else
-            OVHorizontalPassScalar(aSource, work, columns, channels, first, end);
+        OVHorizontalPass(aSource, work, columns, planned ? &plan : nullptr, channels, first, end);
         phase.arrive_and_wait();
         if (verticalShared) {
             const auto [top, bottom] = block(destHeight, threads, aIndex);

@@ -12,9 +12,9 @@ class TOVBitmap;
 // aSource (ov24RGB, or ov8g into ov8g) resampled into the allocated aDest with a convolution filter
 // (rfTriangle … rfLinear).
 // The horizontal pass runs on aThreads threads (0: as OVResampleThreads decides), each taking an equal
-// block of source rows; aVector allows the AVX2 passes where the processor has them.
+// block of source rows.
 void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter,
-                           int32_t aThreads = 0, bool aVector = true);
+                           int32_t aThreads = 0);
 
 // aSource resampled into the allocated aDest, both ov16g, with a convolution filter: the weights and
 // rounding of the 8-bit passes with sums wide enough for 16-bit samples.
@@ -24,10 +24,17 @@ void OVResampleConvolution16(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilt
 // pixels, else the smaller of ImageProcMaxThreads and the processor cores.
 int32_t OVResampleThreads(const TOVBitmap& aSource);
 
+// Linear interpolation along an enlarged axis, per destination index: the two source indexes and the
+// fraction, as the rule computes them.
+struct TOVLinearStep {
+    int32_t Low, High;
+    double Fraction;
+};
+
 // rfFastLinear on ov24RGB (or ov8g into ov8g): linear interpolation along an enlarged axis, a box
-// average along a shrunk one (through the convolution passes, AVX2 where allowed). The reference
-// computes the rules literally, and is the path of ov16g into ov16g.
-void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest, bool aVector = true);
+// average along a shrunk one (through the convolution passes). The reference computes the rules
+// literally, and is the path of ov16g into ov16g.
+void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest);
 void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest);
 
 // rfProjectWB (aWhiteWins) or rfProjectBW from an ov1g, ov8g or ov24RGB source into an ov1g, ov8g or

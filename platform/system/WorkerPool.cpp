@@ -3,7 +3,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <immintrin.h>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -20,6 +19,15 @@ namespace {
 constexpr int kSpins = 20000;
 constexpr int kPausesPerYield = 256;
 
+// A hint to the processor that this thread is spinning.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 template <class TCondition> bool SpinFor(TCondition aCondition) {
     for (int i = 1; i <= kSpins; ++i) {
         if (aCondition())
@@ -27,7 +35,7 @@ template <class TCondition> bool SpinFor(TCondition aCondition) {
         if (i % kPausesPerYield == 0)
             std::this_thread::yield();
         else
-            _mm_pause();
+            CpuRelax();
     }
     return aCondition();
 }

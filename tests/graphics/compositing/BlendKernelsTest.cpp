@@ -1,5 +1,6 @@
-// The vector blending kernels against their scalar reference, and whole renders fast against scalar.
+// The kernel table's compositing entries against the plain table, and whole renders through both.
 
+#include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/compositing/OVBlendKernels.h"
 
@@ -11,6 +12,17 @@
 using namespace ov;
 
 namespace {
+
+// The best table of this build and processor, compared with the plain one; skipped when they are one.
+class KernelTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (&OVBestKernels() == &OVPlainKernels())
+            GTEST_SKIP() << "no vector kernels in this build or on this processor";
+    }
+    const TOVKernels& fBest = OVBestKernels();
+    const TOVKernels& fPlain = OVPlainKernels();
+};
 
 using TKernel = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t);
 
@@ -61,19 +73,11 @@ TEST(BlendKernels, TheReferenceIsTheFormula) {
     EXPECT_EQ(out[4], 30);
 }
 
-TEST(BlendKernels, SSE2EqualsTheReference) {
-    ExpectEqualToScalar(OVBlendBytesSSE2);
+TEST_F(KernelTable, BlendBytesEqualsTheReference) {
+    ExpectEqualToScalar(fBest.BlendBytes);
 }
 
-TEST(BlendKernels, AVX2EqualsTheReference) {
-    if (!OVHasAVX2())
-        GTEST_SKIP() << "this processor has no AVX2";
-    ExpectEqualToScalar(OVBlendBytesAVX2);
-}
-
-TEST(BlendKernels, WeightExpansionEqualsTheReference) {
-    if (!OVHasAVX2())
-        GTEST_SKIP() << "this processor has no AVX2";
+TEST_F(KernelTable, WeightExpansionEqualsTheReference) {
     std::mt19937 random(13);
     for (int trial = 0; trial < 300; ++trial) {
         const size_t pixels = random() % 150;
@@ -83,14 +87,12 @@ TEST(BlendKernels, WeightExpansionEqualsTheReference) {
             a = static_cast<uint8_t>(random());
         std::vector<uint8_t> fast(3 * pixels + 1, 7), reference(3 * pixels + 1, 7);
         OVExpandWeightsScalar(alpha.data(), limit, reference.data(), pixels);
-        OVExpandWeightsAVX2(alpha.data(), limit, fast.data(), pixels);
+        fBest.ExpandWeights(alpha.data(), limit, fast.data(), pixels);
         ASSERT_EQ(fast, reference) << pixels << " pixels, limit " << int(limit);
     }
 }
 
-TEST(BlendKernels, FusedRowBlendEqualsTheReference) {
-    if (!OVHasAVX2())
-        GTEST_SKIP() << "this processor has no AVX2";
+TEST_F(KernelTable, FusedRowBlendEqualsTheReference) {
     std::mt19937 random(17);
     for (int trial = 0; trial < 300; ++trial) {
         const size_t pixels = random() % 150;
@@ -107,15 +109,13 @@ TEST(BlendKernels, FusedRowBlendEqualsTheReference) {
         OVBlendBytesScalar(reference.data(), source.data(), weights.data(), 3 * pixels);
         std::vector<uint8_t> scalar = dest;
         OVBlendRow24Scalar(scalar.data(), source.data(), alpha.data(), limit, pixels);
-        OVBlendRow24AVX2(dest.data(), source.data(), alpha.data(), limit, pixels);
+        fBest.BlendRow24(dest.data(), source.data(), alpha.data(), limit, pixels);
         ASSERT_EQ(scalar, reference) << "the fused reference is the two-step one";
         ASSERT_EQ(dest, reference) << pixels << " pixels";
     }
 }
 
-TEST(BlendKernels, VectorOperationsEqualTheReferenceForEveryPair) {
-    if (!OVHasAVX2())
-        GTEST_SKIP() << "this processor has no AVX2";
+TEST_F(KernelTable, VectorOperationsEqualTheReferenceForEveryPair) {
     std::vector<uint8_t> s(65536 + 5), d(65536 + 5);
     for (int o = 0; o < kOVRenderOperationCount; ++o) {
         const auto op = static_cast<TOVRenderOperation>(o);
@@ -123,7 +123,7 @@ TEST(BlendKernels, VectorOperationsEqualTheReferenceForEveryPair) {
             s[i] = static_cast<uint8_t>(i >> 8);
             d[i] = static_cast<uint8_t>(i);
         }
-        const bool vector = OVRenderBytesAVX2(op, s.data(), d.data(), s.size());
+        const bool vector = fBest.RenderBytes(op, s.data(), d.data(), s.size());
         using enum TOVRenderOperation;
         const bool tableOnly = op == ovlNormal || op == ovlSoftLight || op == ovlInterpolation;
         ASSERT_EQ(vector, IsSeparable(op) && !tableOnly) << "operation " << o;
@@ -136,8 +136,8 @@ TEST(BlendKernels, VectorOperationsEqualTheReferenceForEveryPair) {
 }
 
 // Every operation, every source format, per-pixel alpha and whole-source weights: the render through
-// the chosen kernels equals the render through the scalar reference.
-TEST(BlendKernels, RendersEqualTheScalarReference) {
+// the best table equals the render through the plain one.
+TEST_F(KernelTable, RendersEqualThePlainReference) {
     using enum TOVPixelFormat;
     std::mt19937 random(5);
     for (TOVPixelFormat format :
@@ -165,11 +165,12 @@ TEST(BlendKernels, RendersEqualTheScalarReference) {
                 source.RenderToTOVBitmapEx(&fast, 3, 2, 47, 13, 0, 0, 37, 9, perPixel, transparency,
                                            TResampleFilter::rfNone, static_cast<TOVRenderOperation>(op),
                                            opacity);
-                OVForceScalarKernelsForTesting(true);
-                source.RenderToTOVBitmapEx(&scalar, 3, 2, 47, 13, 0, 0, 37, 9, perPixel, transparency,
-                                           TResampleFilter::rfNone, static_cast<TOVRenderOperation>(op),
-                                           opacity);
-                OVForceScalarKernelsForTesting(false);
+                {
+                    TOVPlainKernelsScope plain;
+                    source.RenderToTOVBitmapEx(&scalar, 3, 2, 47, 13, 0, 0, 37, 9, perPixel, transparency,
+                                               TResampleFilter::rfNone, static_cast<TOVRenderOperation>(op),
+                                               opacity);
+                }
                 for (int32_t y = 0; y < 17; ++y)
                     ASSERT_EQ(std::memcmp(fast.GetScanLine(y), scalar.GetScanLine(y), 159), 0)
                         << "format " << static_cast<int>(format) << ", operation " << op << ", row " << y;
@@ -179,9 +180,7 @@ TEST(BlendKernels, RendersEqualTheScalarReference) {
 
 // The HSL family eight pixels at a time against the plain model: grays, primaries, ties between the
 // largest channels, the lightness boundary around sum 255, and random pairs.
-TEST(BlendKernels, VectorHSLEqualsTheReference) {
-    if (!OVHasAVX2())
-        GTEST_SKIP() << "this processor has no AVX2";
+TEST_F(KernelTable, VectorHSLEqualsTheReference) {
     std::vector<TRGB> source, dest;
     const uint8_t levels[] = {0, 1, 2, 127, 128, 129, 254, 255};
     for (uint8_t r : levels)
@@ -203,8 +202,8 @@ TEST(BlendKernels, VectorHSLEqualsTheReference) {
     for (TOVRenderOperation op : {TOVRenderOperation::ovlHue, TOVRenderOperation::ovlSaturation,
                                   TOVRenderOperation::ovlColor, TOVRenderOperation::ovlLuminosity}) {
         std::vector<TRGB> vector = source, plain = source;
-        OVRenderHSL(op, vector.data(), dest.data(), vector.size(), true);
-        OVRenderHSL(op, plain.data(), dest.data(), plain.size(), false);
+        fBest.RenderHSL(op, vector.data(), dest.data(), vector.size());
+        fPlain.RenderHSL(op, plain.data(), dest.data(), plain.size());
         for (size_t i = 0; i < source.size(); ++i) {
             ASSERT_EQ(plain[i], OVRenderPixel(op, source[i], dest[i], 0)) << i;
             ASSERT_EQ(vector[i], plain[i]) << "operation " << static_cast<int>(op) << ", pair " << i;
@@ -212,7 +211,7 @@ TEST(BlendKernels, VectorHSLEqualsTheReference) {
     }
 }
 
-TEST(BlendKernels, ChannelPickersEqualTheReference) {
+TEST(BlendKernels, ChannelPickersOfBothTablesEqualTheReference) {
     std::mt19937 random(13);
     std::vector<TRGB> source(101), dest(101);
     for (size_t i = 0; i < source.size(); ++i) {
@@ -221,12 +220,11 @@ TEST(BlendKernels, ChannelPickersEqualTheReference) {
     }
     using enum TOVRenderOperation;
     for (TOVRenderOperation op : {ovlRed, ovlGreen, ovlBlue, ovlStereoColor, ovlStereoRedGreen})
-        for (bool vector : {false, true}) {
+        for (const TOVKernels* table : {&OVPlainKernels(), &OVBestKernels()}) {
             std::vector<TRGB> result = source;
-            OVMixChannels(op, result.data(), dest.data(), result.size(), vector);
+            table->MixChannels(op, result.data(), dest.data(), result.size());
             for (size_t i = 0; i < source.size(); ++i)
                 ASSERT_EQ(result[i], OVRenderPixel(op, source[i], dest[i], 0))
-                    << "operation " << static_cast<int>(op) << (vector ? ", vector" : ", plain") << ", pixel "
-                    << i;
+                    << "operation " << static_cast<int>(op) << ", " << table->Name << ", pixel " << i;
         }
 }

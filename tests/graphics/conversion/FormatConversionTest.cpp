@@ -1,9 +1,9 @@
 // Pixel format conversion: the rules of each pair, the dithers, the quantizer, and the two-step
 // conversions through 24-bit colour.
 
+#include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
-#include "graphics/compositing/OVBlendKernels.h"
 
 #include <array>
 #include <cstring>
@@ -214,9 +214,10 @@ TEST(FormatConversion, TheFastPairsEqualTheGeneralPath) {
                         source.GetScanLine(y)[i] = static_cast<uint8_t>(i % 7 == 0 ? 255 : random());
                 TOVBitmap fast(width, 3, to), plain(width, 3, to);
                 fast.CopyAndConvertFormat(&source);
-                OVForceScalarKernelsForTesting(true);
-                plain.CopyAndConvertFormat(&source);
-                OVForceScalarKernelsForTesting(false);
+                {
+                    TOVPlainKernelsScope plainKernels;
+                    plain.CopyAndConvertFormat(&source);
+                }
                 const int32_t bytes = width * (to == ov32RGB ? 4 : to == ov24RGB ? 3 : 1);
                 for (int32_t y = 0; y < 3; ++y)
                     ASSERT_EQ(

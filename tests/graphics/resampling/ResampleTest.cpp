@@ -2,6 +2,7 @@
 // routing of formats and alpha.
 
 #include "graphics/EOVException.h"
+#include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "graphics/resampling/OVResample.h"
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -229,8 +231,9 @@ TEST(Resample, VectorPassesEqualTheReference) {
                 TOVBitmap source(s.W, s.H, format);
                 Randomize(source, static_cast<uint32_t>(f * 100 + s.NewW));
                 TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
-                OVResampleConvolution(source, fast, static_cast<TResampleFilter>(f), 1, true);
-                OVResampleConvolution(source, reference, static_cast<TResampleFilter>(f), 1, false);
+                OVResampleConvolution(source, fast, static_cast<TResampleFilter>(f), 1);
+                TOVPlainKernelsScope plain;
+                OVResampleConvolution(source, reference, static_cast<TResampleFilter>(f), 1);
                 ASSERT_TRUE(SameBytes(fast, reference))
                     << "filter " << f << ", format " << static_cast<int>(format) << ", " << s.W << " x "
                     << s.H << " to " << s.NewW << " x " << s.NewH;
@@ -242,9 +245,12 @@ TEST(Resample, ThreadsGiveTheSameBytesAsOne) {
     Randomize(source, 3);
     for (bool vector : {true, false})
         for (auto [w, h] : {std::pair{150, 200}, std::pair{640, 31}}) {
+            std::optional<TOVPlainKernelsScope> plain;
+            if (!vector)
+                plain.emplace();
             TOVBitmap one(w, h, ov24RGB), three(w, h, ov24RGB);
-            OVResampleConvolution(source, one, rfLanczos3, 1, vector);
-            OVResampleConvolution(source, three, rfLanczos3, 3, vector);
+            OVResampleConvolution(source, one, rfLanczos3, 1);
+            OVResampleConvolution(source, three, rfLanczos3, 3);
             EXPECT_TRUE(SameBytes(one, three)) << w << " x " << h << (vector ? " vector" : " plain");
         }
 }
@@ -285,10 +291,13 @@ TEST(Resample, FastLinearEqualsItsReference) {
     for (TOVPixelFormat format : {ov24RGB, ov8g})
         for (const auto& s : sizes)
             for (bool vector : {true, false}) {
+                std::optional<TOVPlainKernelsScope> plain;
+                if (!vector)
+                    plain.emplace();
                 TOVBitmap source(s.W, s.H, format);
                 Randomize(source, static_cast<uint32_t>(s.NewW * 7 + s.NewH));
                 TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
-                OVResampleFastLinear(source, fast, vector);
+                OVResampleFastLinear(source, fast);
                 OVResampleFastLinearReference(source, reference);
                 ASSERT_TRUE(SameBytes(fast, reference))
                     << "format " << static_cast<int>(format) << ", " << s.W << " x " << s.H << " to "

@@ -1,24 +1,21 @@
 // The separable render operations on 32 channels at a time (AVX2). Each formula is checked against
 // OVRenderChannel on all 65,536 (S, D) pairs by the tests.
 
-#include "graphics/compositing/OVBlendKernels.h"
+#include "graphics/OVKernelsAVX2.h"
 
-#include <array>
 #include <immintrin.h>
 
-namespace ov {
+namespace ov::avx2 {
 
 namespace {
 
 using enum TOVRenderOperation;
 
-#define OV_AVX2 __attribute__((target("avx2"))) inline
-
-OV_AVX2 __m256i Set16(int16_t aValue) {
+inline __m256i Set16(int16_t aValue) {
     return _mm256_set1_epi16(aValue);
 }
 
-OV_AVX2 __m256i DivEight(__m128i aNum, __m128i aDen) {
+inline __m256i DivEight(__m128i aNum, __m128i aDen) {
     const __m256 q = _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(aNum)),
                                    _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(aDen)));
     return _mm256_cvttps_epi32(q);
@@ -27,29 +24,29 @@ OV_AVX2 __m256i DivEight(__m128i aNum, __m128i aDen) {
 // min(255, ⌊n ÷ d⌋) on sixteen 16-bit lanes, n ≤ 65280 and 1 ≤ d ≤ 255. The single-precision quotient
 // is exact enough: it lies at least 1 ÷ 255 below the next integer, more than half a unit in the last
 // place at any n below 65536, so rounding never carries it over and truncation gives the integer part.
-OV_AVX2 __m256i DivLanes(__m256i aNum, __m256i aDen) {
+inline __m256i DivLanes(__m256i aNum, __m256i aDen) {
     const __m256i lo = DivEight(_mm256_castsi256_si128(aNum), _mm256_castsi256_si128(aDen));
     const __m256i hi = DivEight(_mm256_extracti128_si256(aNum, 1), _mm256_extracti128_si256(aDen, 1));
     // Packing interleaves the 128-bit halves; the permutation puts lanes 0..15 back in order.
     return _mm256_min_epu16(_mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8), Set16(255));
 }
 
-OV_AVX2 __m256i AtLeastOne(__m256i aValue) {
+inline __m256i AtLeastOne(__m256i aValue) {
     return _mm256_max_epi16(aValue, Set16(1));
 }
 
 // aWhere ? aValue : aOther, per lane.
-OV_AVX2 __m256i Pick(__m256i aWhere, __m256i aValue, __m256i aOther) {
+inline __m256i Pick(__m256i aWhere, __m256i aValue, __m256i aOther) {
     return _mm256_blendv_epi8(aOther, aValue, aWhere);
 }
 
-OV_AVX2 __m256i Is(__m256i aLanes, int16_t aValue) {
+inline __m256i Is(__m256i aLanes, int16_t aValue) {
     return _mm256_cmpeq_epi16(aLanes, Set16(aValue));
 }
 
 // ovlScreen: 255 − ⌈(255 − d)(255 − s) ÷ 255⌉, the division by 255 of p + 254 (at most 65279) as a
 // multiply-high by 0x8081 and a shift by 7.
-OV_AVX2 __m256i ScreenLanes(__m256i aS, __m256i aD) {
+inline __m256i ScreenLanes(__m256i aS, __m256i aD) {
     const __m256i k255 = Set16(255);
     const __m256i p = _mm256_add_epi16(
         _mm256_mullo_epi16(_mm256_sub_epi16(k255, aS), _mm256_sub_epi16(k255, aD)), Set16(254));
@@ -57,7 +54,7 @@ OV_AVX2 __m256i ScreenLanes(__m256i aS, __m256i aD) {
 }
 
 // The operations on 16-bit lanes (values 0..255 each); results outside 0..255 are clamped by packing.
-template <TOVRenderOperation Op> OV_AVX2 __m256i Lanes16(__m256i aS, __m256i aD) {
+template <TOVRenderOperation Op> inline __m256i Lanes16(__m256i aS, __m256i aD) {
     const __m256i k255 = Set16(255);
     const __m256i invS = _mm256_sub_epi16(k255, aS), invD = _mm256_sub_epi16(k255, aD);
     if constexpr (Op == ovlMul)
@@ -115,7 +112,7 @@ template <TOVRenderOperation Op> OV_AVX2 __m256i Lanes16(__m256i aS, __m256i aD)
 }
 
 // One 32-byte step of a vector operation.
-template <TOVRenderOperation Op> OV_AVX2 __m256i RenderStep(__m256i s, __m256i d) {
+template <TOVRenderOperation Op> inline __m256i RenderStep(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256();
     if constexpr (Op == ovlAdd)
         return _mm256_adds_epu8(s, d);
@@ -144,8 +141,7 @@ template <TOVRenderOperation Op> OV_AVX2 __m256i RenderStep(__m256i s, __m256i d
     }
 }
 
-template <TOVRenderOperation Op>
-__attribute__((target("avx2"))) void RenderRun(uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
+template <TOVRenderOperation Op> void RenderRun(uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
     size_t i = 0;
     for (; i + 32 <= aCount; i += 32) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSource + i));
@@ -162,30 +158,29 @@ using TRenderRun = void (*)(uint8_t*, const uint8_t*, size_t);
 // The operations with a vector formula, by ordinal. ovlSoftLight (square roots in double precision)
 // and ovlInterpolation (a cosine curve) are left to the result tables: on the processors we measured,
 // a vector lookup was no faster than reading the table.
-constexpr auto kRuns = [] {
-    std::array<TRenderRun, kOVRenderOperationCount> runs{};
-    auto add = [&]<TOVRenderOperation... Ops>() {
-        ((runs[static_cast<size_t>(Ops)] = RenderRun<Ops>), ...);
-    };
-    add.template
-    operator()<ovlAdd, ovlSub, ovlDiv, ovlMul, ovlOR, ovlAND, ovlXOR, ovlMAX, ovlMIN, ovlAverage, ovlScreen,
-               ovlNegation, ovlExclusion, ovlOverlay, ovlHardLight, ovlXFader, ovlColorEdge, ovlColorBurn,
-               ovlInverseColorDodge, ovlInverseColorBurn, ovlSoftDodge, ovlSoftBurn, ovlReflect, ovlGlow,
-               ovlFreeze, ovlEat, ovlSubtractive, ovlStamp>();
+struct TRuns {
+    TRenderRun Runs[kOVRenderOperationCount] = {};
+    template <TOVRenderOperation... Ops> constexpr void Add() {
+        ((Runs[static_cast<size_t>(Ops)] = RenderRun<Ops>), ...);
+    }
+};
+
+constexpr TRuns kRuns = [] {
+    TRuns runs;
+    runs.Add<ovlAdd, ovlSub, ovlDiv, ovlMul, ovlOR, ovlAND, ovlXOR, ovlMAX, ovlMIN, ovlAverage, ovlScreen,
+             ovlNegation, ovlExclusion, ovlOverlay, ovlHardLight, ovlXFader, ovlColorEdge, ovlColorBurn,
+             ovlInverseColorDodge, ovlInverseColorBurn, ovlSoftDodge, ovlSoftBurn, ovlReflect, ovlGlow,
+             ovlFreeze, ovlEat, ovlSubtractive, ovlStamp>();
     return runs;
 }();
 
 } // namespace
 
-bool OVRenderBytesAVX2(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
-    const TRenderRun run = kRuns[static_cast<size_t>(aOp)];
+bool RenderBytes(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
+    const TRenderRun run = kRuns.Runs[static_cast<size_t>(aOp)];
     if (run)
         run(aSource, aDest, aCount);
     return run != nullptr;
 }
 
-bool OVRenderBytes(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
-    return !OVScalarKernelsForced() && OVHasAVX2() && OVRenderBytesAVX2(aOp, aSource, aDest, aCount);
-}
-
-} // namespace ov
+} // namespace ov::avx2

@@ -1,0 +1,93 @@
+#include "graphics/OVKernels.h"
+
+#include "graphics/compositing/OVBlendKernels.h"
+
+#include <atomic>
+
+#if OV_SIMD_AVX2
+#include "graphics/OVKernelsAVX2.h"
+#endif
+
+namespace ov {
+
+namespace {
+
+constexpr TOVKernels kPlain{
+    .Name = "plain",
+    .BlendBytes = OVBlendBytesScalar,
+    .ExpandWeights = OVExpandWeightsScalar,
+    .BlendRow24 = OVBlendRow24Scalar,
+    .RenderBytes = OVRenderBytesScalar,
+    .RenderHSL = OVRenderHSLScalar,
+    .MixChannels = OVMixChannelsScalar,
+    .Row24To32 = nullptr,
+    .Row32To24 = nullptr,
+    .Row24To8g = nullptr,
+    .Row32To8g = nullptr,
+    .HorizontalRow1 = nullptr,
+    .HorizontalRows3 = nullptr,
+    .VerticalRow = nullptr,
+    .InterpolateRow = nullptr,
+    .InterpolatePixels = nullptr,
+};
+
+#if OV_SIMD_AVX2
+constexpr TOVKernels kAVX2{
+    .Name = "avx2",
+    .BlendBytes = avx2::BlendBytes,
+    .ExpandWeights = avx2::ExpandWeights,
+    .BlendRow24 = avx2::BlendRow24,
+    .RenderBytes = avx2::RenderBytes,
+    .RenderHSL = avx2::RenderHSL,
+    .MixChannels = avx2::MixChannels,
+    .Row24To32 = avx2::Row24To32,
+    .Row32To24 = avx2::Row32To24,
+    .Row24To8g = avx2::Row24To8g,
+    .Row32To8g = avx2::Row32To8g,
+    .HorizontalRow1 = avx2::HorizontalRow1,
+    .HorizontalRows3 = avx2::HorizontalRows3,
+    .VerticalRow = avx2::VerticalRow,
+    .InterpolateRow = avx2::InterpolateRow,
+    .InterpolatePixels = avx2::InterpolatePixels,
+};
+#endif
+
+// Chosen at the first call, which may come from a static constructor: the processor's features are
+// read explicitly there.
+const TOVKernels* Best() {
+    static const TOVKernels* const best = [] {
+#if OV_SIMD_AVX2
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2"))
+            return &kAVX2;
+#endif
+        return &kPlain;
+    }();
+    return best;
+}
+
+// A test's choice; null for the best table.
+std::atomic<const TOVKernels*> gForced{nullptr};
+
+} // namespace
+
+const TOVKernels& OVKernels() {
+    const TOVKernels* forced = gForced.load(std::memory_order_relaxed);
+    return forced ? *forced : *Best();
+}
+
+const TOVKernels& OVPlainKernels() {
+    return kPlain;
+}
+
+const TOVKernels& OVBestKernels() {
+    return *Best();
+}
+
+TOVPlainKernelsScope::TOVPlainKernelsScope() : fSaved(gForced.exchange(&kPlain)) {}
+
+TOVPlainKernelsScope::~TOVPlainKernelsScope() {
+    gForced.store(fSaved);
+}
+
+} // namespace ov

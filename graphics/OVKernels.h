@@ -1,0 +1,93 @@
+#pragma once
+
+// The kernels that have a vector version, as one table of function pointers filled once from the
+// processor's features: the AVX2 versions where the processor runs them and the build has them
+// (OV_SIMD), the plain C++ ones everywhere else. The plain versions are the reference, and the vector
+// ones give their bytes exactly. An entry that exists only as a vector version is null in the plain
+// table; its caller then takes its general path.
+
+#include "graphics/OVTypes.h"
+#include "graphics/compositing/OVRenderOperations.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ov {
+
+struct TOVHorizontalPlanView;
+struct TOVRowTap;
+struct TOVLinearStep;
+
+struct TOVKernels {
+    const char* Name;
+
+    // ---- Compositing
+    // aDest[i] := aDest[i] + ⌊aWeight[i] × (aValue[i] − aDest[i]) ÷ 256⌋ over a run of channels.
+    void (*BlendBytes)(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
+    // min(aLimit, aAlpha[i]) written three times per pixel (aOut holds 3 × aPixels bytes).
+    void (*ExpandWeights)(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t aPixels);
+    // Normal blending of a 24-bit row by its alpha row: channel weights min(aLimit, aAlpha[i]).
+    void (*BlendRow24)(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
+                       size_t aPixels);
+    // A separable operation in place, aSource[i] := op(aSource[i], aDest[i]); false when this table has
+    // no formula for it (the result tables then apply).
+    bool (*RenderBytes)(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);
+    // The HSL family (ovlHue, ovlSaturation, ovlColor, ovlLuminosity) and the channel pickers (ovlRed,
+    // ovlGreen, ovlBlue, ovlStereoColor, ovlStereoRedGreen) over a run of pixels in place.
+    void (*RenderHSL)(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
+    void (*MixChannels)(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
+
+    // ---- Conversion (null: the general conversion)
+    void (*Row24To32)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
+    void (*Row32To24)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
+    // Gray = (R·cR + G·cG + B·cB) div 100 for coefficients 0..127 that sum to at most 100.
+    void (*Row24To8g)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth, int32_t aRed, int32_t aGreen,
+                      int32_t aBlue);
+    void (*Row32To8g)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth, int32_t aRed, int32_t aGreen,
+                      int32_t aBlue);
+
+    // ---- Resampling (null: the plain passes)
+    // The horizontal convolution of one row of one-byte pixels: the pixels whose taps lie inside the
+    // row (the caller sums the others).
+    void (*HorizontalRow1)(const uint8_t* aRow, uint8_t* aOut, const TOVHorizontalPlanView& aPlan);
+    // Two rows of three-byte pixels at once (aRowB may be aRowA); aScratch holds 2 × 32 bytes per spread
+    // position, 32-byte aligned.
+    void (*HorizontalRows3)(const uint8_t* aRowA, const uint8_t* aRowB, uint8_t* aOutA, uint8_t* aOutB,
+                            const TOVHorizontalPlanView& aPlan, uint8_t* aScratch);
+    // One destination row of the vertical pass from taps taken two rows at a time: the bytes done, a
+    // multiple of 16 (the caller sums the rest).
+    size_t (*VerticalRow)(const TOVRowTap* aTaps, size_t aCount, int32_t aDivisor, uint8_t* aOut,
+                          size_t aBytes);
+    // Linear interpolation between two rows: the bytes done (the caller interpolates the rest).
+    size_t (*InterpolateRow)(const uint8_t* aTop, const uint8_t* aBottom, uint8_t* aOut, size_t aBytes,
+                             double aFraction);
+    // A row of three-byte pixels widened linearly: the destination pixels done from the first.
+    int32_t (*InterpolatePixels)(const uint8_t* aRow, uint8_t* aOut, const TOVLinearStep* aSteps,
+                                 int32_t aCount, int32_t aWidth);
+
+    // A vector horizontal convolution for pixels of aChannels bytes (1 or 3).
+    bool HasHorizontalRows(int32_t aChannels) const {
+        return aChannels == 1 ? HorizontalRow1 != nullptr : HorizontalRows3 != nullptr;
+    }
+};
+
+// The table in force: the best one, chosen once at the first call, unless a test scope chose the plain one.
+const TOVKernels& OVKernels();
+// The plain table, the reference.
+const TOVKernels& OVPlainKernels();
+// The best table this build and processor offer (the plain one without vector support).
+const TOVKernels& OVBestKernels();
+
+// Makes OVKernels the plain table while it lives (tests comparing whole results with the reference).
+class TOVPlainKernelsScope {
+public:
+    TOVPlainKernelsScope();
+    ~TOVPlainKernelsScope();
+    TOVPlainKernelsScope(const TOVPlainKernelsScope&) = delete;
+    TOVPlainKernelsScope& operator=(const TOVPlainKernelsScope&) = delete;
+
+private:
+    const TOVKernels* fSaved;
+};
+
+} // namespace ov

@@ -1,0 +1,165 @@
+// The rows of an unfiltered render. Each source row in use is converted once into a BGR working row;
+// one routine then copies or blends it.
+
+#include "graphics/OVKernels.h"
+#include "graphics/compositing/OVBlendKernels.h"
+#include "graphics/compositing/OVSourceRows.h"
+#include "graphics/compositing/TOVRenderParams.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace ov {
+
+using enum TOVPixelFormat;
+using enum TOVRenderOperation;
+
+void OVRenderRows(TOVBitmap& aSource, TOVBitmap& aDest, const TOVRenderParams& aParams,
+                  const TOVRenderGeometry& aGeometry, const std::vector<int32_t>& aXLUT,
+                  const std::vector<int32_t>& aYLUT) {
+    const TOVRenderOperation aOp = aParams.Operation;
+    const TRect& painted = aGeometry.Painted;
+    const int32_t srcW = aSource.GetWidth(), srcH = aSource.GetHeight();
+    const TAdjust adjust = PrepareAdjust(aSource, aOp);
+    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
+    const bool rgba =
+        aSource.GetPixelFormat() == ov32RGB && aSource.GetAlphaLocation() == TOVAlphaLocation::iaRGBA;
+    const bool alphaMatters =
+        aParams.EnableAlpha && (rgba || (alpha && !alpha->GetFull() && alpha->IsSize(srcW, srcH)));
+    const bool blend = aParams.Transparency < 255 || aParams.Opacity < 1 || alphaMatters;
+
+    // The row-move shortcut: whole rows, nothing to convert or weigh.
+    if (aSource.GetPixelFormat() == ov24RGB && aGeometry.Zx == 16384 && aGeometry.Zy == 16384 && !blend &&
+        !adjust.Active) {
+        const int64_t bytes = static_cast<int64_t>(painted.Width()) * 3;
+        for (int32_t y = painted.Top; y < painted.Bottom; ++y) {
+            const int32_t sy = aGeometry.YSrc + (y - aGeometry.YDst),
+                          sx = aGeometry.XSrc + (painted.Left - aGeometry.XDst);
+            std::memcpy(aDest.GetScanLine(y) + painted.Left * 3, aSource.GetScanLine(sy) + sx * 3,
+                        static_cast<size_t>(bytes));
+        }
+        return;
+    }
+    const int32_t columns = std::min<int32_t>(painted.Width(), static_cast<int32_t>(aXLUT.size()));
+    const int32_t rows = std::min<int32_t>(painted.Height(), static_cast<int32_t>(aYLUT.size()));
+    // A set, non-empty adjustments mask limits the adjustments and the operation to its pixels; the
+    // others are drawn plain.
+    const TOVMask& mask = aSource.GetAdjustmentsMask();
+    const bool masked = adjust.Active && mask.GetWidth() > 0 && !mask.IsEmpty();
+    std::vector<TRGB> source(static_cast<size_t>(columns)), plain(masked ? static_cast<size_t>(columns) : 0);
+    std::vector<uint8_t> inside(masked ? static_cast<size_t>(columns) : 0);
+    std::vector<uint8_t> sourceAlpha(static_cast<size_t>(columns), 255);
+    std::vector<uint8_t> weights(blend ? static_cast<size_t>(columns) * 3 : 0);
+    const TOVKernels& kernels = OVKernels();
+    // At 1:1 the table is a run of consecutive columns: rows are read in one piece.
+    const bool contiguous =
+        columns > 0 && aXLUT[columns - 1] - aXLUT[0] == columns - 1 && aGeometry.Zx == 16384;
+    // A 24-bit source with an alpha channel, read at 1:1 with nothing else to apply: no working rows.
+    const bool directRows = contiguous && alphaMatters && !rgba && aSource.GetPixelFormat() == ov24RGB &&
+                            aOp == ovlNormal && !adjust.Active && aParams.Opacity == 1.0;
+    int32_t previousRow = -1;
+    // The interlaced stereo operations depend on the destination row, so their rows never repeat.
+    const bool rowsRepeat = aParams.SolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
+    // A repeated row copies the one above it, so the previous destination row stays pinned.
+    std::optional<TOVRowPin> above;
+    for (int32_t i = 0; i < rows; ++i) {
+        const int32_t y = painted.Top + i, sy = aYLUT[i];
+        std::optional<TOVRowPin> current;
+        if (rowsRepeat)
+            current.emplace(aDest, y);
+        TRGB* dest = reinterpret_cast<TRGB*>(current ? current->Data() : aDest.GetScanLine(y)) + painted.Left;
+        const bool repeat = rowsRepeat && sy == previousRow;
+        if (rowsRepeat)
+            std::swap(above, current);
+        if (repeat) {
+            std::memcpy(dest, current->As<TRGB>() + painted.Left, static_cast<size_t>(columns) * 3);
+            continue;
+        }
+        previousRow = sy;
+        if (directRows) { // the common layer case in one pass
+            kernels.BlendRow24(reinterpret_cast<uint8_t*>(dest),
+                               aSource.GetScanLine(sy) + static_cast<int64_t>(aXLUT[0]) * 3,
+                               alpha->GetScanLine(sy) + aXLUT[0],
+                               static_cast<uint8_t>(std::clamp(aParams.Transparency, 0, 255)),
+                               static_cast<size_t>(columns));
+            continue;
+        }
+        FetchRow(aSource, sy, aXLUT.data(), columns, adjust, source.data(), contiguous);
+        if (alphaMatters) {
+            if (rgba) {
+                const TRGBA* row = reinterpret_cast<const TRGBA*>(aSource.GetScanLine(sy));
+                for (int32_t x = 0; x < columns; ++x)
+                    sourceAlpha[x] = row[aXLUT[x]].a;
+            } else if (contiguous) {
+                std::memcpy(sourceAlpha.data(), alpha->GetScanLine(sy) + aXLUT[0],
+                            static_cast<size_t>(columns));
+            } else {
+                const uint8_t* row = alpha->GetScanLine(sy);
+                for (int32_t x = 0; x < columns; ++x)
+                    sourceAlpha[x] = row[aXLUT[x]];
+            }
+        }
+        bool anyInside = true;
+        if (masked) {
+            anyInside = false;
+            for (int32_t x = 0; x < columns; ++x) {
+                inside[x] = mask.IsSelected(aXLUT[x], sy);
+                anyInside |= inside[x] != 0;
+            }
+            plain = source;
+        }
+        const bool adjustRow = adjust.Active && anyInside;
+        // The operation's values, then one blend over the row's channels, then the colour map.
+        if (adjust.ChannelsChange && adjustRow)
+            for (int32_t x = 0; x < columns; ++x)
+                source[x] = TRGB{adjust.Channel(source[x].b, 2), adjust.Channel(source[x].g, 1),
+                                 adjust.Channel(source[x].r, 0)};
+        if (!adjustRow) {
+            // drawn plain: the source as fetched
+        } else if (aOp != ovlNormal && IsSeparable(aOp)) {
+            uint8_t* s = reinterpret_cast<uint8_t*>(source.data());
+            const uint8_t* d = reinterpret_cast<const uint8_t*>(dest);
+            if (!kernels.RenderBytes(aOp, s, d, static_cast<size_t>(columns) * 3)) {
+                const uint8_t* table = OVRenderTable(aOp);
+                for (int32_t i = 0; i < columns * 3; ++i)
+                    s[i] = table[(s[i] << 8) | d[i]];
+            }
+        } else if (aOp != ovlNormal) {
+            OVRenderPixels(aOp, source.data(), dest, static_cast<size_t>(columns), y);
+        }
+        if (masked && adjustRow)
+            for (int32_t x = 0; x < columns; ++x)
+                if (!inside[x])
+                    source[x] = plain[x];
+        if (blend) {
+            // With full opacity Trunc(O × min(T, A)) is min(T, A): no floating point per pixel.
+            const uint8_t limit = static_cast<uint8_t>(std::clamp(aParams.Transparency, 0, 255));
+            if (aParams.Opacity == 1.0) {
+                kernels.ExpandWeights(sourceAlpha.data(), limit, weights.data(),
+                                      static_cast<size_t>(columns));
+            } else {
+                for (int32_t x = 0; x < columns; ++x) {
+                    const uint8_t e = static_cast<uint8_t>(
+                        OVBlendWeight(aParams.Opacity, aParams.Transparency, sourceAlpha[x]));
+                    weights[3 * x] = weights[3 * x + 1] = weights[3 * x + 2] = e;
+                }
+            }
+            kernels.BlendBytes(reinterpret_cast<uint8_t*>(dest),
+                               reinterpret_cast<const uint8_t*>(source.data()), weights.data(),
+                               static_cast<size_t>(columns) * 3);
+        } else {
+            std::memcpy(dest, source.data(), static_cast<size_t>(columns) * 3);
+        }
+        if (adjust.ColorMap && adjustRow)
+            for (int32_t x = 0; x < columns; ++x)
+                if (!masked || inside[x])
+                    dest[x] = (*adjust.ColorMap)[std::clamp<int32_t>(
+                        (dest[x].r * adjust.GrayR + dest[x].g * adjust.GrayG + dest[x].b * adjust.GrayB) /
+                            100,
+                        0, 255)];
+    }
+}
+
+} // namespace ov

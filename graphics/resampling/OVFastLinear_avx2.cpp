@@ -1,0 +1,72 @@
+// The fast linear resampler's interpolation on AVX2: four values at a time in double precision, the
+// same operations in the same order as the plain rule.
+
+#include "graphics/OVKernelsAVX2.h"
+#include "graphics/resampling/OVResample.h"
+
+#include <cstring>
+#include <immintrin.h>
+
+namespace ov::avx2 {
+
+namespace {
+
+// Interpolate on four values in double precision: the same operations in the same order, and the
+// processor's rounding to nearest (halves to even) for Round.
+inline __m128i Interpolate4(__m128i aLow, __m128i aHigh, __m256d aFraction) {
+    const __m256d low = _mm256_cvtepi32_pd(aLow);
+    const __m256d value =
+        _mm256_add_pd(low, _mm256_mul_pd(aFraction, _mm256_cvtepi32_pd(_mm_sub_epi32(aHigh, aLow))));
+    return _mm256_cvttpd_epi32(_mm256_round_pd(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC));
+}
+
+} // namespace
+
+// One row between two rows, 16 bytes at a time: the bytes done.
+size_t InterpolateRow(const uint8_t* aTop, const uint8_t* aBottom, uint8_t* aOut, size_t aBytes,
+                      double aFraction) {
+    const __m256d f = _mm256_set1_pd(aFraction);
+    size_t x = 0;
+    for (; x + 16 <= aBytes; x += 16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aTop + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(aBottom + x));
+        __m128i parts[4];
+        parts[0] = Interpolate4(_mm_cvtepu8_epi32(t), _mm_cvtepu8_epi32(b), f);
+        parts[1] =
+            Interpolate4(_mm_cvtepu8_epi32(_mm_srli_si128(t, 4)), _mm_cvtepu8_epi32(_mm_srli_si128(b, 4)), f);
+        parts[2] =
+            Interpolate4(_mm_cvtepu8_epi32(_mm_srli_si128(t, 8)), _mm_cvtepu8_epi32(_mm_srli_si128(b, 8)), f);
+        parts[3] = Interpolate4(_mm_cvtepu8_epi32(_mm_srli_si128(t, 12)),
+                                _mm_cvtepu8_epi32(_mm_srli_si128(b, 12)), f);
+        const __m128i words = _mm_packs_epi32(parts[0], parts[1]),
+                      words2 = _mm_packs_epi32(parts[2], parts[3]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + x), _mm_packus_epi16(words, words2));
+    }
+    return x;
+}
+
+// One row of three-byte pixels widened: each destination pixel from its two source pixels, read as
+// four bytes: the pixels done (the last ones, whose fourth byte would lie past the row, are left to
+// the caller).
+int32_t InterpolatePixels(const uint8_t* aRow, uint8_t* aOut, const TOVLinearStep* aSteps, int32_t aCount,
+                          int32_t aWidth) {
+    const int32_t count = aCount;
+    int32_t i = 0;
+    for (; i < count && aSteps[i].High < aWidth - 1; ++i) {
+        int32_t low = 0, high = 0;
+        std::memcpy(&low, aRow + 3 * static_cast<size_t>(aSteps[i].Low), 4);
+        std::memcpy(&high, aRow + 3 * static_cast<size_t>(aSteps[i].High), 4);
+        const __m128i q =
+            Interpolate4(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(low)),
+                         _mm_cvtepu8_epi32(_mm_cvtsi32_si128(high)), _mm256_set1_pd(aSteps[i].Fraction));
+        const __m128i words = _mm_packs_epi32(q, q);
+        const int32_t bgr = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        if (i + 1 < count)
+            std::memcpy(aOut + 3 * static_cast<size_t>(i), &bgr, 4); // the next pixel overwrites the fourth
+        else
+            std::memcpy(aOut + 3 * static_cast<size_t>(i), &bgr, 3);
+    }
+    return i;
+}
+
+} // namespace ov::avx2
