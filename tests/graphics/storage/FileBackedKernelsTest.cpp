@@ -2,12 +2,15 @@
 // it gives in memory: a kernel that keeps one row while it asks for another of the same bitmap would
 // write into or read from the wrong window.
 
+#include "graphics/EOVException.h"
 #include "graphics/TOVBitmap.h"
 #include "tests/support/BitmapHelpers.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace ov;
@@ -299,6 +302,35 @@ TEST(FileBackedRendering, PinnedRowsOutliveOtherRequests) {
     EXPECT_EQ(b.GetScanLine(0)[0], 77);
     EXPECT_EQ(b.GetScanLine(199)[0], 78);
     EXPECT_EQ(b.GetScanLine(100)[0], 100);
+}
+
+// The file behind a file-backed bitmap, cut to nothing behind its back (as a failing disk would leave
+// it): every read from it fails.
+void TruncateBehind(const TOVBitmap& aBitmap) {
+    const std::string name = aBitmap.GetMemMap()->GetFileName();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path(), ec).string().find(name) != std::string::npos) {
+            ASSERT_EQ(::ftruncate(std::stoi(entry.path().filename().string()), 0), 0);
+        }
+    }
+}
+
+// A kernel that cannot read its source reports it to the caller (the view decides what a failed paint
+// shows), and leaves the source's access as it was.
+TEST(FileBackedRendering, ARenderThatCannotReadItsSourceRaises) {
+    TFileBackedScope files;
+    TOVBitmap source(61, 47, ov24RGB), dest(83, 101, ov24RGB);
+    ASSERT_EQ(source.GetLocation(), ovFile);
+    source.GetAlphaChannel();
+    Randomize(source, 3);
+    TOVBitmap copy;
+    copy.Assign(&source); // writes every paged-in row back first
+    TruncateBehind(source);
+    const TOVDataAccess access = source.GetAccess();
+    EXPECT_THROW(Render(source, dest, {0, 0, 83, 101}, {0, 0, 61, 47}, true, 200, rfNone, ovlNormal, 1),
+                 EOVException);
+    EXPECT_EQ(source.GetAccess(), access);
 }
 
 } // namespace
