@@ -2,7 +2,8 @@
 function(ov_target_settings target)
     target_compile_features(${target} PUBLIC cxx_std_20)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ovralux>)
     if(OV_SANITIZE)
         target_compile_options(${target} PUBLIC -fsanitize=${OV_SANITIZE} -fno-sanitize-recover=all
                                                 -fno-omit-frame-pointer)

@@ -15,6 +15,15 @@ cmake --build "$build"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOV_BUILD_TESTS=OFF \
     -DOV_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build/release"
+
+# The installed package as another program uses it: install into a temporary folder, build a small
+# consumer with find_package(Ovralux) against it, and run it.
+package="$(mktemp -d)"
+trap 'rm -rf "$package"' EXIT
+cmake --install "$root/build/release" --prefix "$package/prefix" >/dev/null
+cmake -S "$root/tests/package" -B "$package/build" -G Ninja -DCMAKE_PREFIX_PATH="$package/prefix" >/dev/null
+cmake --build "$package/build"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$package" "$package/build/consumer"
 (cd "$build" && ctest --output-on-failure --timeout 600 -j "$(nproc)")
 
 # The graphics tests once more on the plain kernels only, as a processor without AVX2 or a build
