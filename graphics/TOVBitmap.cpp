@@ -5,7 +5,10 @@
 #include "graphics/TOVGlobalSettings.h"
 #include "graphics/conversion/OVColorConversion.h"
 #include "graphics/resampling/OVResample.h"
-#include "graphics/storage/OVMemoryBlock.h"
+#include "graphics/storage/TOVFileStorage.h"
+#include "graphics/storage/TOVFragmentStorage.h"
+#include "graphics/storage/TOVMemoryStorage.h"
+#include "graphics/storage/TOVPlatformStorage.h"
 #include "platform/rtl/Math.h"
 #include "platform/system/SystemInfo.h"
 
@@ -120,11 +123,14 @@ bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TOVPixelForm
     if (fImage.fFullReallocate || aImageWidth != fImage.fWidth || aImageHeight != fImage.fHeight ||
         aImagePixelFormat != fImage.fPixelFormat) {
         // An adopted platform bitmap is reshaped, not given up.
-        TBitmap* adopted = fImage.fEncapsulatedFromTBitmap ? fImage.fBitmap : nullptr;
+        std::unique_ptr<TOVStorage> adopted;
+        if (GetEncapsulatedFromTBitmap()) {
+            fImage.fOVCanvas.reset();
+            adopted = std::move(fImage.fStorage);
+        }
         FreeImage(true);
         if (adopted) {
-            fImage.fBitmap = adopted;
-            fImage.fEncapsulatedFromTBitmap = true;
+            fImage.fStorage = std::move(adopted);
             fImage.fLocation = ovTBitmap;
         }
         fImage.fWidth = aImageWidth;
@@ -162,7 +168,7 @@ bool TOVBitmap::AllocateStorage() {
         im.fLocation = ovMemory;
     else if (im.fLocation == ovMemory && size > threshold)
         im.fLocation = ovFile;
-    if (im.fLocation == ovFile && !AllocateFileStorage(size))
+    if (im.fLocation == ovFile && !(im.fStorage = TOVFileStorage::Allocate(im.fHeight, im.fRowLen)))
         im.fLocation = ovMemory;
     if (im.fLocation == ovTBitmap) {
         if (!AllocateTBitmap(size))
@@ -177,12 +183,15 @@ bool TOVBitmap::AllocateStorage() {
         // physical memory is never kept in memory, as a heap with a commit limit would refuse it.
         const uint64_t physical = GetTotalPhysicalMemory();
         const bool fits = physical == 0 || size <= physical;
-        if (!(fits && AllocateMemoryBlock(size)) &&
-            !(fits && settings.GetAutoFragmentBitmap() && AllocateFragments())) {
+        if (fits)
+            im.fStorage = TOVMemoryStorage::Allocate(im.fHeight, im.fRowLen, im.fMemoryAllocator);
+        if (!im.fStorage && fits && settings.GetAutoFragmentBitmap())
+            im.fStorage = TOVFragmentStorage::Allocate(im.fHeight, im.fRowLen);
+        if (!im.fStorage) {
             if (!settings.GetAutoLocateOnDisk())
                 return false;
             im.fLocation = ovFile;
-            if (!AllocateFileStorage(size))
+            if (!(im.fStorage = TOVFileStorage::Allocate(im.fHeight, im.fRowLen)))
                 return false;
         }
     }
@@ -229,14 +238,13 @@ bool TOVBitmap::AllocateTBitmap(uint64_t aSize) {
         case ovNull:
             return false;
         }
-        if (!im.fBitmap) {
-            im.fOwnedBitmap = std::make_unique<TBitmap>();
-            im.fBitmap = im.fOwnedBitmap.get();
-        }
-        im.fBitmap->SetSize(1, 1);
-        im.fBitmap->SetPixelFormat(platformFormat);
-        im.fBitmap->SetSize(im.fWidth, im.fHeight);
-        if (im.fBitmap->GetWidth() != im.fWidth || im.fBitmap->GetHeight() != im.fHeight)
+        if (!Platform())
+            im.fStorage = std::make_unique<TOVPlatformStorage>();
+        TBitmap* bitmap = Platform()->GetBitmap();
+        bitmap->SetSize(1, 1);
+        bitmap->SetPixelFormat(platformFormat);
+        bitmap->SetSize(im.fWidth, im.fHeight);
+        if (bitmap->GetWidth() != im.fWidth || bitmap->GetHeight() != im.fHeight)
             return false;
         ShapeTBitmap();
         return true;
@@ -245,128 +253,40 @@ bool TOVBitmap::AllocateTBitmap(uint64_t aSize) {
     }
 }
 
+TOVPlatformStorage* TOVBitmap::Platform() const {
+    return dynamic_cast<TOVPlatformStorage*>(fImage.fStorage.get());
+}
+
 // After the platform bitmap changed shape: row length, gray ramp or palette, row table.
 void TOVBitmap::ShapeTBitmap() {
-    TImage& im = fImage;
-    im.fRowLen = im.fBitmap->GetBytesPerLine();
-    if (im.fPixelFormat == ov8g) {
-        std::vector<TColor> ramp(256);
-        for (int i = 0; i < 256; ++i)
-            ramp[i] = RGB(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i));
-        im.fBitmap->SetPalette(ramp);
-    } else if (im.fPixelFormat == ov8p) {
-        PushPaletteToTBitmap();
-    }
-    im.fBitmapScanlines.resize(static_cast<size_t>(im.fHeight));
-    for (int32_t r = 0; r < im.fHeight; ++r)
-        im.fBitmapScanlines[r] = im.fBitmap->GetScanLine(r);
+    fImage.fRowLen = Platform()->Shape(fImage.fPixelFormat, fImage.fRGBPalette);
 }
 
 void TOVBitmap::PushPaletteToTBitmap() {
-    if (!fImage.fBitmap)
-        return;
-    std::vector<TColor> entries;
-    for (TRGB c : fImage.fRGBPalette)
-        entries.push_back(TRGB2TColor(c));
-    fImage.fBitmap->SetPalette(entries);
+    if (TOVPlatformStorage* platform = Platform())
+        platform->PushPalette(fImage.fRGBPalette);
 }
 
-bool TOVBitmap::AllocateFileStorage(uint64_t aSize) {
-    if (!fImage.fMemMap)
-        fImage.fMemMap = std::make_unique<TOVFileBuffer>("IMG");
-    return fImage.fMemMap->AllocateFile(static_cast<int64_t>(aSize));
-}
-
-// Fragments when one block cannot be had: 4 to start with, doubled while one of them fails, and never
-// more than 4 below 10 MiB each. Zero-filled blocks from the operating system, rows top-down.
-bool TOVBitmap::AllocateFragments() {
-    TImage& im = fImage;
-    constexpr int64_t kMinFragment = 0xA00000;
-    for (int64_t count = 4; count < im.fHeight; count *= 2) {
-        const int64_t rowsPerFragment = (im.fHeight + count - 1) / count;
-        const int64_t fragmentSize = im.fRowLen * rowsPerFragment;
-        if (fragmentSize < kMinFragment && count > 4)
-            return false;
-        std::vector<uint8_t*> fragments;
-        for (int64_t i = 0; i < count; ++i) {
-            uint8_t* fragment = OVAllocateFragment(static_cast<uint64_t>(fragmentSize));
-            if (!fragment)
-                break;
-            fragments.push_back(fragment);
-        }
-        if (static_cast<int64_t>(fragments.size()) == count) {
-            im.fFragments = std::move(fragments);
-            im.fRowsPerFragment = static_cast<int32_t>(rowsPerFragment);
-            im.fFragmentSize = fragmentSize;
-            return true;
-        }
-        for (uint8_t* fragment : fragments)
-            OVFreeFragment(fragment, static_cast<uint64_t>(fragmentSize));
-    }
-    return false;
-}
-
-bool TOVBitmap::AllocateMemoryBlock(uint64_t aSize) {
-    uint8_t* block = OVAllocateBlock(aSize, fImage.fMemoryAllocator);
-    if (!block)
-        return false;
-    fImage.fRealMemory = block;
-    fImage.fMemory = OVAlignedStart(block);
-    return true;
-}
-
+// Rows that stay put are addressed directly: row 0 and the distance to the next.
 void TOVBitmap::UpdateRowAddressing() {
     TImage& im = fImage;
-    if (im.fLocation == ovTBitmap && !im.fBitmapScanlines.empty()) {
-        // Platform rows are evenly spaced, top-down; the origin turns them around.
-        im.fMemory = im.fBitmapScanlines.back();
-        im.fSingleBlock = true;
-        im.fRowZero = im.fBitmapScanlines[StoredRow(0)];
-        im.fRowStep = im.fOrigin == TOVBitmapOrigin::ovboTOPLEFT ? -im.fRowLen : im.fRowLen;
-        return;
-    }
-    im.fSingleBlock = im.fLocation == ovMemory && im.fMemory != nullptr;
+    im.fSingleBlock = im.fStorage && im.fStorage->RowsStay() && im.fHeight > 0;
     if (!im.fSingleBlock) {
         im.fRowZero = nullptr;
         im.fRowStep = 0;
-    } else if (im.fOrigin == ovboTOPLEFT) {
-        im.fRowZero = im.fMemory;
-        im.fRowStep = im.fRowLen;
-    } else {
-        // Bottom-up: the image's top row is the last row of the block.
-        im.fRowZero = im.fMemory + (static_cast<int64_t>(im.fHeight) - 1) * im.fRowLen;
-        im.fRowStep = -im.fRowLen;
+        return;
     }
+    im.fRowZero = im.fStorage->Row(StoredRow(0), fAccess);
+    im.fRowStep = im.fHeight > 1 ? im.fStorage->Row(StoredRow(1), fAccess) - im.fRowZero : im.fRowLen;
 }
 
 uint8_t* TOVBitmap::ScanLineOtherPlace(int32_t aRow) {
-    TImage& im = fImage;
-    const int32_t stored = StoredRow(aRow);
-    if (!im.fFragments.empty())
-        return im.fFragments[stored / im.fRowsPerFragment] +
-               static_cast<int64_t>(stored % im.fRowsPerFragment) * im.fRowLen;
-    if (im.fLocation != ovFile || !im.fMemMap || !im.fMemMap->IsAllocated())
-        return nullptr;
-    return im.fFileRows.Row(*im.fMemMap, im.fHeight, im.fRowLen, stored, fAccess);
+    return fImage.fStorage && fImage.fHeight > 0 ? fImage.fStorage->Row(StoredRow(aRow), fAccess) : nullptr;
 }
 
 void TOVBitmap::PageOutRows() {
-    TImage& im = fImage;
-    if (im.fMemMap) {
-        try {
-            im.fMemMap->UnMapAll();
-        } catch (...) {
-            ForgetPagedRows();
-            throw;
-        }
-    }
-    ForgetPagedRows();
-}
-
-void TOVBitmap::ForgetPagedRows() {
-    TImage& im = fImage;
-    im.fFileRows.Forget();
-    im.fPinnedRows.clear();
+    if (fImage.fStorage)
+        fImage.fStorage->PageOut();
 }
 
 bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha) {
@@ -391,22 +311,8 @@ bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFill
 
 // The pixels are being given up: rows paged in from a file are dropped with it, not written back.
 void TOVBitmap::ReleaseStorage() {
-    if (fImage.fMemMap)
-        fImage.fMemMap->DeAllocate();
-    ForgetPagedRows();
-    for (uint8_t* fragment : fImage.fFragments)
-        OVFreeFragment(fragment, static_cast<uint64_t>(fImage.fFragmentSize));
-    fImage.fFragments.clear();
-    fImage.fRowsPerFragment = 0;
     fImage.fOVCanvas.reset();
-    fImage.fOwnedBitmap.reset();
-    fImage.fBitmap = nullptr;
-    fImage.fEncapsulatedFromTBitmap = false;
-    fImage.fBitmapScanlines.clear();
-    if (!fImage.fEncapsulatedFromMemory)
-        OVFreeBlock(fImage.fRealMemory);
-    fImage.fRealMemory = nullptr;
-    fImage.fMemory = nullptr;
+    fImage.fStorage.reset();
     fImage.fSingleBlock = false;
     fImage.fRowZero = nullptr;
     fImage.fRowStep = 0;
@@ -420,7 +326,6 @@ void TOVBitmap::FreeImage(bool aFreeAlpha) {
     fImage.fBitCount = 0;
     fImage.fChannelCount = 0;
     fImage.fFull = false;
-    fImage.fEncapsulatedFromMemory = false;
     if (aFreeAlpha)
         fImage.fAlphaChannel.reset();
 }
@@ -456,10 +361,10 @@ void TOVBitmap::Resize(int32_t aWidth, int32_t aHeight) {
     if (fImage.fAlphaChannel)
         fImage.fAlphaChannel->Resize(aWidth, aHeight);
     const bool hasPixels = !IsEmpty();
-    if (hasPixels && aWidth > 0 && aHeight > 0 && fImage.fLocation == ovTBitmap && fImage.fBitmap) {
+    if (hasPixels && aWidth > 0 && aHeight > 0 && Platform()) {
         // The platform bitmap keeps its content while it changes size (its canvas does not).
         fImage.fOVCanvas.reset();
-        fImage.fBitmap->SetSize(aWidth, aHeight);
+        Platform()->GetBitmap()->SetSize(aWidth, aHeight);
         fImage.fWidth = aWidth;
         fImage.fHeight = aHeight;
         ShapeTBitmap();
@@ -636,22 +541,14 @@ void TOVBitmap::SetPixelFormat(TOVPixelFormat aValue) {
 // ---- Rows and pixels --------------------------------------------------------------------------------
 
 uint8_t* TOVBitmap::GetRow(int32_t aRow) {
-    TImage& im = fImage;
-    if (im.fLocation != ovFile || !im.fMemMap || !im.fMemMap->IsAllocated())
+    if (fImage.fSingleBlock)
         return GetScanLine(aRow);
-    uint8_t* row = im.fFileRows.Pin(*im.fMemMap, im.fHeight, im.fRowLen, StoredRow(aRow), fAccess);
-    if (row)
-        im.fPinnedRows.push_back(aRow);
-    return row;
+    return fImage.fStorage ? fImage.fStorage->PinRow(StoredRow(aRow), fAccess) : nullptr;
 }
 
 void TOVBitmap::FreeRow(int32_t aRow) {
-    TImage& im = fImage;
-    auto it = std::find(im.fPinnedRows.begin(), im.fPinnedRows.end(), aRow);
-    if (it == im.fPinnedRows.end())
-        return;
-    im.fPinnedRows.erase(it);
-    im.fFileRows.Unpin(StoredRow(aRow));
+    if (!fImage.fSingleBlock && fImage.fStorage)
+        fImage.fStorage->UnpinRow(StoredRow(aRow));
 }
 
 uint8_t* TOVBitmap::GetSegment(int32_t aRow, int32_t aCol, int32_t) {
@@ -954,10 +851,11 @@ void TOVBitmap::AssignEx(TObject* aSource, bool) {
         source->PageOutRows();
         if (Allocate(from.fWidth, from.fHeight, from.fPixelFormat)) {
             PageOutRows();
-            const bool bothFiles = fImage.fLocation == ovFile && from.fLocation == ovFile && fImage.fMemMap &&
-                                   from.fMemMap && fImage.fRowLen == from.fRowLen &&
-                                   fImage.fMemMap->GetSize() == from.fMemMap->GetSize();
-            if (!bothFiles || !from.fMemMap->CopyTo(*fImage.fMemMap))
+            auto* toFile = dynamic_cast<TOVFileStorage*>(fImage.fStorage.get());
+            auto* fromFile = dynamic_cast<TOVFileStorage*>(from.fStorage.get());
+            const bool bothFiles = toFile && fromFile && fImage.fRowLen == from.fRowLen &&
+                                   toFile->GetFile().GetSize() == fromFile->GetFile().GetSize();
+            if (!bothFiles || !fromFile->GetFile().CopyTo(toFile->GetFile()))
                 CopyRowsFrom(*source);
             PageOutRows(); // written back while this bitmap may only write
         }
@@ -1034,9 +932,7 @@ void TOVBitmap::EncapsulateMemory(uint8_t* aMem, int32_t aBmpWidth, int32_t aBmp
     fImage.fHeight = aBmpHeight;
     SetFormatFields(aBmpPixelFormat);
     fImage.fRGBPalette.assign(aBmpPixelFormat == ov8p ? 256 : 0, TRGB{0, 0, 0});
-    fImage.fMemory = aMem;
-    fImage.fRealMemory = nullptr;
-    fImage.fEncapsulatedFromMemory = true;
+    fImage.fStorage = TOVMemoryStorage::Adopt(aMem, aBmpHeight, fImage.fRowLen);
     fImage.fLocation = ovMemory;
     fImage.fOrigin = aOrigin;
     fImage.fFullReallocate = true;
@@ -1086,15 +982,14 @@ TBitmap* TOVBitmap::VclBitmap() {
     if (format == ov32f || format == ovCMYK || format == ov48RGB || format == ovCIELab)
         SetPixelFormat(ov24RGB);
     SetLocation(ovTBitmap);
-    if (!fImage.fBitmap) { // an empty image still has a (0 x 0) platform bitmap
-        fImage.fOwnedBitmap = std::make_unique<TBitmap>();
-        fImage.fBitmap = fImage.fOwnedBitmap.get();
-    }
+    if (!Platform()) // an empty image still has a (0 x 0) platform bitmap
+        fImage.fStorage = std::make_unique<TOVPlatformStorage>();
+    TBitmap* bitmap = Platform()->GetBitmap();
     const bool mirrored = fImage.fOrigin == TOVBitmapOrigin::ovboTOPLEFT;
-    if (fImage.fBitmap->GetCanvasMirrored() != mirrored)
+    if (bitmap->GetCanvasMirrored() != mirrored)
         fImage.fOVCanvas.reset(); // the platform canvas is made again
-    fImage.fBitmap->SetCanvasMirrored(mirrored);
-    return fImage.fBitmap;
+    bitmap->SetCanvasMirrored(mirrored);
+    return bitmap;
 }
 
 void TOVCanvasDeleter::operator()(TOVCanvas* aCanvas) const {
@@ -1269,12 +1164,12 @@ void TOVBitmap::EncapsulateTBitmap(TBitmap* aBitmap, bool aDoFreeImage) {
         aBitmap->SetPixelFormat(TPixelFormat::pf24bit);
         break;
     }
-    if (aBitmap == fImage.fBitmap && IsSize(aBitmap->GetWidth(), aBitmap->GetHeight(), format))
+    if (Platform() && aBitmap == Platform()->GetBitmap() &&
+        IsSize(aBitmap->GetWidth(), aBitmap->GetHeight(), format))
         return;
     FreeImage(aDoFreeImage);
     TImage& im = fImage;
-    im.fBitmap = aBitmap;
-    im.fEncapsulatedFromTBitmap = true;
+    im.fStorage = std::make_unique<TOVPlatformStorage>(aBitmap);
     im.fLocation = ovTBitmap;
     im.fWidth = aBitmap->GetWidth();
     im.fHeight = aBitmap->GetHeight();
@@ -1288,6 +1183,37 @@ void TOVBitmap::EncapsulateTBitmap(TBitmap* aBitmap, bool aDoFreeImage) {
     im.fFullReallocate = true;
     UpdateRowAddressing();
     Changed();
+}
+
+const TOVFileBuffer* TOVBitmap::GetMemMap() const {
+    const auto* file = dynamic_cast<const TOVFileStorage*>(fImage.fStorage.get());
+    return file ? &file->GetFile() : nullptr;
+}
+
+int32_t TOVBitmap::GetFragmentsCount() const {
+    const auto* fragments = dynamic_cast<const TOVFragmentStorage*>(fImage.fStorage.get());
+    return fragments ? fragments->GetCount() : 0;
+}
+
+int32_t TOVBitmap::GetRowsPerFragment() const {
+    const auto* fragments = dynamic_cast<const TOVFragmentStorage*>(fImage.fStorage.get());
+    return fragments ? fragments->GetRowsPerFragment() : 0;
+}
+
+bool TOVBitmap::GetEncapsulatedFromMemory() const {
+    const auto* memory = dynamic_cast<const TOVMemoryStorage*>(fImage.fStorage.get());
+    return memory && memory->Adopted();
+}
+
+bool TOVBitmap::GetEncapsulatedFromTBitmap() const {
+    const TOVPlatformStorage* platform = Platform();
+    return platform && platform->Adopted();
+}
+
+const std::vector<uint8_t*>& TOVBitmap::GetBitmapScanlines() const {
+    static const std::vector<uint8_t*> kNone;
+    const TOVPlatformStorage* platform = Platform();
+    return platform ? platform->GetScanlines() : kNone;
 }
 
 // ---- Change tracking --------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "graphics/compositing/TOVRenderParams.h"
 #include "graphics/operations/TOVMask.h"
 #include "graphics/storage/TOVFileBuffer.h"
-#include "graphics/storage/TOVFileRows.h"
+#include "graphics/storage/TOVStorage.h"
 #include "platform/graphics/TBitmap.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"
@@ -21,6 +21,7 @@
 namespace ov {
 
 class TOVCanvas;
+class TOVPlatformStorage;
 class TStream;
 // Frees a canvas where its type is complete, so that the bitmap's header needs only its name.
 struct TOVCanvasDeleter {
@@ -88,7 +89,7 @@ public:
     // Address of pixel aCol in aRow (the row start for ov1g).
     virtual uint8_t* GetSegment(int32_t aRow, int32_t aCol, int32_t aWidth);
     // Start of the single memory block (the lowest address), or null.
-    uint8_t* GetMemory() const { return fImage.fMemory; }
+    uint8_t* GetMemory() const { return fImage.fStorage ? fImage.fStorage->Memory() : nullptr; }
 
     // ---- Geometry and storage -------------------------------------------------------------------------
     int32_t GetChannelCount() const { return fImage.fChannelCount; }
@@ -107,9 +108,9 @@ public:
     // request for one above MinFileSize in a file, as any allocation decides.
     void SetLocation(TOVLocation aValue);
     // The temporary file of a file-backed bitmap (null otherwise).
-    const TOVFileBuffer* GetMemMap() const { return fImage.fMemMap.get(); }
-    int32_t GetFragmentsCount() const { return static_cast<int32_t>(fImage.fFragments.size()); }
-    int32_t GetRowsPerFragment() const { return fImage.fRowsPerFragment; }
+    const TOVFileBuffer* GetMemMap() const;
+    int32_t GetFragmentsCount() const;
+    int32_t GetRowsPerFragment() const;
     int64_t GetMinFileSize() const { return fMinFileSize; }
     void SetMinFileSize(int64_t aValue) { fMinFileSize = aValue; }
     int32_t GetBitAlignment() const { return fImage.fBitAlignment; }
@@ -118,7 +119,7 @@ public:
     void SetOrigin(TOVBitmapOrigin aValue);
     TOVMemoryAllocator GetMemoryAllocator() const { return fImage.fMemoryAllocator; }
     void SetMemoryAllocator(TOVMemoryAllocator aValue);
-    bool GetEncapsulatedFromMemory() const { return fImage.fEncapsulatedFromMemory; }
+    bool GetEncapsulatedFromMemory() const;
 
     // ---- Pixels ---------------------------------------------------------------------------------------
     // Any format read or written as TRGB (ovNull reads black). No bounds checks.
@@ -394,9 +395,9 @@ public:
     void CopyToTBitmap(TBitmap& aDest, bool aAlphaToRGBA);
     // Adopts a caller-owned platform bitmap as the storage, without copying and without freeing it later.
     void EncapsulateTBitmap(TBitmap* aBitmap, bool aDoFreeImage);
-    bool GetEncapsulatedFromTBitmap() const { return fImage.fEncapsulatedFromTBitmap; }
-    // One pointer per row of the platform bitmap, row 0 at the top.
-    const std::vector<uint8_t*>& GetBitmapScanlines() const { return fImage.fBitmapScanlines; }
+    bool GetEncapsulatedFromTBitmap() const;
+    // One pointer per row of the platform bitmap, row 0 at the top (none in other places).
+    const std::vector<uint8_t*>& GetBitmapScanlines() const;
 
     // A drawing canvas over the pixels (moved to the platform bitmap place), kept until the storage
     // changes. Handing it out marks the bitmap changed.
@@ -444,36 +445,21 @@ private:
         TOVBitmapOrigin fOrigin = TOVBitmapOrigin::ovboBOTTOMLEFT;
         TOVLocation fLocation = TOVLocation::ovFile;
         TOVMemoryAllocator fMemoryAllocator = TOVMemoryAllocator::ovmaAuto;
-        uint8_t* fMemory = nullptr;     // aligned start of the block
-        uint8_t* fRealMemory = nullptr; // the block as allocated (null when encapsulated)
-        // The memory fast path: row 0 and the signed distance between rows.
+        // Where the pixels lie, and the fast path when its rows stay put: row 0 and the signed distance
+        // between rows.
+        std::unique_ptr<TOVStorage> fStorage;
         bool fSingleBlock = false;
         uint8_t* fRowZero = nullptr;
         int64_t fRowStep = 0;
-        // The temporary file, the windows of rows paged in from it, and the rows GetRow pinned (by
-        // visible row number, once per call).
-        std::unique_ptr<TOVFileBuffer> fMemMap;
-        TOVFileRows fFileRows;
-        std::vector<int32_t> fPinnedRows;
-        // The platform bitmap (owned, or adopted from a caller) and its row table.
-        std::unique_ptr<TBitmap> fOwnedBitmap;
-        // The drawing canvas over the platform bitmap's canvas; declared after the bitmap, so that it
+        // The drawing canvas over the platform bitmap's canvas; declared after the storage, so that it
         // goes first.
         std::unique_ptr<TOVCanvas, TOVCanvasDeleter> fOVCanvas;
-        TBitmap* fBitmap = nullptr;
-        bool fEncapsulatedFromTBitmap = false;
-        std::vector<uint8_t*> fBitmapScanlines;
-        // Fragments: top-down, fRowsPerFragment rows each.
-        std::vector<uint8_t*> fFragments;
-        int32_t fRowsPerFragment = 0;
-        int64_t fFragmentSize = 0;
         std::vector<TRGB> fRGBPalette;
         int fPaletteUsed = 256;
         std::unique_ptr<TOVBitmap> fAlphaChannel;
         TOVAlphaLocation fAlphaLocation = TOVAlphaLocation::iaAlphaChannel;
         bool fFull = false;
         bool fFullReallocate = true;
-        bool fEncapsulatedFromMemory = false;
     };
     // Read by the rendering kernels; copied by AssignEx.
     struct TAdjustments {
@@ -491,16 +477,13 @@ private:
         return fImage.fOrigin == TOVBitmapOrigin::ovboTOPLEFT ? fImage.fHeight - 1 - aRow : aRow;
     }
     bool AllocateStorage();
-    bool AllocateMemoryBlock(uint64_t aSize);
-    bool AllocateFragments();
-    bool AllocateFileStorage(uint64_t aSize);
     bool AllocateTBitmap(uint64_t aSize);
+    TOVPlatformStorage* Platform() const;
     void ShapeTBitmap();
     void PushPaletteToTBitmap();
     // Writes back and releases every paged-in row of a file-backed bitmap; raises "Write Error" when
     // the file does not take them.
     void PageOutRows();
-    void ForgetPagedRows();
     void FlipStoredRows();
     void ReleaseStorage();
     void UpdateRowAddressing();
