@@ -50,9 +50,9 @@ void Ov(benchmark::State& aState, const TCase& aCase, TResampleFilter aFilter, i
     TOVBitmap dest(aCase.NewW, aCase.NewH, TOVPixelFormat::ov24RGB);
     for (auto _ : aState) {
         if (aFilter == TResampleFilter::rfFastLinear)
-            OVResampleFastLinear(source, dest);
+            OVResampleFastLinear(source.Pixmap(), dest.Pixmap());
         else
-            OVResampleConvolution(source, dest, aFilter, aThreads);
+            OVResampleConvolution(source.Pixmap(), dest.Pixmap(), aFilter, aThreads);
         benchmark::ClobberMemory();
     }
     aState.SetItemsProcessed(aState.iterations() * aCase.NewW * aCase.NewH);

@@ -14,6 +14,9 @@ public:
 
     // Address of a row, 0 being the top row as displayed. No bounds check.
     virtual uint8_t* GetScanLine(int32_t aRow) = 0;
+    // Like GetScanLine, but the row stays valid until FreeRow for that row (TOVRowPin pairs the two).
+    virtual uint8_t* GetRow(int32_t aRow) { return GetScanLine(aRow); }
+    virtual void FreeRow(int32_t) {}
     virtual int32_t GetBitCount() const = 0;
     virtual int32_t GetHeight() const = 0;
     virtual int32_t GetWidth() const = 0;

@@ -320,6 +320,14 @@ uint8_t* TOVBitmap::GetRow(int32_t aRow) {
     return fImage.fStorage ? fImage.fStorage->PinRow(StoredRow(aRow), fAccess) : nullptr;
 }
 
+TOVPixmap TOVBitmap::Pixmap() {
+    if (fImage.fSingleBlock)
+        return TOVPixmap(fImage.fRowZero, fImage.fRowStep, fImage.fWidth, fImage.fHeight,
+                         fImage.fPixelFormat);
+    // Fragments are read from several threads at once; a file's window is not.
+    return TOVPixmap(*this, fImage.fLocation != ovFile);
+}
+
 void TOVBitmap::FreeRow(int32_t aRow) {
     if (!fImage.fSingleBlock && fImage.fStorage)
         fImage.fStorage->UnpinRow(StoredRow(aRow));

@@ -2,6 +2,7 @@
 
 #include "graphics/OVTypes.h"
 #include "graphics/TOVBaseBitmap.h"
+#include "graphics/TOVPixmap.h"
 #include "graphics/compositing/OVRenderOperations.h"
 #include "graphics/compositing/TOVRenderParams.h"
 #include "graphics/operations/TOVMask.h"
@@ -83,9 +84,11 @@ public:
     void CopyPaletteTo(TOVBaseBitmap* aDest) const override;
 
     // ---- Row access -----------------------------------------------------------------------------------
-    // Like GetScanLine, but the row stays valid until FreeRow for that row (TOVRowPin pairs the two).
-    virtual uint8_t* GetRow(int32_t aRow);
-    virtual void FreeRow(int32_t aRow);
+    uint8_t* GetRow(int32_t aRow) override;
+    void FreeRow(int32_t aRow) override;
+    // The pixels as a view: the rows directly where they stay put (memory, platform bitmap), else
+    // through this bitmap.
+    TOVPixmap Pixmap();
     // Address of pixel aCol in aRow (the row start for ov1g).
     virtual uint8_t* GetSegment(int32_t aRow, int32_t aCol, int32_t aWidth);
     // Start of the single memory block (the lowest address), or null.
@@ -523,37 +526,6 @@ public:
 private:
     TOVBaseBitmap& fBitmap;
     TOVDataAccess fSaved;
-};
-
-// Keeps a row of a bitmap valid, whatever other rows of the same bitmap are asked for meanwhile, until
-// it goes. Costs nothing beyond a row request for images in memory.
-class TOVRowPin {
-public:
-    TOVRowPin(TOVBitmap& aBitmap, int32_t aRow)
-        : fBitmap(&aBitmap), fRow(aRow), fData(aBitmap.GetRow(aRow)) {}
-    ~TOVRowPin() {
-        if (fBitmap)
-            fBitmap->FreeRow(fRow);
-    }
-    TOVRowPin(TOVRowPin&& aOther) noexcept
-        : fBitmap(std::exchange(aOther.fBitmap, nullptr)), fRow(aOther.fRow), fData(aOther.fData) {}
-    TOVRowPin& operator=(TOVRowPin&& aOther) noexcept {
-        if (this != &aOther) {
-            if (fBitmap)
-                fBitmap->FreeRow(fRow);
-            fBitmap = std::exchange(aOther.fBitmap, nullptr);
-            fRow = aOther.fRow;
-            fData = aOther.fData;
-        }
-        return *this;
-    }
-    uint8_t* Data() const { return fData; }
-    template <class T> T* As() const { return reinterpret_cast<T*>(fData); }
-
-private:
-    TOVBitmap* fBitmap;
-    int32_t fRow;
-    uint8_t* fData;
 };
 
 } // namespace ov

@@ -16,7 +16,7 @@ namespace ov {
 using enum TOVPixelFormat;
 using enum TOVRenderOperation;
 
-void OVRenderRows(TOVBitmap& aSource, TOVBitmap& aDest, const TOVRenderParams& aParams,
+void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderParams& aParams,
                   const TOVRenderGeometry& aGeometry, const std::vector<int32_t>& aXLUT,
                   const std::vector<int32_t>& aYLUT) {
     const TOVRenderOperation aOp = aParams.Operation;
@@ -37,7 +37,7 @@ void OVRenderRows(TOVBitmap& aSource, TOVBitmap& aDest, const TOVRenderParams& a
         for (int32_t y = painted.Top; y < painted.Bottom; ++y) {
             const int32_t sy = aGeometry.YSrc + (y - aGeometry.YDst),
                           sx = aGeometry.XSrc + (painted.Left - aGeometry.XDst);
-            std::memcpy(aDest.GetScanLine(y) + painted.Left * 3, aSource.GetScanLine(sy) + sx * 3,
+            std::memcpy(aDest.Row(y) + painted.Left * 3, aSource.GetScanLine(sy) + sx * 3,
                         static_cast<size_t>(bytes));
         }
         return;
@@ -69,7 +69,7 @@ void OVRenderRows(TOVBitmap& aSource, TOVBitmap& aDest, const TOVRenderParams& a
         std::optional<TOVRowPin> current;
         if (rowsRepeat)
             current.emplace(aDest, y);
-        TRGB* dest = reinterpret_cast<TRGB*>(current ? current->Data() : aDest.GetScanLine(y)) + painted.Left;
+        TRGB* dest = reinterpret_cast<TRGB*>(current ? current->Data() : aDest.Row(y)) + painted.Left;
         const bool repeat = rowsRepeat && sy == previousRow;
         if (rowsRepeat)
             std::swap(above, current);

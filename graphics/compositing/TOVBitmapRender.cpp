@@ -118,7 +118,7 @@ void TOVBitmap::RenderToTOVBitmap(TOVBitmap* aDest, const TOVRenderParams& aPara
         OVBuildRenderTables(geometry, GetWidth(), GetHeight(), xlut, ylut);
     {
         TOVAccessScope readOnly(*this, {TOVDataAccessItem::ovdRead});
-        OVRenderRows(*this, *aDest, aParams, geometry, xlut, ylut);
+        OVRenderRows(*this, aDest->Pixmap(), aParams, geometry, xlut, ylut);
     }
     aDest->Changed();
 }

@@ -53,10 +53,11 @@ void OVBuildRenderTables(const TOVRenderGeometry& aGeometry, int32_t aSrcW, int3
                          std::vector<int32_t>& aXLUT, std::vector<int32_t>& aYLUT);
 
 class TOVBitmap;
+class TOVPixmap;
 
 // The rows of an unfiltered render through the tables: each source row read once into a BGR working
-// row, its display adjustments and operation applied, then copied or blended into aDest.
-void OVRenderRows(TOVBitmap& aSource, TOVBitmap& aDest, const TOVRenderParams& aParams,
+// row, its display adjustments and operation applied, then copied or blended into aDest's rows.
+void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderParams& aParams,
                   const TOVRenderGeometry& aGeometry, const std::vector<int32_t>& aXLUT,
                   const std::vector<int32_t>& aYLUT);
 

@@ -205,18 +205,18 @@ TGrayRow FastGrayRow(int kBytes, int32_t& aRed, int32_t& aGreen, int32_t& aBlue)
     return kBytes == 3 ? OVKernels().Row24To8g : OVKernels().Row32To8g;
 }
 
-bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
+bool ConvertCommonPair(const TOVPixmap& aSource, const TOVPixmap& aDest) {
     const TOVKernels& kernels = OVKernels();
-    const TOVPixelFormat from = aSource.GetPixelFormat(), to = aDest.GetPixelFormat();
+    const TOVPixelFormat from = aSource.GetFormat(), to = aDest.GetFormat();
     const int32_t width = aSource.GetWidth(), height = aSource.GetHeight();
     if (from == ov24RGB && to == ov32RGB && kernels.Row24To32) {
         for (int32_t y = 0; y < height; ++y)
-            kernels.Row24To32(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
+            kernels.Row24To32(aSource.Row(y), aDest.Row(y), width);
         return true;
     }
     if (from == ov32RGB && to == ov24RGB && kernels.Row32To24) {
         for (int32_t y = 0; y < height; ++y)
-            kernels.Row32To24(aSource.GetScanLine(y), aDest.GetScanLine(y), width);
+            kernels.Row32To24(aSource.Row(y), aDest.Row(y), width);
         return true;
     }
     if ((from == ov24RGB || from == ov32RGB) && to == ov8g) {
@@ -225,7 +225,7 @@ bool ConvertCommonPair(TOVBitmap& aSource, TOVBitmap& aDest) {
         if (!row)
             return false;
         for (int32_t y = 0; y < height; ++y)
-            row(aSource.GetScanLine(y), aDest.GetScanLine(y), width, cr, cg, cb);
+            row(aSource.Row(y), aDest.Row(y), width, cr, cg, cb);
         return true;
     }
     return false;
@@ -288,7 +288,7 @@ void TOVBitmap::CopyAndConvertFormat(TOVBitmap* aSource) {
         Changed();
         return;
     }
-    if (!window.On && ConvertCommonPair(*aSource, *this)) {
+    if (!window.On && ConvertCommonPair(aSource->Pixmap(), Pixmap())) {
         aSource->SetAccess(access);
         Changed();
         return;

@@ -327,7 +327,7 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
         }
     };
     const bool inMemory = GetLocation() != TOVLocation::ovFile && turned.GetLocation() != TOVLocation::ovFile;
-    const int32_t threads = inMemory ? std::min(OVResampleThreads(*this), newH) : 1;
+    const int32_t threads = inMemory ? std::min(OVResampleThreads(Pixmap()), newH) : 1;
     // Progress comes from the first block, which covers its share of the rows.
     RunInParallel(threads, [&](int aIndex) {
         const int32_t block = newH / threads, first = aIndex * block;

@@ -42,17 +42,17 @@ template <int N> void HorizontalRow(const uint8_t* aSource, uint8_t* aOut, const
 
 } // namespace
 
-void OVHorizontalPassScalar(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
+void OVHorizontalPassScalar(const TOVPixmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
                             int32_t aChannels, int32_t aFirstRow, int32_t aEndRow) {
     for (int32_t y = aFirstRow; y < aEndRow; ++y) {
         if (aChannels == 3)
-            HorizontalRow<3>(aSource.GetScanLine(y), aWork.Row(y), aColumns);
+            HorizontalRow<3>(aSource.Row(y), aWork.Row(y), aColumns);
         else
-            HorizontalRow<1>(aSource.GetScanLine(y), aWork.Row(y), aColumns);
+            HorizontalRow<1>(aSource.Row(y), aWork.Row(y), aColumns);
     }
 }
 
-void OVVerticalPassScalar(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
+void OVVerticalPassScalar(const TOVWorkImage& aWork, const TOVPixmap& aDest, const TOVContributors& aRows,
                           int32_t aChannels, int32_t aFirstRow, int32_t aEndRow) {
     const size_t bytes = static_cast<size_t>(aDest.GetWidth()) * aChannels;
     std::vector<int32_t> sum(bytes);
@@ -64,7 +64,7 @@ void OVVerticalPassScalar(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOV
             for (size_t x = 0; x < bytes; ++x)
                 sum[x] += item.Weight * row[x];
         }
-        uint8_t* out = aDest.GetScanLine(y);
+        uint8_t* out = aDest.Row(y);
         for (size_t x = 0; x < bytes; ++x)
             out[x] = ClampByte(sum[x] / aRows.WeightSum[y]);
     }
@@ -156,7 +156,7 @@ TOVHorizontalPlanView OVViewOf(const TOVHorizontalPlan& aPlan) {
             aPlan.SpreadAt.data()};
 }
 
-void OVHorizontalPass(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
+void OVHorizontalPass(const TOVPixmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
                       const TOVHorizontalPlan* aPlan, int32_t aChannels, int32_t aFirstRow, int32_t aEndRow) {
     const TOVKernels& kernels = OVKernels();
     const bool vector = aPlan && aPlan->Exact && kernels.HasHorizontalRows(aChannels);
@@ -167,7 +167,7 @@ void OVHorizontalPass(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContribu
     const TOVHorizontalPlanView view = OVViewOf(*aPlan);
     if (aChannels == 1) {
         for (int32_t y = aFirstRow; y < aEndRow; ++y) {
-            const uint8_t* row = aSource.GetScanLine(y);
+            const uint8_t* row = aSource.Row(y);
             uint8_t* out = aWork.Row(y);
             kernels.HorizontalRow1(row, out, view);
             for (size_t i = 0; i < aPlan->Inside.size(); ++i)
@@ -192,7 +192,7 @@ void OVHorizontalPass(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContribu
     }
 }
 
-void OVVerticalPass(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
+void OVVerticalPass(const TOVWorkImage& aWork, const TOVPixmap& aDest, const TOVContributors& aRows,
                     int32_t aChannels, int32_t aFirstRow, int32_t aEndRow) {
     const auto vectorRow = OVKernels().VerticalRow;
     if (!vectorRow) {
@@ -216,7 +216,7 @@ void OVVerticalPass(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContri
                                                  (static_cast<uint32_t>(a.Weight) & 0xFFFF))});
             magnitude += std::abs(a.Weight) + std::abs(wb);
         }
-        uint8_t* out = aDest.GetScanLine(y);
+        uint8_t* out = aDest.Row(y);
         const int32_t divisor = aRows.WeightSum[y];
         size_t x =
             magnitude * 255 < kExactLimit ? vectorRow(taps.data(), taps.size(), divisor, out, bytes) : 0;

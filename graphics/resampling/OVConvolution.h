@@ -15,7 +15,7 @@
 
 namespace ov {
 
-class TOVBitmap;
+class TOVPixmap;
 
 // The work image between the passes: plain memory, so that threads may fill disjoint rows.
 struct TOVWorkImage {
@@ -74,14 +74,14 @@ struct TOVRowTap {
 
 // The passes through the kernel table (the horizontal one with aPlan, when the caller built one and its
 // sums are exact), else the plain versions, which are the reference.
-void OVHorizontalPass(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
+void OVHorizontalPass(const TOVPixmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
                       const TOVHorizontalPlan* aPlan, int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
-void OVHorizontalPassScalar(TOVBitmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
+void OVHorizontalPassScalar(const TOVPixmap& aSource, TOVWorkImage& aWork, const TOVContributors& aColumns,
                             int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
 // Destination rows [aFirstRow, aEndRow).
-void OVVerticalPass(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
+void OVVerticalPass(const TOVWorkImage& aWork, const TOVPixmap& aDest, const TOVContributors& aRows,
                     int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
-void OVVerticalPassScalar(const TOVWorkImage& aWork, TOVBitmap& aDest, const TOVContributors& aRows,
+void OVVerticalPassScalar(const TOVWorkImage& aWork, const TOVPixmap& aDest, const TOVContributors& aRows,
                           int32_t aChannels, int32_t aFirstRow, int32_t aEndRow);
 
 } // namespace ov

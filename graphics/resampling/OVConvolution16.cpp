@@ -27,7 +27,7 @@ template <class TSample> uint16_t Convolve(const TOVContributors& aContributors,
 
 } // namespace
 
-void OVResampleConvolution16(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
+void OVResampleConvolution16(const TOVPixmap& aSource, const TOVPixmap& aDest, TResampleFilter aFilter) {
     const TOVFilterKernel* kernel = OVFilterKernel(aFilter);
     if (!kernel)
         kernel = OVFilterKernel(TResampleFilter::rfTriangle);
@@ -37,13 +37,13 @@ void OVResampleConvolution16(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilt
     const TOVContributors rows = OVBuildContributors(h, H, *kernel);
     std::vector<uint16_t> work(static_cast<size_t>(W) * h);
     for (int32_t y = 0; y < h; ++y) {
-        const auto* in = reinterpret_cast<const uint16_t*>(aSource.GetScanLine(y));
+        const auto* in = reinterpret_cast<const uint16_t*>(aSource.Row(y));
         uint16_t* out = work.data() + static_cast<size_t>(y) * W;
         for (int32_t x = 0; x < W; ++x)
             out[x] = Convolve(columns, x, [in](int32_t aPixel) { return in[aPixel]; });
     }
     for (int32_t y = 0; y < H; ++y) {
-        auto* out = reinterpret_cast<uint16_t*>(aDest.GetScanLine(y));
+        auto* out = reinterpret_cast<uint16_t*>(aDest.Row(y));
         for (int32_t x = 0; x < W; ++x)
             out[x] = Convolve(rows, y, [&](int32_t aPixel) {
                 return work[static_cast<size_t>(std::clamp(aPixel, 0, h - 1)) * W + x];

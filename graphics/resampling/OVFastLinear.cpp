@@ -27,7 +27,8 @@ namespace {
 
 // The rules computed literally on samples of TSample (one channel, or three of ov24RGB), with sums in
 // TSum.
-template <class TSample, class TSum> void FastLinearLiteral(TOVBitmap& aSource, TOVBitmap& aDest) {
+template <class TSample, class TSum>
+void FastLinearLiteral(const TOVPixmap& aSource, const TOVPixmap& aDest) {
     static constexpr TSum kMax = std::numeric_limits<TSample>::max();
     auto clamp = [](TSum aValue) {
         return static_cast<TSample>(std::clamp<TSum>(aValue, 0, kMax));
@@ -35,11 +36,11 @@ template <class TSample, class TSum> void FastLinearLiteral(TOVBitmap& aSource, 
     const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
     const int32_t W = aDest.GetWidth(), H = aDest.GetHeight();
     const double a = static_cast<double>(W) / w, b = static_cast<double>(H) / h;
-    const int32_t n = aSource.GetPixelFormat() == ov24RGB ? 3 : 1;
+    const int32_t n = aSource.GetFormat() == ov24RGB ? 3 : 1;
     // Horizontal, row by row, into integers per channel.
     std::vector<TSum> work(static_cast<size_t>(W) * h * n);
     for (int32_t y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const TSample*>(aSource.GetScanLine(y));
+        const auto* row = reinterpret_cast<const TSample*>(aSource.Row(y));
         TSum* out = work.data() + static_cast<size_t>(y) * W * n;
         for (int32_t i = 0; i < W; ++i) {
             if (a > 1) {
@@ -67,7 +68,7 @@ template <class TSample, class TSum> void FastLinearLiteral(TOVBitmap& aSource, 
     // Vertical.
     const size_t bytes = static_cast<size_t>(W) * n;
     for (int32_t y = 0; y < H; ++y) {
-        auto* out = reinterpret_cast<TSample*>(aDest.GetScanLine(y));
+        auto* out = reinterpret_cast<TSample*>(aDest.Row(y));
         if (b > 1) {
             const double p = y / b;
             const int32_t top = std::min(static_cast<int32_t>(Trunc(p)), h - 1);
@@ -93,8 +94,8 @@ template <class TSample, class TSum> void FastLinearLiteral(TOVBitmap& aSource, 
 
 } // namespace
 
-void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest) {
-    if (aSource.GetPixelFormat() == ov16g)
+void OVResampleFastLinearReference(const TOVPixmap& aSource, const TOVPixmap& aDest) {
+    if (aSource.GetFormat() == ov16g)
         FastLinearLiteral<uint16_t, int64_t>(aSource, aDest);
     else
         FastLinearLiteral<uint8_t, int32_t>(aSource, aDest);
@@ -143,13 +144,13 @@ uint8_t Interpolate(uint8_t aLow, uint8_t aHigh, double aFraction) {
 
 } // namespace
 
-void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest) {
+void OVResampleFastLinear(const TOVPixmap& aSource, const TOVPixmap& aDest) {
     const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
     const int32_t W = aDest.GetWidth(), H = aDest.GetHeight();
-    const int32_t n = aSource.GetPixelFormat() == ov8g ? 1 : 3;
+    const int32_t n = aSource.GetFormat() == ov8g ? 1 : 3;
     if (W == w && H == h) { // both ratios 1: a plain copy
         for (int32_t y = 0; y < h; ++y)
-            std::memcpy(aDest.GetScanLine(y), aSource.GetScanLine(y), static_cast<size_t>(w) * n);
+            std::memcpy(aDest.Row(y), aSource.Row(y), static_cast<size_t>(w) * n);
         return;
     }
     const TOVKernels& kernels = OVKernels();
@@ -158,7 +159,7 @@ void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest) {
     if (W > w) {
         const std::vector<TOVLinearStep> steps = LinearSteps(w, W);
         for (int32_t y = 0; y < h; ++y) {
-            const uint8_t* row = aSource.GetScanLine(y);
+            const uint8_t* row = aSource.Row(y);
             uint8_t* out = work.Row(y);
             int32_t i = 0;
             if (n == 3 && kernels.InterpolatePixels)
@@ -180,7 +181,7 @@ void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest) {
         for (int32_t y = 0; y < H; ++y) {
             const uint8_t* top = work.Row(steps[y].Low);
             const uint8_t* bottom = work.Row(steps[y].High);
-            uint8_t* out = aDest.GetScanLine(y);
+            uint8_t* out = aDest.Row(y);
             size_t x = 0;
             if (kernels.InterpolateRow)
                 x = kernels.InterpolateRow(top, bottom, out, work.Stride, steps[y].Fraction);

@@ -61,7 +61,8 @@ TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
     return taps;
 }
 
-template <class T> void Scale(TOVBitmap& aSource, TOVBitmap& aDest, int32_t aChannels, bool aBicubic) {
+template <class T>
+void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, bool aBicubic) {
     const int32_t w = aSource.GetWidth(), W = aDest.GetWidth();
     const TTaps columns = BuildTaps(w, W, aBicubic);
     const TTaps rows = BuildTaps(aSource.GetHeight(), aDest.GetHeight(), aBicubic);
@@ -70,12 +71,12 @@ template <class T> void Scale(TOVBitmap& aSource, TOVBitmap& aDest, int32_t aCha
     for (int32_t y = 0; y < aDest.GetHeight(); ++y) {
         std::fill(line.begin(), line.end(), 0.0f);
         for (int32_t k = rows.Start[y]; k < rows.Start[y + 1]; ++k) {
-            const T* row = reinterpret_cast<const T*>(aSource.GetScanLine(rows.Pixel[k]));
+            const T* row = reinterpret_cast<const T*>(aSource.Row(rows.Pixel[k]));
             const float weight = rows.Weight[k];
             for (size_t x = 0; x < line.size(); ++x)
                 line[x] += weight * static_cast<float>(row[x]);
         }
-        T* out = reinterpret_cast<T*>(aDest.GetScanLine(y));
+        T* out = reinterpret_cast<T*>(aDest.Row(y));
         for (int32_t x = 0; x < W; ++x)
             for (int32_t c = 0; c < aChannels; ++c) {
                 float sum = 0;
@@ -94,8 +95,8 @@ bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest) {
                                 aSource == ov16g || aSource == ov48RGB);
 }
 
-void OVResampleInterpolated(TOVBitmap& aSource, TOVBitmap& aDest, bool aBicubic) {
-    switch (aSource.GetPixelFormat()) {
+void OVResampleInterpolated(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aBicubic) {
+    switch (aSource.GetFormat()) {
     case ov8g:
         Scale<uint8_t>(aSource, aDest, 1, aBicubic);
         break;

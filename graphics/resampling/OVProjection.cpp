@@ -29,12 +29,12 @@ std::vector<std::pair<int32_t, int32_t>> Coverage(int32_t aSourceSize, int32_t a
 
 } // namespace
 
-void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins) {
+void OVProject(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aWhiteWins) {
     const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
     const int32_t W = aDest.GetWidth(), H = aDest.GetHeight();
-    const bool oneBit = aSource.GetPixelFormat() == TOVPixelFormat::ov1g;
-    const bool words = aSource.GetPixelFormat() == TOVPixelFormat::ov16g;
-    const int32_t channels = aSource.GetPixelFormat() == TOVPixelFormat::ov24RGB ? 3 : 1;
+    const bool oneBit = aSource.GetFormat() == TOVPixelFormat::ov1g;
+    const bool words = aSource.GetFormat() == TOVPixelFormat::ov16g;
+    const int32_t channels = aSource.GetFormat() == TOVPixelFormat::ov24RGB ? 3 : 1;
     // Per source pixel: does it have the winning colour (every channel above 128 for white, every one
     // below for black; 16-bit samples by their high byte, as they convert to 8 bits)?
     auto wins = [&](const uint8_t* aRow, int32_t x) {
@@ -52,13 +52,13 @@ void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins) {
     for (int32_t y = 0; y < H; ++y) {
         std::fill(rowWins.begin(), rowWins.end(), 0);
         for (int32_t sy = rows[y].first; sy <= rows[y].second; ++sy) {
-            const uint8_t* row = aSource.GetScanLine(sy);
+            const uint8_t* row = aSource.Row(sy);
             for (int32_t x = 0; x < w; ++x)
                 rowWins[x] |= wins(row, x) ? 1 : 0;
         }
-        uint8_t* out = aDest.GetScanLine(y);
-        const bool outOneBit = aDest.GetPixelFormat() == TOVPixelFormat::ov1g;
-        const int32_t outChannels = aDest.GetPixelFormat() == TOVPixelFormat::ov24RGB ? 3 : 1;
+        uint8_t* out = aDest.Row(y);
+        const bool outOneBit = aDest.GetFormat() == TOVPixelFormat::ov1g;
+        const int32_t outChannels = aDest.GetFormat() == TOVPixelFormat::ov24RGB ? 3 : 1;
         if (outOneBit)
             std::fill_n(out, (W + 7) / 8, 0);
         for (int32_t x = 0; x < W; ++x) {

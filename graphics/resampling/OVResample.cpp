@@ -23,19 +23,20 @@ namespace ov {
 using enum TOVPixelFormat;
 using enum TResampleFilter;
 
-int32_t OVResampleThreads(const TOVBitmap& aSource) {
+int32_t OVResampleThreads(const TOVPixmap& aSource) {
     TOVGlobalSettings& settings = OVGlobalSettings();
     const int64_t pixels = static_cast<int64_t>(aSource.GetWidth()) * aSource.GetHeight();
-    if (aSource.GetLocation() == TOVLocation::ovFile || pixels < settings.GetImageProcThreadsMinSize())
+    if (!aSource.IsShared() || pixels < settings.GetImageProcThreadsMinSize())
         return 1;
     return std::max(1, std::min(settings.GetImageProcMaxThreads(), settings.GetCoreCount()));
 }
 
-void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter, int32_t aThreads) {
+void OVResampleConvolution(const TOVPixmap& aSource, const TOVPixmap& aDest, TResampleFilter aFilter,
+                           int32_t aThreads) {
     const TOVFilterKernel* kernel = OVFilterKernel(aFilter);
     if (!kernel)
         kernel = OVFilterKernel(rfTriangle);
-    const int32_t channels = aSource.GetPixelFormat() == ov8g ? 1 : 3;
+    const int32_t channels = aSource.GetFormat() == ov8g ? 1 : 3;
     const int32_t height = aSource.GetHeight(), destHeight = aDest.GetHeight();
     // The vector horizontal pass reads its weights from a plan laid out once.
     const TOVKernels& kernels = OVKernels();
@@ -43,7 +44,7 @@ void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter
     const int32_t threads =
         std::clamp(aThreads > 0 ? aThreads : OVResampleThreads(aSource), 1, std::max(height, 1));
     // The vertical pass shares the threads when the destination's rows are plain memory too.
-    const bool verticalShared = aDest.GetLocation() != TOVLocation::ovFile && destHeight >= threads;
+    const bool verticalShared = aDest.IsShared() && destHeight >= threads;
     TOVContributors columns, rows;
     TOVHorizontalPlan plan;
     TOVWorkImage work(static_cast<size_t>(aDest.GetWidth()) * channels, height);
@@ -118,14 +119,16 @@ TResampleFilter OwnScalerFor(TResampleFilter aFilter) {
 void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
     aFilter = OwnScalerFor(aFilter);
     if (aFilter == rfNone) {
-        OVStretchNearest(aSource, aDest);
+        if (aSource.GetPixelFormat() == ov8p)
+            aSource.CopyPaletteTo(&aDest);
+        OVStretchNearest(aSource.Pixmap(), aDest.Pixmap());
         return;
     }
     // Bilinear and bicubic have their own scaler for the formats it serves; other formats take the
     // default filter.
     if (aFilter == rfBilinear || aFilter == rfBicubic) {
         if (OVHasInterpolatedScaler(aSource.GetPixelFormat(), aDest.GetPixelFormat())) {
-            OVResampleInterpolated(aSource, aDest, aFilter == rfBicubic);
+            OVResampleInterpolated(aSource.Pixmap(), aDest.Pixmap(), aFilter == rfBicubic);
             return;
         }
         aFilter = OVGlobalSettings().GetDefaultResampleFilter();
@@ -138,11 +141,11 @@ void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter)
     const TOVPixelFormat format = aSource.GetPixelFormat();
     if (format == ov16g && aDest.GetPixelFormat() == ov16g) {
         if (project)
-            OVProject(aSource, aDest, aFilter == rfProjectWB);
+            OVProject(aSource.Pixmap(), aDest.Pixmap(), aFilter == rfProjectWB);
         else if (aFilter == rfFastLinear)
-            OVResampleFastLinearReference(aSource, aDest);
+            OVResampleFastLinearReference(aSource.Pixmap(), aDest.Pixmap());
         else
-            OVResampleConvolution16(aSource, aDest, aFilter);
+            OVResampleConvolution16(aSource.Pixmap(), aDest.Pixmap(), aFilter);
         return;
     }
     TOVBitmap converted;
@@ -156,11 +159,11 @@ void OVResampleEx(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter)
             aDest.Allocate(aDest.GetWidth(), aDest.GetHeight(), ov24RGB);
     }
     if (project)
-        OVProject(*source, aDest, aFilter == rfProjectWB);
+        OVProject(source->Pixmap(), aDest.Pixmap(), aFilter == rfProjectWB);
     else if (aFilter == rfFastLinear)
-        OVResampleFastLinear(*source, aDest);
+        OVResampleFastLinear(source->Pixmap(), aDest.Pixmap());
     else
-        OVResampleConvolution(*source, aDest, aFilter);
+        OVResampleConvolution(source->Pixmap(), aDest.Pixmap(), aFilter);
 }
 
 void OVResampleInto(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter) {
@@ -172,7 +175,7 @@ void OVResampleInto(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilte
         // Line art stays 1-bit.
         if (aDest.GetPixelFormat() != ov1g)
             aDest.Allocate(aDest.GetWidth(), aDest.GetHeight(), ov1g);
-        OVProject(aSource, aDest, aFilter == rfProjectWB);
+        OVProject(aSource.Pixmap(), aDest.Pixmap(), aFilter == rfProjectWB);
     } else {
         OVResampleEx(aSource, aDest, aFilter);
     }

@@ -8,21 +8,22 @@
 namespace ov {
 
 class TOVBitmap;
+class TOVPixmap;
 
 // aSource (ov24RGB, or ov8g into ov8g) resampled into the allocated aDest with a convolution filter
 // (rfTriangle … rfLinear).
 // The horizontal pass runs on aThreads threads (0: as OVResampleThreads decides), each taking an equal
 // block of source rows.
-void OVResampleConvolution(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter,
+void OVResampleConvolution(const TOVPixmap& aSource, const TOVPixmap& aDest, TResampleFilter aFilter,
                            int32_t aThreads = 0);
 
 // aSource resampled into the allocated aDest, both ov16g, with a convolution filter: the weights and
 // rounding of the 8-bit passes with sums wide enough for 16-bit samples.
-void OVResampleConvolution16(TOVBitmap& aSource, TOVBitmap& aDest, TResampleFilter aFilter);
+void OVResampleConvolution16(const TOVPixmap& aSource, const TOVPixmap& aDest, TResampleFilter aFilter);
 
 // The threads for resampling aSource: one for a file-backed source or one below ImageProcThreadsMinSize
 // pixels, else the smaller of ImageProcMaxThreads and the processor cores.
-int32_t OVResampleThreads(const TOVBitmap& aSource);
+int32_t OVResampleThreads(const TOVPixmap& aSource);
 
 // Linear interpolation along an enlarged axis, per destination index: the two source indexes and the
 // fraction, as the rule computes them.
@@ -34,18 +35,18 @@ struct TOVLinearStep {
 // rfFastLinear on ov24RGB (or ov8g into ov8g): linear interpolation along an enlarged axis, a box
 // average along a shrunk one (through the convolution passes). The reference computes the rules
 // literally, and is the path of ov16g into ov16g.
-void OVResampleFastLinear(TOVBitmap& aSource, TOVBitmap& aDest);
-void OVResampleFastLinearReference(TOVBitmap& aSource, TOVBitmap& aDest);
+void OVResampleFastLinear(const TOVPixmap& aSource, const TOVPixmap& aDest);
+void OVResampleFastLinearReference(const TOVPixmap& aSource, const TOVPixmap& aDest);
 
 // rfProjectWB (aWhiteWins) or rfProjectBW from an ov1g, ov8g or ov24RGB source into an ov1g, ov8g or
 // ov24RGB destination, or ov16g into ov16g: every destination pixel has the losing colour unless a
 // source pixel it covers has the winning one.
-void OVProject(TOVBitmap& aSource, TOVBitmap& aDest, bool aWhiteWins);
+void OVProject(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aWhiteWins);
 
 // The dedicated rfBilinear / rfBicubic scaler, for an image keeping one of the formats it serves
 // (ov8g, ov24RGB, ov32RGB, and 16-bit ov16g and ov48RGB).
 bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest);
-void OVResampleInterpolated(TOVBitmap& aSource, TOVBitmap& aDest, bool aBicubic);
+void OVResampleInterpolated(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aBicubic);
 
 // Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and
 // format; aDest may change format (see TOVBitmap::Resample). The alpha channel is not touched.

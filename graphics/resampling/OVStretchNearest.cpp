@@ -1,6 +1,6 @@
 #include "graphics/resampling/OVStretchNearest.h"
 
-#include "graphics/TOVBitmap.h"
+#include "graphics/TOVPixmap.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,22 +8,20 @@
 
 namespace ov {
 
-void OVStretchNearest(TOVBitmap& aSource, TOVBitmap& aDest) {
+void OVStretchNearest(const TOVPixmap& aSource, const TOVPixmap& aDest) {
     const int32_t w = aSource.GetWidth(), h = aSource.GetHeight();
     const int32_t W = aDest.GetWidth(), H = aDest.GetHeight();
-    const int32_t bits = aSource.GetBitCount();
-    if (w <= 0 || h <= 0 || W <= 0 || H <= 0 || aDest.GetBitCount() != bits)
+    const int32_t bits = BitsPerPixel(aSource.GetFormat());
+    if (w <= 0 || h <= 0 || W <= 0 || H <= 0 || BitsPerPixel(aDest.GetFormat()) != bits)
         return;
-    if (aSource.GetPixelFormat() == TOVPixelFormat::ov8p)
-        aSource.CopyPaletteTo(&aDest);
     std::vector<int32_t> columns(static_cast<size_t>(W));
     for (int32_t x = 0; x < W; ++x)
         columns[x] = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(x) * w / W, w - 1));
     const int64_t bytes = bits / 8;
     for (int32_t y = 0; y < H; ++y) {
-        const uint8_t* s = aSource.GetScanLine(
-            static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(y) * h / H, h - 1)));
-        uint8_t* d = aDest.GetScanLine(y);
+        const uint8_t* s =
+            aSource.Row(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(y) * h / H, h - 1)));
+        uint8_t* d = aDest.Row(y);
         if (bits == 1) {
             std::fill_n(d, (W + 7) / 8, 0);
             for (int32_t x = 0; x < W; ++x)

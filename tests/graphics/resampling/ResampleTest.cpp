@@ -231,9 +231,10 @@ TEST(Resample, VectorPassesEqualTheReference) {
                 TOVBitmap source(s.W, s.H, format);
                 Randomize(source, static_cast<uint32_t>(f * 100 + s.NewW));
                 TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
-                OVResampleConvolution(source, fast, static_cast<TResampleFilter>(f), 1);
+                OVResampleConvolution(source.Pixmap(), fast.Pixmap(), static_cast<TResampleFilter>(f), 1);
                 TOVPlainKernelsScope plain;
-                OVResampleConvolution(source, reference, static_cast<TResampleFilter>(f), 1);
+                OVResampleConvolution(source.Pixmap(), reference.Pixmap(), static_cast<TResampleFilter>(f),
+                                      1);
                 ASSERT_TRUE(SameBytes(fast, reference))
                     << "filter " << f << ", format " << static_cast<int>(format) << ", " << s.W << " x "
                     << s.H << " to " << s.NewW << " x " << s.NewH;
@@ -249,8 +250,8 @@ TEST(Resample, ThreadsGiveTheSameBytesAsOne) {
             if (!vector)
                 plain.emplace();
             TOVBitmap one(w, h, ov24RGB), three(w, h, ov24RGB);
-            OVResampleConvolution(source, one, rfLanczos3, 1);
-            OVResampleConvolution(source, three, rfLanczos3, 3);
+            OVResampleConvolution(source.Pixmap(), one.Pixmap(), rfLanczos3, 1);
+            OVResampleConvolution(source.Pixmap(), three.Pixmap(), rfLanczos3, 3);
             EXPECT_TRUE(SameBytes(one, three)) << w << " x " << h << (vector ? " vector" : " plain");
         }
 }
@@ -262,16 +263,16 @@ TEST(Resample, ThreadCountFollowsTheSettingsAndAFileBackedSourceUsesOne) {
     settings.SetImageProcThreadsMinSize(100);
     settings.SetImageProcMaxThreads(8);
     TOVBitmap small(9, 9, ov24RGB), large(20, 20, ov24RGB);
-    EXPECT_EQ(OVResampleThreads(small), 1) << "81 pixels are below the minimum";
-    EXPECT_EQ(OVResampleThreads(large), std::min(8, settings.GetCoreCount()));
+    EXPECT_EQ(OVResampleThreads(small.Pixmap()), 1) << "81 pixels are below the minimum";
+    EXPECT_EQ(OVResampleThreads(large.Pixmap()), std::min(8, settings.GetCoreCount()));
     settings.SetImageProcMaxThreads(1);
-    EXPECT_EQ(OVResampleThreads(large), 1);
+    EXPECT_EQ(OVResampleThreads(large.Pixmap()), 1);
     settings.SetImageProcMaxThreads(8);
     settings.SetDefMinFileSize(0);
     TOVBitmap onDisk(20, 20, ov24RGB);
     settings.SetDefMinFileSize(-1);
     ASSERT_EQ(onDisk.GetLocation(), TOVLocation::ovFile);
-    EXPECT_EQ(OVResampleThreads(onDisk), 1);
+    EXPECT_EQ(OVResampleThreads(onDisk.Pixmap()), 1);
     // A file-backed source still resamples correctly.
     Randomize(onDisk, 9);
     TOVBitmap copy(&onDisk);
@@ -297,8 +298,8 @@ TEST(Resample, FastLinearEqualsItsReference) {
                 TOVBitmap source(s.W, s.H, format);
                 Randomize(source, static_cast<uint32_t>(s.NewW * 7 + s.NewH));
                 TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
-                OVResampleFastLinear(source, fast);
-                OVResampleFastLinearReference(source, reference);
+                OVResampleFastLinear(source.Pixmap(), fast.Pixmap());
+                OVResampleFastLinearReference(source.Pixmap(), reference.Pixmap());
                 ASSERT_TRUE(SameBytes(fast, reference))
                     << "format " << static_cast<int>(format) << ", " << s.W << " x " << s.H << " to "
                     << s.NewW << " x " << s.NewH << (vector ? " vector" : " plain");
