@@ -251,7 +251,7 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
 }
 
 void TOvraluxView::Paint() {
-    // Until the painting pipeline composites the layers, the client area shows the background colour.
+    // The client area in the background colour; the layers are not composited here.
     TCanvas* canvas = GetCanvas();
     canvas->GetBrush().SetColor(fBackground);
     canvas->FillRect(GetClientRect());
@@ -326,7 +326,6 @@ void TOvraluxView::Clear() {
 }
 
 void TOvraluxView::Blank() {
-    // (The animation timer and transitions stop here once they exist.)
     if (fOVBitmapValid && fOVBitmap) {
         const TOVPixelFormat format = fOVBitmap->GetPixelFormat();
         fOVBitmap->Allocate(1, 1, format == TOVPixelFormat::ovNull ? TOVPixelFormat::ov24RGB : format);

@@ -14,7 +14,7 @@ namespace ov {
 
 // The display adjustments of a source, prepared once per call.
 struct TAdjust {
-    bool Active = false;           // steps 1 to 3 and the operation
+    bool Active = false;           // the window, contrast, offsets, colour map or the operation
     bool Window = false;           // the black/white window
     bool WindowOnChannels = false; // applied per adjusted channel (24- and 32-bit sources)
     bool ChannelsChange = false;   // contrast, offsets or the window alter the channels

@@ -1,11 +1,9 @@
 #include "platform/richedit/RtfCodePages.h"
 #include "platform/richedit/RtfDocument.h"
+#include "platform/richedit/RtfWords_p.h"
 
 #include <algorithm>
-#include <cassert>
-#include <iterator>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace ov {
@@ -29,78 +27,6 @@ struct TGroupState {
     TRtfParaFormat Para;
     int32_t UnicodeSkip = 1; // \ucN: fallback characters after each \uN
 };
-
-// clang-format off
-enum class TWord : uint8_t {
-    // document
-    rtf, ansi, mac, pc, pca, ansicpg, deff,
-    // destinations
-    fonttbl, colortbl, skipped, container, shown,
-    // font table
-    f, fnil, froman, fswiss, fmodern, fscript, fdecor, ftech, fbidi, fcharset, fprq,
-    // colour table
-    red, green, blue,
-    // character formatting
-    plain, b, i, strike, striked, v, ul, ulnone, uldb, uld, uldash, uldashd, uldashdd, ulwave, ulw, ulth, fs, cf, cb,
-    highlight, super, sub, nosupersub,
-    // paragraph formatting
-    pard, ql, qc, qr, qj, li, ri, fi, sb, sa, sl, slmult, tx,
-    // special characters
-    par, line, tab, emdash, endash, emspace, enspace, qmspace, bullet, lquote, rquote, ldblquote,
-    rdblquote, cell, row,
-    // Unicode and binary data
-    uc, u, bin
-};
-
-const std::unordered_map<std::string_view, TWord>& Words() {
-    using enum TWord;
-    static constexpr std::pair<std::string_view, TWord> kList[] = {
-        {"rtf", rtf}, {"ansi", ansi}, {"mac", mac}, {"pc", pc}, {"pca", pca}, {"ansicpg", ansicpg},
-        {"deff", deff}, {"fonttbl", fonttbl}, {"colortbl", colortbl},
-        // groups whose content is never text
-        {"stylesheet", skipped}, {"info", skipped}, {"pict", skipped}, {"header", skipped},
-        {"headerl", skipped}, {"headerr", skipped}, {"headerf", skipped}, {"footer", skipped},
-        {"footerl", skipped}, {"footerr", skipped}, {"footerf", skipped}, {"footnote", skipped},
-        {"annotation", skipped}, {"listtable", skipped},
-        {"listoverridetable", skipped}, {"revtbl", skipped}, {"rsidtbl", skipped},
-        {"generator", skipped}, {"xmlnstbl", skipped}, {"themedata", skipped},
-        {"colorschememapping", skipped}, {"latentstyles", skipped}, {"datastore", skipped},
-        {"filetbl", skipped}, {"pgdsctbl", skipped}, {"fldinst", skipped}, {"template", skipped},
-        {"nonshppict", skipped}, {"pntext", skipped}, {"pn", skipped}, {"falt", skipped},
-        {"panose", skipped}, {"xe", skipped}, {"tc", skipped}, {"tcn", skipped},
-        {"objclass", skipped}, {"objdata", skipped}, {"sp", skipped}, {"sn", skipped},
-        {"sv", skipped}, {"do", skipped}, {"nesttableprops", skipped}, {"nonesttables", skipped},
-        // shapes and objects: only the text box and the shown result are text
-        {"shp", container}, {"shpgrp", container}, {"shpinst", container}, {"object", container},
-        {"shptxt", shown}, {"shprslt", shown}, {"result", shown},
-        // font table
-        {"f", f}, {"fnil", fnil}, {"froman", froman}, {"fswiss", fswiss}, {"fmodern", fmodern},
-        {"fscript", fscript}, {"fdecor", fdecor}, {"ftech", ftech}, {"fbidi", fbidi},
-        {"fcharset", fcharset}, {"fprq", fprq},
-        // colour table
-        {"red", red}, {"green", green}, {"blue", blue},
-        // characters
-        {"plain", plain}, {"b", b}, {"i", i}, {"strike", strike}, {"striked", striked}, {"v", v},
-        {"ul", ul}, {"ulnone", ulnone}, {"uldb", uldb}, {"uld", uld}, {"uldash", uldash},
-        {"uldashd", uldashd}, {"uldashdd", uldashdd},
-        {"ulwave", ulwave}, {"ulw", ulw}, {"ulth", ulth}, {"fs", fs}, {"cf", cf}, {"cb", cb},
-        {"chcbpat", cb}, {"highlight", highlight}, {"super", super}, {"sub", sub},
-        {"nosupersub", nosupersub},
-        // paragraphs
-        {"pard", pard}, {"ql", ql}, {"qc", qc}, {"qr", qr}, {"qj", qj}, {"li", li}, {"ri", ri},
-        {"fi", fi}, {"sb", sb}, {"sa", sa}, {"sl", sl}, {"slmult", slmult}, {"tx", tx}, {"tb", tx},
-        // special characters
-        {"par", par}, {"sect", par}, {"page", par}, {"column", par}, {"line", line}, {"tab", tab},
-        {"emdash", emdash}, {"endash", endash}, {"emspace", emspace}, {"enspace", enspace},
-        {"qmspace", qmspace}, {"bullet", bullet}, {"lquote", lquote}, {"rquote", rquote},
-        {"ldblquote", ldblquote}, {"rdblquote", rdblquote}, {"cell", cell}, {"row", row},
-        {"nestcell", cell}, {"nestrow", row},
-        {"uc", uc}, {"u", u}, {"bin", bin}};
-    static const std::unordered_map<std::string_view, TWord> words(std::begin(kList), std::end(kList));
-    assert(words.size() == std::size(kList) && "a control word is listed twice");
-    return words;
-}
-// clang-format on
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -316,10 +242,10 @@ private:
         }
         if (fPos < fIn.size() && fIn[fPos] == ' ')
             ++fPos;
-        const auto found = Words().find(word);
-        const bool binary = found != Words().end() && found->second == TWord::bin;
+        const auto found = RtfWords().find(word);
+        const bool binary = found != RtfWords().end() && found->second == TWord::bin;
         // Any other control word counts as one fallback character after \uN.
-        if ((!binary && SkipFallback()) || found == Words().end())
+        if ((!binary && SkipFallback()) || found == RtfWords().end())
             return;
         if (found->second != TWord::u)
             FlushBytes();
@@ -753,52 +679,10 @@ private:
 
 } // namespace
 
-TRtfDocument ReadPlainText(std::string_view aText) {
-    TRtfDocument document;
-    document.Paragraphs.emplace_back();
-    const auto append = [&](std::string_view aLine, bool aEnded) {
-        TRtfParagraph& paragraph = document.Paragraphs.back();
-        if (!aLine.empty()) {
-            std::string text;
-            if (IsValidUtf8(aLine))
-                text = aLine;
-            else
-                AppendCodePageText(text, 1252, aLine);
-            paragraph.Runs.push_back({std::move(text), TRtfCharFormat()});
-        }
-        if (aEnded) {
-            paragraph.Ended = true;
-            document.Paragraphs.emplace_back();
-        }
-    };
-    size_t start = 0;
-    for (size_t pos = 0; pos < aText.size(); ++pos) {
-        if (aText[pos] != '\r' && aText[pos] != '\n')
-            continue;
-        append(aText.substr(start, pos - start), true);
-        if (aText[pos] == '\r' && pos + 1 < aText.size() && aText[pos + 1] == '\n')
-            ++pos;
-        start = pos + 1;
-    }
-    append(aText.substr(start), false);
-    return document;
-}
-
 TRtfDocument ReadRtf(const std::string& aRtf) {
     if (aRtf.rfind("{\\rtf", 0) != 0)
         return ReadPlainText(aRtf);
     return TRtfReader(aRtf).Read();
-}
-
-std::string RtfPlainText(const TRtfDocument& aDocument) {
-    std::string text;
-    for (const TRtfParagraph& paragraph : aDocument.Paragraphs) {
-        for (const TRtfRun& run : paragraph.Runs)
-            text += run.Text;
-        if (paragraph.Ended)
-            text += "\r\n";
-    }
-    return text;
 }
 
 } // namespace ov
