@@ -30,8 +30,8 @@ public:
     TOVPixelFormat GetFormat() const { return fFormat; }
     // Every row stays where it is while the view lives.
     bool RowsStay() const { return fRowZero != nullptr; }
-    // Rows may be read (and disjoint rows written) from several threads at once.
-    bool IsShared() const { return fRowZero != nullptr || fShared; }
+    // Rows may be read (and disjoint rows written) from several threads at once (an empty view too).
+    bool IsShared() const { return fRowZero != nullptr || fShared || fBitmap == nullptr; }
     // The bitmap behind a view of paged or split rows (null for rows that stay put).
     TOVBaseBitmap* GetBitmap() const { return fBitmap; }
     // Bytes of a row that hold pixels.

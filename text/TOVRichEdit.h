@@ -120,8 +120,8 @@ public:
     bool CanImportExport();
     bool ImportFromWord(const std::string& aFilename);
 
-    // How often painting with alpha had to recolour this control's text black (its one-entry cache
-    // missed).
+    // How often painting with alpha had to recolour this control's text black (neither this control
+    // nor a recent paint of another had it).
     int32_t MaskRecolourCount() const { return fBlackText.Recolourings; }
 
 private:
@@ -151,10 +151,11 @@ private:
     int32_t fWordAvailable = -1;
     std::string fFilename;
     // The text recoloured black for the mask pass of painting with alpha, kept while the text stays
-    // the same, so that controls painting in turn do not redo each other's.
+    // the same, so that controls painting in turn do not redo each other's; controls showing the same
+    // text share it.
     struct TBlackText {
         std::string SourceRtf;
-        std::unique_ptr<TRichEditEngine> Engine;
+        std::shared_ptr<TRichEditEngine> Engine;
         int32_t Recolourings = 0;
     };
     TBlackText fBlackText;

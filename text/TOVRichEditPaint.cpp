@@ -6,6 +6,9 @@
 #include "text/TOVRichEdit.h"
 
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <utility>
 
 namespace ov {
 
@@ -30,6 +33,32 @@ struct TPassBitmaps {
 TPassBitmaps& PassBitmaps() {
     static TPassBitmaps bitmaps;
     return bitmaps;
+}
+
+// The black texts of the last few texts painted with alpha, by content, for controls that show the
+// same text (a layer's copies, a control made again).
+class TRecentBlackTexts {
+public:
+    std::shared_ptr<TRichEditEngine> Find(const std::string& aKey) const {
+        for (const auto& [key, engine] : fEntries)
+            if (key == aKey)
+                return engine;
+        return nullptr;
+    }
+    void Add(const std::string& aKey, std::shared_ptr<TRichEditEngine> aEngine) {
+        fEntries.emplace_front(aKey, std::move(aEngine));
+        if (fEntries.size() > kCapacity)
+            fEntries.pop_back();
+    }
+
+private:
+    static constexpr size_t kCapacity = 8;
+    std::deque<std::pair<std::string, std::shared_ptr<TRichEditEngine>>> fEntries; // the newest first
+};
+
+TRecentBlackTexts& RecentBlackTexts() {
+    static TRecentBlackTexts texts;
+    return texts;
 }
 
 // The passes paint on 32-bit pixels, where text is drawn twice as fast as on 24-bit ones; their
@@ -191,11 +220,15 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
     if (std::string key;
         withAlpha && (key = GetEngine().ContentKey(), !fBlackText.Engine || key != fBlackText.SourceRtf)) {
         // The control's text recoloured black for the mask pass.
+        fBlackText.Engine = RecentBlackTexts().Find(key);
+        if (!fBlackText.Engine) {
+            fBlackText.Engine = std::make_shared<TRichEditEngine>();
+            fBlackText.Engine->LoadRtf(key);
+            fBlackText.Engine->SetAllTextColor(clBlack);
+            RecentBlackTexts().Add(key, fBlackText.Engine);
+            ++fBlackText.Recolourings;
+        }
         fBlackText.SourceRtf = std::move(key);
-        fBlackText.Engine = std::make_unique<TRichEditEngine>();
-        fBlackText.Engine->LoadRtf(fBlackText.SourceRtf);
-        fBlackText.Engine->SetAllTextColor(clBlack);
-        ++fBlackText.Recolourings;
     }
     PrepareBitmap(color, width, height);
     if (!aBitmap->IsSize(width, height, TOVPixelFormat::ov24RGB))

@@ -2,6 +2,7 @@
 
 #include "graphics/EOVException.h"
 #include "graphics/TOVBitmap.h"
+#include "graphics/operations/OVFill.h"
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
@@ -68,21 +69,14 @@ void TOVBitmap::FillRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, dou
         break;
     }
     }
+    if (format == ov1g)
+        pixel[0] = v != 0 ? 1 : 0;
     // A file-backed image pages windows of whole rows: only a fill of the whole image may skip reading
     // them back, or the pixels around the rectangle would be lost.
     const TOVDataAccess access = GetAccess();
     if (aX1 == 0 && aY1 == 0 && aX2 == GetWidth() - 1 && aY2 == GetHeight() - 1)
         SetAccess({TOVDataAccessItem::ovdWrite});
-    for (int32_t y = aY1; y <= aY2; ++y) {
-        uint8_t* row = GetScanLine(y);
-        if (format == ov1g) {
-            for (int32_t x = aX1; x <= aX2; ++x)
-                row[x >> 3] = v != 0 ? (row[x >> 3] | (0x80 >> (x & 7))) : (row[x >> 3] & ~(0x80 >> (x & 7)));
-            continue;
-        }
-        for (int32_t x = aX1; x <= aX2; ++x)
-            std::memcpy(row + static_cast<size_t>(x) * pixel.size(), pixel.data(), pixel.size());
-    }
+    OVFillRect(Pixmap(), aX1, aY1, aX2, aY2, pixel.data(), format == ov1g ? 0 : pixel.size());
     SetAccess(access);
     if (GetIsAlpha())
         SyncFull();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,115 @@ struct TMapping {
         aY = (0 - CxD) * Sin + (aRow - CyD) * Cos + Cy;
     }
 };
+
+// What a turn reads and writes: views of the source and the turned image (alpha views of height 0
+// when there is no alpha), how destination pixels map to source ones, and for the bilinear inside the
+// source's row addresses (pinned where rows page).
+struct TTurn {
+    TOVPixmap Source, SourceAlpha, Dest, DestAlpha;
+    TMapping Map;
+    bool Interpolate = false, Bicubic = false;
+    std::vector<const uint8_t*> Rows, AlphaRows;
+};
+
+// Destination rows [aFirst, aEnd): nearest pixels, the bilinear inside in 16.16 fixed point, the
+// weighted neighbours near the edges and for bicubic. aProgress hears the percentage of the block done.
+void TurnRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
+              const std::function<void(int32_t)>& aProgress) {
+    const int32_t w = aTurn.Source.GetWidth(), h = aTurn.Source.GetHeight(), newW = aTurn.Dest.GetWidth();
+    const int32_t bytes = BitsPerPixel(aTurn.Source.GetFormat()) / 8;
+    const bool interpolate = aTurn.Interpolate, bicubic = aTurn.Bicubic;
+    const bool alpha = aTurn.SourceAlpha.GetHeight() > 0;
+    const TMapping& map = aTurn.Map;
+    const double c = map.Cos, s = map.Sin;
+    constexpr double kOne = 65536.0;
+    const auto stepX = static_cast<int64_t>(std::llround(c * kOne)),
+               stepY = static_cast<int64_t>(std::llround(s * kOne));
+    for (int32_t y = aFirst; y < aEnd; ++y) {
+        double sx, sy;
+        map.Start(y, sx, sy);
+        // The same positions in 16.16 fixed point for the bilinear inside.
+        int64_t fxPos = std::llround(sx * kOne), fyPos = std::llround(sy * kOne);
+        uint8_t* out = aTurn.Dest.Row(y);
+        uint8_t* outAlpha = aTurn.DestAlpha.GetHeight() > 0 ? aTurn.DestAlpha.Row(y) : nullptr;
+        for (int32_t x = 0; x < newW; ++x, sx += c, sy += s, fxPos += stepX, fyPos += stepY) {
+            if (interpolate && !bicubic) {
+                const auto x0 = static_cast<int32_t>(fxPos >> 16), y0 = static_cast<int32_t>(fyPos >> 16);
+                if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+                    // Inside: the four neighbours with weights in 256ths, rounded.
+                    const auto fx = static_cast<int32_t>((fxPos >> 8) & 0xFF),
+                               fy = static_cast<int32_t>((fyPos >> 8) & 0xFF);
+                    const int32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
+                                  w11 = fx * fy;
+                    auto mix = [&](uint8_t p00, uint8_t p10, uint8_t p01, uint8_t p11) {
+                        return static_cast<uint8_t>((p00 * w00 + p10 * w10 + p01 * w01 + p11 * w11 + 32768) >>
+                                                    16);
+                    };
+                    const uint8_t* top = aTurn.Rows[y0] + 3 * static_cast<size_t>(x0);
+                    const uint8_t* bottom = aTurn.Rows[y0 + 1] + 3 * static_cast<size_t>(x0);
+                    uint8_t* pixel = out + 3 * static_cast<size_t>(x);
+                    for (int ch = 0; ch < 3; ++ch)
+                        pixel[ch] = mix(top[ch], top[3 + ch], bottom[ch], bottom[3 + ch]);
+                    if (outAlpha) {
+                        const uint8_t* at = aTurn.AlphaRows[y0];
+                        const uint8_t* ab = aTurn.AlphaRows[y0 + 1];
+                        outAlpha[x] = at ? mix(at[x0], at[x0 + 1], ab[x0], ab[x0 + 1]) : 255;
+                    }
+                    continue;
+                }
+            }
+            if (sx < -0.5 || sy < -0.5 || sx > w - 0.5 || sy > h - 0.5)
+                continue; // uncovered: the background, transparent with an alpha
+            if (!interpolate) {
+                const int32_t px = std::clamp(static_cast<int32_t>(Round(sx)), 0, w - 1);
+                const int32_t py = std::clamp(static_cast<int32_t>(Round(sy)), 0, h - 1);
+                const uint8_t* in = aTurn.Source.Row(py);
+                if (bytes == 0) {
+                    const bool white = (in[px >> 3] & (0x80 >> (px & 7))) != 0;
+                    out[x >> 3] =
+                        white ? (out[x >> 3] | (0x80 >> (x & 7))) : (out[x >> 3] & ~(0x80 >> (x & 7)));
+                } else {
+                    std::memcpy(out + static_cast<size_t>(x) * bytes, in + static_cast<size_t>(px) * bytes,
+                                static_cast<size_t>(bytes));
+                }
+                if (outAlpha)
+                    outAlpha[x] = alpha ? aTurn.SourceAlpha.Row(py)[px] : 255;
+                continue;
+            }
+            const auto x0 = static_cast<int32_t>(std::floor(sx)), y0 = static_cast<int32_t>(std::floor(sy));
+            // Near the edges and for bicubic: the neighbours by weight, positions beyond the edges taking
+            // the edge pixels.
+            const double fx = sx - x0, fy = sy - y0;
+            double sum[4] = {};
+            const int32_t reach = bicubic ? 2 : 1;
+            for (int32_t j = y0 - reach + 1; j <= y0 + reach; ++j) {
+                const double wy = bicubic ? OVCubicKernel(sy - j) : (j == y0 ? 1 - fy : fy);
+                if (wy == 0)
+                    continue;
+                const int32_t row = std::clamp(j, 0, h - 1);
+                const auto* in = reinterpret_cast<const TRGB*>(aTurn.Source.Row(row));
+                const uint8_t* inAlpha = alpha ? aTurn.SourceAlpha.Row(row) : nullptr;
+                for (int32_t i = x0 - reach + 1; i <= x0 + reach; ++i) {
+                    const double wx = bicubic ? OVCubicKernel(sx - i) : (i == x0 ? 1 - fx : fx);
+                    const double weight = wx * wy;
+                    if (weight == 0)
+                        continue;
+                    const int32_t col = std::clamp(i, 0, w - 1);
+                    sum[0] += weight * in[col].b;
+                    sum[1] += weight * in[col].g;
+                    sum[2] += weight * in[col].r;
+                    sum[3] += weight * (inAlpha ? inAlpha[col] : 255);
+                }
+            }
+            auto* pixel = reinterpret_cast<TRGB*>(out) + x;
+            *pixel = TRGB{RoundToByte(sum[0]), RoundToByte(sum[1]), RoundToByte(sum[2])};
+            if (outAlpha)
+                outAlpha[x] = RoundToByte(sum[3]);
+        }
+        if (aProgress && (y % std::max(1, aEnd / 10) == 0 || y == aEnd - 1))
+            aProgress(static_cast<int32_t>(100LL * (y + 1) / aEnd));
+    }
+}
 
 } // namespace
 
@@ -219,119 +329,42 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
         turnedAlpha = CreateAsAlphaChannel(newW, newH, TOVLocation::ovMemory);
         turnedAlpha->Fill(0);
     }
-    const int32_t bytes = GetBitCount() / 8;
-    // Row addresses once, for the interpolating inner loop; the rows of a file-backed image are pinned
-    // so that they all stay valid.
-    std::vector<const uint8_t*> rows, alphaRows;
+    TTurn turn{Pixmap(),
+               alpha ? alpha->Pixmap() : TOVPixmap(),
+               turned.Pixmap(),
+               turnedAlpha ? turnedAlpha->Pixmap() : TOVPixmap(),
+               map,
+               interpolate,
+               bicubic,
+               {},
+               {}};
+    // Row addresses once, for the interpolating inner loop; rows that page are pinned so that they all
+    // stay valid.
     std::vector<TOVRowPin> pins;
-    auto rowOf = [&pins](TOVBitmap& aBitmap, int32_t aRow) -> const uint8_t* {
-        if (aBitmap.GetLocation() != TOVLocation::ovFile)
-            return aBitmap.GetScanLine(aRow);
-        return pins.emplace_back(aBitmap, aRow).Data();
+    auto rowOf = [&pins](const TOVPixmap& aPixels, int32_t aRow) -> const uint8_t* {
+        if (aPixels.RowsStay())
+            return aPixels.Row(aRow);
+        return pins.emplace_back(aPixels, aRow).Data();
     };
     if (interpolate && !bicubic) {
         for (int32_t y = 0; y < h; ++y) {
-            rows.push_back(rowOf(*this, y));
-            alphaRows.push_back(alpha ? rowOf(*alpha, y) : nullptr);
+            turn.Rows.push_back(rowOf(turn.Source, y));
+            turn.AlphaRows.push_back(alpha ? rowOf(turn.SourceAlpha, y) : nullptr);
         }
     }
-    constexpr double kOne = 65536.0;
-    const auto stepX = static_cast<int64_t>(std::llround(c * kOne)),
-               stepY = static_cast<int64_t>(std::llround(s * kOne));
-    // Rows are independent: blocks of them on the worker threads when every bitmap is in memory.
-    auto rowsFrom = [&](int32_t aFirst, int32_t aEnd, bool aReport) {
-        for (int32_t y = aFirst; y < aEnd; ++y) {
-            double sx, sy;
-            map.Start(y, sx, sy);
-            // The same positions in 16.16 fixed point for the bilinear inside.
-            int64_t fxPos = std::llround(sx * kOne), fyPos = std::llround(sy * kOne);
-            uint8_t* out = turned.GetScanLine(y);
-            uint8_t* outAlpha = turnedAlpha ? turnedAlpha->GetScanLine(y) : nullptr;
-            for (int32_t x = 0; x < newW; ++x, sx += c, sy += s, fxPos += stepX, fyPos += stepY) {
-                if (interpolate && !bicubic) {
-                    const auto x0 = static_cast<int32_t>(fxPos >> 16), y0 = static_cast<int32_t>(fyPos >> 16);
-                    if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
-                        // Inside: the four neighbours with weights in 256ths, rounded.
-                        const auto fx = static_cast<int32_t>((fxPos >> 8) & 0xFF),
-                                   fy = static_cast<int32_t>((fyPos >> 8) & 0xFF);
-                        const int32_t w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy),
-                                      w01 = (256 - fx) * fy, w11 = fx * fy;
-                        auto mix = [&](uint8_t p00, uint8_t p10, uint8_t p01, uint8_t p11) {
-                            return static_cast<uint8_t>(
-                                (p00 * w00 + p10 * w10 + p01 * w01 + p11 * w11 + 32768) >> 16);
-                        };
-                        const uint8_t* top = rows[y0] + 3 * static_cast<size_t>(x0);
-                        const uint8_t* bottom = rows[y0 + 1] + 3 * static_cast<size_t>(x0);
-                        uint8_t* pixel = out + 3 * static_cast<size_t>(x);
-                        for (int ch = 0; ch < 3; ++ch)
-                            pixel[ch] = mix(top[ch], top[3 + ch], bottom[ch], bottom[3 + ch]);
-                        if (outAlpha) {
-                            const uint8_t* at = alphaRows[y0];
-                            const uint8_t* ab = alphaRows[y0 + 1];
-                            outAlpha[x] = at ? mix(at[x0], at[x0 + 1], ab[x0], ab[x0 + 1]) : 255;
-                        }
-                        continue;
-                    }
-                }
-                if (sx < -0.5 || sy < -0.5 || sx > w - 0.5 || sy > h - 0.5)
-                    continue; // uncovered: the background, transparent with an alpha
-                if (!interpolate) {
-                    const int32_t px = std::clamp(static_cast<int32_t>(Round(sx)), 0, w - 1);
-                    const int32_t py = std::clamp(static_cast<int32_t>(Round(sy)), 0, h - 1);
-                    const uint8_t* in = GetScanLine(py);
-                    if (bytes == 0) {
-                        const bool white = (in[px >> 3] & (0x80 >> (px & 7))) != 0;
-                        out[x >> 3] =
-                            white ? (out[x >> 3] | (0x80 >> (x & 7))) : (out[x >> 3] & ~(0x80 >> (x & 7)));
-                    } else {
-                        std::memcpy(out + static_cast<size_t>(x) * bytes,
-                                    in + static_cast<size_t>(px) * bytes, static_cast<size_t>(bytes));
-                    }
-                    if (outAlpha)
-                        outAlpha[x] = alpha ? alpha->GetScanLine(py)[px] : 255;
-                    continue;
-                }
-                const auto x0 = static_cast<int32_t>(std::floor(sx)),
-                           y0 = static_cast<int32_t>(std::floor(sy));
-                // Near the edges and for bicubic: the neighbours by weight, positions beyond the edges taking
-                // the edge pixels.
-                const double fx = sx - x0, fy = sy - y0;
-                double sum[4] = {};
-                const int32_t reach = bicubic ? 2 : 1;
-                for (int32_t j = y0 - reach + 1; j <= y0 + reach; ++j) {
-                    const double wy = bicubic ? OVCubicKernel(sy - j) : (j == y0 ? 1 - fy : fy);
-                    if (wy == 0)
-                        continue;
-                    const int32_t row = std::clamp(j, 0, h - 1);
-                    const auto* in = reinterpret_cast<const TRGB*>(GetScanLine(row));
-                    const uint8_t* inAlpha = alpha ? alpha->GetScanLine(row) : nullptr;
-                    for (int32_t i = x0 - reach + 1; i <= x0 + reach; ++i) {
-                        const double wx = bicubic ? OVCubicKernel(sx - i) : (i == x0 ? 1 - fx : fx);
-                        const double weight = wx * wy;
-                        if (weight == 0)
-                            continue;
-                        const int32_t col = std::clamp(i, 0, w - 1);
-                        sum[0] += weight * in[col].b;
-                        sum[1] += weight * in[col].g;
-                        sum[2] += weight * in[col].r;
-                        sum[3] += weight * (inAlpha ? inAlpha[col] : 255);
-                    }
-                }
-                auto* pixel = reinterpret_cast<TRGB*>(out) + x;
-                *pixel = TRGB{RoundToByte(sum[0]), RoundToByte(sum[1]), RoundToByte(sum[2])};
-                if (outAlpha)
-                    outAlpha[x] = RoundToByte(sum[3]);
-            }
-            if (aReport && aOnProgress && (y % std::max(1, aEnd / 10) == 0 || y == aEnd - 1))
-                aOnProgress(aSender, static_cast<int32_t>(100LL * (y + 1) / aEnd));
-        }
-    };
-    const bool inMemory = GetLocation() != TOVLocation::ovFile && turned.GetLocation() != TOVLocation::ovFile;
-    const int32_t threads = inMemory ? std::min(OVResampleThreads(Pixmap()), newH) : 1;
-    // Progress comes from the first block, which covers its share of the rows.
+    // Rows are independent: blocks of them on the worker threads when every view allows it. Progress
+    // comes from the first block, which covers its share of the rows.
+    const bool shared = turn.Source.IsShared() && turn.SourceAlpha.IsShared() && turn.Dest.IsShared() &&
+                        turn.DestAlpha.IsShared();
+    const int32_t threads = shared ? std::min(OVResampleThreads(turn.Source), newH) : 1;
+    std::function<void(int32_t)> progress;
+    if (aOnProgress)
+        progress = [&](int32_t aPercent) {
+            aOnProgress(aSender, aPercent);
+        };
     RunInParallel(threads, [&](int aIndex) {
         const int32_t block = newH / threads, first = aIndex * block;
-        rowsFrom(first, aIndex == threads - 1 ? newH : first + block, aIndex == 0);
+        TurnRows(turn, first, aIndex == threads - 1 ? newH : first + block, aIndex == 0 ? progress : nullptr);
     });
     if (aOnProgress)
         aOnProgress(aSender, 100);

@@ -251,24 +251,37 @@ TEST_F(RichEditTest, MaskCacheRecoloursOnlyNewText) {
     const int32_t before = fEdit.MaskRecolourCount();
     Paint(SampleDocument(), 100, 100);
     EXPECT_EQ(fEdit.MaskRecolourCount(), before);
-    Paint("{\\rtf1 other}", 100, 100);
+    Paint("{\\rtf1 a text of its own}", 100, 100);
     EXPECT_EQ(fEdit.MaskRecolourCount(), before + 1);
     Paint(SampleDocument(), 100, 100);
-    EXPECT_EQ(fEdit.MaskRecolourCount(), before + 2);
+    EXPECT_EQ(fEdit.MaskRecolourCount(), before + 1) << "a recent text is still there";
 }
 
-// Two text layers painting in turn keep their own black text: neither recolours the other's.
+// Text layers painting in turn keep their own black text: none recolours the others', however many
+// texts the process has painted meanwhile.
 TEST_F(RichEditTest, ControlsPaintingInTurnKeepTheirOwnMaskText) {
-    TOVRichEdit other{nullptr};
-    other.SetRTFText("{\\rtf1 other}");
-    TOVBitmap bitmap(100, 100, TOVPixelFormat::ov24RGB);
-    fEdit.SetRTFText(SampleDocument());
-    for (int i = 0; i < 3; ++i) {
-        fEdit.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
-        other.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
+    std::vector<std::unique_ptr<TOVRichEdit>> controls;
+    for (int i = 0; i < 12; ++i) {
+        controls.push_back(std::make_unique<TOVRichEdit>(nullptr));
+        controls.back()->SetRTFText("{\\rtf1 control " + std::to_string(i) + "}");
     }
-    EXPECT_EQ(fEdit.MaskRecolourCount(), 1);
-    EXPECT_EQ(other.MaskRecolourCount(), 1);
+    TOVBitmap bitmap(100, 100, TOVPixelFormat::ov24RGB);
+    for (int round = 0; round < 3; ++round)
+        for (auto& control : controls)
+            control->PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
+    for (auto& control : controls)
+        EXPECT_EQ(control->MaskRecolourCount(), 1);
+}
+
+// A new control showing a text just painted takes its black text instead of recolouring it.
+TEST_F(RichEditTest, ANewControlWithARecentTextRecoloursNothing) {
+    TOVBitmap bitmap(100, 100, TOVPixelFormat::ov24RGB);
+    fEdit.SetRTFText("{\\rtf1 shown twice}");
+    fEdit.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
+    TOVRichEdit copy{nullptr};
+    copy.SetRTFText("{\\rtf1 shown twice}");
+    copy.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
+    EXPECT_EQ(copy.MaskRecolourCount(), 0);
 }
 
 // Painting into a file-backed bitmap, paged through windows of a few rows, gives the bytes painting
