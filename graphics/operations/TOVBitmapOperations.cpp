@@ -54,6 +54,11 @@ void TOVBitmap::FillRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, dou
         std::memcpy(pixel.data(), &f, 4);
         break;
     }
+    case ov24RGB: {
+        const TRGB c = TColor2TRGB(static_cast<TColor>(v));
+        pixel = {c.b, c.g, c.r};
+        break;
+    }
     case ov32RGB: {
         const TRGB c = TColor2TRGB(static_cast<TColor>(v));
         pixel = {c.b, c.g, c.r, 0};

@@ -123,19 +123,37 @@ void HorizontalRow1(const uint8_t* aRow, uint8_t* aOut, const TOVHorizontalPlanV
 // (wa, wb) per eight bytes. The caller checks that every sum stays below 2^23, where single-precision
 // division is exact.
 size_t VerticalRow(const TOVRowTap* aTaps, size_t aCount, int32_t aDivisor, uint8_t* aOut, size_t aBytes) {
+    if (aCount == 0)
+        return 0;
     const __m256 d = _mm256_set1_ps(static_cast<float>(aDivisor));
+    const TOVRowTap* end = aTaps + aCount;
     size_t x = 0;
     for (; x + 16 <= aBytes; x += 16) {
-        __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
-        for (size_t k = 0; k < aCount; ++k) {
-            const TOVRowTap& p = aTaps[k];
+        auto products = [x](const TOVRowTap& aTap, __m256i& aLow, __m256i& aHigh) {
             const __m256i a =
-                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.A + x)));
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aTap.A + x)));
             const __m256i b =
-                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.B + x)));
-            const __m256i w = _mm256_set1_epi32(p.Weights);
-            lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
-            hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aTap.B + x)));
+            const __m256i w = _mm256_set1_epi32(aTap.Weights);
+            aLow = _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w);
+            aHigh = _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w);
+        };
+        __m256i lo, hi;
+        products(*aTaps, lo, hi);
+        const TOVRowTap* tap = aTaps + 1;
+        // Two taps a round: their products summed first, then added to the running sums.
+        for (; tap + 1 < end; tap += 2) {
+            __m256i l0, h0, l1, h1;
+            products(tap[0], l0, h0);
+            products(tap[1], l1, h1);
+            lo = _mm256_add_epi32(lo, _mm256_add_epi32(l0, l1));
+            hi = _mm256_add_epi32(hi, _mm256_add_epi32(h0, h1));
+        }
+        if (tap != end) {
+            __m256i l, h;
+            products(*tap, l, h);
+            lo = _mm256_add_epi32(lo, l);
+            hi = _mm256_add_epi32(hi, h);
         }
         const __m256i qlo = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(lo), d));
         const __m256i qhi = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(hi), d));
