@@ -63,13 +63,16 @@ void TOVBitmap::MergeWithAlpha(TOVBitmap* aBitmap, int32_t aDstX, int32_t aDstY,
     const int64_t sourceStep = source->GetBitCount() / 8;
     bool opaqueResult = true;
 
+    const TOVPixmap sourcePixels = source->Pixmap(), destPixels = Pixmap();
+    const TOVPixmap sourceAlphaPixels = sourceAlpha ? sourceAlpha->Pixmap() : TOVPixmap();
+    const TOVPixmap destAlphaPixels = destAlpha ? destAlpha->Pixmap() : TOVPixmap();
     for (int32_t y = y0; y < y1; ++y) {
         const int32_t sy = srcY0 + (y - y0);
-        const uint8_t* srcRow = source->GetScanLine(sy);
-        const uint8_t* srcAlphaRow = sourceAlpha ? sourceAlpha->GetScanLine(sy) : nullptr;
-        uint8_t* dstAlphaRow = destAlpha ? destAlpha->GetScanLine(y) : nullptr;
+        const uint8_t* srcRow = sourcePixels.Row(sy);
+        const uint8_t* srcAlphaRow = sourceAlpha ? sourceAlphaPixels.Row(sy) : nullptr;
+        uint8_t* dstAlphaRow = destAlpha ? destAlphaPixels.Row(y) : nullptr;
         const int32_t destStep = format == ov32RGB ? 4 : 3;
-        uint8_t* dstRow = format == ov24RGB || format == ov32RGB ? GetScanLine(y) : nullptr;
+        uint8_t* dstRow = format == ov24RGB || format == ov32RGB ? destPixels.Row(y) : nullptr;
         for (int32_t x = x0; x < x1; ++x) {
             const int32_t sx = srcX0 + (x - x0);
             const uint8_t* sp = srcRow + sx * sourceStep;

@@ -38,8 +38,8 @@ std::vector<int32_t> GaussKernel(double aSigma) {
 }
 
 // The blur of an 8-bit plane: rows, then columns, (Σ weight × value + 32768) shr 16, ends repeated.
-void Blur(TOVBitmap& aPlane, double aSigma) {
-    if (aSigma <= 0 || aPlane.IsEmpty())
+void Blur(const TOVPixmap& aPlane, double aSigma) {
+    if (aSigma <= 0 || aPlane.GetWidth() <= 0 || aPlane.GetHeight() <= 0)
         return;
     const std::vector<int32_t> kernel = GaussKernel(aSigma);
     const int32_t reach = static_cast<int32_t>(kernel.size() / 2);
@@ -57,17 +57,17 @@ void Blur(TOVBitmap& aPlane, double aSigma) {
     };
     std::vector<uint8_t> values(static_cast<size_t>(w));
     for (int32_t y = 0; y < h; ++y) {
-        std::memcpy(values.data(), aPlane.GetScanLine(y), values.size());
+        std::memcpy(values.data(), aPlane.Row(y), values.size());
         line(values);
-        std::memcpy(aPlane.GetScanLine(y), values.data(), values.size());
+        std::memcpy(aPlane.Row(y), values.data(), values.size());
     }
     values.resize(static_cast<size_t>(h));
     for (int32_t x = 0; x < w; ++x) {
         for (int32_t y = 0; y < h; ++y)
-            values[y] = aPlane.GetScanLine(y)[x];
+            values[y] = aPlane.Row(y)[x];
         line(values);
         for (int32_t y = 0; y < h; ++y)
-            aPlane.GetScanLine(y)[x] = values[y];
+            aPlane.Row(y)[x] = values[y];
     }
 }
 
@@ -203,18 +203,19 @@ void TOVBitmap::ApplySoftShadow(int32_t aOffsetX, int32_t aOffsetY, int32_t aAlp
     TOVBitmap object(alpha); // T: which pixels belong to the object
     if (aAlphaThreshold >= 1)
         for (int32_t y = 0; y < object.GetHeight(); ++y) {
-            uint8_t* row = object.GetScanLine(y);
+            uint8_t* row = object.Pixmap().Row(y);
             for (int32_t x = 0; x < object.GetWidth(); ++x)
                 if (row[x] < aAlphaThreshold)
                     row[x] = 0;
         }
-    Blur(*alpha, aRadius);
+    Blur(alpha->Pixmap(), aRadius);
     Shift(*alpha, aOffsetX, aOffsetY);
     const double divisor = 3 - 2 * std::clamp(aIntensity, 0, 100) / 100.0;
+    const TOVPixmap pixels = Pixmap(), shadow = alpha->Pixmap(), objectAlpha = object.Pixmap();
     for (int32_t y = 0; y < GetHeight(); ++y) {
-        auto* row = reinterpret_cast<TRGB*>(GetScanLine(y));
-        uint8_t* a = alpha->GetScanLine(y);
-        const uint8_t* t = object.GetScanLine(y);
+        auto* row = reinterpret_cast<TRGB*>(pixels.Row(y));
+        uint8_t* a = shadow.Row(y);
+        const uint8_t* t = objectAlpha.Row(y);
         for (int32_t x = 0; x < GetWidth(); ++x) {
             const uint8_t p = t[x], s = a[x];
             if (p == 0 && s != 0) { // shadow only
@@ -247,11 +248,12 @@ void TOVBitmap::ApplyInnerGlow(int32_t aOffsetX, int32_t aOffsetY, TRGB aGlowCol
     TOVBitmap glow(alpha);
     glow.Resize(glow.GetWidth() + e, glow.GetHeight() + e, 0, 255, TOVHAlign::ovhCenter,
                 TOVVAlign::ovvCenter);
-    Blur(glow, aRadius);
+    Blur(glow.Pixmap(), aRadius);
     Shift(glow, aOffsetX, aOffsetY);
+    const TOVPixmap pixels = Pixmap(), glowAlpha = glow.Pixmap();
     for (int32_t y = 0; y < GetHeight(); ++y) {
-        auto* row = reinterpret_cast<TRGB*>(GetScanLine(y));
-        const uint8_t* g = glow.GetScanLine(y + e / 2);
+        auto* row = reinterpret_cast<TRGB*>(pixels.Row(y));
+        const uint8_t* g = glowAlpha.Row(y + e / 2);
         for (int32_t x = 0; x < GetWidth(); ++x) {
             const int32_t a = g[x + e / 2];
             // c + ((255 − a) × (g − c)) shr 8, the shift rounding toward minus infinity
