@@ -273,6 +273,7 @@ void TOVBitmap::FeatherAlphaEdges(int32_t aFeatherDepth, bool aQuick) {
     if (GetIsAlpha() || !alpha || alpha->IsEmpty())
         return;
     const int32_t w = alpha->GetWidth(), h = alpha->GetHeight();
+    const TOVPixmap plane = alpha->Pixmap();
     if (aFeatherDepth > 0) {
         const int32_t step = 256 / aFeatherDepth;
         // A running limit along a line: no value may exceed the smallest met so far plus step per pixel.
@@ -290,7 +291,7 @@ void TOVBitmap::FeatherAlphaEdges(int32_t aFeatherDepth, bool aQuick) {
             }
         };
         for (int32_t y = 0; y < h; ++y) {
-            uint8_t* row = alpha->GetScanLine(y);
+            uint8_t* row = plane.Row(y);
             walk(row, w, 1);
             walk(row + w - 1, w, -1);
         }
@@ -298,19 +299,19 @@ void TOVBitmap::FeatherAlphaEdges(int32_t aFeatherDepth, bool aQuick) {
         std::vector<uint8_t> column(static_cast<size_t>(h));
         for (int32_t x = 0; x < w; ++x) {
             for (int32_t y = 0; y < h; ++y)
-                column[y] = alpha->GetScanLine(y)[x];
+                column[y] = plane.Row(y)[x];
             walk(column.data(), h, 1);
             walk(column.data() + h - 1, h, -1);
             for (int32_t y = 0; y < h; ++y)
-                alpha->GetScanLine(y)[x] = column[y];
+                plane.Row(y)[x] = column[y];
         }
     }
     if (!aQuick || aFeatherDepth == 0) {
         std::vector<std::vector<uint8_t>> copy(static_cast<size_t>(h));
         for (int32_t y = 0; y < h; ++y)
-            copy[y].assign(alpha->GetScanLine(y), alpha->GetScanLine(y) + w);
+            copy[y].assign(plane.Row(y), plane.Row(y) + w);
         for (int32_t y = 0; y < h; ++y) {
-            uint8_t* row = alpha->GetScanLine(y);
+            uint8_t* row = plane.Row(y);
             const auto& above = copy[std::max(y - 1, 0)];
             const auto& below = copy[std::min(y + 1, h - 1)];
             const auto& here = copy[y];
