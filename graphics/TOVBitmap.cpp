@@ -89,6 +89,9 @@ void TOVBitmap::SetFormatFields(TOVPixelFormat aFormat) {
 }
 
 bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat) {
+    // A value outside the enumeration (a cast from a number) has no row length to compute.
+    if (static_cast<size_t>(aImagePixelFormat) >= kOVPixelFormatCount)
+        RaiseOV(TOVMessage::ovmUnsupportedPixelFormat);
     bool ok = true;
     if (fImage.fFullReallocate || aImageWidth != fImage.fWidth || aImageHeight != fImage.fHeight ||
         aImagePixelFormat != fImage.fPixelFormat) {

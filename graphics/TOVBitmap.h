@@ -74,7 +74,8 @@ public:
     int GetPaletteLength() const override { return static_cast<int>(fImage.fRGBPalette.size()); }
     int GetPaletteUsed() const override { return fImage.fPaletteUsed; }
     void SetPaletteUsed(int aValue) override { fImage.fPaletteUsed = aValue; }
-    // Fails (false, width and height 0) for a size or format that cannot be stored.
+    // Fails (false, width and height 0) for a size or format that cannot be stored; raises "Unsupported
+    // pixel format" for a value outside the enumeration, before anything changes.
     bool Allocate(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat) override;
     // ov24RGB filled with aFillColor; clNone gives an alpha channel of 0, aAlpha <= 254 one of aAlpha.
     bool Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha) override;

@@ -156,108 +156,146 @@ bool TOVBitmap::LoadRawFromBufferOrStream(const uint8_t* aBuffer, size_t aBuffer
         return false;
     TSource in(aBuffer, aBufferSize, aStream);
     const int64_t start = aStream ? aStream->GetPosition() : 0;
-    char signature[sizeof kSignature];
-    in.Read(signature, sizeof signature);
-    const auto version = in.Get<int32_t>();
-    if (std::memcmp(signature, kSignature, sizeof kSignature) != 0 || version < 0) {
+    // A record that is foreign, damaged or cut short leaves this bitmap and the stream as they were.
+    TOVBitmap loaded;
+    int32_t width = 0, height = 0, contrast = 0;
+    TOVPixelFormat pixelFormat = TOVPixelFormat::ovNull;
+    double black = 0, white = 0;
+    std::array<int32_t, 3> offsets{};
+    uint8_t enableOffsets = 0;
+    const auto read = [&]() -> bool {
+        char signature[sizeof kSignature];
+        in.Read(signature, sizeof signature);
+        const auto version = in.Get<int32_t>();
+        if (std::memcmp(signature, kSignature, sizeof kSignature) != 0 || version < 0)
+            return false;
+        // Every size is checked before anything is allocated: impossible values are corruption, values the
+        // remaining bytes cannot hold are a short read.
+        auto need = [&](int64_t aBytes) {
+            if (aBytes > in.Left())
+                throw EReadError("Stream read error");
+        };
+        // aRows rows of aRowLen bytes and one byte more, multiplied without overflow: declared sizes
+        // may be anything.
+        auto needRows = [&](int64_t aRowLen, int64_t aRows) {
+            int64_t bytes = 0;
+            if (__builtin_mul_overflow(aRowLen, aRows, &bytes) || bytes >= in.Left())
+                throw EReadError("Stream read error");
+        };
+        const auto paletteCount = in.Get<int32_t>();
+        if (paletteCount < 0 || paletteCount > 256)
+            Corrupt();
+        need(int64_t{paletteCount} * 3);
+        std::vector<TRGB> palette(static_cast<size_t>(paletteCount));
+        for (TRGB& entry : palette)
+            entry = in.Get<TRGB>();
+        width = in.Get<int32_t>();
+        height = in.Get<int32_t>();
+        const auto format = in.Get<uint8_t>();
+        const auto full = in.Get<uint8_t>();
+        const auto paletteUsed = in.Get<int32_t>();
+        black = in.Get<double>();
+        white = in.Get<double>();
+        for (int32_t& offset : offsets)
+            offset = in.Get<int32_t>();
+        if (version <= kWideOffsetsVersion)
+            in.Get<int32_t>(); // the fourth, unused
+        enableOffsets = in.Get<uint8_t>();
+        contrast = in.Get<int32_t>();
+        const auto alignment = in.Get<int32_t>();
+        if (width < 0 || height < 0 || (width == 0) != (height == 0) || format >= kOVPixelFormatCount ||
+            full > 1 || enableOffsets > 1 || paletteUsed < 0 || paletteUsed > 256 || alignment <= 0 ||
+            alignment > 1024 || alignment % 8 != 0)
+            Corrupt();
+        pixelFormat = static_cast<TOVPixelFormat>(format);
+        const int64_t rowLen = RowLength(width, BitsPerPixel(pixelFormat), alignment);
+        // The rows, the alpha flag and (at least) nothing else must fit in what is left.
+        needRows(rowLen, height);
+
+        // The record is read into a bitmap of its own, shaped as this one allocates, and taken over only
+        // once it is whole.
+        loaded.fMinFileSize = fMinFileSize;
+        loaded.fIsAlpha = fIsAlpha;
+        loaded.fImage.fOrigin = fImage.fOrigin;
+        loaded.fImage.fLocation = fImage.fLocation;
+        loaded.fImage.fMemoryAllocator = fImage.fMemoryAllocator;
+        loaded.fImage.fBitAlignment = alignment;
+        {
+            if (width > 0 && height > 0 && pixelFormat != TOVPixelFormat::ovNull &&
+                !loaded.Allocate(width, height, pixelFormat))
+                RaiseOV(TOVMessage::ovmBitmapUnavailable);
+            loaded.fImage.fFull = full != 0;
+            loaded.fImage.fPaletteUsed = paletteUsed;
+            for (int i = 0; i < paletteCount && i < loaded.GetPaletteLength(); ++i)
+                loaded.fImage.fRGBPalette[i] = palette[i];
+            loaded.PushPaletteToTBitmap();
+            // Row buffers only for rows that exist: need() has bounded them by the bytes left.
+            std::vector<uint8_t> row(height > 0 ? static_cast<size_t>(rowLen) : 0);
+            const int64_t ownRowLen = loaded.GetRowLen();
+            for (int32_t y = 0; y < height && rowLen > 0; ++y) { // a format without pixels has no rows
+                in.Read(row.data(), row.size());
+                if (y < loaded.GetHeight())
+                    std::memcpy(loaded.GetScanLine(y), row.data(),
+                                static_cast<size_t>(std::min(rowLen, ownRowLen)));
+            }
+            const auto hasAlpha = in.Get<uint8_t>();
+            if (hasAlpha > 1)
+                Corrupt();
+            if (hasAlpha) {
+                const int64_t alphaRowLen = RowLength(width, 8, 32);
+                needRows(alphaRowLen, height);
+                // An image without pixels reads the alpha rows but keeps no channel.
+                auto alpha =
+                    loaded.IsEmpty() ? nullptr : CreateAsAlphaChannel(width, height, TOVLocation::ovMemory);
+                std::vector<uint8_t> alphaRow(height > 0 ? static_cast<size_t>(alphaRowLen) : 0);
+                for (int32_t y = 0; y < height; ++y) {
+                    in.Read(alphaRow.data(), alphaRow.size());
+                    if (alpha && y < alpha->GetHeight())
+                        std::memcpy(alpha->GetScanLine(y), alphaRow.data(),
+                                    static_cast<size_t>(std::min(alphaRowLen, alpha->GetRowLen())));
+                }
+                const bool alphaFull = in.Get<uint8_t>() != 0;
+                if (alpha) {
+                    alpha->SetFull(alphaFull);
+                    loaded.fImage.fAlphaChannel = std::move(alpha);
+                }
+            }
+            loaded.PageOutRows();
+        }
+        return true;
+    };
+    bool recognised = false;
+    try {
+        recognised = read();
+    } catch (...) {
+        in.Rewind(start);
+        throw;
+    }
+    if (!recognised) {
         in.Rewind(start);
         return false;
     }
-    // Every size is checked before anything is allocated: impossible values are corruption, values the
-    // remaining bytes cannot hold are a short read.
-    auto need = [&](int64_t aBytes) {
-        if (aBytes > in.Left())
-            throw EReadError("Stream read error");
-    };
-    // aRows rows of aRowLen bytes and one byte more, multiplied without overflow: declared sizes
-    // may be anything.
-    auto needRows = [&](int64_t aRowLen, int64_t aRows) {
-        int64_t bytes = 0;
-        if (__builtin_mul_overflow(aRowLen, aRows, &bytes) || bytes >= in.Left())
-            throw EReadError("Stream read error");
-    };
-    const auto paletteCount = in.Get<int32_t>();
-    if (paletteCount < 0 || paletteCount > 256)
-        Corrupt();
-    need(int64_t{paletteCount} * 3);
-    std::vector<TRGB> palette(static_cast<size_t>(paletteCount));
-    for (TRGB& entry : palette)
-        entry = in.Get<TRGB>();
-    const auto width = in.Get<int32_t>();
-    const auto height = in.Get<int32_t>();
-    const auto format = in.Get<uint8_t>();
-    const auto full = in.Get<uint8_t>();
-    const auto paletteUsed = in.Get<int32_t>();
-    const auto black = in.Get<double>();
-    const auto white = in.Get<double>();
-    std::array<int32_t, 3> offsets{};
-    for (int32_t& offset : offsets)
-        offset = in.Get<int32_t>();
-    if (version <= kWideOffsetsVersion)
-        in.Get<int32_t>(); // the fourth, unused
-    const auto enableOffsets = in.Get<uint8_t>();
-    const auto contrast = in.Get<int32_t>();
-    const auto alignment = in.Get<int32_t>();
-    if (width < 0 || height < 0 || (width == 0) != (height == 0) || format >= kOVPixelFormatCount ||
-        full > 1 || enableOffsets > 1 || paletteUsed < 0 || paletteUsed > 256 || alignment <= 0 ||
-        alignment > 1024 || alignment % 8 != 0)
-        Corrupt();
-    const auto pixelFormat = static_cast<TOVPixelFormat>(format);
-    const int64_t rowLen = RowLength(width, BitsPerPixel(pixelFormat), alignment);
-    // The rows, the alpha flag and (at least) nothing else must fit in what is left.
-    needRows(rowLen, height);
 
-    SetBitAlignment(alignment);
-    if (width > 0 && height > 0 && pixelFormat != TOVPixelFormat::ovNull) {
-        if (!Allocate(width, height, pixelFormat))
-            RaiseOV(TOVMessage::ovmBitmapUnavailable);
+    if (GetEncapsulatedFromTBitmap() && !loaded.IsEmpty()) {
+        // A caller's platform bitmap stays this bitmap's storage: the pixels are copied into it.
+        TOVAccessScope readOnly(loaded, {TOVDataAccessItem::ovdRead});
+        if (Allocate(width, height, pixelFormat)) {
+            CopyRowsFrom(loaded);
+            fImage.fRGBPalette = loaded.fImage.fRGBPalette;
+            PushPaletteToTBitmap();
+        }
+        fImage.fFull = loaded.fImage.fFull;
+        fImage.fPaletteUsed = loaded.fImage.fPaletteUsed;
+        fImage.fAlphaChannel = std::move(loaded.fImage.fAlphaChannel);
     } else {
-        FreeImage(true);
+        std::swap(fImage, loaded.fImage);
     }
-    SetFull(full != 0);
-    SetPaletteUsed(paletteUsed);
     SetBlackValue(black);
     SetWhiteValue(white);
     for (int c = 0; c < 3; ++c)
         SetChannelOffset(c, offsets[c]);
     SetEnableChannelOffset(enableOffsets != 0);
     SetContrast(contrast);
-    for (int i = 0; i < paletteCount && i < GetPaletteLength(); ++i)
-        SetPalette(i, palette[i]);
-    // Row buffers only for rows that exist: need() has bounded them by the bytes left.
-    std::vector<uint8_t> row(height > 0 ? static_cast<size_t>(rowLen) : 0);
-    const int64_t ownRowLen = GetRowLen();
-    for (int32_t y = 0; y < height && rowLen > 0; ++y) { // a format without pixels has no rows
-        in.Read(row.data(), row.size());
-        if (y < GetHeight())
-            std::memcpy(GetScanLine(y), row.data(), static_cast<size_t>(std::min(rowLen, ownRowLen)));
-    }
-    const auto hasAlpha = in.Get<uint8_t>();
-    if (hasAlpha > 1)
-        Corrupt();
-    if (hasAlpha) {
-        const int64_t alphaRowLen = RowLength(width, 8, 32);
-        needRows(alphaRowLen, height);
-        // An image without pixels reads the alpha rows but keeps no channel.
-        auto alpha =
-            IsEmpty() ? nullptr : CreateAsAlphaChannel(GetWidth(), GetHeight(), TOVLocation::ovMemory);
-        std::vector<uint8_t> alphaRow(height > 0 ? static_cast<size_t>(alphaRowLen) : 0);
-        for (int32_t y = 0; y < height; ++y) {
-            in.Read(alphaRow.data(), alphaRow.size());
-            if (alpha && y < alpha->GetHeight())
-                std::memcpy(alpha->GetScanLine(y), alphaRow.data(),
-                            static_cast<size_t>(std::min(alphaRowLen, alpha->GetRowLen())));
-        }
-        const bool alphaFull = in.Get<uint8_t>() != 0;
-        if (alpha) {
-            alpha->SetFull(alphaFull);
-            ReplaceAlphaChannel(std::move(alpha));
-        } else {
-            DetachAlphaChannel(false);
-        }
-    } else {
-        DetachAlphaChannel(false);
-    }
     Changed();
     SetModified(false);
     return true;

@@ -353,6 +353,23 @@ TEST(BitmapAllocate, SizesThatDoNotFitFailAndLeaveTheBitmapEmpty) {
     OVGlobalSettings().SetTempPath("");
 }
 
+// A format value outside the enumeration (a number cast by a caller or read from a file) raises
+// before anything is freed or allocated: the bitmap keeps its image.
+TEST(BitmapAllocate, AFormatOutsideTheEnumerationRaisesAndChangesNothing) {
+    for (int value : {kOVPixelFormatCount, 200, 255}) {
+        TOVBitmap b(5, 5, ov8g);
+        b.Fill(77.0);
+        try {
+            b.Allocate(5, 5, static_cast<TOVPixelFormat>(value));
+            ADD_FAILURE() << value << ": no error";
+        } catch (const EOVException& e) {
+            EXPECT_STREQ(e.what(), "Unsupported pixel format") << value;
+        }
+        EXPECT_TRUE(b.IsSize(5, 5, ov8g)) << value;
+        EXPECT_EQ(b.PixelAt<uint8_t>(4, 4), 77) << value;
+    }
+}
+
 TEST(BitmapAllocate, SameGeometryKeepsThePixelsButStillSignalsAChange) {
     TOVBitmap b(4, 4, ov8g);
     b.GetScanLine(2)[3] = 99;

@@ -261,3 +261,31 @@ TEST(RawRecord, DamagedRecordsRaiseBeforeAllocating) {
     noAlpha.Bytes({0, 0, 0, 0}).Put<uint8_t>(2);
     ExpectCorrupt(noAlpha.Data(), "HasAlpha 2");
 }
+
+// A record cut short anywhere raises the read error and changes nothing: the bitmap keeps its size,
+// format, pixels and alpha, and the stream is back where the record began.
+TEST(RawRecord, ARecordCutShortChangesNothing) {
+    TOVBitmap saved(9, 5, ov8p);
+    for (int32_t y = 0; y < 5; ++y)
+        for (int32_t x = 0; x < 9; ++x)
+            saved.PixelAt<uint8_t>(x, y) = static_cast<uint8_t>(x * 5 + y);
+    saved.SetAlpha(3, 2, 99);
+    const std::vector<uint8_t> record = Save(saved);
+    for (size_t length = 0; length < record.size(); length += 10) {
+        TOVBitmap b(4, 3, ov24RGB);
+        b.Fill(TRGBA{10, 20, 30, 40});
+        TMemoryStream stream;
+        const uint8_t prefix[] = {1, 2, 3};
+        stream.Write(prefix, 3);
+        stream.Write(record.data(), static_cast<int64_t>(length));
+        stream.Seek(3, TSeekOrigin::soBeginning);
+        EXPECT_ANY_THROW(b.LoadRawFromBufferOrStream(nullptr, 0, &stream)) << length;
+        EXPECT_EQ(stream.GetPosition(), 3) << length;
+        ASSERT_TRUE(b.IsSize(4, 3, ov24RGB)) << length;
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 4; ++x) {
+                ASSERT_EQ(b.GetPixels(x, y), CreateRGB(30, 20, 10)) << length;
+                ASSERT_EQ(b.GetAlpha(x, y), 40) << length;
+            }
+    }
+}
