@@ -134,8 +134,25 @@ void BM_TOVRichEditFresh_100Paragraphs(benchmark::State& aState) {
     FreshLoadAndPaint(aState, HundredParagraphs());
 }
 
+// One paragraph that is a single run without a break opportunity, aState.range(0) characters long,
+// loaded into a fresh control and painted: the layout must stay linear in the length.
+void BM_TOVRichEdit_LongRun(benchmark::State& aState) {
+    const TDocument document{"{\\rtf1\\ansi " + std::string(static_cast<size_t>(aState.range(0)), 'x') + "}",
+                             {}};
+    for (auto _ : aState) {
+        TOVRichEdit edit(nullptr);
+        Paint(edit, document);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_TOVRichEdit_LongRun)
+    ->Arg(90000)
+    ->Arg(180000)
+    ->Arg(360000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_TOVRichEdit_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Qt_Sample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TOVRichEdit_100Paragraphs)->Unit(benchmark::kMicrosecond);
