@@ -1,23 +1,44 @@
 #include "layers/TOVImageLayer.h"
 
+#include "layers/OVLayerMessages.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
 #include "view/TOvraluxView.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ov {
+
+using enum TOVLayerFeature;
+
+// ---- Construction ----------------------------------------------------------------------------------------
 
 TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, std::unique_ptr<TOVBitmap> aTemplateBitmap,
                              bool aJustAssign)
     : TOVLayer(aOwner, TOVLayerKind::ovlkImage) {
+    fUpdating = true;
     if (aJustAssign && aTemplateBitmap) {
         fBitmap = std::move(aTemplateBitmap);
     } else {
         fBitmap = std::make_unique<TOVBitmap>();
-        if (aTemplateBitmap)
+        if (aTemplateBitmap) {
+            fBitmap->SetLocation(aTemplateBitmap->GetLocation());
             fBitmap->Allocate(aTemplateBitmap->GetWidth(), aTemplateBitmap->GetHeight(),
                               aTemplateBitmap->GetPixelFormat());
+        }
     }
-    fUpdating = true;
     SetDefaults();
     fUpdating = false;
+}
+
+TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, const TOVBitmap* aTemplateBitmap)
+    : TOVImageLayer(aOwner, nullptr, false) {
+    if (aTemplateBitmap) {
+        fBitmap->SetLocation(aTemplateBitmap->GetLocation());
+        fBitmap->Allocate(aTemplateBitmap->GetWidth(), aTemplateBitmap->GetHeight(),
+                          aTemplateBitmap->GetPixelFormat());
+    }
 }
 
 TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, int32_t aWidth, int32_t aHeight)
@@ -25,11 +46,296 @@ TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, int32_t aWidth, int32_t aHeig
     fBitmap->Allocate(aWidth, aHeight, TOVPixelFormat::ov24RGB);
 }
 
-void TOVImageLayer::Update() {
-    if (fBitmap->GetModified_UpdateLayer() && fOwner && fOwner->GetLayerEditingMode()) {
-        fBitmap->SetModified_UpdateLayer(false);
-        NotifyLayerChanged(true);
+TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, TOVLayer& aTemplateLayer, double aQualityFactor,
+                             bool aCropAlpha)
+    : TOVImageLayer(aOwner, nullptr, false) {
+    if (!std::isfinite(aQualityFactor) || aQualityFactor <= 0)
+        aQualityFactor = 1;
+    // Small layers gain nothing from a finer rendering.
+    if (aQualityFactor > 1 && int64_t{aTemplateLayer.GetWidth()} * aTemplateLayer.GetHeight() < 1000000)
+        aQualityFactor = 1;
+    std::unique_ptr<TOVBitmap> flat;
+    aTemplateLayer.CopyToBitmap(flat, static_cast<int32_t>(Trunc(aTemplateLayer.GetWidth() * aQualityFactor)),
+                                static_cast<int32_t>(Trunc(aTemplateLayer.GetHeight() * aQualityFactor)),
+                                true, false);
+    if (flat)
+        fBitmap = std::move(flat);
+    fUpdating = true;
+    Assign(aTemplateLayer);
+    fRotate = 0;
+    fApplySmoothing = aTemplateLayer.EdgeSmoothingColor();
+    fMaskInverted = false;
+    fBorderColor = clNone;
+    if (aQualityFactor == 1)
+        RestoreSize();
+    fUpdating = false;
+    // The flattened content is already inverted; the flag is only carried over.
+    fMaskInverted = aTemplateLayer.GetMaskInverted();
+    if (aCropAlpha)
+        CropAlpha();
+}
+
+TOVImageLayer::~TOVImageLayer() {
+    if (!fFreeBitmapOnDestroy)
+        (void)fBitmap.release();
+}
+
+void TOVImageLayer::SetKindDefaults() {
+    fBorderColor = clNone;
+    fBorderWidth = 1;
+    fResampleFilter = TResampleFilter::rfFastLinear;
+    fUseResampleFilter = false;
+    Magnify = {};
+    RotatedClientAreaPts[0].X = -1;
+}
+
+void TOVImageLayer::AssignKindState(const TOVLayer& aSource) {
+    const auto& source = static_cast<const TOVImageLayer&>(aSource);
+    fResampleFilter = source.fResampleFilter;
+    fUseResampleFilter = source.fUseResampleFilter;
+    fApplySmoothing = source.fApplySmoothing;
+    Magnify = source.Magnify;
+    if (source.fBitmap && source.fBitmap.get() != fBitmap.get() && fBitmap)
+        fBitmap->Assign(source.fBitmap.get());
+    fResizedWidth = source.fResizedWidth;
+    fResizedHeight = source.fResizedHeight;
+}
+
+void TOVImageLayer::SwapKindState(TOVLayer& aOther) {
+    auto& other = static_cast<TOVImageLayer&>(aOther);
+    std::swap(fResampleFilter, other.fResampleFilter);
+    std::swap(fUseResampleFilter, other.fUseResampleFilter);
+    std::swap(fApplySmoothing, other.fApplySmoothing);
+    std::swap(Magnify, other.Magnify);
+    if (fBitmap && other.fBitmap)
+        fBitmap->Swap(other.fBitmap.get());
+}
+
+// ---- Properties ------------------------------------------------------------------------------------------
+
+double TOVImageLayer::GetWidthD() const {
+    return fResizedWidth == 0 ? fBitmap->GetWidth() : fResizedWidth;
+}
+
+double TOVImageLayer::GetHeightD() const {
+    return fResizedHeight == 0 ? fBitmap->GetHeight() : fResizedHeight;
+}
+
+int32_t TOVImageLayer::GetOriginalWidth() const {
+    return fBitmap->GetWidth();
+}
+
+int32_t TOVImageLayer::GetOriginalHeight() const {
+    return fBitmap->GetHeight();
+}
+
+double TOVImageLayer::PreferredAspectRatio() const {
+    if (Magnify.Enabled || fBitmap->GetHeight() < 1)
+        return 0;
+    return static_cast<double>(fBitmap->GetWidth()) / fBitmap->GetHeight();
+}
+
+void TOVImageLayer::RestoreAspectRatio(bool /*aPreferredOnly*/) {
+    const double ratio = PreferredAspectRatio();
+    if (ratio <= 0)
+        return;
+    // The bitmap's proportions within the current box, keeping the centre.
+    const double boxW = GetWidthD(), boxH = GetHeightD();
+    double newW = boxW, newH = boxW / ratio;
+    if (newH > boxH) {
+        newH = boxH;
+        newW = boxH * ratio;
     }
+    SetBounds(GetPosXD() + (boxW - newW) / 2, GetPosYD() + (boxH - newH) / 2, newW, newH);
+}
+
+bool TOVImageLayer::GetModified() const {
+    return fModified || fBitmap->GetModified();
+}
+
+void TOVImageLayer::SetModified(bool aValue) {
+    TOVLayer::SetModified(aValue);
+    if (!aValue)
+        fBitmap->SetModified(false);
+}
+
+bool TOVImageLayer::SupportsFeature(TOVLayerFeature aFeature) const {
+    if (aFeature == ovlfAspectRatio) {
+        if (IsOriginalSize() || fBitmap->GetHeight() < 1 || GetHeight() < 1)
+            return false;
+        const double bitmapRatio = static_cast<double>(fBitmap->GetWidth()) / fBitmap->GetHeight();
+        const double ratio = static_cast<double>(GetWidth()) / GetHeight();
+        return Round(ratio * 50) != Round(bitmapRatio * 50);
+    }
+    return TOVLayer::SupportsFeature(aFeature);
+}
+
+std::string TOVImageLayer::GetDescription() const {
+    if (fBitmap->GetWidth() < 2 && fBitmap->GetHeight() < 2)
+        return kOVMsgBlank;
+    return Format(kOVMsgImageSize,
+                  {int64_t{fBitmap->GetWidth()}, int64_t{fBitmap->GetHeight()}, std::string(kOVMsgPixels)});
+}
+
+void TOVImageLayer::SetResampleFilter(TResampleFilter aValue) {
+    if (aValue == fResampleFilter)
+        return;
+    fResampleFilter = aValue;
+    NotifyLayerChanged(true);
+}
+
+void TOVImageLayer::SetUseResampleFilter(bool aValue) {
+    if (aValue == fUseResampleFilter)
+        return;
+    fUseResampleFilter = aValue;
+    NotifyLayerChanged(true);
+}
+
+// ---- Operations ------------------------------------------------------------------------------------------
+
+void TOVImageLayer::SetBitmapEx(TOVBitmap& aBitmap) {
+    if (&aBitmap != fBitmap.get())
+        fBitmap->Assign(&aBitmap);
+}
+
+std::unique_ptr<TOVBitmap> TOVImageLayer::SetBitmapEx(std::unique_ptr<TOVBitmap> aBitmap) {
+    if (!aBitmap)
+        return nullptr;
+    std::swap(fBitmap, aBitmap);
+    return aBitmap;
+}
+
+void TOVImageLayer::Clear(TColor aFillColor, int32_t aWidth, int32_t aHeight) {
+    fBitmap->Allocate(std::max(aWidth, 1), std::max(aHeight, 1), aFillColor, 255);
+    fBitmap->DetachAlphaChannel(false);
+    fResizedWidth = fResizedHeight = 0;
+    if (aWidth <= 1)
+        fPosX = 1.0;
+    if (aHeight <= 1)
+        fPosY = 1.0;
+    NotifyLayerChanged(true);
+}
+
+bool TOVImageLayer::CropAlpha() {
+    TOVBitmap* alpha = fBitmap->GetAlphaChannelOpt();
+    if (!alpha || fBitmap->IsEmpty())
+        return true;
+    const int32_t oldW = fBitmap->GetWidth(), oldH = fBitmap->GetHeight();
+    // The bounding box of the visible pixels.
+    int32_t left = oldW, right = -1, top = oldH, bottom = -1;
+    for (int32_t y = 0; y < oldH; ++y) {
+        const uint8_t* row = alpha->GetScanLine(y);
+        for (int32_t x = 0; x < oldW; ++x)
+            if (row[x] > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0)
+        return false;
+    fBitmap->Crop(left, top, right, bottom, clNone);
+    const int32_t newW = fBitmap->GetWidth(), newH = fBitmap->GetHeight();
+    // The displayed scale stays: a stored size shrinks with the bitmap and the position follows.
+    if (fResizedWidth != 0) {
+        fPosX += left * fResizedWidth / oldW;
+        fResizedWidth = newW * fResizedWidth / oldW;
+    } else {
+        fPosX += left;
+    }
+    if (fResizedHeight != 0) {
+        fPosY += top * fResizedHeight / oldH;
+        fResizedHeight = newH * fResizedHeight / oldH;
+    } else {
+        fPosY += top;
+    }
+    NotifyLayerChanged(true);
+    return true;
+}
+
+void TOVImageLayer::RestoreSize() {
+    fResizedWidth = fResizedHeight = 0;
+}
+
+void TOVImageLayer::Update() {
+    if (fBitmap->GetModified_UpdateLayer() && fOwner && fOwner->IsLayerEditingMode())
+        NotifyLayerChanged(true);
+}
+
+// ---- Content ---------------------------------------------------------------------------------------------
+
+void TOVImageLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
+                                  bool /*aFastDrawing*/, bool aEnableAlpha, bool aUseDisplayAR,
+                                  uint8_t aPurpose) {
+    if (aPurpose == 2 || aPurpose == 3)
+        return;
+    if (aWidth < 1)
+        aWidth = GetOriginalWidth();
+    if (aHeight < 1)
+        aHeight = GetOriginalHeight();
+    if (!aDest)
+        aDest = std::make_unique<TOVBitmap>(1, 1, clWhite, 255);
+    if (fBitmap->IsEmpty()) {
+        aDest->Allocate(0, 0, TOVPixelFormat::ov24RGB);
+    } else {
+        aDest->Assign(fBitmap.get());
+
+        const double s = std::max(static_cast<double>(aDest->GetHeight()) / GetOriginalHeight(),
+                                  static_cast<double>(aDest->GetWidth()) / GetOriginalWidth());
+        const int32_t pen = fBorderColor == clNone ? 0 : static_cast<int32_t>(Round(fBorderWidth * s));
+        DrawBorderRect(*aDest, 0, 0, fBorderColor, pen, aDest->GetWidth(), aDest->GetHeight());
+
+        if (aUseDisplayAR) {
+            // The layer's proportions, as large as fits, centred on a white or transparent margin.
+            const double scale = std::min(static_cast<double>(aWidth) / GetWidth(),
+                                          static_cast<double>(aHeight) / GetHeight());
+            const auto fitW = static_cast<int32_t>(std::clamp<int64_t>(Round(GetWidth() * scale), 1, aWidth));
+            const auto fitH =
+                static_cast<int32_t>(std::clamp<int64_t>(Round(GetHeight() * scale), 1, aHeight));
+            if (!aDest->IsSize(fitW, fitH))
+                aDest->Resample(fitW, fitH, fResampleFilter);
+            if (aEnableAlpha)
+                aDest->GetAlphaChannel();
+            aDest->Resize(aWidth, aHeight, static_cast<double>(clWhite), 0, TOVHAlign::ovhCenter,
+                          TOVVAlign::ovvCenter);
+        } else if (!aDest->IsSize(aWidth, aHeight)) {
+            aDest->Resample(aWidth, aHeight, fResampleFilter);
+        }
+        if (!aEnableAlpha)
+            aDest->RemoveAlphaChannel(true, clWhite);
+    }
+    if (fOwner)
+        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+}
+
+// ---- Border ----------------------------------------------------------------------------------------------
+
+void DrawBorderRect(TOVBitmap& aBitmap, int32_t x, int32_t y, TColor aColor, int32_t aPenWidth,
+                    int32_t aWidth, int32_t aHeight) {
+    if (aPenWidth < 1 || aWidth < 1 || aHeight < 1 || aColor == clNone || aBitmap.IsEmpty())
+        return;
+    // A pen of width p centred on the rectangle (x + p div 2, y + p div 2) - (x + w - ceil(p / 2) + 1,
+    // y + h - ceil(p / 2) + 1) covers the band between the box and the box shrunk by p on every side.
+    const TRGB color = TColor2TRGB(aColor);
+    TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
+    const TRect outer =
+        IntersectRect(Bounds(x, y, aWidth, aHeight), Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
+    const int32_t innerL = x + aPenWidth, innerR = x + aWidth - aPenWidth;
+    const int32_t innerT = y + aPenWidth, innerB = y + aHeight - aPenWidth;
+    for (int32_t row = outer.Top; row < outer.Bottom; ++row) {
+        const bool fullRow = row < innerT || row >= innerB;
+        for (int32_t col = outer.Left; col < outer.Right; ++col) {
+            if (!fullRow && col >= innerL && col < innerR) {
+                col = innerR - 1;
+                continue;
+            }
+            aBitmap.SetPixels(col, row, color);
+            if (alpha)
+                alpha->GetScanLine(row)[col] = 255;
+        }
+    }
+    aBitmap.Changed();
 }
 
 } // namespace ov

@@ -1,55 +1,560 @@
 #include "layers/TOVLayer.h"
 
+#include "graphics/EOVException.h"
+#include "layers/OVLayerMessages.h"
+#include "platform/graphics/TFont.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
 #include "view/TOvraluxView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <utility>
 
 namespace ov {
 
-TOVLayer::TOVLayer(TOvraluxView* aOwner, TOVLayerKind aKind) : fKind(aKind), fOwner(aOwner) {}
+using enum TOVLayerKind;
+using enum TOVLayerFeature;
 
-TOVLayer::~TOVLayer() = default;
+TGUID OVNewGuid() {
+    // A random (version 4) GUID.
+    static thread_local std::mt19937_64 engine{std::random_device{}()};
+    const uint64_t hi = engine(), lo = engine();
+    TGUID guid;
+    guid.D1 = static_cast<uint32_t>(hi >> 32);
+    guid.D2 = static_cast<uint16_t>(hi >> 16);
+    guid.D3 = static_cast<uint16_t>((hi & 0x0FFF) | 0x4000);
+    for (int i = 0; i < 8; ++i)
+        guid.D4[i] = static_cast<uint8_t>(lo >> (56 - 8 * i));
+    guid.D4[0] = static_cast<uint8_t>((guid.D4[0] & 0x3F) | 0x80);
+    return guid;
+}
+
+int32_t TOVVSoftShadow::GetOffsetX() const {
+    return static_cast<int32_t>(Round(fOffsetXD));
+}
+
+int32_t TOVVSoftShadow::GetOffsetY() const {
+    return static_cast<int32_t>(Round(fOffsetYD));
+}
+
+// ---- Construction ----------------------------------------------------------------------------------------
+
+TOVLayer::TOVLayer(TOvraluxView* aOwner, TOVLayerKind aKind)
+    : fKind(aKind), fModifiedDate(Now()), fGuid(OVNewGuid()), fOwner(aOwner) {}
+
+TOVLayer::~TOVLayer() {
+    if (fUserDataLen > 0)
+        std::free(UserData);
+}
 
 void TOVLayer::SetDefaults() {
+    const bool updating = std::exchange(fUpdating, true);
     fIsMask = false;
+    fMaskInverted = false;
+    fRotate = 0;
+    fRotateCenterX = fRotateCenterY = 0.5;
+    fFlip = TOVFlipDir::fdNone;
+    fAntiAlias = true;
     fPosX = fPosY = 0;
     fResizedWidth = fResizedHeight = 0;
+    fAspectRatioLocked = false;
+    fBorderWidth = 1;
+    fFillOpacity = 1.0;
+    fScaleLocking = {};
     fModified = false;
     fName.clear();
+    fDrawOuter = false;
+    fTag = 0;
+    fHint.clear();
+    fURL.clear();
     fVisible = true;
     fVisibleBox = true;
     fTransparency = 255;
     fOpacity = 1.0;
+    fAlphaEdgeFeathering = 0;
+    fCropped = false;
     fLocked = false;
     fSelectable = true;
+    fOperation = TOVRenderOperation::ovlNormal;
+    if (fUserDataLen > 0)
+        std::free(UserData);
+    fUserDataLen = 0;
+    UserData = nullptr;
+    fRulerMode = TOVRulerMode::ovrmNone;
+    fRulerUnits = OVGlobalSettings().GetDefaultMeasureUnit();
+    fCachedShapePoints.Clear();
+    fDrawnPoints.Clear();
+    fOriginalAspectRatio = 0;
     fSelected = false;
-}
-
-void TOVLayer::InvalidateCache() {
+    fTextStyling.Reset();
+    fCachedLayerMask.reset();
+    fMaskIsTemporary = false;
+    fClientAreaBox = {};
+    fGroupIndex = 0;
+    fDrawingInfo = {};
+    fForceLayerCaching = false;
+    SoftShadow = {};
+    InnerGlow = {};
+    InnerGlow.Intensity = 0;
+    InnerGlow.ShadowColor = {255, 255, 255};
     fCachedLayerBitmapValid = false;
     fCachedDrawBitmapValid = false;
+    SetKindDefaults();
+    fUpdating = updating;
 }
+
+// ---- Change notification ---------------------------------------------------------------------------------
 
 void TOVLayer::NotifyLayerChanged(bool aInvalidateCache, bool aSetModified) {
     if (fUpdating)
         return;
-    if (aSetModified)
+    if (fKind == ovlkImage)
+        if (TOVBitmap* bitmap = GetBitmap())
+            bitmap->SetModified_UpdateLayer(false);
+    if (aSetModified) {
         fModified = true;
+        fModifiedDate = Now();
+    }
     if (aInvalidateCache)
-        InvalidateCache();
+        InvalidateLayerCache();
     if (fOwner)
         fOwner->SetPendingLayersChange();
 }
 
+void TOVLayer::InvalidateLayerCache() {
+    fCachedLayerBitmapValid = false;
+    fCachedDrawBitmapValid = false;
+    fCachedShapePoints.Clear();
+    // A mask changes how the layer below it is drawn.
+    if (fIsMask && fOwner) {
+        const int index = GetLayerIndex();
+        if (index > 0) {
+            TOVLayer* below = fOwner->GetLayer(index - 1);
+            below->fCachedLayerBitmapValid = false;
+            below->fCachedDrawBitmapValid = false;
+            below->fCachedShapePoints.Clear();
+        }
+    }
+}
+
+// ---- Simple setters --------------------------------------------------------------------------------------
+
+namespace {
+
+// Stores a changed value and notifies; equal values change nothing.
+template <class T, class V> bool Store(T& aField, const V& aValue) {
+    if (aField == aValue)
+        return false;
+    aField = aValue;
+    return true;
+}
+
+} // namespace
+
 #define OV_LAYER_SETTER(Name, Type, Invalidate)                                                              \
     void TOVLayer::Set##Name(Type aValue) {                                                                  \
-        if (f##Name == aValue)                                                                               \
-            return;                                                                                          \
-        f##Name = aValue;                                                                                    \
-        NotifyLayerChanged(Invalidate);                                                                      \
+        if (Store(f##Name, aValue))                                                                          \
+            NotifyLayerChanged(Invalidate);                                                                  \
     }
+// Geometry and appearance change what is drawn.
+OV_LAYER_SETTER(RotateCenterX, double, true)
+OV_LAYER_SETTER(RotateCenterY, double, true)
+OV_LAYER_SETTER(Flip, TOVFlipDir, true)
+OV_LAYER_SETTER(AntiAlias, bool, true)
+OV_LAYER_SETTER(BorderColor, TColor, true)
+OV_LAYER_SETTER(BorderWidth, int32_t, true)
+OV_LAYER_SETTER(FillColor, TColor, true)
+OV_LAYER_SETTER(FillColor2, TColor, true)
+OV_LAYER_SETTER(FillGradient, TOVGDIPlusGradient, true)
+OV_LAYER_SETTER(ScaleLocking, TOVScaleLocking, true)
+OV_LAYER_SETTER(RulerMode, TOVRulerMode, true)
+OV_LAYER_SETTER(RulerUnits, TOVUnits, true)
+// These only change how the cached content is blended, or nothing drawn.
 OV_LAYER_SETTER(Visible, bool, false)
 OV_LAYER_SETTER(VisibleBox, bool, false)
-OV_LAYER_SETTER(Locked, bool, false)
+OV_LAYER_SETTER(AlphaEdgeFeathering, int32_t, false)
+OV_LAYER_SETTER(Operation, TOVRenderOperation, false)
 OV_LAYER_SETTER(Name, const std::string&, false)
+OV_LAYER_SETTER(Hint, const std::string&, false)
+OV_LAYER_SETTER(URL, const std::string&, false)
+OV_LAYER_SETTER(Tag, int32_t, false)
+OV_LAYER_SETTER(Guid, const TGUID&, false)
+OV_LAYER_SETTER(DrawOuter, bool, false)
+OV_LAYER_SETTER(Cropped, bool, false)
+OV_LAYER_SETTER(Locked, bool, false)
+OV_LAYER_SETTER(Selectable, bool, false)
 #undef OV_LAYER_SETTER
+
+void TOVLayer::SetFillOpacity(double aValue) {
+    if (!std::isfinite(aValue))
+        return;
+    if (Store(fFillOpacity, std::clamp(aValue, 0.0, 1.0)))
+        NotifyLayerChanged(true);
+}
+
+void TOVLayer::SetTransparency(int32_t aValue) {
+    if (Store(fTransparency, std::clamp(aValue, 0, 255)))
+        NotifyLayerChanged(false);
+}
+
+void TOVLayer::SetOpacity(double aValue) {
+    if (std::isnan(aValue))
+        return;
+    if (Store(fOpacity, std::clamp(aValue, 0.0, 1.0)))
+        NotifyLayerChanged(false);
+}
+
+void TOVLayer::SetUserDataLen(int32_t aValue) {
+    if (Store(fUserDataLen, aValue))
+        NotifyLayerChanged(false);
+}
+
+void TOVLayer::SetModified(bool aValue) {
+    fModified = aValue;
+    if (aValue) {
+        fCachedLayerBitmapValid = false;
+        fCachedDrawBitmapValid = false;
+    }
+}
+
+void TOVLayer::SetAsSVG(const std::string& /*aValue*/) {
+    throw EOVException(kOVMsgSVGNotSupported);
+}
+
+// ---- Rotation and aspect ratio ---------------------------------------------------------------------------
+
+double TOVLayer::GetRotate() const {
+    double value = fRotate;
+    while (value < 0)
+        value += 360;
+    while (value >= 360)
+        value -= 360;
+    return value;
+}
+
+void TOVLayer::SetRotate(double aValue) {
+    if (!std::isfinite(aValue))
+        return;
+    if (std::fmod(aValue, 360.0) == 0)
+        aValue = 0;
+    // Large angles come back in whole turns, so that the loops below stay short.
+    if (std::fabs(aValue) > 720)
+        aValue = std::fmod(aValue, 360.0);
+    while (aValue > 360)
+        aValue -= 360;
+    while (aValue < -360)
+        aValue += 360;
+    const double old = GetRotate();
+    if (aValue == old)
+        return;
+    fRotate = aValue;
+    NotifyLayerChanged(true);
+    RotateChanged(GetRotate() - old);
+}
+
+void TOVLayer::SetAspectRatioLocked(bool aValue) {
+    if (aValue == fAspectRatioLocked)
+        return;
+    if (aValue) {
+        fAspectRatioLocked = true;
+        fOriginalAspectRatio = 0;
+        GetOriginalAspectRatio();
+    } else {
+        if (fOriginalAspectRatio > 0) {
+            // Fit a box of the known ratio into the current one, keeping the centre.
+            const double boxW = GetWidthD(), boxH = GetHeightD();
+            const double ratioW = 1000 * fOriginalAspectRatio, ratioH = 1000;
+            const double scale = std::min(boxW / ratioW, boxH / ratioH);
+            const double newW = ratioW * scale, newH = ratioH * scale;
+            SetBounds(GetPosXD() + (boxW - newW) / 2, GetPosYD() + (boxH - newH) / 2, newW, newH);
+        }
+        fAspectRatioLocked = false;
+    }
+    NotifyLayerChanged(true);
+}
+
+double TOVLayer::GetOriginalAspectRatio() {
+    if (fOriginalAspectRatio == 0)
+        fOriginalAspectRatio = static_cast<double>(GetOriginalWidth()) / GetOriginalHeight();
+    return fOriginalAspectRatio;
+}
+
+void TOVLayer::SetOriginalAspectRatio(double aValue) {
+    if (std::isfinite(aValue) && aValue >= 0)
+        fOriginalAspectRatio = aValue;
+}
+
+void TOVLayer::RestoreAspectRatio(bool aPreferredOnly) {
+    double ratio = PreferredAspectRatio();
+    if (ratio == 0 && !aPreferredOnly)
+        ratio = fOriginalAspectRatio;
+    if (ratio <= 0)
+        return;
+    // The largest box of that ratio inside the current one, centred.
+    const double boxW = GetWidthD(), boxH = GetHeightD();
+    double newW = boxW, newH = boxW / ratio;
+    if (newH > boxH) {
+        newH = boxH;
+        newW = boxH * ratio;
+    }
+    SetBounds(GetPosXD() + (boxW - newW) / 2, GetPosYD() + (boxH - newH) / 2, newW, newH);
+}
+
+// ---- Selection, grouping, masks --------------------------------------------------------------------------
+
+int TOVLayer::GetLayerIndex() const {
+    return fOwner ? fOwner->IndexOfLayer(this) : -1;
+}
+
+void TOVLayer::SetLayerIndex(int aValue) {
+    const int index = GetLayerIndex();
+    if (index < 0 || aValue == index)
+        return;
+    fOwner->LayersArrange(index, aValue);
+}
+
+bool TOVLayer::GetSelected() const {
+    if (!fOwner)
+        return false;
+    if (fOwner->GetLayerOptions().Contains(TOVLayerOption::loAllowMultiSelect))
+        return fSelected;
+    return fOwner->GetLayersCurrent() == GetLayerIndex();
+}
+
+void TOVLayer::SetSelected(bool aValue) {
+    if (!fOwner || !fOwner->GetLayerOptions().Contains(TOVLayerOption::loAllowMultiSelect))
+        return;
+    if (!Store(fSelected, aValue))
+        return;
+    fOwner->CallBitmapChangeEvents(TOVChangeType::ovctLayerSelection);
+    fOwner->Update();
+    fOwner->LayerSelectionChange(this);
+}
+
+void TOVLayer::SetGroupIndex(int32_t aValue) {
+    if (Store(fGroupIndex, aValue))
+        NotifyLayerChanged(false);
+}
+
+void TOVLayer::SetIsMask(bool aValue) {
+    if (aValue == fIsMask)
+        return;
+    // Before the change a mask drops the caches of the layer below; after it the new mask does.
+    InvalidateLayerCache();
+    fIsMask = aValue;
+    if (!aValue && fMaskInverted)
+        SetMaskInverted(false);
+    NotifyLayerChanged(true);
+}
+
+void TOVLayer::SetMaskInverted(bool aValue) {
+    if (aValue == fMaskInverted)
+        return;
+    if (aValue && !fIsMask && fKind == ovlkImage)
+        return;
+    fMaskInverted = aValue;
+    // An image mask is inverted in place; other kinds invert when their content is delivered.
+    if (fKind == ovlkImage)
+        if (TOVBitmap* bitmap = GetBitmap(); bitmap && !bitmap->IsEmpty())
+            OVInvertColors(*bitmap);
+    NotifyLayerChanged(true);
+}
+
+int TOVLayer::GetLayerMaskIndex() const {
+    const int index = GetLayerIndex();
+    if (index < 0 || index + 1 >= fOwner->GetLayersCount())
+        return -1;
+    return fOwner->GetLayer(index + 1)->GetIsMask() ? index + 1 : -1;
+}
+
+TOVLayer* TOVLayer::GetLayerMask() const {
+    const int index = GetLayerMaskIndex();
+    return index < 0 ? nullptr : fOwner->GetLayer(index);
+}
+
+// ---- Names -----------------------------------------------------------------------------------------------
+
+std::string TOVLayer::KindStr() const {
+    const std::string kind = OVLayerKindName(fKind);
+    if (!fIsMask)
+        return kind;
+    if (fKind == ovlkImage)
+        return kOVMsgMask;
+    return Format(kOVMsgKindOfMask, {kind, std::string(kOVMsgMask)});
+}
+
+std::string TOVLayer::GetDefaultName(bool aMergeDescription, bool aAppendKind) const {
+    const int index = GetLayerIndex();
+    std::string name = index == 0 ? std::string(kOVMsgBackground) : Format(kOVMsgLayerN, {int64_t{index}});
+    const std::string description = aMergeDescription ? NameDescription() : std::string();
+    if (!description.empty())
+        name += ": " + description;
+    else if (aAppendKind)
+        name += ": " + KindStr();
+    return name;
+}
+
+std::string TOVLayer::GetDescription() const {
+    return {};
+}
+
+// ---- Features --------------------------------------------------------------------------------------------
+
+bool TOVLayer::SupportsFeature(TOVLayerFeature aFeature) const {
+    switch (aFeature) {
+    case ovlfBorder:
+    case ovlfRotation:
+        return true;
+    case ovlfMoveRotationCenter:
+        return fKind == ovlkImage;
+    case ovlfFill:
+    case ovlfGradient:
+    case ovlfTextEditing:
+    case ovlfPointEditing:
+    case ovlfShape:
+    case ovlfAspectRatio:
+    case ovlfFont:
+        return false;
+    }
+    return false;
+}
+
+TColor TOVLayer::EdgeSmoothingColor() const {
+    if (!fOwner || !fOwner->GetLayerOptions().Contains(TOVLayerOption::loEdgeSmoothing) ||
+        fAlphaEdgeFeathering != 0 || SoftShadow.Enabled || InnerGlow.Enabled || fIsMask || !fAntiAlias ||
+        fKind == ovlkImage)
+        return clNone;
+    return OutlineColor();
+}
+
+// ---- Copying ---------------------------------------------------------------------------------------------
+
+void TOVLayer::Assign(const TOVLayer& aSource) {
+    if (&aSource == this)
+        return;
+    const bool updating = std::exchange(fUpdating, true);
+    fIsMask = aSource.fIsMask;
+    fMaskInverted = aSource.fMaskInverted;
+    fRotate = aSource.fRotate;
+    fRotateCenterX = aSource.fRotateCenterX;
+    fRotateCenterY = aSource.fRotateCenterY;
+    fFlip = aSource.fFlip;
+    fAntiAlias = aSource.fAntiAlias;
+    fPosX = aSource.fPosX;
+    fPosY = aSource.fPosY;
+    fResizedWidth = aSource.GetWidthD();
+    fResizedHeight = aSource.GetHeightD();
+    fAspectRatioLocked = aSource.fAspectRatioLocked;
+    fBorderColor = aSource.fBorderColor;
+    fBorderWidth = aSource.fBorderWidth;
+    fFillColor = aSource.fFillColor;
+    fFillColor2 = aSource.fFillColor2;
+    fFillGradient = aSource.fFillGradient;
+    fFillOpacity = aSource.fFillOpacity;
+    fScaleLocking = aSource.fScaleLocking;
+    fName = aSource.fName;
+    fDrawOuter = aSource.fDrawOuter;
+    fTag = aSource.fTag;
+    fHint = aSource.fHint;
+    fURL = aSource.fURL;
+    fVisible = aSource.fVisible;
+    fVisibleBox = aSource.fVisibleBox;
+    fTransparency = aSource.fTransparency;
+    fOpacity = aSource.fOpacity;
+    fAlphaEdgeFeathering = aSource.fAlphaEdgeFeathering;
+    fCropped = aSource.fCropped;
+    fLocked = aSource.fLocked;
+    fSelectable = aSource.fSelectable;
+    fOperation = aSource.fOperation;
+    fRulerMode = aSource.fRulerMode;
+    fRulerUnits = aSource.fRulerUnits;
+    fOriginalAspectRatio = aSource.fOriginalAspectRatio;
+    fTextStyling.Assign(aSource.fTextStyling);
+    fGroupIndex = aSource.fGroupIndex;
+    SoftShadow = aSource.SoftShadow;
+    InnerGlow = aSource.InnerGlow;
+    if (aSource.fKind == fKind)
+        AssignKindState(aSource);
+    fUpdating = updating;
+    NotifyLayerChanged(true);
+}
+
+void TOVLayer::SwapBaseState(TOVLayer& aOther) {
+    using std::swap;
+    swap(fIsMask, aOther.fIsMask);
+    swap(fMaskInverted, aOther.fMaskInverted);
+    swap(fRotate, aOther.fRotate);
+    swap(fRotateCenterX, aOther.fRotateCenterX);
+    swap(fRotateCenterY, aOther.fRotateCenterY);
+    swap(fFlip, aOther.fFlip);
+    swap(fAntiAlias, aOther.fAntiAlias);
+    swap(fPosX, aOther.fPosX);
+    swap(fPosY, aOther.fPosY);
+    swap(fResizedWidth, aOther.fResizedWidth);
+    swap(fResizedHeight, aOther.fResizedHeight);
+    swap(fAspectRatioLocked, aOther.fAspectRatioLocked);
+    swap(fBorderColor, aOther.fBorderColor);
+    swap(fBorderWidth, aOther.fBorderWidth);
+    swap(fFillColor, aOther.fFillColor);
+    swap(fFillColor2, aOther.fFillColor2);
+    swap(fFillGradient, aOther.fFillGradient);
+    swap(fFillOpacity, aOther.fFillOpacity);
+    swap(fScaleLocking, aOther.fScaleLocking);
+    swap(fName, aOther.fName);
+    swap(fDrawOuter, aOther.fDrawOuter);
+    swap(fTag, aOther.fTag);
+    swap(fHint, aOther.fHint);
+    swap(fURL, aOther.fURL);
+    swap(fVisible, aOther.fVisible);
+    swap(fVisibleBox, aOther.fVisibleBox);
+    swap(fTransparency, aOther.fTransparency);
+    swap(fOpacity, aOther.fOpacity);
+    swap(fAlphaEdgeFeathering, aOther.fAlphaEdgeFeathering);
+    swap(fCropped, aOther.fCropped);
+    swap(fLocked, aOther.fLocked);
+    swap(fSelectable, aOther.fSelectable);
+    swap(fOperation, aOther.fOperation);
+    swap(fRulerMode, aOther.fRulerMode);
+    swap(fRulerUnits, aOther.fRulerUnits);
+    swap(fOriginalAspectRatio, aOther.fOriginalAspectRatio);
+    swap(fGroupIndex, aOther.fGroupIndex);
+    swap(SoftShadow, aOther.SoftShadow);
+    swap(InnerGlow, aOther.InnerGlow);
+    TOVCanvasTextStyling styling;
+    styling.Assign(fTextStyling);
+    fTextStyling.Assign(aOther.fTextStyling);
+    aOther.fTextStyling.Assign(styling);
+}
+
+void TOVLayer::Swap(TOVLayer& aOtherLayer) {
+    if (&aOtherLayer == this)
+        return;
+    SwapBaseState(aOtherLayer);
+    if (aOtherLayer.fKind == fKind)
+        SwapKindState(aOtherLayer);
+    NotifyLayerChanged(true);
+    aOtherLayer.NotifyLayerChanged(true);
+}
+
+void TOVLayer::CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCreateWidth, int32_t aCreateHeight,
+                            bool aEnableAlpha, bool aUseDisplayAR) {
+    RenderContent(aDest, aCreateWidth, aCreateHeight, fOwner && fOwner->GetLayersFastOutput(), aEnableAlpha,
+                  aUseDisplayAR, 1);
+}
+
+void TOVLayer::DrawToCanvas(TCanvas* aDest, int32_t aDrawWidth, int32_t aDrawHeight, bool aUseDisplayAR) {
+    std::unique_ptr<TOVBitmap> copy;
+    CopyToBitmap(copy, aDrawWidth, aDrawHeight, true, aUseDisplayAR);
+    if (copy)
+        copy->DrawToCanvas(aDest, 0, 0);
+}
+
+void TOVLayer::ConvertToPolylineLayer(bool /*aMakePolygon*/) {
+    if (fKind == ovlkImage)
+        throw EOVException(kOVMsgImageLayersCannotBeConverted);
+}
 
 } // namespace ov

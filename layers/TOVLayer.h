@@ -1,59 +1,262 @@
 #pragma once
 
 #include "graphics/TOVBitmap.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "graphics/canvas/TOVCanvasTextStyling.h"
+#include "graphics/compositing/OVRenderOperations.h"
+#include "graphics/shapes/TOVDPointsList.h"
+#include "layers/OVLayerTypes.h"
+#include "layers/TOVLayerPaintParams.h"
 #include "platform/rtl/TObject.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace ov {
 
+class TCanvas;
+class TFont;
 class TOvraluxView;
 
-// One byte in layer streams: never reorder.
-enum class TOVLayerKind : uint8_t { ovlkImage, ovlkShape, ovlkLine, ovlkPolyline, ovlkText, ovlkAngle };
+// A layer's identity, drawn fresh by its constructor (16 bytes in streams).
+struct TGUID {
+    uint32_t D1 = 0;
+    uint16_t D2 = 0, D3 = 0;
+    std::array<uint8_t, 8> D4{};
+    bool operator==(const TGUID&) const = default;
+};
+TGUID OVNewGuid();
+
+// Inverts the colour bytes (not the alpha channel) of an ov8g or ov24RGB image; other formats stay.
+void OVInvertColors(TOVBitmap& aBitmap);
 
 // The abstract layer that the view stacks over its image: position and size in background-bitmap
-// pixels, visibility and state flags, and its caches. A layer never repaints itself: its setters end
-// in NotifyLayerChanged, and the owner view's next Update turns that into a repaint. Owned by the
-// view's layer list; user-interface thread only.
+// pixels (doubles), rotation, appearance, state flags and two caches (the rendered content, and the
+// content after effects, ready to blend). A layer never repaints itself: its setters end in
+// NotifyLayerChanged, and the owner view's next Update turns that into a repaint. Owned by the view's
+// layer list (or by its creator when it has no owner); user-interface thread only.
 class TOVLayer : public TObject {
 public:
     ~TOVLayer() override;
     TOVLayer(const TOVLayer&) = delete;
     TOVLayer& operator=(const TOVLayer&) = delete;
 
-    // The layer's content as a bitmap at its current size.
-    virtual TOVBitmap* GetBitmap() = 0;
+    // ---- Virtual slots ----------------------------------------------------------------------------------
+    // The layer's content at its current integer size. Owned by the layer (or shared scratch): never
+    // freed by the caller, and not to be held across another layer's GetBitmap.
+    virtual TOVBitmap* GetBitmap();
+    // Draws the content into aDest (created or re-created as needed) at aWidth × aHeight; a side below
+    // 1 means the original size. aPurpose: 0 painting, 1 a copy, 2 measuring, 3 geometry only.
+    virtual void RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
+                               bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR,
+                               uint8_t aPurpose) = 0;
+    // SVG of one layer is not supported: empty, and the setters raise.
+    virtual std::string GetAsSVG() { return {}; }
+    virtual void SetAsSVG(const std::string& aValue);
+    // The content at aCreateWidth × aCreateHeight (below 1: the original size), for copies.
+    virtual void CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCreateWidth, int32_t aCreateHeight,
+                              bool aEnableAlpha, bool aUseDisplayAR);
+    // Composites the layer onto the view's back buffer (see TOVLayerPaintParams).
+    virtual void PaintTo(const TOVLayerPaintParams& aParams);
+    void PaintTo(TOVBitmap* aDstBitmap, int aLyrIdx, std::vector<int32_t>* aXLUT, std::vector<int32_t>* aYLUT,
+                 const TRect* aUpdRect, int32_t aXDst, int32_t aYDst, int32_t aDxDst, int32_t aDyDst,
+                 int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc, bool aEnableAlpha,
+                 bool aSolidBackground, TResampleFilter aFilter, TOVAntialiasMode aRotationFilter,
+                 bool aResizingLayer) {
+        PaintTo({aDstBitmap, aLyrIdx, aXLUT, aYLUT, aUpdRect, aXDst, aYDst, aDxDst, aDyDst, aXSrc, aYSrc,
+                 aDxSrc, aDySrc, aEnableAlpha, aSolidBackground, aFilter, aRotationFilter, aResizingLayer});
+    }
+    // PDF output is not supported: false.
+    virtual bool AddToPDF(TObject* /*aDest*/) { return false; }
     // Brings derived geometry up to date before painting; the view calls it for every layer, in index
     // order, in each update pass.
     virtual void Update() {}
 
+    // ---- Identity and owner -----------------------------------------------------------------------------
     TOVLayerKind GetKind() const { return fKind; }
     TOvraluxView* GetOwner() const { return fOwner; }
+    // Position in the owner's list (-1 when not there); writing moves it there.
+    int GetLayerIndex() const;
+    void SetLayerIndex(int aValue);
+    const TGUID& GetGuid() const { return fGuid; }
+    void SetGuid(const TGUID& aValue);
+    std::string KindStr() const;
+    // "Background" for index 0, else "Layer %d"; with aAppendKind followed by ": " and KindStr.
+    std::string GetDefaultName(bool aMergeDescription = false, bool aAppendKind = false) const;
+    virtual std::string GetDescription() const;
+
+    // ---- Geometry, in background-bitmap pixels ----------------------------------------------------------
+    virtual double GetPosXD() const { return fPosX; }
+    virtual double GetPosYD() const { return fPosY; }
+    void SetPosXD(double aValue);
+    void SetPosYD(double aValue);
+    // Truncated toward zero. Writing also takes the LayerPosAlign markers; other values above
+    // 2147483635 are ignored.
+    int32_t GetPosX() const;
+    int32_t GetPosY() const;
+    void SetPosX(int32_t aValue);
+    void SetPosY(int32_t aValue);
+    virtual double GetWidthD() const { return fResizedWidth; }
+    virtual double GetHeightD() const { return fResizedHeight; }
+    // Not-a-number and infinite values are ignored; others are clamped to 0 … 2147483647.
+    void SetWidthD(double aValue);
+    void SetHeightD(double aValue);
+    // At least 1: the rounded (halves to even) WidthD and HeightD.
+    int32_t GetWidth() const;
+    int32_t GetHeight() const;
+    void SetWidth(int32_t aValue) { SetWidthD(aValue); }
+    void SetHeight(int32_t aValue) { SetHeightD(aValue); }
+    virtual int32_t GetOriginalWidth() const { return GetWidth(); }
+    virtual int32_t GetOriginalHeight() const { return GetHeight(); }
+    // False only for an image layer shown at another size than its bitmap's.
+    virtual bool IsOriginalSize() const { return true; }
+    void SetBounds(double aNewPosX, double aNewPosY, double aNewWidth, double aNewHeight);
+    TRect GetLayerRect() const;
+    void SetLayerRect(const TRect& aValue);
+    // The layer's rectangle on screen, recomputed; writing stores position and size without notifying.
+    TRect GetClientAreaBox();
+    void SetClientAreaBox(const TRect& aValue);
+    // Screen coordinate to a pixel of the layer's own content and back; 0 without an owner view.
+    int32_t ConvXScr2Bmp(int32_t x) const;
+    int32_t ConvYScr2Bmp(int32_t y) const;
+    int32_t ConvXBmp2Scr(int32_t x) const;
+    int32_t ConvYBmp2Scr(int32_t y) const;
+    // The idx-th point of the last drawn outline, on screen.
+    TPoint GetDrawnPoints(int32_t aIndex) const;
+    int32_t GetDrawnPointCount() const { return fDrawnPoints.GetCount(); }
+    const TOVDrawingInfo& GetDrawingInfo() const { return fDrawingInfo; }
+
+    // ---- Rotation and aspect ratio ----------------------------------------------------------------------
+    // Degrees in [0, 360).
+    virtual double GetRotate() const;
+    void SetRotate(double aValue);
+    double GetRotateCenterX() const { return fRotateCenterX; }
+    void SetRotateCenterX(double aValue);
+    double GetRotateCenterY() const { return fRotateCenterY; }
+    void SetRotateCenterY(double aValue);
+    TOVFlipDir GetFlip() const { return fFlip; }
+    void SetFlip(TOVFlipDir aValue);
+    bool GetAspectRatioLocked() const { return fAspectRatioLocked; }
+    void SetAspectRatioLocked(bool aValue);
+    // Computed when first read (OriginalWidth / OriginalHeight).
+    double GetOriginalAspectRatio();
+    void SetOriginalAspectRatio(double aValue);
+    virtual double PreferredAspectRatio() const { return 0; }
+    virtual void RestoreAspectRatio(bool aPreferredOnly = true);
+
+    // ---- Appearance -------------------------------------------------------------------------------------
+    bool GetAntiAlias() const { return fAntiAlias; }
+    void SetAntiAlias(bool aValue);
+    TColor GetBorderColor() const { return fBorderColor; }
+    void SetBorderColor(TColor aValue);
+    int32_t GetBorderWidth() const { return fBorderWidth; }
+    void SetBorderWidth(int32_t aValue);
+    TColor GetFillColor() const { return fFillColor; }
+    void SetFillColor(TColor aValue);
+    TColor GetFillColor2() const { return fFillColor2; }
+    void SetFillColor2(TColor aValue);
+    TOVGDIPlusGradient GetFillGradient() const { return fFillGradient; }
+    void SetFillGradient(TOVGDIPlusGradient aValue);
+    double GetFillOpacity() const { return fFillOpacity; }
+    void SetFillOpacity(double aValue);
+    TOVScaleLocking GetScaleLocking() const { return fScaleLocking; }
+    void SetScaleLocking(TOVScaleLocking aValue);
+    // 0 invisible … 255 opaque; clamped.
+    int32_t GetTransparency() const { return fTransparency; }
+    void SetTransparency(int32_t aValue);
+    // 0 … 1; clamped, not-a-number ignored.
+    double GetOpacity() const { return fOpacity; }
+    void SetOpacity(double aValue);
+    int32_t GetAlphaEdgeFeathering() const { return fAlphaEdgeFeathering; }
+    void SetAlphaEdgeFeathering(int32_t aValue);
+    TOVRenderOperation GetOperation() const { return fOperation; }
+    void SetOperation(TOVRenderOperation aValue);
+    // The single colour forming the layer's outline, used to smooth its edges; clNone when there is none.
+    TColor EdgeSmoothingColor() const;
+
+    // ---- State --------------------------------------------------------------------------------------------
     bool GetVisible() const { return fVisible; }
     void SetVisible(bool aValue);
     bool GetVisibleBox() const { return fVisibleBox; }
     void SetVisibleBox(bool aValue);
+    bool GetCropped() const { return fCropped; }
+    void SetCropped(bool aValue);
     bool GetLocked() const { return fLocked; }
     void SetLocked(bool aValue);
     bool GetSelectable() const { return fSelectable; }
-    bool GetSelected() const { return fSelected; }
+    void SetSelectable(bool aValue);
+    // With multi-selection the layer's own flag; otherwise whether it is the view's current layer.
+    bool GetSelected() const;
+    void SetSelected(bool aValue);
+    int32_t GetGroupIndex() const { return fGroupIndex; }
+    void SetGroupIndex(int32_t aValue);
     bool GetIsMask() const { return fIsMask; }
-    bool GetModified() const { return fModified; }
-    void SetModified(bool aValue) { fModified = aValue; }
+    void SetIsMask(bool aValue);
+    bool GetMaskInverted() const { return fMaskInverted; }
+    void SetMaskInverted(bool aValue);
+    // Index of the mask layer directly above, or -1.
+    int GetLayerMaskIndex() const;
+    TOVLayer* GetLayerMask() const;
+    bool GetDrawOuter() const { return fDrawOuter; }
+    void SetDrawOuter(bool aValue);
+    // Image layers: also while the bitmap reports itself modified.
+    virtual bool GetModified() const { return fModified; }
+    virtual void SetModified(bool aValue);
+    double GetModifiedDate() const { return fModifiedDate; }
+    void SetModifiedDate(double aValue) { fModifiedDate = aValue; }
     const std::string& GetName() const { return fName; }
     void SetName(const std::string& aValue);
-    double GetPosX() const { return fPosX; }
-    double GetPosY() const { return fPosY; }
+    const std::string& GetHint() const { return fHint; }
+    void SetHint(const std::string& aValue);
+    const std::string& GetURL() const { return fURL; }
+    void SetURL(const std::string& aValue);
+    int32_t GetTag() const { return fTag; }
+    void SetTag(int32_t aValue);
+    // Bytes of UserData owned by the layer (allocated with malloc); 0: UserData is only referenced.
+    int32_t GetUserDataLen() const { return fUserDataLen; }
+    void SetUserDataLen(int32_t aValue);
+    TOVRulerMode GetRulerMode() const { return fRulerMode; }
+    void SetRulerMode(TOVRulerMode aValue);
+    TOVUnits GetRulerUnits() const { return fRulerUnits; }
+    void SetRulerUnits(TOVUnits aValue);
+    bool GetIsRuler() const { return fRulerMode != TOVRulerMode::ovrmNone; }
+    int32_t GetLayerSize() const { return fLayerSize; }
+    bool GetForceLayerCaching() const { return fForceLayerCaching; }
+    void SetForceLayerCaching(bool aValue) { fForceLayerCaching = aValue; }
+
+    // ---- Other operations ----------------------------------------------------------------------------
+    virtual bool SupportsFeature(TOVLayerFeature aFeature) const;
+    // Copies every property of aSource (not its identity), the kind's own state when the kinds match.
+    virtual void Assign(const TOVLayer& aSource);
+    // Exchanges every property with aOtherLayer (used by undo).
+    void Swap(TOVLayer& aOtherLayer);
+    // A copy with alpha drawn at (0, 0) of aDest.
+    void DrawToCanvas(TCanvas* aDest, int32_t aDrawWidth, int32_t aDrawHeight, bool aUseDisplayAR);
+    // Raises for image layers; other kinds come with their own conversion.
+    virtual void ConvertToPolylineLayer(bool aMakePolygon);
+    // Resets every property to its default, without notification.
+    virtual void SetDefaults();
 
     // The mask bitmap derived from a mask layer above; the view discards it in its update pass.
     TOVBitmap* GetCachedLayerMask() const { return fCachedLayerMask.get(); }
+    void SetCachedLayerMask(std::unique_ptr<TOVBitmap> aValue) { fCachedLayerMask = std::move(aValue); }
     void FreeCachedMask() { fCachedLayerMask.reset(); }
+    // Drops both caches and the cached outline; a mask also drops those of the layer below.
+    void InvalidateLayerCache();
+    // Recomputes the screen rectangle (always when aForce; see the .cpp for the other cases).
+    void UpdateClientAreaBox(bool aForce);
+    // Clips the client area box against the background (when cropped) for content rendered at
+    // aWidth × aHeight, and stores the result.
+    void ComputeDrawingInfo(int32_t aWidth, int32_t aHeight);
+    // Whether the content or the draw cache is kept for the layer at aIndex now.
+    bool ContentCachingApplies(int aIndex) const;
+    bool RenderingCachingApplies(int aIndex) const;
 
-    // Resets every property to its default, without notification.
-    virtual void SetDefaults();
+    TOVVSoftShadow SoftShadow;
+    TOVVSoftShadow InnerGlow;
+    void* UserData = nullptr;
 
 protected:
     TOVLayer(TOvraluxView* aOwner, TOVLayerKind aKind);
@@ -61,28 +264,94 @@ protected:
     // The end of every setter: nothing while the layer is updating; otherwise marks the layer modified,
     // drops its caches when asked and tells the owner view that its layers changed.
     void NotifyLayerChanged(bool aInvalidateCache, bool aSetModified = true);
-    void InvalidateCache();
+    // Per-kind defaults, after the common ones.
+    virtual void SetKindDefaults() {}
+    // The kind's own state, copied or swapped with a layer of the same kind.
+    virtual void AssignKindState(const TOVLayer& /*aSource*/) {}
+    virtual void SwapKindState(TOVLayer& /*aOther*/) {}
+    // Hooks of moving (whole-pixel displacement) and sizing, before the notification.
+    virtual void LayerMoved(int32_t /*aDX*/, int32_t /*aDY*/) {}
+    virtual void LayerResized(int32_t /*aDW*/, int32_t /*aDH*/) {}
+    virtual void RotateChanged(double /*aDelta*/) {}
+    // The outline colour EdgeSmoothingColor answers once its general conditions hold.
+    virtual TColor OutlineColor() const { return clNone; }
+    // Part of the default name after ": " with aMergeDescription; empty: none.
+    virtual std::string NameDescription() const { return {}; }
+    // Whether the view is fast-drawing now.
+    bool FastDrawingActive() const;
+    // The largest bitmap, in pixels, that a paint keeps or renders for this layer.
+    int64_t PixelBudget() const;
+    // Composites aContent (the drawing info's source part) with effects, flip and the draw cache.
+    // aContentIsPrivate: aContent may be changed in place.
+    void DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams, bool aContentIsPrivate,
+                         bool aFullQuality);
+    // Whether the draw cache can stand in for content shown at aWidth × aHeight.
+    bool DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight) const;
+    // The scratch bitmap all layers render into when they keep no content cache.
+    static std::unique_ptr<TOVBitmap>& ScratchBitmap();
 
     bool fUpdating = false;
     std::unique_ptr<TOVBitmap> fCachedLayerBitmap;
     bool fCachedLayerBitmapValid = false;
+    bool fCachedLayerBitmapFastDrawn = false;
     std::unique_ptr<TOVBitmap> fCachedDrawBitmap;
     bool fCachedDrawBitmapValid = false;
     TOVLayerKind fKind;
     bool fIsMask = false;
+    bool fMaskInverted = false;
+    double fRotate = 0;
+    double fRotateCenterX = 0.5, fRotateCenterY = 0.5;
+    TOVFlipDir fFlip = TOVFlipDir::fdNone;
+    bool fAntiAlias = true;
     double fPosX = 0, fPosY = 0;
     double fResizedWidth = 0, fResizedHeight = 0;
+    bool fAspectRatioLocked = false;
+    TColor fBorderColor = clBlack;
+    int32_t fBorderWidth = 1;
+    TColor fFillColor = clRed, fFillColor2 = clNone;
+    TOVGDIPlusGradient fFillGradient = TOVGDIPlusGradient::gpgVertical;
+    double fFillOpacity = 1.0;
+    TOVScaleLocking fScaleLocking;
+    int32_t fLayerSize = 0;
     bool fModified = false;
+    double fModifiedDate = 0;
     std::string fName;
+    bool fDrawOuter = false;
+    TGUID fGuid;
+    int32_t fTag = 0;
+    std::string fHint, fURL;
     bool fVisible = true;
     bool fVisibleBox = true;
     int32_t fTransparency = 255;
     double fOpacity = 1.0;
+    int32_t fAlphaEdgeFeathering = 0;
+    bool fCropped = false;
     bool fLocked = false;
     bool fSelectable = true;
+    TOVRenderOperation fOperation = TOVRenderOperation::ovlNormal;
+    int32_t fUserDataLen = 0;
+    TOVRulerMode fRulerMode = TOVRulerMode::ovrmNone;
+    TOVUnits fRulerUnits = TOVUnits::ovuPixels;
+    TOVDPointsList fCachedShapePoints;
+    TOVDPointsList fDrawnPoints;
+    TSize fUnrotatedSize;
+    double fOriginalAspectRatio = 0;
     TOvraluxView* fOwner;
     bool fSelected = false;
+    TOVCanvasTextStyling fTextStyling;
+    std::unique_ptr<TFont> fFont;
     std::unique_ptr<TOVBitmap> fCachedLayerMask;
+    bool fMaskIsTemporary = false;
+    TRect fClientAreaBox;
+    int32_t fGroupIndex = 0;
+    TOVDrawingInfo fDrawingInfo;
+    bool fForceLayerCaching = false;
+    // Where the draw cache lands relative to the client area box (it grows by a soft shadow).
+    TRect fCachedDrawOutset;
+
+private:
+    void MoveTo(double aNewX, double aNewY);
+    void SwapBaseState(TOVLayer& aOther);
 };
 
 } // namespace ov

@@ -87,6 +87,19 @@ enum class TOVLayerOption : uint8_t {
 };
 using TOVLayerOptions = TSet<TOVLayerOption>;
 
+// When the layers draw at reduced quality: always, after the view moved (until it is stable again), never.
+enum class TOVFastDrawing : uint8_t { ovfFast, ovfDelayed, ovfNormal };
+
+// What a mouse drag on the view is doing; layers keep their caches off while the current one changes.
+enum class TOVInteractionState : uint8_t {
+    ovisNone,
+    ovisMeasuring,
+    ovisCreatingLayer,
+    ovisCreatingLineLayer,
+    ovisEditingLineLayer,
+    ovisResizingLayer
+};
+
 // The view posts itself this message at the end of each update to refresh its hover toolbar.
 inline constexpr uint32_t OV_MSG_UPDATE_TOOLBAR = 8025;
 

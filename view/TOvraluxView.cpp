@@ -314,6 +314,92 @@ void TOvraluxView::LayersClear(bool aClearLayer0) {
     }
 }
 
+int TOvraluxView::IndexOfLayer(const TOVLayer* aLayer) const {
+    for (size_t i = 0; i < fLayers.size(); ++i)
+        if (fLayers[i].get() == aLayer)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TOvraluxView::LayersArrange(int aCurIndex, int aNewIndex, bool /*aSwapBackgroundProps*/) {
+    GetLayer(aCurIndex); // validates
+    aNewIndex = std::clamp(aNewIndex, 0, GetLayersCount() - 1);
+    if (aNewIndex == aCurIndex)
+        return;
+    TOVLayer* current = GetCurrentLayer();
+    auto moved = std::move(fLayers[aCurIndex]);
+    fLayers.erase(fLayers.begin() + aCurIndex);
+    fLayers.insert(fLayers.begin() + aNewIndex, std::move(moved));
+    fLayersCurrent = IndexOfLayer(current);
+    UpdateCurrentImage();
+    ImageChange(3);
+    Update();
+}
+
+void TOvraluxView::LayerSelectionChange(TOVLayer* aLayer) {
+    Fire(fOnLayerSelectionChange, this, aLayer);
+}
+
+bool TOvraluxView::IsLayerEditingMode() const {
+    if (fLayerEditingMode || fLayers.size() > 1)
+        return true;
+    const TOVLayer& background = *fLayers[0];
+    return background.GetPosXD() != 0 || background.GetPosYD() != 0 || background.GetRotate() != 0 ||
+           !background.IsOriginalSize();
+}
+
+bool TOvraluxView::LayersFastDrawingActive() const {
+    if (!IsLayerEditingMode())
+        return false;
+    switch (fLayersFastDrawing) {
+    case TOVFastDrawing::ovfFast:
+        return true;
+    case TOVFastDrawing::ovfNormal:
+        return false;
+    case TOVFastDrawing::ovfDelayed:
+        return fViewStable > 0;
+    }
+    return false;
+}
+
+void TOvraluxView::SetLayersCropped(bool aValue) {
+    if (aValue == fLayersCropped)
+        return;
+    fLayersCropped = aValue;
+    Update();
+}
+
+void TOvraluxView::DoBeforeDrawLayer(TOVBitmap* aDest, int aLayerIndex) {
+    Fire(fOnBeforeDrawLayer, this, aDest, aLayerIndex);
+}
+
+// ---- Zoom and coordinates ---------------------------------------------------------------------------
+
+void TOvraluxView::SetZoom(double aValue) {
+    SetZoomXY(aValue, aValue);
+}
+
+void TOvraluxView::SetZoomXY(double aZoomX, double aZoomY) {
+    fViewport.SetZoomXY(aZoomX, aZoomY);
+    Update();
+}
+
+int32_t TOvraluxView::XBmp2Scr(int32_t x, bool aCurrentLayer) const {
+    return aCurrentLayer ? GetCurrentLayer()->ConvXBmp2Scr(x) : fViewport.XBmp2Scr(x);
+}
+
+int32_t TOvraluxView::YBmp2Scr(int32_t y, bool aCurrentLayer) const {
+    return aCurrentLayer ? GetCurrentLayer()->ConvYBmp2Scr(y) : fViewport.YBmp2Scr(y);
+}
+
+int32_t TOvraluxView::XScr2Bmp(int32_t x, bool aCurrentLayer) const {
+    return aCurrentLayer ? GetCurrentLayer()->ConvXScr2Bmp(x) : fViewport.XScr2Bmp(x);
+}
+
+int32_t TOvraluxView::YScr2Bmp(int32_t y, bool aCurrentLayer) const {
+    return aCurrentLayer ? GetCurrentLayer()->ConvYScr2Bmp(y) : fViewport.YScr2Bmp(y);
+}
+
 // ---- Image ------------------------------------------------------------------------------------------
 
 void TOvraluxView::Clear() {

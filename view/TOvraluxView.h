@@ -2,6 +2,7 @@
 
 #include "graphics/TOVBitmap.h"
 #include "view/TOVView.h"
+#include "view/TOVViewport.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,29 @@ public:
     void SetLayerOptions(TOVLayerOptions aValue) { fLayerOptions = aValue; }
     bool GetLayerEditingMode() const { return fLayerEditingMode; }
     void SetLayerEditingMode(bool aValue) { fLayerEditingMode = aValue; }
+    // The layers are in editing use: editing mode is on, or there is more than one layer, or the
+    // background layer is moved, rotated or resized.
+    bool IsLayerEditingMode() const;
+    // Layers below this index keep content caches; -1: every layer.
+    int32_t GetLayersCaching() const { return fLayersCaching; }
+    void SetLayersCaching(int32_t aValue) { fLayersCaching = aValue; }
+    // Whether copies of layers (CopyToBitmap) are drawn without anti-aliasing.
+    bool GetLayersFastOutput() const { return fLayersFastOutput; }
+    void SetLayersFastOutput(bool aValue) { fLayersFastOutput = aValue; }
+    TOVFastDrawing GetLayersFastDrawing() const { return fLayersFastDrawing; }
+    void SetLayersFastDrawing(TOVFastDrawing aValue) { fLayersFastDrawing = aValue; }
+    // Whether the layers draw at reduced quality now.
+    bool LayersFastDrawingActive() const;
+    // Layers are clipped to the background layer.
+    bool GetLayersCropped() const { return fLayersCropped; }
+    void SetLayersCropped(bool aValue);
+    TOVInteractionState GetInteractionState() const { return fInteractionState; }
+    // Index of aLayer in the list, -1 when it is not there.
+    int IndexOfLayer(const TOVLayer* aLayer) const;
+    // Moves the layer at aCurIndex to aNewIndex; the current layer stays the same layer.
+    void LayersArrange(int aCurIndex, int aNewIndex, bool aSwapBackgroundProps = false);
+    // The selection of a layer changed.
+    void LayerSelectionChange(TOVLayer* aLayer);
 
     // ---- Image ----------------------------------------------------------------------------------------
     // The current layer's bitmap when it is an image layer, else layer 0's.
@@ -69,8 +93,21 @@ public:
     void SetBackground(TColor aValue) override;
     int32_t GetClientWidth() const override;
     int32_t GetClientHeight() const override;
-    double GetZoomX() const { return fZoomX; }
-    double GetZoomY() const { return fZoomY; }
+    double GetZoom() const { return fViewport.GetZoomX(); }
+    double GetZoomX() const { return fViewport.GetZoomX(); }
+    double GetZoomY() const { return fViewport.GetZoomY(); }
+    // Sets both zooms, in percent, and updates.
+    void SetZoom(double aValue);
+    void SetZoomXY(double aZoomX, double aZoomY);
+    int32_t GetViewX() const { return fViewport.fViewX; }
+    int32_t GetViewY() const { return fViewport.fViewY; }
+    int32_t GetOffsetX() const { return fViewport.fOffX; }
+    int32_t GetOffsetY() const { return fViewport.fOffY; }
+    // Canvas pixel to client coordinate and back; with aCurrentLayer, in the current layer's own pixels.
+    int32_t XBmp2Scr(int32_t x, bool aCurrentLayer = false) const;
+    int32_t YBmp2Scr(int32_t y, bool aCurrentLayer = false) const;
+    int32_t XScr2Bmp(int32_t x, bool aCurrentLayer = false) const;
+    int32_t YScr2Bmp(int32_t y, bool aCurrentLayer = false) const;
     TRect GetLayersRect() const { return fLayersRect; }
     bool GetCenter() const { return fCenter; }
     bool GetAutoShrink() const { return fAutoShrink; }
@@ -89,6 +126,15 @@ public:
     void SetOnImageChangeEx(TImageChangeExEvent aEvent) { fOnImageChangeEx = std::move(aEvent); }
     void SetOnViewChange(TViewChangeEvent aEvent) { fOnViewChange = std::move(aEvent); }
     void SetOnViewChanging(TViewChangingEvent aEvent) { fOnViewChanging = std::move(aEvent); }
+    using TOVBeforeDrawLayerEvent = std::function<void(TObject* aSender, TOVBitmap* aDest, int aLayerIndex)>;
+    void SetOnBeforeDrawLayer(TOVBeforeDrawLayerEvent aEvent) { fOnBeforeDrawLayer = std::move(aEvent); }
+    bool HasOnBeforeDrawLayer() const { return static_cast<bool>(fOnBeforeDrawLayer); }
+    // Raised by a layer with its freshly drawn content.
+    void DoBeforeDrawLayer(TOVBitmap* aDest, int aLayerIndex);
+    using TOVLayerNotifyEvent = std::function<void(TObject* aSender, TOVLayer* aLayer)>;
+    void SetOnLayerSelectionChange(TOVLayerNotifyEvent aEvent) {
+        fOnLayerSelectionChange = std::move(aEvent);
+    }
 
 protected:
     void ViewChange(int aChange) override;
@@ -120,7 +166,12 @@ protected:
     bool fImageHasContent = false;
     bool fModified = false;
     bool fLayerEditingMode = false;
-    double fZoomX = 100, fZoomY = 100;
+    TOVViewport fViewport;
+    int32_t fLayersCaching = -1;
+    bool fLayersFastOutput = false;
+    TOVFastDrawing fLayersFastDrawing = TOVFastDrawing::ovfDelayed;
+    bool fLayersCropped = false;
+    TOVInteractionState fInteractionState = TOVInteractionState::ovisNone;
     bool fCenter = true;
     bool fAutoShrink = false;
     bool fAutoStretch = false;
@@ -142,6 +193,8 @@ private:
     TImageChangeExEvent fOnImageChangeEx;
     TViewChangeEvent fOnViewChange;
     TViewChangingEvent fOnViewChanging;
+    TOVBeforeDrawLayerEvent fOnBeforeDrawLayer;
+    TOVLayerNotifyEvent fOnLayerSelectionChange;
 };
 
 } // namespace ov

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <string_view>
 
@@ -338,6 +339,15 @@ std::string Utf16Left(const std::string& aText, int32_t aUnits) {
         i = std::min(aText.size(), i + bytes);
     }
     return aText.substr(0, i);
+}
+
+double Now() {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    // Days from 1899-12-30 to 1970-01-01 are 25569.
+    const double days = static_cast<double>(seconds + local.tm_gmtoff) / 86400.0;
+    return 25569.0 + days;
 }
 
 } // namespace ov

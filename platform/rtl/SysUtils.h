@@ -22,6 +22,9 @@ int32_t Utf16Length(const std::string& aText);
 // The first aUnits UTF-16 code units of aText (a character that would be cut in two is left out).
 std::string Utf16Left(const std::string& aText, int32_t aUnits);
 
+// The local date and time as days since 30 December 1899, the fraction being the time of day.
+double Now();
+
 std::string IntToStr(int64_t aValue);
 std::string IntToHex(uint64_t aValue, int aDigits);
 // Decimal, or hexadecimal with a leading '$' or "0x"; surrounding blanks are not allowed.

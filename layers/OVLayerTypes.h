@@ -1,0 +1,72 @@
+#pragma once
+
+#include "graphics/OVTypes.h"
+#include "platform/rtl/TSet.h"
+
+#include <cstdint>
+
+namespace ov {
+
+// One byte in layer streams: never reorder.
+enum class TOVLayerKind : uint8_t { ovlkImage, ovlkShape, ovlkLine, ovlkPolyline, ovlkText, ovlkAngle };
+
+// What stays constant on screen whatever the zoom: the border width, the font size, the whole size.
+enum class TOVScaleLock : uint8_t { ovslBorder, ovslFont, ovslSize };
+using TOVScaleLocking = TSet<TOVScaleLock>;
+
+// How a measuring layer shows its value.
+enum class TOVRulerMode : uint8_t { ovrmNone, ovrmLabel, ovrmHintOnly };
+
+enum class TOVLayerFeature : uint8_t {
+    ovlfBorder,
+    ovlfRotation,
+    ovlfFill,
+    ovlfGradient,
+    ovlfMoveRotationCenter,
+    ovlfTextEditing,
+    ovlfPointEditing,
+    ovlfShape,
+    ovlfAspectRatio,
+    ovlfFont
+};
+
+enum class TOVMagnifyStyle : uint8_t { ovmRectangle, ovmEllipse };
+enum class TOVMagnifySource : uint8_t { ovmBackgroundLayer, ovmCanvas };
+
+// Stored as a 24-byte record in layer streams.
+struct TOVLayerMagnification {
+    bool Enabled = false;
+    double Rate = 2.0;
+    TOVMagnifyStyle Style = TOVMagnifyStyle::ovmRectangle;
+    TOVMagnifySource Source = TOVMagnifySource::ovmCanvas;
+    bool operator==(const TOVLayerMagnification&) const = default;
+};
+
+// Where the last paint put the layer: destination on the back buffer, source in the rendered content.
+struct TOVDrawingInfo {
+    int32_t XDst = 0, YDst = 0, WidthDst = 0, HeightDst = 0;
+    int32_t XSrc = 0, YSrc = 0, WidthSrc = 0, HeightSrc = 0;
+    bool operator==(const TOVDrawingInfo&) const = default;
+};
+
+// A soft shadow below a layer, or (as InnerGlow) a glow inside its edges. Offsets are in layer pixels.
+struct TOVVSoftShadow {
+    double fOffsetXD = 0, fOffsetYD = 0;
+    bool Enabled = false;
+    double Radius = 3.0;
+    int32_t Intensity = 100; // 0..100
+    TRGB ShadowColor{0, 0, 0};
+
+    int32_t GetOffsetX() const;
+    void SetOffsetX(int32_t aValue) { fOffsetXD = aValue; }
+    int32_t GetOffsetY() const;
+    void SetOffsetY(int32_t aValue) { fOffsetYD = aValue; }
+    bool operator==(const TOVVSoftShadow&) const = default;
+};
+
+// Markers written to PosX or PosY to align a layer with the background layer.
+inline constexpr int32_t LayerPosAlignStart = 2147483636;
+inline constexpr int32_t LayerPosAlignCenter = 2147483637;
+inline constexpr int32_t LayerPosAlignEnd = 2147483638;
+
+} // namespace ov

@@ -1,0 +1,299 @@
+// Painting an image layer: the plain path for a lone background image, and the layered path with
+// resampling, border, rotation and magnifier.
+
+#include "graphics/compositing/TOVRenderParams.h"
+#include "layers/TOVImageLayer.h"
+#include "platform/rtl/Math.h"
+#include "view/TOvraluxView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace ov {
+
+using enum TOVLayerFastDrawingEffect;
+using enum TOVScaleLock;
+
+namespace {
+
+struct TRotatedBox {
+    int32_t Width = 0, Height = 0;
+};
+
+// The size TOVBitmap::Rotate gives a aWidth × aHeight image turned by aAngle degrees.
+TRotatedBox RotatedSize(int32_t aWidth, int32_t aHeight, double aAngle) {
+    const double a = aAngle * M_PI / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    return {static_cast<int32_t>(Round(c * aWidth + s * aHeight)),
+            static_cast<int32_t>(Round(s * aWidth + c * aHeight))};
+}
+
+// Puts back the stored size and position a rotated paint changes for the time of the paint.
+class TGeometryRestore {
+public:
+    TGeometryRestore(double& aW, double& aH, double& aX, double& aY)
+        : fW(aW), fH(aH), fX(aX), fY(aY), fSaved{aW, aH, aX, aY} {}
+    ~TGeometryRestore() {
+        fW = fSaved[0];
+        fH = fSaved[1];
+        fX = fSaved[2];
+        fY = fSaved[3];
+    }
+    double X() const { return fSaved[2]; }
+    double Y() const { return fSaved[3]; }
+
+private:
+    double &fW, &fH, &fX, &fY;
+    double fSaved[4];
+};
+
+} // namespace
+
+void TOVImageLayer::PaintTo(const TOVLayerPaintParams& aParams) {
+    try {
+        TOVLayerPaintParams params = aParams;
+        // While the view draws fast, image and rotation filters may be dropped.
+        bool fastMode = false;
+        if (FastDrawingActive()) {
+            UpdateClientAreaBox(true);
+            if (!DrawCacheUsable(params.LyrIdx, fClientAreaBox.Width(), fClientAreaBox.Height())) {
+                const TOVLayerFastDrawingEffects effects = OVGlobalSettings().GetLayerFastDrawingEffects();
+                if (fOwner->IsLayerEditingMode() && effects.Contains(ovleNoImageFilters) &&
+                    (!IsOriginalSize() || fOwner->GetZoomX() != 100 || fOwner->GetZoomY() != 100 ||
+                     fRotate != 0 || SoftShadow.Enabled)) {
+                    fastMode = true;
+                    params.Filter = TResampleFilter::rfNone;
+                }
+                if (effects.Contains(ovleNoRotationFilter) && fRotate != 0) {
+                    fastMode = true;
+                    params.RotationFilter = TOVAntialiasMode::ovrNone;
+                }
+            }
+        }
+        if (PaintPlain(params))
+            return;
+        const bool quality =
+            !((params.Filter == TResampleFilter::rfNone && fResampleFilter != TResampleFilter::rfNone) ||
+              fastMode);
+        PaintLayered(params, quality, fastMode);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the layer is left out of this paint.
+    }
+}
+
+bool TOVImageLayer::PaintPlain(const TOVLayerPaintParams& aParams) {
+    if (aParams.LyrIdx != 0 || !fOwner || fOwner->GetLayersCount() != 1 || fOwner->IsLayerEditingMode() ||
+        !IsOriginalSize() || fPosX != 0 || fPosY != 0 || fRotate != 0 || SoftShadow.Enabled ||
+        InnerGlow.Enabled || fFlip != TOVFlipDir::fdNone || fOwner->HasOnBeforeDrawLayer())
+        return false;
+    TOVRenderParams render;
+    render.XDst = aParams.xDst;
+    render.YDst = aParams.yDst;
+    render.DxDst = aParams.dxDst;
+    render.DyDst = aParams.dyDst;
+    render.XSrc = aParams.xSrc;
+    render.YSrc = aParams.ySrc;
+    render.DxSrc = aParams.dxSrc;
+    render.DySrc = aParams.dySrc;
+    render.UpdRect = aParams.UpdRect;
+    render.EnableAlpha = aParams.EnableAlpha;
+    render.SolidBackground = aParams.SolidBackground;
+    render.Transparency = fTransparency;
+    render.Opacity = fOpacity;
+    render.Filter = aParams.Filter;
+    render.Operation = fOperation;
+    render.XLUT = aParams.XLUT;
+    render.YLUT = aParams.YLUT;
+    render.FreeTables = false;
+    fBitmap->RenderToTOVBitmap(aParams.DstBitmap, render);
+    fClientAreaBox = Bounds(aParams.xDst, aParams.yDst, aParams.dxDst, aParams.dyDst);
+    fDrawingInfo = {aParams.xDst, aParams.yDst, aParams.dxDst, aParams.dyDst,
+                    aParams.xSrc, aParams.ySrc, aParams.dxSrc, aParams.dySrc};
+    const int32_t pen =
+        fBorderColor == clNone ? 0 : static_cast<int32_t>(Round(fBorderWidth * fOwner->GetZoom() / 100));
+    DrawBorderRect(*aParams.DstBitmap, aParams.xDst, aParams.yDst, fBorderColor, pen, aParams.dxDst,
+                   aParams.dyDst);
+    return true;
+}
+
+void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuality, bool aFastMode) {
+    TGeometryRestore restore(fResizedWidth, fResizedHeight, fPosX, fPosY);
+    const int idx = aParams.LyrIdx;
+    const double zoomX = fOwner ? fOwner->GetZoomX() : 100, zoomY = fOwner ? fOwner->GetZoomY() : 100;
+    const int32_t pen =
+        fBorderColor == clNone
+            ? 0
+            : static_cast<int32_t>(Round(fBorderWidth * (fOwner ? fOwner->GetZoom() : 100) / 100));
+    const bool hasBorder = fBorderColor != clNone && Round(fBorderWidth * 1.0) >= 1;
+    int32_t w = GetWidth(), h = GetHeight();
+    // Derived bitmaps stay within the budget: a larger layer is derived at a lower resolution.
+    if (const int64_t budget = PixelBudget(); int64_t{w} * h > budget) {
+        const double scale = std::sqrt(static_cast<double>(budget) / (double(w) * h));
+        w = static_cast<int32_t>(std::max<int64_t>(1, Trunc(w * scale)));
+        h = static_cast<int32_t>(std::max<int64_t>(1, Trunc(h * scale)));
+        aQuality = false;
+    }
+    const bool cachingApplies = ContentCachingApplies(idx) && aQuality;
+
+    TOVBitmap* b = fBitmap.get();
+    std::unique_ptr<TOVBitmap> derived;
+    bool borderDrawn = false;
+    bool derivedIsCache = false;
+    // B resampled to the layer's size, with the border drawn in, when either is needed.
+    const auto deriveSized = [&]() -> std::unique_ptr<TOVBitmap> {
+        auto sized = std::make_unique<TOVBitmap>(b);
+        if (!sized->IsSize(w, h))
+            sized->Resample(w, h, aParams.Filter);
+        DrawBorderRect(*sized, 0, 0, fBorderColor, pen, w, h);
+        return sized;
+    };
+
+    if (fRotate == 0 && SoftShadow.Enabled) {
+        if (!b->IsSize(w, h) || hasBorder) {
+            if (fCachedLayerBitmapValid && fCachedLayerBitmap && fCachedLayerBitmap->IsSize(w, h)) {
+                b = fCachedLayerBitmap.get();
+                derivedIsCache = true;
+            } else {
+                derived = deriveSized();
+            }
+            borderDrawn = true;
+        }
+    } else if (fRotate != 0) {
+        const TRotatedBox turned = RotatedSize(w, h, fRotate);
+        // The rotated box: the stored size becomes the turned bitmap's, the position moves by the
+        // smallest turned corner.
+        const double a = GetRotate() * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        const double cx = Trunc(GetWidth() * fRotateCenterX), cy = Trunc(GetHeight() * fRotateCenterY);
+        const double corners[4][2] = {{0, 0},
+                                      {double(GetWidth()), 0},
+                                      {double(GetWidth()), double(GetHeight())},
+                                      {0, double(GetHeight())}};
+        double turnedX[4], turnedY[4];
+        for (int i = 0; i < 4; ++i) {
+            const double dx = corners[i][0] - cx, dy = corners[i][1] - cy;
+            // Positive angles turn counter-clockwise on screen, where y points down.
+            turnedX[i] = cx + dx * c + dy * s;
+            turnedY[i] = cy - dx * s + dy * c;
+        }
+        const double minX = *std::min_element(turnedX, turnedX + 4),
+                     minY = *std::min_element(turnedY, turnedY + 4);
+        const TRotatedBox layerTurned = RotatedSize(GetWidth(), GetHeight(), fRotate);
+        fResizedWidth = layerTurned.Width;
+        fResizedHeight = layerTurned.Height;
+        fPosX = restore.X() + minX;
+        fPosY = restore.Y() + minY;
+        if (fOwner) {
+            const int32_t originX = fOwner->GetOffsetX() - std::max(fOwner->GetViewX(), 0);
+            const int32_t originY = fOwner->GetOffsetY() - std::max(fOwner->GetViewY(), 0);
+            const bool locked = fScaleLocking.Contains(ovslSize);
+            for (int i = 0; i < 4; ++i)
+                RotatedClientAreaPts[i] =
+                    Point(static_cast<int32_t>(
+                              Trunc((turnedX[i] + restore.X()) * (locked ? 1 : zoomX / 100)) + originX),
+                          static_cast<int32_t>(
+                              Trunc((turnedY[i] + restore.Y()) * (locked ? 1 : zoomY / 100)) + originY));
+        }
+        borderDrawn = true;
+        UpdateClientAreaBox(true);
+        if (DrawCacheUsable(idx, fClientAreaBox.Width(), fClientAreaBox.Height())) {
+            ComputeDrawingInfo(turned.Width, turned.Height);
+            TOVBitmap none;
+            DrawLayerBitmap(none, aParams, false, aQuality);
+            return;
+        }
+        if (fCachedLayerBitmapValid && fCachedLayerBitmap &&
+            fCachedLayerBitmap->IsSize(turned.Width, turned.Height)) {
+            b = fCachedLayerBitmap.get();
+            derivedIsCache = true;
+        } else {
+            derived = !b->IsSize(w, h) || hasBorder ? deriveSized() : std::make_unique<TOVBitmap>(b);
+            const bool interpolate = aParams.RotationFilter == TOVAntialiasMode::ovrBilinear ||
+                                     aParams.RotationFilter == TOVAntialiasMode::ovrBicubic;
+            derived->Rotate(fRotate, interpolate ? aParams.RotationFilter : TOVAntialiasMode::ovrNone,
+                            clNone);
+        }
+    }
+    // Only a derived bitmap goes into the content cache, never the layer's own.
+    if (derived && cachingApplies && !aFastMode) {
+        fCachedLayerBitmap = std::move(derived);
+        fCachedLayerBitmapValid = true;
+        fCachedLayerBitmapFastDrawn = false;
+        b = fCachedLayerBitmap.get();
+        derivedIsCache = true;
+    } else if (derived) {
+        b = derived.get();
+    }
+
+    if (idx >= 1 && Magnify.Enabled && Magnify.Rate >= 1 && fOwner) {
+        if (!derived || derivedIsCache) {
+            derived = std::make_unique<TOVBitmap>(b);
+            b = derived.get();
+            derivedIsCache = false;
+        }
+        DrawMagnifier(*b, aParams);
+    }
+    if (fOwner)
+        fOwner->DoBeforeDrawLayer(b, idx);
+    if (b->IsEmpty())
+        return;
+    ComputeDrawingInfo(b->GetWidth(), b->GetHeight());
+    DrawLayerBitmap(*b, aParams, derived && !derivedIsCache, aQuality);
+    if (!borderDrawn)
+        DrawBorderRect(*aParams.DstBitmap, fDrawingInfo.XDst, fDrawingInfo.YDst, fBorderColor, pen,
+                       fDrawingInfo.WidthDst, fDrawingInfo.HeightDst);
+}
+
+void TOVImageLayer::DrawMagnifier(TOVBitmap& aB, const TOVLayerPaintParams& aParams) {
+    if (fResizedWidth > 0 || fResizedHeight > 0) {
+        const auto sizedW = static_cast<int32_t>(fResizedWidth > 0 ? Round(fResizedWidth) : aB.GetWidth());
+        const auto sizedH = static_cast<int32_t>(fResizedHeight > 0 ? Round(fResizedHeight) : aB.GetHeight());
+        if (!aB.IsSize(sizedW, sizedH))
+            aB.Resample(std::max(sizedW, 1), std::max(sizedH, 1), aParams.Filter);
+    }
+    const double zoomX = fOwner->GetZoomX(), zoomY = fOwner->GetZoomY();
+    const int32_t bw = aB.GetWidth(), bh = aB.GetHeight();
+    const auto srcW = static_cast<int32_t>(Trunc(bw / (Magnify.Rate / (zoomX / 100))));
+    const auto srcH = static_cast<int32_t>(Trunc(bh / (Magnify.Rate / (zoomY / 100))));
+    const int32_t centerX = fOwner->XBmp2Scr(GetPosX()) + static_cast<int32_t>(Trunc(bw / 2.0 * zoomX / 100));
+    const int32_t centerY = fOwner->YBmp2Scr(GetPosY()) + static_cast<int32_t>(Trunc(bh / 2.0 * zoomY / 100));
+    const TRect source = Bounds(centerX - srcW / 2, centerY - srcH / 2, srcW, srcH);
+    if (srcW < 1 || srcH < 1)
+        return;
+    if (Magnify.Source == TOVMagnifySource::ovmBackgroundLayer) {
+        TOVBitmap* background = fOwner->GetLayer(0)->GetBitmap();
+        const int32_t x1 = fOwner->XScr2Bmp(source.Left), y1 = fOwner->YScr2Bmp(source.Top);
+        const int32_t x2 = fOwner->XScr2Bmp(source.Right), y2 = fOwner->YScr2Bmp(source.Bottom);
+        if (!background || x1 < 0 || y1 < 0 || x2 > background->GetWidth() || y2 > background->GetHeight() ||
+            x2 <= x1 || y2 <= y1)
+            return;
+        aB.SetPixelFormat(TOVPixelFormat::ov24RGB);
+        aB.Fill(0.0);
+        background->RenderToTOVBitmapEx(&aB, 0, 0, bw, bh, x1, y1, x2 - x1, y2 - y1, false, 255,
+                                        aParams.Filter, TOVRenderOperation::ovlNormal, 1.0);
+    } else {
+        // What has been painted so far, stretched into B.
+        aParams.DstBitmap->StretchRectTo(&aB, 0, 0, bw, bh, source.Left, source.Top, srcW, srcH,
+                                         aParams.Filter, 255, 1.0);
+    }
+    TOVBitmap* alpha = aB.GetAlphaChannel();
+    if (Magnify.Style == TOVMagnifyStyle::ovmRectangle) {
+        alpha->Fill(255.0);
+    } else {
+        // An opaque ellipse inscribed in B.
+        alpha->Fill(0.0);
+        const double rx = bw / 2.0, ry = bh / 2.0;
+        for (int32_t y = 0; y < bh; ++y) {
+            uint8_t* row = alpha->GetScanLine(y);
+            const double dy = (y + 0.5 - ry) / ry;
+            for (int32_t x = 0; x < bw; ++x) {
+                const double dx = (x + 0.5 - rx) / rx;
+                if (dx * dx + dy * dy <= 1)
+                    row[x] = 255;
+            }
+        }
+    }
+    alpha->SetFull(Magnify.Style == TOVMagnifyStyle::ovmRectangle);
+    aB.Changed();
+}
+
+} // namespace ov

@@ -1,0 +1,290 @@
+// Moving and sizing a layer, and mapping it to the screen.
+
+#include "layers/TOVLayer.h"
+#include "platform/rtl/Math.h"
+#include "view/TOvraluxView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ov {
+
+using enum TOVScaleLock;
+
+namespace {
+
+constexpr double kMaxSize = std::numeric_limits<int32_t>::max();
+
+int32_t ClampToInt32(int64_t aValue) {
+    return static_cast<int32_t>(std::clamp<int64_t>(aValue, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// Floor division, for placements that may be negative.
+int32_t FloorDiv(int64_t aValue, int64_t aDivisor) {
+    int64_t quotient = aValue / aDivisor;
+    if ((aValue % aDivisor != 0) && ((aValue < 0) != (aDivisor < 0)))
+        --quotient;
+    return ClampToInt32(quotient);
+}
+
+} // namespace
+
+// ---- Position
+// ----------------------------------------------------------------------------------------------
+
+int32_t TOVLayer::GetPosX() const {
+    return ClampToInt32(Trunc(GetPosXD()));
+}
+
+int32_t TOVLayer::GetPosY() const {
+    return ClampToInt32(Trunc(GetPosYD()));
+}
+
+void TOVLayer::MoveTo(double aNewX, double aNewY) {
+    if (!std::isfinite(aNewX) || !std::isfinite(aNewY))
+        return;
+    // Whole-pixel displacements decide whether anything visible moved.
+    const int32_t dx = ClampToInt32(Round(aNewX - GetPosXD()));
+    const int32_t dy = ClampToInt32(Round(aNewY - GetPosYD()));
+    fPosX = aNewX;
+    fPosY = aNewY;
+    if (dx == 0 && dy == 0)
+        return;
+    LayerMoved(dx, dy);
+    NotifyLayerChanged(false);
+    if (fIsMask && !fUpdating && fOwner && GetLayerIndex() > 0)
+        InvalidateLayerCache();
+}
+
+void TOVLayer::SetPosXD(double aValue) {
+    MoveTo(aValue, GetPosYD());
+}
+
+void TOVLayer::SetPosYD(double aValue) {
+    MoveTo(GetPosXD(), aValue);
+}
+
+void TOVLayer::SetPosX(int32_t aValue) {
+    if (aValue >= LayerPosAlignStart && aValue <= LayerPosAlignEnd) {
+        int32_t x = 0;
+        if (fOwner) {
+            const TOVLayer* background = fOwner->GetLayer(0);
+            const int64_t left = background->GetPosX(), span = background->GetWidth() - int64_t{GetWidth()};
+            x = aValue == LayerPosAlignStart ? ClampToInt32(left)
+                : aValue == LayerPosAlignEnd ? ClampToInt32(left + span)
+                                             : ClampToInt32(left + FloorDiv(span, 2));
+        }
+        SetPosXD(x);
+    } else if (aValue <= 2147483635) {
+        SetPosXD(aValue);
+    }
+}
+
+void TOVLayer::SetPosY(int32_t aValue) {
+    if (aValue >= LayerPosAlignStart && aValue <= LayerPosAlignEnd) {
+        int32_t y = 0;
+        if (fOwner) {
+            const TOVLayer* background = fOwner->GetLayer(0);
+            const int64_t top = background->GetPosY(), span = background->GetHeight() - int64_t{GetHeight()};
+            y = aValue == LayerPosAlignStart ? ClampToInt32(top)
+                : aValue == LayerPosAlignEnd ? ClampToInt32(top + span)
+                                             : ClampToInt32(top + FloorDiv(span, 2));
+        }
+        SetPosYD(y);
+    } else if (aValue <= 2147483635) {
+        SetPosYD(aValue);
+    }
+}
+
+// ---- Size
+// --------------------------------------------------------------------------------------------------
+
+int32_t TOVLayer::GetWidth() const {
+    return ClampToInt32(std::max<int64_t>(1, Round(GetWidthD())));
+}
+
+int32_t TOVLayer::GetHeight() const {
+    return ClampToInt32(std::max<int64_t>(1, Round(GetHeightD())));
+}
+
+void TOVLayer::SetWidthD(double aValue) {
+    if (!std::isfinite(aValue))
+        return;
+    aValue = std::clamp(aValue, 0.0, kMaxSize);
+    const int32_t dw = ClampToInt32(Round(aValue - GetWidthD()));
+    fResizedWidth = aValue;
+    if (dw == 0)
+        return;
+    LayerResized(dw, 0);
+    NotifyLayerChanged(false);
+}
+
+void TOVLayer::SetHeightD(double aValue) {
+    if (!std::isfinite(aValue))
+        return;
+    aValue = std::clamp(aValue, 0.0, kMaxSize);
+    const int32_t dh = ClampToInt32(Round(aValue - GetHeightD()));
+    fResizedHeight = aValue;
+    if (dh == 0)
+        return;
+    LayerResized(0, dh);
+    NotifyLayerChanged(false);
+}
+
+void TOVLayer::SetBounds(double aNewPosX, double aNewPosY, double aNewWidth, double aNewHeight) {
+    MoveTo(aNewPosX, aNewPosY);
+    SetWidthD(aNewWidth);
+    SetHeightD(aNewHeight);
+}
+
+TRect TOVLayer::GetLayerRect() const {
+    const int32_t x = GetPosX(), y = GetPosY();
+    return Rect(x, y, ClampToInt32(int64_t{x} + GetWidth()), ClampToInt32(int64_t{y} + GetHeight()));
+}
+
+void TOVLayer::SetLayerRect(const TRect& aValue) {
+    SetBounds(aValue.Left, aValue.Top, double(aValue.Right) - aValue.Left,
+              double(aValue.Bottom) - aValue.Top);
+}
+
+// ---- Screen
+// ------------------------------------------------------------------------------------------------
+
+TRect TOVLayer::GetClientAreaBox() {
+    UpdateClientAreaBox(true);
+    return fClientAreaBox;
+}
+
+void TOVLayer::SetClientAreaBox(const TRect& aValue) {
+    if (!fOwner)
+        return;
+    const double x1 = fOwner->XScr2Bmp(aValue.Left), y1 = fOwner->YScr2Bmp(aValue.Top);
+    const double x2 = fOwner->XScr2Bmp(aValue.Right), y2 = fOwner->YScr2Bmp(aValue.Bottom);
+    fPosX = x1;
+    fPosY = y1;
+    fResizedWidth = std::max(0.0, x2 - x1);
+    fResizedHeight = std::max(0.0, y2 - y1);
+}
+
+void TOVLayer::UpdateClientAreaBox(bool aForce) {
+    if (!fOwner)
+        return;
+    const TOVBitmap* bitmap =
+        fKind == TOVLayerKind::ovlkImage ? const_cast<TOVLayer*>(this)->GetBitmap() : nullptr;
+    const bool smallImage = bitmap && (bitmap->GetWidth() < fOwner->GetMinBitmapSize() ||
+                                       bitmap->GetHeight() < fOwner->GetMinBitmapSize());
+    const bool editedText = fKind == TOVLayerKind::ovlkText && fOwner->GetEditingLayer() == GetLayerIndex();
+    if (!aForce && fVisible && !smallImage && !editedText)
+        return;
+
+    // The screen pixel nearest the position that maps back onto it.
+    const auto snapX = [&](int32_t aBmp) {
+        int32_t scr = fOwner->XBmp2Scr(aBmp);
+        const int32_t back = fOwner->XScr2Bmp(scr);
+        if (back < aBmp)
+            ++scr;
+        else if (back > aBmp)
+            --scr;
+        return scr;
+    };
+    const auto snapY = [&](int32_t aBmp) {
+        int32_t scr = fOwner->YBmp2Scr(aBmp);
+        const int32_t back = fOwner->YScr2Bmp(scr);
+        if (back < aBmp)
+            ++scr;
+        else if (back > aBmp)
+            --scr;
+        return scr;
+    };
+    const int32_t x = GetPosX(), y = GetPosY();
+    fClientAreaBox.Left = snapX(x);
+    fClientAreaBox.Top = snapY(y);
+    if (fScaleLocking.Contains(ovslSize)) {
+        fClientAreaBox.Right = ClampToInt32(int64_t{fClientAreaBox.Left} + GetWidth());
+        fClientAreaBox.Bottom = ClampToInt32(int64_t{fClientAreaBox.Top} + GetHeight());
+    } else {
+        fClientAreaBox.Right = snapX(ClampToInt32(int64_t{x} + GetWidth()));
+        fClientAreaBox.Bottom = snapY(ClampToInt32(int64_t{y} + GetHeight()));
+    }
+}
+
+void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight) {
+    UpdateClientAreaBox(true);
+    const TRect& box = fClientAreaBox;
+    TOVDrawingInfo info{box.Left, box.Top, box.Width(), box.Height(), 0, 0, aWidth, aHeight};
+    if (fOwner && (fCropped || fOwner->GetLayersCropped()) && GetLayerIndex() != 0) {
+        const TOVLayer* background = fOwner->GetLayer(0);
+        const int32_t bgLeft = background->GetPosX(), bgTop = background->GetPosY();
+        const int32_t bgRight = ClampToInt32(int64_t{bgLeft} + background->GetWidth());
+        const int32_t bgBottom = ClampToInt32(int64_t{bgTop} + background->GetHeight());
+        const double posX = GetPosXD(), posY = GetPosYD();
+        if (posX < bgLeft) {
+            const int32_t cut = ClampToInt32(Trunc((posX - bgLeft) * aWidth / GetWidth()));
+            info.XSrc = -cut;
+            info.WidthSrc += cut;
+            info.XDst = fOwner->XBmp2Scr(bgLeft);
+            info.WidthDst = box.Right - info.XDst;
+        }
+        if (posY < bgTop) {
+            const int32_t cut = ClampToInt32(Trunc((posY - bgTop) * aHeight / GetHeight()));
+            info.YSrc = -cut;
+            info.HeightSrc += cut;
+            info.YDst = fOwner->YBmp2Scr(bgTop);
+            info.HeightDst = box.Bottom - info.YDst;
+        }
+        if (posX + GetWidth() > bgRight && box.Width() > 0) {
+            info.WidthDst = fOwner->XBmp2Scr(bgRight) - info.XDst;
+            info.WidthSrc = ClampToInt32(Trunc(double(aWidth) / box.Width() * info.WidthDst));
+        }
+        if (posY + GetHeight() > bgBottom && box.Height() > 0) {
+            info.HeightDst = fOwner->YBmp2Scr(bgBottom) - info.YDst;
+            info.HeightSrc = ClampToInt32(Trunc(double(aHeight) / box.Height() * info.HeightDst));
+        }
+    }
+    fDrawingInfo = info;
+}
+
+// ---- Conversions
+// -------------------------------------------------------------------------------------------
+
+int32_t TOVLayer::ConvXScr2Bmp(int32_t x) const {
+    if (!fOwner || GetWidth() == 0)
+        return 0;
+    const int32_t shift = ClampToInt32(Trunc(GetPosX() * fOwner->GetZoomX() / 100));
+    const int64_t bmp = fOwner->XScr2Bmp(ClampToInt32(int64_t{x} - shift));
+    return ClampToInt32(Trunc(static_cast<double>(bmp) * GetOriginalWidth() / GetWidth()));
+}
+
+int32_t TOVLayer::ConvYScr2Bmp(int32_t y) const {
+    if (!fOwner || GetHeight() == 0)
+        return 0;
+    const int32_t shift = ClampToInt32(Trunc(GetPosY() * fOwner->GetZoomY() / 100));
+    const int64_t bmp = fOwner->YScr2Bmp(ClampToInt32(int64_t{y} - shift));
+    return ClampToInt32(Trunc(static_cast<double>(bmp) * GetOriginalHeight() / GetHeight()));
+}
+
+int32_t TOVLayer::ConvXBmp2Scr(int32_t x) const {
+    if (!fOwner || GetOriginalWidth() <= 0)
+        return 0;
+    const int32_t scaled = ClampToInt32(Trunc(static_cast<double>(GetWidth()) * x / GetOriginalWidth()));
+    return ClampToInt32(int64_t{fOwner->XBmp2Scr(scaled)} + Trunc(GetPosX() * fOwner->GetZoomX() / 100));
+}
+
+int32_t TOVLayer::ConvYBmp2Scr(int32_t y) const {
+    if (!fOwner || GetOriginalHeight() <= 0)
+        return 0;
+    const int32_t scaled = ClampToInt32(Trunc(static_cast<double>(GetHeight()) * y / GetOriginalHeight()));
+    return ClampToInt32(int64_t{fOwner->YBmp2Scr(scaled)} + Trunc(GetPosY() * fOwner->GetZoomY() / 100));
+}
+
+TPoint TOVLayer::GetDrawnPoints(int32_t aIndex) const {
+    const TDPoint& point = fDrawnPoints[aIndex];
+    const bool scaled = fOwner && !fScaleLocking.Contains(ovslSize);
+    const double zoomX = scaled ? fOwner->GetZoomX() / 100 : 1, zoomY = scaled ? fOwner->GetZoomY() / 100 : 1;
+    return Point(ClampToInt32(Round(point.X * zoomX) + fClientAreaBox.Left),
+                 ClampToInt32(Round(point.Y * zoomY) + fClientAreaBox.Top));
+}
+
+} // namespace ov
