@@ -26,6 +26,7 @@ TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, std::unique_ptr<TOVBitmap> aT
             fBitmap->SetLocation(aTemplateBitmap->GetLocation());
             fBitmap->Allocate(aTemplateBitmap->GetWidth(), aTemplateBitmap->GetHeight(),
                               aTemplateBitmap->GetPixelFormat());
+            ForgetAllocationChange();
         }
     }
     SetDefaults();
@@ -38,12 +39,20 @@ TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, const TOVBitmap* aTemplateBit
         fBitmap->SetLocation(aTemplateBitmap->GetLocation());
         fBitmap->Allocate(aTemplateBitmap->GetWidth(), aTemplateBitmap->GetHeight(),
                           aTemplateBitmap->GetPixelFormat());
+        ForgetAllocationChange();
     }
 }
 
 TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, int32_t aWidth, int32_t aHeight)
     : TOVImageLayer(aOwner, nullptr, false) {
     fBitmap->Allocate(aWidth, aHeight, TOVPixelFormat::ov24RGB);
+    ForgetAllocationChange();
+}
+
+void TOVImageLayer::ForgetAllocationChange() {
+    // A new layer's bitmap holds no edit yet.
+    fBitmap->SetModified(false);
+    fBitmap->SetModified_UpdateLayer(false);
 }
 
 TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, TOVLayer& aTemplateLayer, double aQualityFactor,

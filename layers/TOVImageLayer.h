@@ -81,6 +81,7 @@ protected:
     void SwapKindState(TOVLayer& aOther) override;
 
 private:
+    void ForgetAllocationChange();
     // The plain path: the bitmap straight through the view's own rectangles and tables.
     bool PaintPlain(const TOVLayerPaintParams& aParams);
     // aQuality: the content is of full quality (it may be kept); aFastMode: filters were dropped.
