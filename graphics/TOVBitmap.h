@@ -291,8 +291,15 @@ public:
     void RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
                   const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender);
 
+    // aDest receives this image turned as Rotate would turn it; this image stays. aDest's storage is
+    // reused when it already has the turned size.
+    void RotateTo(TOVBitmap& aDest, double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor);
+
 private:
     void RotateByShears(double aAngle, TColor aBackgroundColor);
+    // The turned image into aTurned (not this bitmap); false when there is nothing to turn into.
+    bool TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
+                  const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender);
 
 public:
     // ---- The raw record ---------------------------------------------------------------------------------

@@ -126,19 +126,23 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
             : static_cast<int32_t>(Round(fBorderWidth * (fOwner ? fOwner->GetZoom() : 100) / 100));
     const bool hasBorder = fBorderColor != clNone && Round(fBorderWidth * 1.0) >= 1;
     int32_t w = GetWidth(), h = GetHeight();
-    // Derived bitmaps stay within the budget: a larger layer is derived at a lower resolution.
+    // Derived bitmaps stay within the budget: a larger layer is derived at a lower resolution, and
+    // kept in no cache.
+    bool scaledDown = false;
     if (const int64_t budget = PixelBudget(); int64_t{w} * h > budget) {
         const double scale = std::sqrt(static_cast<double>(budget) / (double(w) * h));
         w = static_cast<int32_t>(std::max<int64_t>(1, Trunc(w * scale)));
         h = static_cast<int32_t>(std::max<int64_t>(1, Trunc(h * scale)));
         aQuality = false;
+        scaledDown = true;
     }
-    const bool cachingApplies = ContentCachingApplies(idx) && aQuality;
+    const bool cachingApplies = ContentCachingApplies(idx) && !scaledDown;
 
     TOVBitmap* b = fBitmap.get();
     std::unique_ptr<TOVBitmap> derived;
     bool borderDrawn = false;
     bool derivedIsCache = false;
+    bool scratchIsPrivate = false;
     // B resampled to the layer's size, with the border drawn in, when either is needed.
     const auto deriveSized = [&]() -> std::unique_ptr<TOVBitmap> {
         auto sized = std::make_unique<TOVBitmap>(b);
@@ -206,11 +210,28 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
             b = fCachedLayerBitmap.get();
             derivedIsCache = true;
         } else {
-            derived = !b->IsSize(w, h) || hasBorder ? deriveSized() : std::make_unique<TOVBitmap>(b);
+            std::unique_ptr<TOVBitmap> sized;
+            if (!b->IsSize(w, h) || hasBorder)
+                sized = deriveSized();
             const bool interpolate = aParams.RotationFilter == TOVAntialiasMode::ovrBilinear ||
                                      aParams.RotationFilter == TOVAntialiasMode::ovrBicubic;
-            derived->Rotate(fRotate, interpolate ? aParams.RotationFilter : TOVAntialiasMode::ovrNone,
-                            clNone);
+            // Turned straight into the content cache, or into the shared scratch bitmap, whose storage
+            // is reused from paint to paint.
+            const bool keep = cachingApplies && !aFastMode;
+            std::unique_ptr<TOVBitmap>& target = keep ? fCachedLayerBitmap : ScratchBitmap();
+            if (!target)
+                target = std::make_unique<TOVBitmap>();
+            (sized ? sized.get() : b)
+                ->RotateTo(*target, fRotate, interpolate ? aParams.RotationFilter : TOVAntialiasMode::ovrNone,
+                           clNone);
+            b = target.get();
+            if (keep) {
+                fCachedLayerBitmapValid = true;
+                fCachedLayerBitmapFastDrawn = false;
+                derivedIsCache = true;
+            } else {
+                scratchIsPrivate = true;
+            }
         }
     }
     // Only a derived bitmap goes into the content cache, never the layer's own.
@@ -225,7 +246,7 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
     }
 
     if (idx >= 1 && Magnify.Enabled && Magnify.Rate >= 1 && fOwner) {
-        if (!derived || derivedIsCache) {
+        if ((!derived || derivedIsCache) && !scratchIsPrivate) {
             derived = std::make_unique<TOVBitmap>(b);
             b = derived.get();
             derivedIsCache = false;
@@ -237,7 +258,7 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
     if (b->IsEmpty())
         return;
     ComputeDrawingInfo(b->GetWidth(), b->GetHeight());
-    DrawLayerBitmap(*b, aParams, derived && !derivedIsCache, aQuality);
+    DrawLayerBitmap(*b, aParams, scratchIsPrivate || (derived && !derivedIsCache), aQuality);
     if (!borderDrawn)
         DrawBorderRect(*aParams.DstBitmap, fDrawingInfo.XDst, fDrawingInfo.YDst, fBorderColor, pen,
                        fDrawingInfo.WidthDst, fDrawingInfo.HeightDst);

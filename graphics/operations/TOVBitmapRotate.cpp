@@ -40,6 +40,70 @@ struct TTurn {
     std::vector<const uint8_t*> Rows, AlphaRows;
 };
 
+// Halves to even, as Round, for |v| below 2^31: adding and taking away 2^52 leaves no fraction bits.
+inline int32_t RoundNear(double aValue) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    return static_cast<int32_t>(aValue >= 0 ? (aValue + kTwo52) - kTwo52 : (aValue - kTwo52) + kTwo52);
+}
+
+// Nearest pixels of a 24-bit source whose rows stay in memory, with the general loop's positions (the
+// same sums, in the same order) and rounding. The destination is walked in tiles, so that the source
+// rows a tile reads stay in the cache: a turned row crosses a new source row every few pixels.
+void TurnNearest24(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
+                   const std::function<void(int32_t)>& aProgress) {
+    constexpr int32_t kTile = 64;
+    const int32_t w = aTurn.Source.GetWidth(), h = aTurn.Source.GetHeight(), newW = aTurn.Dest.GetWidth();
+    const bool alpha = aTurn.SourceAlpha.GetHeight() > 0;
+    const bool destAlpha = aTurn.DestAlpha.GetHeight() > 0;
+    const uint8_t* source = aTurn.Source.Row(0);
+    const int64_t stride = h > 1 ? aTurn.Source.Row(1) - source : 0;
+    const uint8_t* sourceAlpha = alpha ? aTurn.SourceAlpha.Row(0) : nullptr;
+    const int64_t alphaStride = alpha && h > 1 ? aTurn.SourceAlpha.Row(1) - sourceAlpha : 0;
+    const double c = aTurn.Map.Cos, s = aTurn.Map.Sin;
+    const double maxX = w - 0.5, maxY = h - 0.5;
+    const int32_t tiles = (newW + kTile - 1) / kTile;
+    // Per row of a band, the positions where each tile starts.
+    std::vector<double> startX(static_cast<size_t>(kTile) * tiles), startY(startX.size());
+    for (int32_t band = aFirst; band < aEnd; band += kTile) {
+        const int32_t bandEnd = std::min(aEnd, band + kTile);
+        for (int32_t y = band; y < bandEnd; ++y) {
+            double sx, sy;
+            aTurn.Map.Start(y, sx, sy);
+            double* rowX = &startX[static_cast<size_t>(y - band) * tiles];
+            double* rowY = &startY[static_cast<size_t>(y - band) * tiles];
+            for (int32_t x = 0; x < newW; ++x, sx += c, sy += s)
+                if (x % kTile == 0) {
+                    rowX[x / kTile] = sx;
+                    rowY[x / kTile] = sy;
+                }
+        }
+        for (int32_t tile = 0; tile < tiles; ++tile) {
+            const int32_t x0 = tile * kTile, x1 = std::min(newW, x0 + kTile);
+            for (int32_t y = band; y < bandEnd; ++y) {
+                double sx = startX[static_cast<size_t>(y - band) * tiles + tile];
+                double sy = startY[static_cast<size_t>(y - band) * tiles + tile];
+                uint8_t* out = aTurn.Dest.Row(y);
+                uint8_t* outAlpha = destAlpha ? aTurn.DestAlpha.Row(y) : nullptr;
+                for (int32_t x = x0; x < x1; ++x, sx += c, sy += s) {
+                    if (sx < -0.5 || sy < -0.5 || sx > maxX || sy > maxY)
+                        continue;
+                    const int32_t px = std::clamp(RoundNear(sx), 0, w - 1);
+                    const int32_t py = std::clamp(RoundNear(sy), 0, h - 1);
+                    const uint8_t* in = source + py * stride + 3 * static_cast<int64_t>(px);
+                    uint8_t* pixel = out + 3 * static_cast<int64_t>(x);
+                    pixel[0] = in[0];
+                    pixel[1] = in[1];
+                    pixel[2] = in[2];
+                    if (outAlpha)
+                        outAlpha[x] = alpha ? sourceAlpha[py * alphaStride + px] : 255;
+                }
+            }
+        }
+        if (aProgress)
+            aProgress(static_cast<int32_t>(100LL * bandEnd / aEnd));
+    }
+}
+
 // Destination rows [aFirst, aEnd): nearest pixels, the bilinear inside in 16.16 fixed point, the
 // weighted neighbours near the edges and for bicubic. aProgress hears the percentage of the block done.
 void TurnRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
@@ -53,6 +117,10 @@ void TurnRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
     constexpr double kOne = 65536.0;
     const auto stepX = static_cast<int64_t>(std::llround(c * kOne)),
                stepY = static_cast<int64_t>(std::llround(s * kOne));
+    if (!interpolate && bytes == 3 && aTurn.Source.RowsStay() && (!alpha || aTurn.SourceAlpha.RowsStay())) {
+        TurnNearest24(aTurn, aFirst, aEnd, aProgress);
+        return;
+    }
     for (int32_t y = aFirst; y < aEnd; ++y) {
         double sx, sy;
         map.Start(y, sx, sy);
@@ -303,20 +371,48 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
             aOnProgress(aSender, 100);
         return;
     }
+    TOVBitmap turned;
+    if (TurnInto(turned, aAngle, aAntialiasMode, aBackgroundColor, aOnProgress, aSender)) {
+        std::swap(fImage, turned.fImage);
+        Changed();
+    }
+}
+
+void TOVBitmap::RotateTo(TOVBitmap& aDest, double aAngle, TOVAntialiasMode aAntialiasMode,
+                         TColor aBackgroundColor) {
+    const bool shears =
+        (GetPixelFormat() == ov24RGB || GetPixelFormat() == ov1g) &&
+        (aAntialiasMode == ovrFast || (aAntialiasMode != ovrNone && std::fmod(aAngle, 90.0) == 0));
+    if (&aDest == this || aAngle == 0 || IsEmpty() || shears) {
+        if (&aDest != this)
+            aDest.Assign(this);
+        aDest.Rotate(aAngle, aAntialiasMode, aBackgroundColor);
+        return;
+    }
+    if (TurnInto(aDest, aAngle, aAntialiasMode, aBackgroundColor, nullptr, nullptr))
+        aDest.Changed();
+}
+
+bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAntialiasMode,
+                         TColor aBackgroundColor, const std::function<void(TObject*, int32_t)>& aOnProgress,
+                         TObject* aSender) {
     const int32_t w = GetWidth(), h = GetHeight();
     const double a = aAngle * M_PI / 180;
     const double c = std::cos(a), s = std::sin(a);
     const auto newW = static_cast<int32_t>(Round(std::fabs(c) * w + std::fabs(s) * h));
     const auto newH = static_cast<int32_t>(Round(std::fabs(s) * w + std::fabs(c) * h));
     if (newW <= 0 || newH <= 0)
-        return;
+        return false;
     const TOVPixelFormat format = GetPixelFormat();
     const bool interpolate = format == ov24RGB && aAntialiasMode != ovrNone;
     const bool bicubic = aAntialiasMode == ovrBicubic;
     const bool transparentCorners = aBackgroundColor == clNone;
     const TMapping map{c, s, (w - 1) / 2.0, (h - 1) / 2.0, (newW - 1) / 2.0, (newH - 1) / 2.0};
 
-    TOVBitmap turned(newW, newH, format);
+    // The turned image reuses the storage of aTurned when it already has the size.
+    if (!aTurned.Allocate(newW, newH, format))
+        return false;
+    TOVBitmap& turned = aTurned;
     if (format == ov8p)
         CopyPaletteTo(&turned);
     // Transparent corners are black underneath, so that no leftover bytes of the allocation show.
@@ -324,10 +420,16 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
     TOVBitmap* alpha = GetAlphaChannelOpt();
     if (alpha && !alpha->IsSize(w, h))
         alpha = nullptr;
-    std::unique_ptr<TOVBitmap> turnedAlpha;
+    TOVBitmap* turnedAlpha = nullptr;
     if (alpha || transparentCorners) {
-        turnedAlpha = CreateAsAlphaChannel(newW, newH, TOVLocation::ovMemory);
+        turnedAlpha = turned.GetAlphaChannelOpt();
+        if (!turnedAlpha || !turnedAlpha->IsSize(newW, newH)) {
+            turned.ReplaceAlphaChannel(CreateAsAlphaChannel(newW, newH, TOVLocation::ovMemory));
+            turnedAlpha = turned.GetAlphaChannelOpt();
+        }
         turnedAlpha->Fill(0);
+    } else if (turned.GetAlphaChannelOpt()) {
+        turned.ReplaceAlphaChannel(nullptr);
     }
     TTurn turn{Pixmap(),
                alpha ? alpha->Pixmap() : TOVPixmap(),
@@ -369,12 +471,9 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
     if (aOnProgress)
         aOnProgress(aSender, 100);
     pins.clear();
-    if (turnedAlpha) {
+    if (turnedAlpha)
         turnedAlpha->SyncFull();
-        turned.ReplaceAlphaChannel(std::move(turnedAlpha));
-    }
-    std::swap(fImage, turned.fImage);
-    Changed();
+    return true;
 }
 
 void TOVBitmap::Rotate(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor) {

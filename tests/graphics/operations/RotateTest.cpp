@@ -145,3 +145,33 @@ TEST(Rotate, OneBitImagesShearToo) {
     EXPECT_TRUE(bits.GetPixels_ov1g(22, 19)) << "white inside";
     EXPECT_FALSE(bits.GetPixels_ov1g(0, 0)) << "black corners";
 }
+
+TEST(Rotate, RotateToTurnsIntoAnotherBitmapAsRotateTurnsInPlace) {
+    for (TOVAntialiasMode mode : {ovrNone, ovrFast, ovrBilinear, ovrBicubic}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TOVBitmap source(37, 23, ov24RGB);
+        for (int32_t y = 0; y < 23; ++y)
+            for (int32_t x = 0; x < 37; ++x) {
+                source.SetPixels(x, y,
+                                 CreateRGB(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11), 5));
+                source.SetAlpha(x, y, static_cast<uint8_t>(x * y));
+            }
+        TOVBitmap inPlace(&source);
+        inPlace.Rotate(33, mode, clNone);
+        // A destination of the turned size keeps its storage; its old pixels and alpha do not show.
+        TOVBitmap dest(inPlace.GetWidth(), inPlace.GetHeight(), ov24RGB);
+        dest.Fill(TRGBA{9, 9, 9, 200});
+        const uint8_t* storage = dest.GetScanLine(0);
+        source.RotateTo(dest, 33, mode, clNone);
+        ASSERT_TRUE(dest.IsSize(inPlace.GetWidth(), inPlace.GetHeight(), ov24RGB));
+        if (mode != ovrFast) {
+            EXPECT_EQ(dest.GetScanLine(0), storage);
+        }
+        for (int32_t y = 0; y < dest.GetHeight(); ++y)
+            for (int32_t x = 0; x < dest.GetWidth(); ++x) {
+                ASSERT_EQ(dest.GetPixels(x, y), inPlace.GetPixels(x, y)) << x << ", " << y;
+                ASSERT_EQ(dest.GetAlpha(x, y), inPlace.GetAlpha(x, y)) << x << ", " << y;
+            }
+        EXPECT_EQ(source.GetWidth(), 37) << "the source stays";
+    }
+}
