@@ -269,6 +269,35 @@ TEST_F(LayerCaching, FastDrawingRendersWithoutAntiAliasingAndKeepsNoQualityCache
     EXPECT_TRUE(fView.LayersFastDrawingActive());
 }
 
+TEST_F(LayerCaching, ALayerThatCannotGetItsMemoryIsLeftOut) {
+    fLayer->OutOfMemory = true;
+    const auto painted = Paint();
+    EXPECT_TRUE(SameBytes(*painted, *NoiseBuffer()));
+    fLayer->OutOfMemory = false;
+    EXPECT_FALSE(SameBytes(*Paint(), *NoiseBuffer())) << "and painted once memory is there";
+}
+
+TEST(LayerFastDrawing, ImageFiltersAreDroppedWhileTheViewDrawsFast) {
+    TLayerSettingsGuard settings;
+    OVGlobalSettings().SetLayerCacheMethods({});
+    OVGlobalSettings().SetLayerFastDrawingEffects({TOVLayerFastDrawingEffect::ovleNoImageFilters});
+    TLayerTestView view;
+    TOVImageLayer* layer = AddNoiseLayer(view, false);
+    layer->SetBounds(10, 12, 40, 32);
+    view.SetLayersFastDrawing(TOVFastDrawing::ovfFast);
+    auto painted = NoiseBuffer();
+    TOVLayerPaintParams params = ParamsFor(*painted, 1);
+    params.Filter = TResampleFilter::rfTriangle;
+    layer->PaintTo(params);
+
+    TOVBitmap stretched(layer->GetBitmap());
+    stretched.Resample(40, 32, TResampleFilter::rfNone);
+    auto expected = NoiseBuffer();
+    stretched.RenderToTOVBitmapEx(expected.get(), 10, 12, 40, 32, 0, 0, 40, 32, true, 255,
+                                  TResampleFilter::rfNone, ovlNormal, 1.0);
+    EXPECT_TRUE(SameBytes(*painted, *expected)) << "nearest pixels, not the triangle filter";
+}
+
 // ---- Effects ---------------------------------------------------------------------------------------------
 
 TEST_F(LayerCaching, ASoftShadowFallsOutsideTheBoxExceptAbove500Percent) {

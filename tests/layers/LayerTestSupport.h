@@ -8,6 +8,7 @@
 #include "view/TOvraluxView.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace ov::test {
@@ -27,6 +28,8 @@ public:
                        bool aEnableAlpha, bool /*aUseDisplayAR*/, uint8_t aPurpose) override {
         if (aPurpose == 2 || aPurpose == 3)
             return;
+        if (OutOfMemory)
+            throw std::bad_alloc();
         ++Renders;
         LastWidth = aWidth < 1 ? GetOriginalWidth() : aWidth;
         LastHeight = aHeight < 1 ? GetOriginalHeight() : aHeight;
@@ -59,6 +62,7 @@ public:
     int Renders = 0;
     int32_t LastWidth = 0, LastHeight = 0;
     bool LastFast = false;
+    bool OutOfMemory = false;
 };
 
 // A view whose tests add layers directly, ahead of the layer collection.
