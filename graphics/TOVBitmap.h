@@ -245,7 +245,8 @@ public:
     void MoveRegion(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, int32_t aDstX, int32_t aDstY,
                     double aBackgroundValue, bool aFillSource);
     // Crops to the pixels with alpha above aMaxAlpha; false (and nothing changes) when there are none.
-    bool CropAlpha(uint8_t aMaxAlpha = 0);
+    // aKept, when given, receives the rectangle kept (right and bottom exclusive).
+    bool CropAlpha(uint8_t aMaxAlpha = 0, TRect* aKept = nullptr);
     // Lets opaque areas fade in over aFeatherDepth pixels from transparent ones; without aQuick a
     // smoothing pass follows.
     void FeatherAlphaEdges(int32_t aFeatherDepth, bool aQuick);

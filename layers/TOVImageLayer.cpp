@@ -145,17 +145,7 @@ double TOVImageLayer::PreferredAspectRatio() const {
 }
 
 void TOVImageLayer::RestoreAspectRatio(bool /*aPreferredOnly*/) {
-    const double ratio = PreferredAspectRatio();
-    if (ratio <= 0)
-        return;
-    // The bitmap's proportions within the current box, keeping the centre.
-    const double boxW = GetWidthD(), boxH = GetHeightD();
-    double newW = boxW, newH = boxW / ratio;
-    if (newH > boxH) {
-        newH = boxH;
-        newW = boxH * ratio;
-    }
-    SetBounds(GetPosXD() + (boxW - newW) / 2, GetPosYD() + (boxH - newH) / 2, newW, newH);
+    FitAspectRatio(PreferredAspectRatio());
 }
 
 bool TOVImageLayer::GetModified() const {
@@ -230,21 +220,10 @@ bool TOVImageLayer::CropAlpha() {
     if (!alpha || fBitmap->IsEmpty())
         return true;
     const int32_t oldW = fBitmap->GetWidth(), oldH = fBitmap->GetHeight();
-    // The bounding box of the visible pixels.
-    int32_t left = oldW, right = -1, top = oldH, bottom = -1;
-    for (int32_t y = 0; y < oldH; ++y) {
-        const uint8_t* row = alpha->GetScanLine(y);
-        for (int32_t x = 0; x < oldW; ++x)
-            if (row[x] > 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
-    if (right < 0)
+    TRect kept;
+    if (!fBitmap->CropAlpha(0, &kept))
         return false;
-    fBitmap->Crop(left, top, right, bottom, clNone);
+    const int32_t left = kept.Left, top = kept.Top;
     const int32_t newW = fBitmap->GetWidth(), newH = fBitmap->GetHeight();
     // The displayed scale stays: a stored size shrinks with the bitmap and the position follows.
     if (fResizedWidth != 0) {

@@ -86,7 +86,7 @@ bool TOVImageLayer::PaintPlain(const TOVLayerPaintParams& aParams) {
         !IsOriginalSize() || fPosX != 0 || fPosY != 0 || fRotate != 0 || SoftShadow.Enabled ||
         InnerGlow.Enabled || fFlip != TOVFlipDir::fdNone || fOwner->HasOnBeforeDrawLayer())
         return false;
-    TOVRenderParams render;
+    TOVRenderParams render = BlendParams(aParams);
     render.XDst = aParams.xDst;
     render.YDst = aParams.yDst;
     render.DxDst = aParams.dxDst;
@@ -95,13 +95,6 @@ bool TOVImageLayer::PaintPlain(const TOVLayerPaintParams& aParams) {
     render.YSrc = aParams.ySrc;
     render.DxSrc = aParams.dxSrc;
     render.DySrc = aParams.dySrc;
-    render.UpdRect = aParams.UpdRect;
-    render.EnableAlpha = aParams.EnableAlpha;
-    render.SolidBackground = aParams.SolidBackground;
-    render.Transparency = fTransparency;
-    render.Opacity = fOpacity;
-    render.Filter = aParams.Filter;
-    render.Operation = fOperation;
     render.XLUT = aParams.XLUT;
     render.YLUT = aParams.YLUT;
     render.FreeTables = false;

@@ -291,14 +291,18 @@ void TOVLayer::RestoreAspectRatio(bool aPreferredOnly) {
     double ratio = PreferredAspectRatio();
     if (ratio == 0 && !aPreferredOnly)
         ratio = fOriginalAspectRatio;
-    if (ratio <= 0)
+    FitAspectRatio(ratio);
+}
+
+void TOVLayer::FitAspectRatio(double aRatio) {
+    if (!(aRatio > 0))
         return;
     // The largest box of that ratio inside the current one, centred.
     const double boxW = GetWidthD(), boxH = GetHeightD();
-    double newW = boxW, newH = boxW / ratio;
+    double newW = boxW, newH = boxW / aRatio;
     if (newH > boxH) {
         newH = boxH;
-        newW = boxH * ratio;
+        newW = boxH * aRatio;
     }
     SetBounds(GetPosXD() + (boxW - newW) / 2, GetPosYD() + (boxH - newH) / 2, newW, newH);
 }

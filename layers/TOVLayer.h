@@ -4,6 +4,7 @@
 #include "graphics/TOVGlobalSettings.h"
 #include "graphics/canvas/TOVCanvasTextStyling.h"
 #include "graphics/compositing/OVRenderOperations.h"
+#include "graphics/compositing/TOVRenderParams.h"
 #include "graphics/shapes/TOVDPointsList.h"
 #include "layers/OVLayerTypes.h"
 #include "layers/TOVLayerPaintParams.h"
@@ -277,6 +278,11 @@ protected:
     virtual TColor OutlineColor() const { return clNone; }
     // Part of the default name after ": " with aMergeDescription; empty: none.
     virtual std::string NameDescription() const { return {}; }
+    // Resizes the layer to the largest box of aRatio (width / height) inside its box, keeping the centre.
+    void FitAspectRatio(double aRatio);
+    // The blending arguments of this layer's paint: its weights and operation, the view's alpha setting,
+    // filter and update rectangle (rectangles left to the caller).
+    TOVRenderParams BlendParams(const TOVLayerPaintParams& aParams) const;
     // Whether the view is fast-drawing now.
     bool FastDrawingActive() const;
     // The largest bitmap, in pixels, that a paint keeps or renders for this layer.

@@ -29,10 +29,23 @@ int32_t FloorDiv(int64_t aValue, int64_t aDivisor) {
     return ClampToInt32(quotient);
 }
 
+bool IsAlignMarker(int32_t aValue) {
+    return aValue >= LayerPosAlignStart && aValue <= LayerPosAlignEnd;
+}
+
+// Where an alignment marker puts a layer of aSize along a background at aStart of aBackgroundSize.
+int32_t Aligned(int32_t aMarker, int64_t aStart, int64_t aBackgroundSize, int64_t aSize) {
+    const int64_t span = aBackgroundSize - aSize;
+    if (aMarker == LayerPosAlignStart)
+        return ClampToInt32(aStart);
+    if (aMarker == LayerPosAlignEnd)
+        return ClampToInt32(aStart + span);
+    return ClampToInt32(aStart + FloorDiv(span, 2));
+}
+
 } // namespace
 
-// ---- Position
-// ----------------------------------------------------------------------------------------------
+// ---- Position ---------------------------------------------------------------------------------------------
 
 int32_t TOVLayer::GetPosX() const {
     return ClampToInt32(Trunc(GetPosXD()));
@@ -67,39 +80,25 @@ void TOVLayer::SetPosYD(double aValue) {
 }
 
 void TOVLayer::SetPosX(int32_t aValue) {
-    if (aValue >= LayerPosAlignStart && aValue <= LayerPosAlignEnd) {
-        int32_t x = 0;
-        if (fOwner) {
-            const TOVLayer* background = fOwner->GetLayer(0);
-            const int64_t left = background->GetPosX(), span = background->GetWidth() - int64_t{GetWidth()};
-            x = aValue == LayerPosAlignStart ? ClampToInt32(left)
-                : aValue == LayerPosAlignEnd ? ClampToInt32(left + span)
-                                             : ClampToInt32(left + FloorDiv(span, 2));
-        }
-        SetPosXD(x);
+    if (IsAlignMarker(aValue)) {
+        const TOVLayer* background = fOwner ? fOwner->GetLayer(0) : nullptr;
+        SetPosXD(background ? Aligned(aValue, background->GetPosX(), background->GetWidth(), GetWidth()) : 0);
     } else if (aValue <= 2147483635) {
         SetPosXD(aValue);
     }
 }
 
 void TOVLayer::SetPosY(int32_t aValue) {
-    if (aValue >= LayerPosAlignStart && aValue <= LayerPosAlignEnd) {
-        int32_t y = 0;
-        if (fOwner) {
-            const TOVLayer* background = fOwner->GetLayer(0);
-            const int64_t top = background->GetPosY(), span = background->GetHeight() - int64_t{GetHeight()};
-            y = aValue == LayerPosAlignStart ? ClampToInt32(top)
-                : aValue == LayerPosAlignEnd ? ClampToInt32(top + span)
-                                             : ClampToInt32(top + FloorDiv(span, 2));
-        }
-        SetPosYD(y);
+    if (IsAlignMarker(aValue)) {
+        const TOVLayer* background = fOwner ? fOwner->GetLayer(0) : nullptr;
+        SetPosYD(background ? Aligned(aValue, background->GetPosY(), background->GetHeight(), GetHeight())
+                            : 0);
     } else if (aValue <= 2147483635) {
         SetPosYD(aValue);
     }
 }
 
-// ---- Size
-// --------------------------------------------------------------------------------------------------
+// ---- Size -------------------------------------------------------------------------------------------------
 
 int32_t TOVLayer::GetWidth() const {
     return ClampToInt32(std::max<int64_t>(1, Round(GetWidthD())));
@@ -149,8 +148,7 @@ void TOVLayer::SetLayerRect(const TRect& aValue) {
               double(aValue.Bottom) - aValue.Top);
 }
 
-// ---- Screen
-// ------------------------------------------------------------------------------------------------
+// ---- Screen -----------------------------------------------------------------------------------------------
 
 TRect TOVLayer::GetClientAreaBox() {
     UpdateClientAreaBox(true);
@@ -180,23 +178,17 @@ void TOVLayer::UpdateClientAreaBox(bool aForce) {
         return;
 
     // The screen pixel nearest the position that maps back onto it.
+    using TConvert = int32_t (TOvraluxView::*)(int32_t, bool) const;
+    const auto snap = [this](int32_t aBmp, TConvert aToScreen, TConvert aToBitmap) {
+        int32_t scr = (fOwner->*aToScreen)(aBmp, false);
+        const int32_t back = (fOwner->*aToBitmap)(scr, false);
+        return back < aBmp ? scr + 1 : back > aBmp ? scr - 1 : scr;
+    };
     const auto snapX = [&](int32_t aBmp) {
-        int32_t scr = fOwner->XBmp2Scr(aBmp);
-        const int32_t back = fOwner->XScr2Bmp(scr);
-        if (back < aBmp)
-            ++scr;
-        else if (back > aBmp)
-            --scr;
-        return scr;
+        return snap(aBmp, &TOvraluxView::XBmp2Scr, &TOvraluxView::XScr2Bmp);
     };
     const auto snapY = [&](int32_t aBmp) {
-        int32_t scr = fOwner->YBmp2Scr(aBmp);
-        const int32_t back = fOwner->YScr2Bmp(scr);
-        if (back < aBmp)
-            ++scr;
-        else if (back > aBmp)
-            --scr;
-        return scr;
+        return snap(aBmp, &TOvraluxView::YBmp2Scr, &TOvraluxView::YScr2Bmp);
     };
     const int32_t x = GetPosX(), y = GetPosY();
     fClientAreaBox.Left = snapX(x);
@@ -246,8 +238,7 @@ void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight) {
     fDrawingInfo = info;
 }
 
-// ---- Conversions
-// -------------------------------------------------------------------------------------------
+// ---- Conversions ------------------------------------------------------------------------------------------
 
 int32_t TOVLayer::ConvXScr2Bmp(int32_t x) const {
     if (!fOwner || GetWidth() == 0)

@@ -59,8 +59,7 @@ void OVInvertColors(TOVBitmap& aBitmap) {
     aBitmap.Changed();
 }
 
-// ---- Rules
-// ---------------------------------------------------------------------------------------------------
+// ---- Rules ------------------------------------------------------------------------------------------------
 
 bool TOVLayer::ContentCachingApplies(int aIndex) const {
     return CachingApplies(*this, fOwner, aIndex,
@@ -98,8 +97,7 @@ std::unique_ptr<TOVBitmap>& TOVLayer::ScratchBitmap() {
     return scratch;
 }
 
-// ---- The content as a bitmap
-// ---------------------------------------------------------------------------------
+// ---- The content as a bitmap ------------------------------------------------------------------------------
 
 TOVBitmap* TOVLayer::GetBitmap() {
     const bool fast = FastDrawingActive();
@@ -134,8 +132,7 @@ TOVBitmap* TOVLayer::GetBitmap() {
     return result;
 }
 
-// ---- PaintTo
-// ---------------------------------------------------------------------------------------------------
+// ---- PaintTo ----------------------------------------------------------------------------------------------
 
 void TOVLayer::PaintTo(const TOVLayerPaintParams& aParams) {
     try {
@@ -206,12 +203,7 @@ void TOVLayer::PaintTo(const TOVLayerPaintParams& aParams) {
     }
 }
 
-// ---- Compositing
-// -----------------------------------------------------------------------------------------------
-
-void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams,
-                               bool aContentIsPrivate, bool aFullQuality) {
-    const TRect box = fClientAreaBox;
+TOVRenderParams TOVLayer::BlendParams(const TOVLayerPaintParams& aParams) const {
     TOVRenderParams blend;
     blend.UpdRect = aParams.UpdRect;
     blend.EnableAlpha = aParams.EnableAlpha;
@@ -220,6 +212,15 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
     blend.Opacity = fOpacity;
     blend.Filter = aParams.Filter;
     blend.Operation = fOperation;
+    return blend;
+}
+
+// ---- Compositing ------------------------------------------------------------------------------------------
+
+void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams,
+                               bool aContentIsPrivate, bool aFullQuality) {
+    const TRect box = fClientAreaBox;
+    TOVRenderParams blend = BlendParams(aParams);
 
     // The draw cache lands on the box grown by its margins, clipped to the background when cropped.
     TRect clip;

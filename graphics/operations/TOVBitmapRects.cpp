@@ -246,7 +246,7 @@ void TOVBitmap::MoveRegion(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, i
     Changed();
 }
 
-bool TOVBitmap::CropAlpha(uint8_t aMaxAlpha) {
+bool TOVBitmap::CropAlpha(uint8_t aMaxAlpha, TRect* aKept) {
     TOVBitmap* alpha = GetAlphaChannelOpt();
     if (!alpha || !alpha->IsSize(GetWidth(), GetHeight()))
         return true;
@@ -264,6 +264,8 @@ bool TOVBitmap::CropAlpha(uint8_t aMaxAlpha) {
     }
     if (right < 0)
         return false;
+    if (aKept)
+        *aKept = Rect(left, top, right + 1, bottom + 1);
     Crop(left, top, right, bottom, clNone);
     return true;
 }
