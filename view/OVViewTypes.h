@@ -100,6 +100,47 @@ enum class TOVInteractionState : uint8_t {
     ovisResizingLayer
 };
 
+enum class TOVFitMode : uint8_t { ovfmBoth, ovfmWidth, ovfmHeight };
+
+enum class TOVDisplayOption : uint8_t {
+    ovdoMaintainAROnZoomSelect,
+    ovdoDisableAutoFitWhenZoom,
+    ovdoPaintWhenOffScreen
+};
+using TOVDisplayOptions = TSet<TOVDisplayOption>;
+
+enum class TOVScrollCommand : uint8_t {
+    ovscPosition,
+    ovscBottom,
+    ovscTop,
+    ovscLineDown,
+    ovscLineUp,
+    ovscPageDown,
+    ovscPageUp,
+    ovscEndScroll
+};
+
+// What an animation that stopped was doing.
+enum class TOVSmoothTask : uint8_t { ovstScroll, ovstZoom };
+
+// A rectangle as position and size.
+struct TOVRectangle {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const TOVRectangle&) const = default;
+};
+struct TOVDRect {
+    double Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TOVDRect&) const = default;
+};
+
+// How a scroll bar steps: a line of LineStep zoomed pixels (-1: one canvas pixel) and a page of
+// PageStep (-1: the view area); Tracking scrolls while the thumb is dragged.
+struct TOVScrollBarParams {
+    int32_t LineStep = -1;
+    int32_t PageStep = -1;
+    bool Tracking = true;
+};
+
 // The view posts itself this message at the end of each update to refresh its hover toolbar.
 inline constexpr uint32_t OV_MSG_UPDATE_TOOLBAR = 8025;
 

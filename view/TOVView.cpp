@@ -113,9 +113,9 @@ void TOVView::SetScrollBars(TScrollStyle aValue) {
     fScrollBars = aValue;
     // Bars the new style excludes are hidden before the update lays the view out again.
     if (aValue == TScrollStyle::ssNone || aValue == TScrollStyle::ssVertical)
-        fHScrollBarVisible = false;
+        ShowScrollBar(TScrollBarKind::sbHorizontal, false);
     if (aValue == TScrollStyle::ssNone || aValue == TScrollStyle::ssHorizontal)
-        fVScrollBarVisible = false;
+        ShowScrollBar(TScrollBarKind::sbVertical, false);
     LookChanged(false);
 }
 

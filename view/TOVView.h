@@ -41,8 +41,8 @@ public:
     TColor GetHighlightColor() const { return fHighlightColor; }
     TScrollStyle GetScrollBars() const { return fScrollBars; }
     virtual void SetScrollBars(TScrollStyle aValue);
-    bool GetHScrollBarVisible() const { return fHScrollBarVisible; }
-    bool GetVScrollBarVisible() const { return fVScrollBarVisible; }
+    bool GetHScrollBarVisible() const { return GetScrollBarVisible(TScrollBarKind::sbHorizontal); }
+    bool GetVScrollBarVisible() const { return GetScrollBarVisible(TScrollBarKind::sbVertical); }
     TOVDesignTimeView GetDesignTimeView() const { return fDesignPreview; }
     void SetDesignTimeView(TOVDesignTimeView aValue) { fDesignPreview = aValue; }
     bool GetDrawVersion() const { return fDrawVersion; }
@@ -62,6 +62,8 @@ public:
     virtual void Update() = 0;
     virtual void ImageChange(int aChangeSource) = 0;
     virtual bool HasParentWindow() const { return GetParent() != nullptr; }
+    // A wheel step (aDirection -1 away from the user, +1 toward) at client (x, y).
+    virtual void MouseWheelScroll(int /*aDirection*/, int32_t /*x*/, int32_t /*y*/) {}
 
 protected:
     // Runs once, after the first window creation.
@@ -84,8 +86,6 @@ protected:
     TColor fHighlightColor = RGB(229, 57, 53);
     TScrollStyle fScrollBars = TScrollStyle::ssBoth;
     bool fScrollBarsAlwaysVisible = false;
-    bool fHScrollBarVisible = false;
-    bool fVScrollBarVisible = false;
     int fLockPaint = 0;
     int fLockUpdate = 0;
     TOVUpdateReason fUpdateReason = TOVUpdateReason::ovurDefault;

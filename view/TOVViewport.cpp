@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,50 +10,281 @@ namespace ov {
 
 namespace {
 
+// The zoomed canvas, and with it each whole-canvas table, stays below this many pixels per side.
+constexpr double kMaxZoomedSide = 1 << 24;
+
 int32_t ClampToInt32(int64_t aValue) {
     constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(aValue < lo ? lo : aValue > hi ? hi : aValue);
 }
 
-// Canvas to client: the canvas position scrolled by the (snapped) origin, zoomed, moved to the offset.
-int32_t Bmp2Scr(int32_t aValue, int32_t aOrigin, double a100DZoom, double aZoomD100, int32_t aOffset) {
-    const int64_t shifted = int64_t{aValue} + Round(-aOrigin * a100DZoom);
-    return ClampToInt32(Round(static_cast<double>(shifted) * aZoomD100 + aOffset));
+int32_t RoundToInt32(double aValue) {
+    return ClampToInt32(Round(aValue));
 }
 
-int32_t Scr2Bmp(int32_t aValue, int32_t aOffset, double a100DZoom, int32_t aSource) {
-    return ClampToInt32(Trunc((int64_t{aValue} - aOffset) * a100DZoom + aSource));
+int32_t TruncToInt32(double aValue) {
+    return ClampToInt32(Trunc(aValue));
 }
 
 } // namespace
 
-void TOVViewport::SetZoomXY(double aZoomX, double aZoomY) {
-    if (std::isfinite(aZoomX) && aZoomX > 0) {
-        fZoomX = aZoomX;
-        fZoomD100X = aZoomX / 100;
-        f100DZoomX = 100 / aZoomX;
+// ---- Zoom -----------------------------------------------------------------------------------------------
+
+void TOVViewport::StoreZoomX(double aZoom) {
+    fZoomX = aZoom;
+    fZoomD100X = aZoom / 100;
+    f100DZoomX = 100 / aZoom;
+}
+
+void TOVViewport::StoreZoomY(double aZoom) {
+    fZoomY = aZoom;
+    fZoomD100Y = aZoom / 100;
+    f100DZoomY = 100 / aZoom;
+}
+
+bool TOVViewport::ZoomAcceptable(double aZoom, int32_t aCanvasW, int32_t aCanvasH) {
+    if (!std::isfinite(aZoom) || aZoom <= 0)
+        return false;
+    const double scale = aZoom / 100;
+    return std::max(aCanvasW, 1) * scale < kMaxZoomedSide && std::max(aCanvasH, 1) * scale < kMaxZoomedSide &&
+           100 / aZoom < kMaxZoomedSide;
+}
+
+double TOVViewport::NextZoomUp(double aZoom) {
+    if (aZoom < 150) {
+        for (double level : {1.0, 5.0, 10.0, 25.0, 33.0, 50.0, 75.0, 100.0, 150.0})
+            if (level > aZoom)
+                return level;
     }
-    if (std::isfinite(aZoomY) && aZoomY > 0) {
-        fZoomY = aZoomY;
-        fZoomD100Y = aZoomY / 100;
-        f100DZoomY = 100 / aZoomY;
+    const int64_t step = aZoom < 500 ? 100 : 250;
+    return static_cast<double>((Trunc(aZoom) / step + 1) * step);
+}
+
+double TOVViewport::NextZoomDown(double aZoom) {
+    if (aZoom <= 200) {
+        for (double level : {150.0, 100.0, 75.0, 50.0, 33.0, 25.0, 10.0, 5.0, 1.0})
+            if (level < aZoom)
+                return level;
+        return 1;
     }
+    const int64_t step = aZoom <= 500 ? 100 : 250;
+    return static_cast<double>(((Trunc(aZoom) - 1) / step) * step);
+}
+
+// ---- Canvas and geometry
+// -----------------------------------------------------------------------------------
+
+bool TOVViewport::SetCanvas(const TRect& aCanvas) {
+    if (aCanvas == fCanvas)
+        return false;
+    fCanvas = aCanvas;
+    return true;
+}
+
+void TOVViewport::Geometry(int32_t aAvailW, int32_t aAvailH, TOVHAlign aHorz, TOVVAlign aVert, int32_t aLeft,
+                           int32_t aTop, int32_t aRightInset, int32_t aBottomInset) {
+    fZZWW = RoundToInt32(fCanvas.Width() * fZoomD100X);
+    fZZHH = RoundToInt32(fCanvas.Height() * fZoomD100Y);
+    fOffX = fOffY = 0;
+    fExtX = std::min(fZZWW, aAvailW);
+    fExtY = std::min(fZZHH, aAvailH);
+    if (aHorz == TOVHAlign::ovhCenter)
+        fOffX = (fExtX < aAvailW ? (aAvailW - fExtX) / 2 : 0) - fCanvas.Left;
+    else if (aHorz == TOVHAlign::ovhRight && fExtX < aAvailW)
+        fOffX = std::min(aAvailW - fZZWW, aAvailW - aRightInset);
+    if (aVert == TOVVAlign::ovvCenter)
+        fOffY = (fExtY < aAvailH ? (aAvailH - fExtY) / 2 : 0) - fCanvas.Top;
+    else if (aVert == TOVVAlign::ovvBottom && fExtY < aAvailH)
+        fOffY = std::min(aAvailH - fZZHH, aAvailH - aBottomInset);
+    fOffX += aLeft;
+    fOffY += aTop;
+}
+
+int32_t TOVViewport::Snap(const TAxisTables* aTables, int32_t aView, int32_t aZZ) {
+    if (aView < 0)
+        return 0;
+    if (aTables && aView < aZZ && aTables->Exist() && aView < static_cast<int32_t>(aTables->Scr2Bmp.size())) {
+        const int32_t pixel = aTables->Scr2Bmp[static_cast<size_t>(aView)];
+        if (pixel < static_cast<int32_t>(aTables->Bmp2Scr.size()))
+            return aTables->Bmp2Scr[static_cast<size_t>(pixel)];
+    }
+    return aView;
+}
+
+int32_t TOVViewport::SnapX(int32_t aViewX) const {
+    // Tables of another zoom say nothing about this one.
+    return Snap(fLutLastZoomX == fZoomX ? &fX : nullptr, aViewX, fZZWW);
+}
+
+int32_t TOVViewport::SnapY(int32_t aViewY) const {
+    return Snap(fLutLastZoomY == fZoomY ? &fY : nullptr, aViewY, fZZHH);
+}
+
+int32_t TOVViewport::OriginFor(const TAxisTables* aTables, double aZoom, int32_t aBmp, int32_t aClient,
+                               int32_t aOff) {
+    const double scale = aZoom / 100;
+    // Where a canvas pixel starts on the zoomed canvas, and which pixel a zoomed position shows.
+    const auto start = [&](int64_t aPixel) -> int64_t {
+        if (aTables && aPixel >= 0 && aPixel < static_cast<int64_t>(aTables->Bmp2Scr.size()))
+            return aTables->Bmp2Scr[static_cast<size_t>(aPixel)];
+        return aZoom > 100 ? static_cast<int64_t>(std::ceil(aPixel * scale)) : Trunc(aPixel * scale);
+    };
+    const auto pixelAt = [&](int64_t aZoomed) -> int64_t {
+        if (aTables && aZoomed >= 0 && aZoomed < static_cast<int64_t>(aTables->Scr2Bmp.size()))
+            return aTables->Scr2Bmp[static_cast<size_t>(aZoomed)];
+        return Trunc(aZoomed / scale);
+    };
+    const int64_t wanted = start(aBmp) - (int64_t{aClient} - aOff);
+    if (wanted <= 0)
+        return ClampToInt32(wanted);
+    // The first pixel boundary at or after the wanted origin keeps the pixel's first column at or
+    // left of aClient.
+    const int64_t pixel = pixelAt(wanted);
+    const int64_t boundary = start(pixel) >= wanted ? start(pixel) : start(pixel + 1);
+    return ClampToInt32(boundary);
+}
+
+int32_t TOVViewport::OriginForX(int32_t aBmp, int32_t aClient) const {
+    return OriginFor(fLutLastZoomX == fZoomX && fX.Exist() ? &fX : nullptr, fZoomX, aBmp, aClient, fOffX);
+}
+
+int32_t TOVViewport::OriginForY(int32_t aBmp, int32_t aClient) const {
+    return OriginFor(fLutLastZoomY == fZoomY && fY.Exist() ? &fY : nullptr, fZoomY, aBmp, aClient, fOffY);
+}
+
+void TOVViewport::RenderRectangles() {
+    fScX = fScW = fScY = fScH = 0;
+    const int32_t canvasW = fCanvas.Width(), canvasH = fCanvas.Height();
+    if (fZZWW != 0) {
+        const double ratio = static_cast<double>(canvasW) / fZZWW;
+        fScX = RoundToInt32(SnapX(fViewX) * ratio);
+        fScW = RoundToInt32(fExtX * ratio);
+        if (int64_t{fScX} + fScW > canvasW)
+            --fScW;
+    }
+    if (fZZHH != 0) {
+        const double ratio = static_cast<double>(canvasH) / fZZHH;
+        fScY = RoundToInt32(SnapY(fViewY) * ratio);
+        fScH = RoundToInt32(fExtY * ratio);
+        if (int64_t{fScY} + fScH > canvasH)
+            --fScH;
+    }
+    if (fZoomX > 100) {
+        fRW = TruncToInt32(fScW * fZoomD100X);
+        // One more, partly visible canvas pixel.
+        if (fRW < fExtX && int64_t{fScX} + fScW + 1 <= canvasW) {
+            ++fScW;
+            fRW = TruncToInt32(fScW * fZoomD100X);
+        }
+    } else {
+        fRW = std::max(0, fExtX);
+    }
+    if (fZoomY > 100) {
+        fRH = TruncToInt32(fScH * fZoomD100Y);
+        if (fRH < fExtY && int64_t{fScY} + fScH + 1 <= canvasH) {
+            ++fScH;
+            fRH = TruncToInt32(fScH * fZoomD100Y);
+        }
+    } else {
+        fRH = std::max(0, fExtY);
+    }
+}
+
+// ---- Tables -----------------------------------------------------------------------------------------------
+
+void TOVViewport::BuildAxis(TAxisTables& aTables, double aZoom, double aZoomD100, double a100DZoom,
+                            int32_t aZZ, int32_t aR, int32_t aCanvasSize) {
+    aTables.Scr2BmpSize = aR;
+    aTables.Bmp2ScrSize = TruncToInt32(aR * a100DZoom);
+    const int64_t n = int64_t{aZZ} + aR + 1;
+    const int64_t m = Trunc(static_cast<double>(n) * a100DZoom) + 1;
+    aTables.Scr2Bmp.assign(static_cast<size_t>(n + 1), 0);
+    aTables.Bmp2Scr.assign(static_cast<size_t>(m + 1), 0);
+    const int32_t last = std::max(aCanvasSize - 1, 0);
+    if (aZoom > 100) {
+        // Downwards, so that each canvas pixel keeps its first zoomed position.
+        for (int64_t i = n - 1; i >= 0; --i) {
+            const int64_t k = Trunc(static_cast<double>(i) * a100DZoom);
+            aTables.Bmp2Scr[static_cast<size_t>(k)] = static_cast<int32_t>(i);
+            aTables.Scr2Bmp[static_cast<size_t>(i)] = static_cast<int32_t>(std::min<int64_t>(k, last));
+        }
+    } else {
+        // Downwards, so that each zoomed position keeps the lowest canvas pixel landing on it.
+        for (int64_t j = m - 1; j >= 0; --j) {
+            const int64_t s = Trunc(static_cast<double>(j) * aZoomD100);
+            aTables.Bmp2Scr[static_cast<size_t>(j)] = static_cast<int32_t>(s);
+            if (s < static_cast<int64_t>(aTables.Scr2Bmp.size()))
+                aTables.Scr2Bmp[static_cast<size_t>(s)] = static_cast<int32_t>(std::min<int64_t>(j, last));
+        }
+    }
+}
+
+void TOVViewport::UpdateTables(int32_t aImageW, int32_t aImageH) {
+    const int32_t canvasW = fCanvas.Width(), canvasH = fCanvas.Height();
+    if (fZoomX != fLutLastZoomX || fZoomY != fLutLastZoomY || fRW != fLutLastRW || fRH != fLutLastRH ||
+        canvasW != fLutLastMaxLayerWidth || canvasH != fLutLastMaxLayerHeight) {
+        fX = {};
+        fY = {};
+        fLutLastZoomX = fZoomX;
+        fLutLastZoomY = fZoomY;
+        fLutLastRW = fRW;
+        fLutLastRH = fRH;
+        fLutLastMaxLayerWidth = canvasW;
+        fLutLastMaxLayerHeight = canvasH;
+        if (fRW > 0 && fRH > 0 && aImageW > 0 && aImageH > 0) {
+            BuildAxis(fX, fZoomX, fZoomD100X, f100DZoomX, fZZWW, fRW, canvasW);
+            BuildAxis(fY, fZoomY, fZoomD100Y, f100DZoomY, fZZHH, fRH, canvasH);
+            ++fTableBuilds;
+        }
+    }
+    // The working tables follow the origin.
+    fXScr2BmpWork.clear();
+    fYScr2BmpWork.clear();
+    if (!fX.Exist() || !fY.Exist())
+        return;
+    fX.Scr2BmpStart = std::min(SnapX(fViewX), static_cast<int32_t>(fX.Scr2Bmp.size()) - fX.Scr2BmpSize);
+    fY.Scr2BmpStart = std::min(SnapY(fViewY), static_cast<int32_t>(fY.Scr2Bmp.size()) - fY.Scr2BmpSize);
+    fXScr2BmpWork.assign(fX.Scr2Bmp.begin() + fX.Scr2BmpStart,
+                         fX.Scr2Bmp.begin() + fX.Scr2BmpStart + fX.Scr2BmpSize);
+    fYScr2BmpWork.assign(fY.Scr2Bmp.begin() + fY.Scr2BmpStart,
+                         fY.Scr2Bmp.begin() + fY.Scr2BmpStart + fY.Scr2BmpSize);
+}
+
+// ---- Conversions ------------------------------------------------------------------------------------------
+
+int32_t TOVViewport::Bmp2Scr(const TAxisTables& aTables, int32_t aValue, int32_t aSc, int32_t aSnappedView,
+                             double a100DZoom, double aZoomD100, int32_t aOff) {
+    const int64_t d = int64_t{aValue} - aSc;
+    // Inside the table: the first client column showing the canvas pixel.
+    if (aTables.Exist() && d >= 0 && d < aTables.Bmp2ScrSize &&
+        aValue < static_cast<int32_t>(aTables.Bmp2Scr.size()))
+        return ClampToInt32(int64_t{aOff} + aTables.Bmp2Scr[static_cast<size_t>(aValue)] - aSnappedView);
+    const int64_t shifted = int64_t{aValue} + Round(-aSnappedView * a100DZoom);
+    return RoundToInt32(static_cast<double>(shifted) * aZoomD100 + aOff);
+}
+
+int32_t TOVViewport::Scr2Bmp(const TAxisTables& aTables, int32_t aValue, int32_t aOff, double a100DZoom,
+                             int32_t aSc) {
+    const int64_t d = int64_t{aValue} - aOff;
+    if (aTables.Exist() && d >= 0 && d < aTables.Scr2BmpSize)
+        return aTables.Scr2Bmp[static_cast<size_t>(aTables.Scr2BmpStart + d)];
+    return TruncToInt32(static_cast<double>(d) * a100DZoom + aSc);
 }
 
 int32_t TOVViewport::XBmp2Scr(int32_t x) const {
-    return Bmp2Scr(x, SnapX(fViewX), f100DZoomX, fZoomD100X, fOffX);
+    return Bmp2Scr(fX, x, fScX, SnapX(fViewX), f100DZoomX, fZoomD100X, fOffX);
 }
 
 int32_t TOVViewport::YBmp2Scr(int32_t y) const {
-    return Bmp2Scr(y, SnapY(fViewY), f100DZoomY, fZoomD100Y, fOffY);
+    return Bmp2Scr(fY, y, fScY, SnapY(fViewY), f100DZoomY, fZoomD100Y, fOffY);
 }
 
 int32_t TOVViewport::XScr2Bmp(int32_t x) const {
-    return Scr2Bmp(x, fOffX, f100DZoomX, fScX);
+    return Scr2Bmp(fX, x, fOffX, f100DZoomX, fScX);
 }
 
 int32_t TOVViewport::YScr2Bmp(int32_t y) const {
-    return Scr2Bmp(y, fOffY, f100DZoomY, fScY);
+    return Scr2Bmp(fY, y, fOffY, f100DZoomY, fScY);
 }
 
 } // namespace ov

@@ -1,27 +1,67 @@
 #pragma once
 
+#include "graphics/OVTypes.h"
+#include "platform/rtl/Types.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace ov {
 
-// The view's zoom and origin, and the mapping between client coordinates and canvas (background
-// bitmap) pixels. The visible part of the zoomed canvas starts at client (OffX, OffY) and shows the
-// canvas rectangle (ScX, ScY, ScW, ScH) at RW × RH. Plain data and arithmetic; the view owns one.
+// The view's zoom and origin, and the mapping between client coordinates and canvas pixels. The
+// zoomed canvas is fZZWW x fZZHH screen pixels; its visible part starts at client (fOffX, fOffY) and
+// shows the canvas rectangle (fScX, fScY, fScW, fScH) at fRW x fRH. Whole-canvas lookup tables turn
+// each conversion inside the visible part into one array access; they are rebuilt only when the zoom,
+// the visible size or the canvas size changes, and scrolling only moves the working offsets into them.
+// Plain data and arithmetic, no windows; the view owns one. User-interface thread only.
 class TOVViewport {
 public:
+    // ---- Zoom -------------------------------------------------------------------------------------------
     double GetZoomX() const { return fZoomX; }
     double GetZoomY() const { return fZoomY; }
-    // Sets the zoom of each axis in percent; values that are not positive and finite are ignored.
-    void SetZoomXY(double aZoomX, double aZoomY);
+    // Stores the zoom of an axis with its derived factors; the caller has checked the value.
+    void StoreZoomX(double aZoom);
+    void StoreZoomY(double aZoom);
+    // Whether aZoom (percent) can be shown: finite, above 0, and a canvas of aCanvasW x aCanvasH zoomed
+    // by it stays within the coordinate and table bounds.
+    static bool ZoomAcceptable(double aZoom, int32_t aCanvasW, int32_t aCanvasH);
+    // The zoom levels of ZoomIn and ZoomOut.
+    static double NextZoomUp(double aZoom);
+    static double NextZoomDown(double aZoom);
 
-    // Canvas pixel to client coordinate and back, by the zoom and origin.
+    // ---- Canvas, geometry, rectangles, tables
+    // ---------------------------------------------------------------
+    const TRect& GetCanvas() const { return fCanvas; }
+    // True when the canvas changed.
+    bool SetCanvas(const TRect& aCanvas);
+    // Extents and offsets of the zoomed canvas in a view area of aAvailW x aAvailH starting at aLeft,
+    // aTop (rulers and outer margin).
+    void Geometry(int32_t aAvailW, int32_t aAvailH, TOVHAlign aHorz, TOVVAlign aVert, int32_t aLeft,
+                  int32_t aTop, int32_t aRightInset, int32_t aBottomInset);
+    // The visible canvas rectangle and its size on screen.
+    void RenderRectangles();
+    // Rebuilds the tables when a key changed (aImageW, aImageH: the image's size; 0 gives no tables)
+    // and points the working tables at the visible part.
+    void UpdateTables(int32_t aImageW, int32_t aImageH);
+    // A view origin below 0 counts as 0; inside the zoomed canvas it moves to the first screen pixel of
+    // the canvas pixel under it.
+    int32_t SnapX(int32_t aViewX) const;
+    int32_t SnapY(int32_t aViewY) const;
+    int GetTableBuilds() const { return fTableBuilds; }
+    // The origin, on a canvas pixel boundary, that shows canvas pixel aBmp at client coordinate aClient
+    // (its first column at or left of aClient, the next pixel right of it).
+    int32_t OriginForX(int32_t aBmp, int32_t aClient) const;
+    int32_t OriginForY(int32_t aBmp, int32_t aClient) const;
+    // The working tables: client offset from fOffX (fOffY) to canvas pixel, fRW (fRH) entries. Empty
+    // when there are none.
+    std::vector<int32_t>& XScr2BmpTable() { return fXScr2BmpWork; }
+    std::vector<int32_t>& YScr2BmpTable() { return fYScr2BmpWork; }
+
+    // ---- Conversions -------------------------------------------------------------------------------------
     int32_t XBmp2Scr(int32_t x) const;
     int32_t YBmp2Scr(int32_t y) const;
     int32_t XScr2Bmp(int32_t x) const;
     int32_t YScr2Bmp(int32_t y) const;
-    // A view origin below 0 counts as 0.
-    int32_t SnapX(int32_t aViewX) const { return aViewX < 0 ? 0 : aViewX; }
-    int32_t SnapY(int32_t aViewY) const { return aViewY < 0 ? 0 : aViewY; }
 
     double fZoomX = 100, fZoomY = 100;
     double fZoomD100X = 1, fZoomD100Y = 1;
@@ -32,6 +72,30 @@ public:
     int32_t fZZWW = 0, fZZHH = 0;
     int32_t fScX = 0, fScY = 0, fScW = 0, fScH = 0;
     int32_t fRW = 0, fRH = 0;
+
+private:
+    struct TAxisTables {
+        std::vector<int32_t> Scr2Bmp, Bmp2Scr; // whole canvas
+        int32_t Scr2BmpSize = 0, Bmp2ScrSize = 0;
+        int32_t Scr2BmpStart = 0; // working Scr2Bmp: from this index of the whole table
+        bool Exist() const { return !Scr2Bmp.empty(); }
+    };
+    static void BuildAxis(TAxisTables& aTables, double aZoom, double aZoomD100, double a100DZoom, int32_t aZZ,
+                          int32_t aR, int32_t aCanvasSize);
+    static int32_t Snap(const TAxisTables* aTables, int32_t aView, int32_t aZZ);
+    static int32_t OriginFor(const TAxisTables* aTables, double aZoom, int32_t aBmp, int32_t aClient,
+                             int32_t aOff);
+    static int32_t Bmp2Scr(const TAxisTables& aTables, int32_t aValue, int32_t aSc, int32_t aSnappedView,
+                           double a100DZoom, double aZoomD100, int32_t aOff);
+    static int32_t Scr2Bmp(const TAxisTables& aTables, int32_t aValue, int32_t aOff, double a100DZoom,
+                           int32_t aSc);
+
+    TRect fCanvas = Rect(0, 0, 1, 1);
+    TAxisTables fX, fY;
+    std::vector<int32_t> fXScr2BmpWork, fYScr2BmpWork;
+    double fLutLastZoomX = -1, fLutLastZoomY = -1;
+    int32_t fLutLastRW = -1, fLutLastRH = -1, fLutLastMaxLayerWidth = -1, fLutLastMaxLayerHeight = -1;
+    int fTableBuilds = 0;
 };
 
 } // namespace ov

@@ -43,7 +43,6 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
     // The background image, owned by the background layer (no copy).
     auto background = std::make_unique<TOVBitmap>();
     background->Allocate(1, 1, TOVPixelFormat::ov24RGB);
-    fLayersRect = Rect(0, 0, background->GetWidth(), background->GetHeight());
     fLayers.push_back(std::make_unique<TOVImageLayer>(this, std::move(background), true));
     fLayers[0]->SetVisibleBox(false);
     fLayers[0]->SetLocked(true);
@@ -66,7 +65,7 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
         // The selection outline's animation; it has nothing to animate until a selection exists.
         fDrawSelTimer = new TTimer(this);
         fDrawSelTimer->SetInterval(210);
-        fDrawSelTimer->SetOnTimer([](TObject*) {});
+        fDrawSelTimer->SetOnTimer([this](TObject*) { SelectionTimerTick(); });
         fDrawSelTimer->SetEnabled(true);
     }
 
@@ -129,9 +128,8 @@ void TOvraluxView::Update() {
         ImageChange(3);
     }
 
-    // The layers rectangle: the background image.
-    if (TOVBitmap* background = fLayers[0]->GetBitmap())
-        fLayersRect = Rect(0, 0, std::max(background->GetWidth(), 1), std::max(background->GetHeight(), 1));
+    UpdateCanvas();
+    ApplyAutoFit();
 
     // A new image size: remember it and keep the alpha channel the image's size.
     if (fOVBitmap && fOVBitmap->GetWidth() > 0 &&
@@ -152,6 +150,22 @@ void TOvraluxView::Update() {
     if (HandleAllocated()) {
         if (HasParentWindow()) {
             const int32_t clientWidth = GetClientWidth(), clientHeight = GetClientHeight();
+            // The origin never lies beyond its largest value.
+            int32_t mx = 0, my = 0;
+            GetMaxViewXY(mx, my);
+            bool clamped = false;
+            if (fViewport.fViewX > mx) {
+                Fire(fOnViewChanging, this, 0, double(mx));
+                fViewport.fViewX = mx;
+                clamped = true;
+            }
+            if (fViewport.fViewY > my) {
+                Fire(fOnViewChanging, this, 1, double(my));
+                fViewport.fViewY = my;
+                clamped = true;
+            }
+            if (clamped)
+                ViewChange(0);
             try {
                 SetupScrollBars();
             } catch (...) {
@@ -169,7 +183,8 @@ void TOvraluxView::Update() {
                 fUpdateInsideUpdate = false;
             }
         }
-        // Extents, offsets, rulers and tools follow with zoom and coordinates.
+        UpdateGeometry();
+        UpdateRenderTables();
         fUpdateBackBuffer = true;
         fFullUpdateRequest = true;
         if (HasParentWindow() && !fBlockPaint && fUpdateInvalidate)
@@ -239,6 +254,22 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
         PostMessage(this, OV_MSG_UPDATE_TOOLBAR);
         Invalidate();
         return;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        HandleScrollMessage(aMessage, aMessage.Msg == WM_VSCROLL);
+        return;
+    case WM_MOUSEWHEEL: {
+        // The control's wheel events first; a step they leave is the view's.
+        TOVView::WndProc(aMessage);
+        if (aMessage.Result != 0)
+            return;
+        const int direction = SignedWord(HiWord(aMessage.WParam)) > 0 ? -1 : 1;
+        const TPoint client =
+            ScreenToClient(Point(SignedWord(LoWord(aMessage.LParam)), SignedWord(HiWord(aMessage.LParam))));
+        MouseWheelScroll(direction, client.X, client.Y);
+        aMessage.Result = 1;
+        return;
+    }
     case OV_MSG_UPDATE_TOOLBAR:
         // The view shows no hover toolbar: nothing to refresh.
         return;
@@ -257,16 +288,6 @@ void TOvraluxView::Paint() {
     canvas->FillRect(GetClientRect());
     fUpdateBackBuffer = false;
     fFullUpdateRequest = false;
-}
-
-int32_t TOvraluxView::GetClientWidth() const {
-    return std::max(0, TOVView::GetClientWidth() -
-                           (fVScrollBarVisible ? OVGlobalSettings().GetVScrollWidth() : 0));
-}
-
-int32_t TOvraluxView::GetClientHeight() const {
-    return std::max(0, TOVView::GetClientHeight() -
-                           (fHScrollBarVisible ? OVGlobalSettings().GetHScrollHeight() : 0));
 }
 
 void TOvraluxView::SetBackground(TColor aValue) {
@@ -371,33 +392,6 @@ void TOvraluxView::SetLayersCropped(bool aValue) {
 
 void TOvraluxView::DoBeforeDrawLayer(TOVBitmap* aDest, int aLayerIndex) {
     Fire(fOnBeforeDrawLayer, this, aDest, aLayerIndex);
-}
-
-// ---- Zoom and coordinates ---------------------------------------------------------------------------
-
-void TOvraluxView::SetZoom(double aValue) {
-    SetZoomXY(aValue, aValue);
-}
-
-void TOvraluxView::SetZoomXY(double aZoomX, double aZoomY) {
-    fViewport.SetZoomXY(aZoomX, aZoomY);
-    Update();
-}
-
-int32_t TOvraluxView::XBmp2Scr(int32_t x, bool aCurrentLayer) const {
-    return aCurrentLayer ? GetCurrentLayer()->ConvXBmp2Scr(x) : fViewport.XBmp2Scr(x);
-}
-
-int32_t TOvraluxView::YBmp2Scr(int32_t y, bool aCurrentLayer) const {
-    return aCurrentLayer ? GetCurrentLayer()->ConvYBmp2Scr(y) : fViewport.YBmp2Scr(y);
-}
-
-int32_t TOvraluxView::XScr2Bmp(int32_t x, bool aCurrentLayer) const {
-    return aCurrentLayer ? GetCurrentLayer()->ConvXScr2Bmp(x) : fViewport.XScr2Bmp(x);
-}
-
-int32_t TOvraluxView::YScr2Bmp(int32_t y, bool aCurrentLayer) const {
-    return aCurrentLayer ? GetCurrentLayer()->ConvYScr2Bmp(y) : fViewport.YScr2Bmp(y);
 }
 
 // ---- Image ------------------------------------------------------------------------------------------

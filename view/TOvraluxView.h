@@ -1,9 +1,11 @@
 #pragma once
 
 #include "graphics/TOVBitmap.h"
+#include "view/TOVMouseWheelParams.h"
 #include "view/TOVView.h"
 #include "view/TOVViewport.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -91,24 +93,111 @@ public:
 
     // ---- Properties -----------------------------------------------------------------------------------
     void SetBackground(TColor aValue) override;
-    int32_t GetClientWidth() const override;
-    int32_t GetClientHeight() const override;
+    // ---- Zoom, origin and coordinates ---------------------------------------------------------------
     double GetZoom() const { return fViewport.GetZoomX(); }
     double GetZoomX() const { return fViewport.GetZoomX(); }
     double GetZoomY() const { return fViewport.GetZoomY(); }
-    // Sets both zooms, in percent, and updates.
+    // The zoom step, in percent: keeps the centre of the view area; values that are not positive and
+    // finite, or that would zoom the canvas beyond 2^24 pixels a side, are ignored.
     void SetZoom(double aValue);
-    void SetZoomXY(double aZoomX, double aZoomY);
+    void SetZoomX(double aValue);
+    void SetZoomY(double aValue);
     int32_t GetViewX() const { return fViewport.fViewX; }
     int32_t GetViewY() const { return fViewport.fViewY; }
+    void SetViewX(int32_t aValue);
+    void SetViewY(int32_t aValue);
+    // Sets both origins, clamped into their bounds.
+    void SetViewXY(int32_t x, int32_t y);
+    void GetMinViewXY(int32_t& aMx, int32_t& aMy, bool aAllowNegative) const;
+    void GetMaxViewXY(int32_t& aMx, int32_t& aMy);
     int32_t GetOffsetX() const { return fViewport.fOffX; }
     int32_t GetOffsetY() const { return fViewport.fOffY; }
+    int32_t GetExtentX() const { return fViewport.fExtX; }
+    int32_t GetExtentY() const { return fViewport.fExtY; }
     // Canvas pixel to client coordinate and back; with aCurrentLayer, in the current layer's own pixels.
     int32_t XBmp2Scr(int32_t x, bool aCurrentLayer = false) const;
     int32_t YBmp2Scr(int32_t y, bool aCurrentLayer = false) const;
     int32_t XScr2Bmp(int32_t x, bool aCurrentLayer = false) const;
     int32_t YScr2Bmp(int32_t y, bool aCurrentLayer = false) const;
-    TRect GetLayersRect() const { return fLayersRect; }
+    TRect RectBmp2Scr(const TRect& aRect) const;
+    TRect RectScr2Bmp(const TRect& aRect) const;
+    // Recomputes and returns the visible image's destination and source rectangles.
+    void GetRenderRectangles(int32_t& aXDst, int32_t& aYDst, int32_t& aDxDst, int32_t& aDyDst, int32_t& aXSrc,
+                             int32_t& aYSrc, int32_t& aDxSrc, int32_t& aDySrc);
+    // The view's sizes and tables as the last composite or update left them (for tests and tools).
+    const TOVViewport& GetViewport() const { return fViewport; }
+    TOVHAlign GetImageHorizAlignment() const { return fImageHorizAlignment; }
+    void SetImageHorizAlignment(TOVHAlign aValue);
+    TOVVAlign GetImageVertAlignment() const { return fImageVertAlignment; }
+    void SetImageVertAlignment(TOVVAlign aValue);
+    TOVDisplayOptions GetDisplayOptions() const { return fDisplayOptions; }
+    void SetDisplayOptions(TOVDisplayOptions aValue) { fDisplayOptions = aValue; }
+    int32_t GetMaxZoom() const { return fMaxZoom; }
+    void SetMaxZoom(int32_t aValue) { fMaxZoom = aValue; }
+    bool GetScrollBarsAlwaysVisible() const { return fScrollBarsAlwaysVisible; }
+    void SetScrollBarsAlwaysVisible(bool aValue);
+    TOVScrollBarParams& GetHScrollBarParams() { return fHScrollBarParams; }
+    TOVScrollBarParams& GetVScrollBarParams() { return fVScrollBarParams; }
+    TResampleFilter GetZoomFilter() const { return fZoomFilter; }
+    void SetZoomFilter(TResampleFilter aValue);
+    bool GetDelayZoomFilter() const { return fDelayZoomFilter; }
+    void SetDelayZoomFilter(bool aValue) { fDelayZoomFilter = aValue; }
+    int32_t GetViewStable() const { return fViewStable; }
+    int32_t GetSmoothScrollValue() const { return fSmoothScrollValue; }
+    void SetSmoothScrollValue(int32_t aValue) { fSmoothScrollValue = std::max(0, aValue); }
+    int32_t GetSmoothZoomValue() const { return fSmoothZoomValue; }
+    void SetSmoothZoomValue(int32_t aValue) { fSmoothZoomValue = std::max(0, aValue); }
+    TOVMouseWheelParams& GetMouseWheelParams() { return fMouseWheelParams; }
+    void SetMouseWheelParams(const TOVMouseWheelParams& aValue) { fMouseWheelParams.Assign(aValue); }
+    TOVMouseWheelParams& GetMouseWheelParamsAlt() { return fMouseWheelParamsAlt; }
+    void SetMouseWheelParamsAlt(const TOVMouseWheelParams& aValue) { fMouseWheelParamsAlt.Assign(aValue); }
+
+    // ---- Scrolling
+    // ------------------------------------------------------------------------------------------ True when
+    // the origin moved.
+    bool DoHorizScroll(TOVScrollCommand aCommand, int32_t aPosition);
+    bool DoVertScroll(TOVScrollCommand aCommand, int32_t aPosition);
+    void SetViewXYSmooth(int32_t x, int32_t y);
+    void SetZoomSmooth(double aZoom, int32_t aZoomX = -1, int32_t aZoomY = -1);
+
+    // ---- Fitting
+    // ---------------------------------------------------------------------------------------------
+    void CalcEdges(int32_t& aLeftEdge, int32_t& aTopEdge, int32_t& aRightEdge, int32_t& aBottomEdge,
+                   bool aNoVertSB, bool aNoHorizSB) const;
+    double GetIdealZoom(double aCropping) const;
+    void GetIdealZoom(double& x, double& y, bool aIgnoreScrollBars) const;
+    double GetIdealZoom(bool aCanStretch, bool aCanShrink, TOVFitMode aFitMode) const;
+    void Fit(bool aStretchSmall = true, double aCropping = 0);
+    void Stretch();
+    void FitToWidth();
+    void FitToHeight();
+    void CenterImage();
+    // Zooms to aZoomVal keeping the canvas point under client (x, y) there, or centring it.
+    void ZoomAt(int32_t x, int32_t y, double aZoomVal, bool aCenter = false);
+    void ZoomIn(bool aFitAndFullOnly = false, int32_t x = -1, int32_t y = -1);
+    void ZoomOut(bool aFitAndFullOnly = false, int32_t x = -1, int32_t y = -1);
+    bool GetAutoFit() const { return fAutoStretch && fAutoShrink; }
+    void SetAutoFit(bool aValue);
+    void SetAutoShrink(bool aValue);
+    void SetAutoStretch(bool aValue);
+    TOVFitMode GetFitMode() const { return fFitMode; }
+    void SetFitMode(TOVFitMode aValue);
+    double GetFitCropping() const { return fFitCropping; }
+    void SetFitCropping(double aValue);
+    // The control size that shows the whole image at the current zoom, and the image's size on screen.
+    int32_t IdealComponentWidth() const;
+    int32_t IdealComponentHeight() const;
+    int32_t IdealImageWidth() const;
+    int32_t IdealImageHeight() const;
+    // The canvas rectangle that is visible now.
+    TRect VisibleBitmapRect();
+
+    // ---- The bounds of the layers ------------------------------------------------------------------------
+    TOVDRect LayersRectD(bool aSelOnly = false, bool aExcludeLayer0 = false) const;
+    TOVRectangle LayersRect(bool aSelOnly, bool aExcludeLayer0) const;
+    int32_t MaxLayerWidth() const { return LayersRect(false, false).width; }
+    int32_t MaxLayerHeight() const { return LayersRect(false, false).height; }
+    TRect GetLayersRect() const { return fViewport.GetCanvas(); }
     bool GetCenter() const { return fCenter; }
     bool GetAutoShrink() const { return fAutoShrink; }
     bool GetAutoStretch() const { return fAutoStretch; }
@@ -135,12 +224,38 @@ public:
     void SetOnLayerSelectionChange(TOVLayerNotifyEvent aEvent) {
         fOnLayerSelectionChange = std::move(aEvent);
     }
+    using TOVFinishSmoothTaskEvent = std::function<void(TObject* aSender, TOVSmoothTask aTask)>;
+    void SetOnFinishSmoothTask(TOVFinishSmoothTaskEvent aEvent) { fOnFinishSmoothTask = std::move(aEvent); }
+    using TOVZoomEvent = std::function<void(TObject* aSender, double& aNewZoom)>;
+    void SetOnZoomIn(TOVZoomEvent aEvent) { fOnZoomIn = std::move(aEvent); }
+    void SetOnZoomOut(TOVZoomEvent aEvent) { fOnZoomOut = std::move(aEvent); }
 
 protected:
     void ViewChange(int aChange) override;
     void Paint() override;
-    // Shows or hides the scroll bars for the current layout; the base view leaves them as they are.
-    virtual void SetupScrollBars() {}
+    // Shows, hides and sizes the scroll bars for the current layout.
+    virtual void SetupScrollBars();
+    // A wheel step: aDirection -1 away from the user, +1 toward; (x, y) the mouse in client coordinates.
+    void MouseWheelScroll(int aDirection, int32_t x, int32_t y) override;
+    // The canvas step: the canvas from the layers; true when it changed.
+    bool UpdateCanvas();
+    // Extents and offsets for the current view area.
+    void UpdateGeometry();
+    // Render rectangles and tables for the current origin.
+    void UpdateRenderTables();
+    // The view area: client size less outer margins and rulers (50 x 50 without a window).
+    int32_t AvailWidth() const;
+    int32_t AvailHeight() const;
+    // A zoom or scroll starts: the zoom filter waits until the view is stable again.
+    void StartDelayedZoomFilter();
+    // The zoom step for aAxis (0 both, 1 X, 2 Y).
+    void ZoomStep(double aValue, int aAxis);
+    void StopSmoothScroll();
+    void StopSmoothZoom();
+    void ApplyAutoFit();
+    void HandleScrollMessage(TMessage& aMessage, bool aVertical);
+    // One tick of the selection timer: counts the stable counters down.
+    void SelectionTimerTick();
     // Re-reads the current image after the current layer or its bitmap changed.
     void UpdateCurrentImage();
 
@@ -149,7 +264,6 @@ protected:
     TOVBitmap* fOVBitmap = nullptr; // a layer's bitmap, never owned here
     bool fOVBitmapValid = true;
     int32_t fBitmapWidth = 0, fBitmapHeight = 0;
-    TRect fLayersRect = Rect(0, 0, 1, 1);
     TOVLayerOptions fLayerOptions;
     int32_t fNextLayerPosition = 0;
     int32_t fEditingLayer = -1;
@@ -167,6 +281,23 @@ protected:
     bool fModified = false;
     bool fLayerEditingMode = false;
     TOVViewport fViewport;
+    TOVHAlign fImageHorizAlignment = TOVHAlign::ovhCenter;
+    TOVVAlign fImageVertAlignment = TOVVAlign::ovvCenter;
+    TOVFitMode fFitMode = TOVFitMode::ovfmBoth;
+    double fFitCropping = 0;
+    bool fTempDisableAutoFit = false;
+    double fRXScroll = 1, fRYScroll = 1;
+    TOVScrollBarParams fHScrollBarParams, fVScrollBarParams;
+    TOVMouseWheelParams fMouseWheelParams{TOVMouseWheelParamsAction::ovmwZoom};
+    TOVMouseWheelParams fMouseWheelParamsAlt{TOVMouseWheelParamsAction::ovmwNone};
+    TOVDisplayOptions fDisplayOptions{TOVDisplayOption::ovdoMaintainAROnZoomSelect};
+    TResampleFilter fZoomFilter = TResampleFilter::rfNone;
+    bool fDelayZoomFilter = false;
+    TTimer* fSmoothScrollTimer = nullptr; // owned as a component while an animation runs
+    TTimer* fSmoothZoomTimer = nullptr;
+    int32_t fSmoothScrollTargetX = 0, fSmoothScrollTargetY = 0;
+    double fSmoothZoomTarget = 0;
+    int32_t fSmoothZoomX = -1, fSmoothZoomY = -1;
     int32_t fLayersCaching = -1;
     bool fLayersFastOutput = false;
     TOVFastDrawing fLayersFastDrawing = TOVFastDrawing::ovfDelayed;
@@ -195,6 +326,8 @@ private:
     TViewChangingEvent fOnViewChanging;
     TOVBeforeDrawLayerEvent fOnBeforeDrawLayer;
     TOVLayerNotifyEvent fOnLayerSelectionChange;
+    TOVFinishSmoothTaskEvent fOnFinishSmoothTask;
+    TOVZoomEvent fOnZoomIn, fOnZoomOut;
 };
 
 } // namespace ov

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/TSet.h"
+
 #include <cstdint>
 
 namespace ov {
@@ -9,6 +11,15 @@ namespace ov {
 using TShortCut = uint16_t;
 inline constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 
-inline constexpr uint16_t vkTab = 0x09, vkReturn = 0x0D, vkSpace = 0x20, vkComma = 0xBC, vkPeriod = 0xBE;
+inline constexpr uint16_t vkTab = 0x09, vkReturn = 0x0D, vkShift = 0x10, vkControl = 0x11, vkMenu = 0x12,
+                          vkSpace = 0x20, vkComma = 0xBC, vkPeriod = 0xBE;
+
+// The modifier keys held now.
+enum class TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl };
+using TShiftState = TSet<TShiftStateItem>;
+
+// Whether the modifier key (vkShift, vkControl, vkMenu) is down now; other keys answer false.
+bool IsKeyDown(uint16_t aVirtualKey);
+TShiftState KeyboardShiftState();
 
 } // namespace ov

@@ -24,7 +24,19 @@ inline constexpr uint32_t WM_SETFOCUS = 0x0007;
 inline constexpr uint32_t WM_KILLFOCUS = 0x0008;
 inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_ERASEBKGND = 0x0014;
+inline constexpr uint32_t WM_HSCROLL = 0x0114;
+inline constexpr uint32_t WM_VSCROLL = 0x0115;
+inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 inline constexpr uint32_t WM_USER = 0x0400;
+
+// Scroll messages: the command in the low word of WParam, a thumb position in the high word.
+inline constexpr int32_t SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
+                         SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8;
+
+// The wheel message: the key flags in the low word of WParam, the signed delta in the high word (120
+// a notch; positive turned away from the user); the mouse position on screen in LParam.
+inline constexpr int32_t MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
+inline constexpr int32_t WHEEL_DELTA = 120;
 
 // Framework notifications.
 inline constexpr uint32_t CM_BASE = 0xB000;
@@ -35,6 +47,17 @@ inline constexpr uint32_t CM_SHOWINGCHANGED = CM_BASE + 25; // 45081
 
 constexpr intptr_t MakeLParam(int32_t aLow, int32_t aHigh) {
     return static_cast<intptr_t>((static_cast<uint32_t>(aHigh & 0xFFFF) << 16) | (aLow & 0xFFFF));
+}
+
+constexpr int32_t LoWord(intptr_t aValue) {
+    return static_cast<int32_t>(aValue & 0xFFFF);
+}
+constexpr int32_t HiWord(intptr_t aValue) {
+    return static_cast<int32_t>((aValue >> 16) & 0xFFFF);
+}
+// The high or low word as the signed 16-bit value it carries.
+constexpr int32_t SignedWord(int32_t aWord) {
+    return static_cast<int16_t>(static_cast<uint16_t>(aWord));
 }
 
 // WM_PAINT and WM_ERASEBKGND carry a pointer to this in WParam.

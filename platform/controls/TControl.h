@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classes/TComponent.h"
+#include "platform/controls/Keys.h"
 #include "platform/controls/Messages.h"
 #include "platform/graphics/TFont.h"
 #include "platform/rtl/Colors.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +136,7 @@ public:
     bool CanFocus() const;
     void SetFocus();
     TPoint ClientToScreen(TPoint aPoint) const;
+    TPoint ScreenToClient(TPoint aPoint) const;
     void Invalidate() override;
     // Lays out the aligned children inside the client area.
     void AlignControls();
@@ -188,6 +191,17 @@ class TCanvas;
 
 enum class TBorderStyle : uint8_t { bsNone, bsSingle };
 
+enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+
+// A window scroll bar's state in the classic page semantics: positions run from Min to Max - Page + 1.
+struct TScrollInfo {
+    int32_t Min = 0;
+    int32_t Max = 0;
+    int32_t Page = 0;
+    int32_t Pos = 0;
+    bool operator==(const TScrollInfo&) const = default;
+};
+
 // A windowed control that paints itself: Paint draws on Canvas, which is valid only during painting.
 // A single border (one pixel) surrounds the client area when BorderStyle is bsSingle.
 class TCustomControl : public TWinControl {
@@ -204,13 +218,46 @@ public:
     TCanvas* GetCanvas() const { return fCanvas; }
     void WndProc(TMessage& aMessage) override;
 
+    // Window scroll bars inside the border, at the bottom and the right; a shown bar takes its height
+    // (width) from the client area. User actions on a bar arrive as WM_HSCROLL and WM_VSCROLL.
+    void ShowScrollBar(TScrollBarKind aKind, bool aShow);
+    bool GetScrollBarVisible(TScrollBarKind aKind) const { return Bar(aKind).Visible; }
+    void EnableScrollBar(TScrollBarKind aKind, bool aEnable);
+    bool GetScrollBarEnabled(TScrollBarKind aKind) const { return Bar(aKind).Enabled; }
+    // The page is kept within the range and the position within Min .. Max - Page + 1.
+    void SetScrollInfo(TScrollBarKind aKind, const TScrollInfo& aInfo);
+    TScrollInfo GetScrollInfo(TScrollBarKind aKind) const { return Bar(aKind).Info; }
+    void SetScrollPos(TScrollBarKind aKind, int32_t aPos);
+
+    // Wheel events, raised before the control's own wheel handling; a handler sets aHandled to stop it.
+    using TMouseWheelEvent = std::function<void(TObject* aSender, TShiftState aShift, int aWheelDelta,
+                                                TPoint aMousePos, bool& aHandled)>;
+    using TMouseWheelUpDownEvent =
+        std::function<void(TObject* aSender, TShiftState aShift, TPoint aMousePos, bool& aHandled)>;
+    void SetOnMouseWheel(TMouseWheelEvent aEvent) { fOnMouseWheel = std::move(aEvent); }
+    void SetOnMouseWheelUp(TMouseWheelUpDownEvent aEvent) { fOnMouseWheelUp = std::move(aEvent); }
+    void SetOnMouseWheelDown(TMouseWheelUpDownEvent aEvent) { fOnMouseWheelDown = std::move(aEvent); }
+
 protected:
     virtual void Paint() {}
     std::unique_ptr<TWidgetHost> CreateHost(TWinControl* aParent) override;
+    // The wheel events; true when a handler took the step.
+    virtual bool DoMouseWheel(TShiftState aShift, int aWheelDelta, TPoint aMousePos);
 
 private:
+    struct TBarState {
+        bool Visible = false;
+        bool Enabled = true;
+        TScrollInfo Info;
+    };
+    const TBarState& Bar(TScrollBarKind aKind) const { return fBars[static_cast<int>(aKind)]; }
+    void ApplyScrollBars();
+
     TBorderStyle fBorderStyle = TBorderStyle::bsNone;
     TCanvas* fCanvas = nullptr; // set while painting
+    TBarState fBars[2];
+    TMouseWheelEvent fOnMouseWheel;
+    TMouseWheelUpDownEvent fOnMouseWheelUp, fOnMouseWheelDown;
 };
 
 } // namespace ov

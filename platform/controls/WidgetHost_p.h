@@ -49,10 +49,12 @@ protected:
     void focusOutEvent(QFocusEvent* aEvent) override;
     void showEvent(QShowEvent* aEvent) override;
     void hideEvent(QHideEvent* aEvent) override;
+    void wheelEvent(QWheelEvent* aEvent) override;
 
 private:
     TWinControl* fControl;
     TRole fRole;
+    int fWheelRest = 0; // wheel deltas below a notch, added up
 };
 
 class TMessageReceiver : public QObject {

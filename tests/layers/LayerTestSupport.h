@@ -68,7 +68,11 @@ public:
 // A view whose tests add layers directly, ahead of the layer collection.
 class TLayerTestView : public TOvraluxView {
 public:
-    TLayerTestView() : TOvraluxView(nullptr) {}
+    // The canvas at the client's top left, so that client and canvas coordinates agree at zoom 100.
+    TLayerTestView() : TOvraluxView(nullptr) {
+        SetImageHorizAlignment(TOVHAlign::ovhLeft);
+        SetImageVertAlignment(TOVVAlign::ovvTop);
+    }
     template <class L, class... A> L* Add(A&&... aArgs) {
         auto layer = std::make_unique<L>(this, std::forward<A>(aArgs)...);
         L* result = layer.get();

@@ -1,6 +1,7 @@
 // The program's two forms, built as at start-up, on the offscreen platform.
 
 #include "layers/TOVLayer.h"
+#include "platform/controls/ScreenMetrics.h"
 #include "platform/controls/TApplication.h"
 #include "shell/TForm3.h"
 #include "shell/TForm4.h"
@@ -122,14 +123,26 @@ TEST_F(ProgramForms, ViewFillsTheTopOfTheChildFormOverAWhiteBackgroundImage) {
 
 TEST_F(ProgramForms, ViewKeepsTheChildFormsClientWidth) {
     TOvraluxView* view = Form4->OvraluxView1;
-    for (int32_t width : {900, 500, 806}) {
+    // Wide enough for the 806 x 273 image: no scroll bar; narrower: both, inside the border.
+    for (int32_t width : {900, 806, 500}) {
         Form4->SetClientWidth(width);
         Application->ProcessMessages();
         EXPECT_EQ(view->GetWidth(), width);
         EXPECT_EQ(view->GetHeight(), 273);
-        EXPECT_EQ(view->GetClientWidth(), width - 2);
+        const bool bars = width < 806;
+        EXPECT_EQ(view->GetHScrollBarVisible(), bars);
+        EXPECT_EQ(view->GetVScrollBarVisible(), bars);
+        EXPECT_EQ(view->GetClientWidth(), width - 2 - (bars ? GetScreenMetrics().VScrollWidth : 0));
         EXPECT_FALSE(view->GetIsUpdating());
     }
+    // Back through a wide frame to the image's width: the bars go again.
+    for (int32_t width : {900, 806}) {
+        Form4->SetClientWidth(width);
+        Application->ProcessMessages();
+    }
+    EXPECT_FALSE(view->GetHScrollBarVisible());
+    EXPECT_FALSE(view->GetVScrollBarVisible());
+    EXPECT_EQ(view->GetClientWidth(), 804);
 }
 
 TEST_F(ProgramForms, ClickHandlersAreStillEmpty) {

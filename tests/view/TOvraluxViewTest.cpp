@@ -62,7 +62,7 @@ protected:
     }
     void SetupScrollBars() override {
         if (ToggleScrollBars)
-            fVScrollBarVisible = !fVScrollBarVisible;
+            ShowScrollBar(TScrollBarKind::sbVertical, !GetVScrollBarVisible());
     }
 };
 
