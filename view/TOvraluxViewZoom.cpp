@@ -241,6 +241,8 @@ void TOvraluxView::SetViewXY(int32_t x, int32_t y) {
         SetScrollPos(sbHorizontal, static_cast<int32_t>(Trunc(x / fRXScroll)));
     if (AllowsVertical(fScrollBars))
         SetScrollPos(sbVertical, static_cast<int32_t>(Trunc(y / fRYScroll)));
+    // The conversions follow the origin at once (the working tables only move; nothing is rebuilt).
+    UpdateRenderTables();
     ViewChange(0);
 }
 
