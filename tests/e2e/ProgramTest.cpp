@@ -205,3 +205,79 @@ TEST_F(Program, ShowsTheChildFormWithBothButtonsInsideTheFrameAndClosesCleanly) 
     ASSERT_TRUE(status) << "still running after the frame was closed";
     EXPECT_EQ(*status, 0);
 }
+
+namespace {
+
+// How many pixels of a strip inside the view's border differ from the button face (what an empty view
+// shows): a scroll bar fills such a strip with its groove and thumb.
+int NonFacePixels(const TScreenshot& aShot, int aX0, int aY0, int aX1, int aY1) {
+    int count = 0;
+    for (int y = aY0; y <= aY1; ++y)
+        for (int x = aX0; x <= aX1; ++x)
+            count += IsFace(aShot.At(x, y)) ? 0 : 1;
+    return count;
+}
+
+} // namespace
+
+TEST_F(Program, AWheelStepTowardTheUserShowsBothScrollBarsAndOneAwayHidesThem) {
+    // A frame large enough for the whole child window.
+    RunOnDisplay(fDisplay.Name(), "xdotool windowsize " + std::to_string(fFrame) + " 1100 600");
+    std::optional<TScreenshot> shot;
+    std::vector<TBox> buttons;
+    int right = 0, offsetX = 0, offsetY = 0;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        shot = TakeScreenshot(fDisplay.Name(), OV_SCREENSHOT_DIR "/wheel-start.ppm");
+        ASSERT_TRUE(shot);
+        buttons = FindButtons(*shot);
+        if (buttons.size() != 2)
+            continue;
+        offsetX = buttons[0].Left - kButton1Left;
+        offsetY = buttons[0].Top - kButtonTop;
+        right = offsetX;
+        while (right + 1 < shot->Width && IsBorder(shot->At(right + 1, offsetY + kViewHeight - 1)))
+            ++right;
+        if (right - offsetX + 1 == 806)
+            break;
+    }
+    ASSERT_EQ(right - offsetX + 1, 806) << "the whole 806-pixel view is in sight";
+    const int bottom = offsetY + kViewHeight - 1;
+    // The strips where the bars go: inside the right and bottom borders.
+    const auto vertical = [&](const TScreenshot& s) {
+        return NonFacePixels(s, right - 12, offsetY + 20, right - 2, bottom - 30);
+    };
+    const auto horizontal = [&](const TScreenshot& s) {
+        return NonFacePixels(s, offsetX + 20, bottom - 12, right - 30, bottom - 2);
+    };
+    EXPECT_EQ(vertical(*shot), 0) << "no bar at zoom 100";
+    EXPECT_EQ(horizontal(*shot), 0);
+
+    const auto wheel = [&](int aButton, const std::string& aName) {
+        RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(offsetX + 400) + " " +
+                                          std::to_string(offsetY + 130) + " click " +
+                                          std::to_string(aButton));
+        std::optional<TScreenshot> after;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            after = TakeScreenshot(fDisplay.Name(), std::string(OV_SCREENSHOT_DIR "/") + aName);
+            if (after && (aButton == 5) == (vertical(*after) > 0))
+                break;
+        }
+        return after;
+    };
+    // Button 5 turns the wheel toward the user: zoom 108, and the image no longer fits.
+    const std::optional<TScreenshot> zoomedIn = wheel(5, "wheel-in.ppm");
+    ASSERT_TRUE(zoomedIn);
+    EXPECT_GT(vertical(*zoomedIn), 100) << "a vertical bar inside the right border";
+    EXPECT_GT(horizontal(*zoomedIn), 100) << "a horizontal bar inside the bottom border";
+    EXPECT_TRUE(IsBorder(zoomedIn->At(right, offsetY + 100))) << "the border stays outside the bars";
+    ASSERT_TRUE(fProgram->Running());
+
+    // Button 4, away from the user: 8 % of 108 is 9, so zoom 99, and the image fits again.
+    const std::optional<TScreenshot> zoomedOut = wheel(4, "wheel-out.ppm");
+    ASSERT_TRUE(zoomedOut);
+    EXPECT_EQ(vertical(*zoomedOut), 0) << "the bars are gone";
+    EXPECT_EQ(horizontal(*zoomedOut), 0);
+    ASSERT_TRUE(fProgram->Running());
+}

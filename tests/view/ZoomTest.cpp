@@ -121,6 +121,14 @@ TEST_F(ZoomInForm, OneWheelStepTowardTheUserZoomsTo108AboutTheCentre) {
     EXPECT_EQ(fView->GetViewY(), 10);
     EXPECT_TRUE(fView->GetHScrollBarVisible());
     EXPECT_TRUE(fView->GetVScrollBarVisible());
+    {
+        int32_t mx = 0, my = 0;
+        fView->GetMaxViewXY(mx, my);
+        const TScrollInfo info = fView->GetScrollInfo(TScrollBarKind::sbHorizontal);
+        const double ratio = (fView->GetClientWidth() + static_cast<double>(mx)) / 65535;
+        EXPECT_EQ(info.Pos, static_cast<int32_t>(32 / ratio)) << "the thumb shows the origin";
+        EXPECT_EQ(info.Page, static_cast<int32_t>(fView->GetClientWidth() / ratio));
+    }
     ASSERT_FALSE(fEvents.empty());
     EXPECT_EQ(fEvents.front(), (TViewEvent{'g', 2, 108}));
     EXPECT_EQ(fEvents.back(), (TViewEvent{'c', 1, 0}));
