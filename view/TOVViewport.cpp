@@ -240,6 +240,8 @@ void TOVViewport::UpdateTables(int32_t aImageW, int32_t aImageH) {
     // The working tables follow the origin.
     fXScr2BmpWork.clear();
     fYScr2BmpWork.clear();
+    fSnappedViewX = SnapX(fViewX);
+    fSnappedViewY = SnapY(fViewY);
     if (!fX.Exist() || !fY.Exist())
         return;
     fX.Scr2BmpStart = std::min(SnapX(fViewX), static_cast<int32_t>(fX.Scr2Bmp.size()) - fX.Scr2BmpSize);
@@ -252,39 +254,14 @@ void TOVViewport::UpdateTables(int32_t aImageW, int32_t aImageH) {
 
 // ---- Conversions ------------------------------------------------------------------------------------------
 
-int32_t TOVViewport::Bmp2Scr(const TAxisTables& aTables, int32_t aValue, int32_t aSc, int32_t aSnappedView,
-                             double a100DZoom, double aZoomD100, int32_t aOff) {
-    const int64_t d = int64_t{aValue} - aSc;
-    // Inside the table: the first client column showing the canvas pixel.
-    if (aTables.Exist() && d >= 0 && d < aTables.Bmp2ScrSize &&
-        aValue < static_cast<int32_t>(aTables.Bmp2Scr.size()))
-        return ClampToInt32(int64_t{aOff} + aTables.Bmp2Scr[static_cast<size_t>(aValue)] - aSnappedView);
+int32_t TOVViewport::Bmp2ScrFormula(int32_t aValue, int32_t aSnappedView, double a100DZoom, double aZoomD100,
+                                    int32_t aOff) {
     const int64_t shifted = int64_t{aValue} + Round(-aSnappedView * a100DZoom);
     return RoundToInt32(static_cast<double>(shifted) * aZoomD100 + aOff);
 }
 
-int32_t TOVViewport::Scr2Bmp(const TAxisTables& aTables, int32_t aValue, int32_t aOff, double a100DZoom,
-                             int32_t aSc) {
-    const int64_t d = int64_t{aValue} - aOff;
-    if (aTables.Exist() && d >= 0 && d < aTables.Scr2BmpSize)
-        return aTables.Scr2Bmp[static_cast<size_t>(aTables.Scr2BmpStart + d)];
-    return TruncToInt32(static_cast<double>(d) * a100DZoom + aSc);
-}
-
-int32_t TOVViewport::XBmp2Scr(int32_t x) const {
-    return Bmp2Scr(fX, x, fScX, SnapX(fViewX), f100DZoomX, fZoomD100X, fOffX);
-}
-
-int32_t TOVViewport::YBmp2Scr(int32_t y) const {
-    return Bmp2Scr(fY, y, fScY, SnapY(fViewY), f100DZoomY, fZoomD100Y, fOffY);
-}
-
-int32_t TOVViewport::XScr2Bmp(int32_t x) const {
-    return Scr2Bmp(fX, x, fOffX, f100DZoomX, fScX);
-}
-
-int32_t TOVViewport::YScr2Bmp(int32_t y) const {
-    return Scr2Bmp(fY, y, fOffY, f100DZoomY, fScY);
+int32_t TOVViewport::Scr2BmpFormula(int64_t aOffset, double a100DZoom, int32_t aSc) {
+    return TruncToInt32(static_cast<double>(aOffset) * a100DZoom + aSc);
 }
 
 } // namespace ov

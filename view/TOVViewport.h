@@ -58,10 +58,31 @@ public:
     std::vector<int32_t>& YScr2BmpTable() { return fYScr2BmpWork; }
 
     // ---- Conversions -------------------------------------------------------------------------------------
-    int32_t XBmp2Scr(int32_t x) const;
-    int32_t YBmp2Scr(int32_t y) const;
-    int32_t XScr2Bmp(int32_t x) const;
-    int32_t YScr2Bmp(int32_t y) const;
+    // Inside the visible part one table access each; elsewhere the formulas.
+    int32_t XBmp2Scr(int32_t x) const {
+        const int64_t d = int64_t{x} - fScX;
+        if (d >= 0 && d < fX.Bmp2ScrSize && x < static_cast<int64_t>(fX.Bmp2Scr.size())) [[likely]]
+            return fOffX + fX.Bmp2Scr[static_cast<size_t>(x)] - fSnappedViewX;
+        return Bmp2ScrFormula(x, SnapX(fViewX), f100DZoomX, fZoomD100X, fOffX);
+    }
+    int32_t YBmp2Scr(int32_t y) const {
+        const int64_t d = int64_t{y} - fScY;
+        if (d >= 0 && d < fY.Bmp2ScrSize && y < static_cast<int64_t>(fY.Bmp2Scr.size())) [[likely]]
+            return fOffY + fY.Bmp2Scr[static_cast<size_t>(y)] - fSnappedViewY;
+        return Bmp2ScrFormula(y, SnapY(fViewY), f100DZoomY, fZoomD100Y, fOffY);
+    }
+    int32_t XScr2Bmp(int32_t x) const {
+        const int64_t d = int64_t{x} - fOffX;
+        if (d >= 0 && d < fX.Scr2BmpSize) [[likely]]
+            return fXScr2BmpWork[static_cast<size_t>(d)];
+        return Scr2BmpFormula(d, f100DZoomX, fScX);
+    }
+    int32_t YScr2Bmp(int32_t y) const {
+        const int64_t d = int64_t{y} - fOffY;
+        if (d >= 0 && d < fY.Scr2BmpSize) [[likely]]
+            return fYScr2BmpWork[static_cast<size_t>(d)];
+        return Scr2BmpFormula(d, f100DZoomY, fScY);
+    }
 
     double fZoomX = 100, fZoomY = 100;
     double fZoomD100X = 1, fZoomD100Y = 1;
@@ -85,14 +106,15 @@ private:
     static int32_t Snap(const TAxisTables* aTables, int32_t aView, int32_t aZZ);
     static int32_t OriginFor(const TAxisTables* aTables, double aZoom, int32_t aBmp, int32_t aClient,
                              int32_t aOff);
-    static int32_t Bmp2Scr(const TAxisTables& aTables, int32_t aValue, int32_t aSc, int32_t aSnappedView,
-                           double a100DZoom, double aZoomD100, int32_t aOff);
-    static int32_t Scr2Bmp(const TAxisTables& aTables, int32_t aValue, int32_t aOff, double a100DZoom,
-                           int32_t aSc);
+    static int32_t Bmp2ScrFormula(int32_t aValue, int32_t aSnappedView, double a100DZoom, double aZoomD100,
+                                  int32_t aOff);
+    static int32_t Scr2BmpFormula(int64_t aOffset, double a100DZoom, int32_t aSc);
 
     TRect fCanvas = Rect(0, 0, 1, 1);
     TAxisTables fX, fY;
     std::vector<int32_t> fXScr2BmpWork, fYScr2BmpWork;
+    // The snapped origins the working tables were placed for.
+    int32_t fSnappedViewX = 0, fSnappedViewY = 0;
     double fLutLastZoomX = -1, fLutLastZoomY = -1;
     int32_t fLutLastRW = -1, fLutLastRH = -1, fLutLastMaxLayerWidth = -1, fLutLastMaxLayerHeight = -1;
     int fTableBuilds = 0;

@@ -115,10 +115,18 @@ public:
     int32_t GetExtentX() const { return fViewport.fExtX; }
     int32_t GetExtentY() const { return fViewport.fExtY; }
     // Canvas pixel to client coordinate and back; with aCurrentLayer, in the current layer's own pixels.
-    int32_t XBmp2Scr(int32_t x, bool aCurrentLayer = false) const;
-    int32_t YBmp2Scr(int32_t y, bool aCurrentLayer = false) const;
-    int32_t XScr2Bmp(int32_t x, bool aCurrentLayer = false) const;
-    int32_t YScr2Bmp(int32_t y, bool aCurrentLayer = false) const;
+    int32_t XBmp2Scr(int32_t x, bool aCurrentLayer = false) const {
+        return aCurrentLayer ? LayerConversion(0, x) : fViewport.XBmp2Scr(x);
+    }
+    int32_t YBmp2Scr(int32_t y, bool aCurrentLayer = false) const {
+        return aCurrentLayer ? LayerConversion(1, y) : fViewport.YBmp2Scr(y);
+    }
+    int32_t XScr2Bmp(int32_t x, bool aCurrentLayer = false) const {
+        return aCurrentLayer ? LayerConversion(2, x) : fViewport.XScr2Bmp(x);
+    }
+    int32_t YScr2Bmp(int32_t y, bool aCurrentLayer = false) const {
+        return aCurrentLayer ? LayerConversion(3, y) : fViewport.YScr2Bmp(y);
+    }
     TRect RectBmp2Scr(const TRect& aRect) const;
     TRect RectScr2Bmp(const TRect& aRect) const;
     // Recomputes and returns the visible image's destination and source rectangles.
@@ -233,6 +241,8 @@ public:
 protected:
     void ViewChange(int aChange) override;
     void Paint() override;
+    // The current layer's own conversion: 0 XBmp2Scr, 1 YBmp2Scr, 2 XScr2Bmp, 3 YScr2Bmp.
+    int32_t LayerConversion(int aWhich, int32_t aValue) const;
     // Shows, hides and sizes the scroll bars for the current layout.
     virtual void SetupScrollBars();
     // A wheel step: aDirection -1 away from the user, +1 toward; (x, y) the mouse in client coordinates.

@@ -130,20 +130,18 @@ void TOvraluxView::GetRenderRectangles(int32_t& aXDst, int32_t& aYDst, int32_t& 
 // ---- Conversions
 // ---------------------------------------------------------------------------------------------
 
-int32_t TOvraluxView::XBmp2Scr(int32_t x, bool aCurrentLayer) const {
-    return aCurrentLayer ? GetCurrentLayer()->ConvXBmp2Scr(x) : fViewport.XBmp2Scr(x);
-}
-
-int32_t TOvraluxView::YBmp2Scr(int32_t y, bool aCurrentLayer) const {
-    return aCurrentLayer ? GetCurrentLayer()->ConvYBmp2Scr(y) : fViewport.YBmp2Scr(y);
-}
-
-int32_t TOvraluxView::XScr2Bmp(int32_t x, bool aCurrentLayer) const {
-    return aCurrentLayer ? GetCurrentLayer()->ConvXScr2Bmp(x) : fViewport.XScr2Bmp(x);
-}
-
-int32_t TOvraluxView::YScr2Bmp(int32_t y, bool aCurrentLayer) const {
-    return aCurrentLayer ? GetCurrentLayer()->ConvYScr2Bmp(y) : fViewport.YScr2Bmp(y);
+int32_t TOvraluxView::LayerConversion(int aWhich, int32_t aValue) const {
+    const TOVLayer* layer = GetCurrentLayer();
+    switch (aWhich) {
+    case 0:
+        return layer->ConvXBmp2Scr(aValue);
+    case 1:
+        return layer->ConvYBmp2Scr(aValue);
+    case 2:
+        return layer->ConvXScr2Bmp(aValue);
+    default:
+        return layer->ConvYScr2Bmp(aValue);
+    }
 }
 
 TRect TOvraluxView::RectBmp2Scr(const TRect& aRect) const {

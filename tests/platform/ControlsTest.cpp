@@ -1,5 +1,6 @@
 // Widget tests of the controls layer on the offscreen platform.
 
+#include "platform/controls/ScreenMetrics.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TButton.h"
 #include "platform/controls/TForm.h"
@@ -14,7 +15,9 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -193,6 +196,74 @@ TEST_F(Controls, CustomControlPaintsInsideItsOnePixelBorderWithTheClipRect) {
     client->grab(QRect(5, 4, 10, 3));
     ASSERT_EQ(control->PaintClips.size(), 1u);
     EXPECT_EQ(control->PaintClips[0], Bounds(5, 4, 10, 3));
+}
+
+TEST_F(Controls, ScrollBarsSitInsideTheBorderAndTakeTheirShareOfTheClientArea) {
+    auto* control = new TRecordingControl(fForm);
+    control->SetBorderStyle(TBorderStyle::bsSingle);
+    control->SetBounds(0, 0, 200, 100);
+    control->SetParent(fForm);
+    const int32_t bar = GetScreenMetrics().VScrollWidth, barH = GetScreenMetrics().HScrollHeight;
+    control->ShowScrollBar(TScrollBarKind::sbVertical, true);
+    EXPECT_EQ(control->GetClientWidth(), 198 - bar);
+    EXPECT_EQ(ClientWidgetOf(control)->geometry(), QRect(1, 1, 198 - bar, 98));
+    EXPECT_GE(control->Count(WM_SIZE), 1) << "the control hears of its smaller client area";
+    control->ShowScrollBar(TScrollBarKind::sbHorizontal, true);
+    EXPECT_EQ(control->GetClientHeight(), 98 - barH);
+
+    // The classic range: positions run to Max - Page + 1; out-of-range values are kept inside.
+    control->SetScrollInfo(TScrollBarKind::sbHorizontal, {0, 65535, 60000, 70000});
+    EXPECT_EQ(control->GetScrollInfo(TScrollBarKind::sbHorizontal), (TScrollInfo{0, 65535, 60000, 5536}));
+    const QList<QScrollBar*> bars = WidgetOf(control)->findChildren<QScrollBar*>();
+    ASSERT_EQ(bars.size(), 2);
+    QScrollBar* horizontal = bars[0]->orientation() == Qt::Horizontal ? bars[0] : bars[1];
+    EXPECT_EQ(horizontal->maximum(), 5536);
+    EXPECT_EQ(horizontal->pageStep(), 60000);
+    EXPECT_EQ(horizontal->geometry(), QRect(1, 1 + 98 - barH, 198 - bar, barH));
+
+    // A click on the arrow arrives as a line message; the control decides where the thumb goes.
+    control->SetScrollPos(TScrollBarKind::sbHorizontal, 100);
+    control->Received.clear();
+    horizontal->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_GE(control->Count(WM_HSCROLL), 1);
+    EXPECT_EQ(LoWord(control->Received.front().WParam), SB_LINEDOWN);
+    EXPECT_EQ(horizontal->value(), 100);
+    control->Received.clear();
+    horizontal->setSliderDown(true);
+    horizontal->setSliderPosition(3000);
+    horizontal->setSliderDown(false);
+    ASSERT_FALSE(control->Received.empty());
+    EXPECT_EQ(LoWord(control->Received.front().WParam), SB_THUMBTRACK);
+    EXPECT_EQ(HiWord(control->Received.front().WParam), 3000);
+}
+
+TEST_F(Controls, WheelNotchesAreStepsAndSmallDeltasAddUp) {
+    auto* control = new TRecordingControl(fForm);
+    control->SetBounds(0, 0, 100, 80);
+    control->SetParent(fForm);
+    QWidget* client = ClientWidgetOf(control);
+    std::vector<int> deltas;
+    control->SetOnMouseWheel([&](TObject*, TShiftState aShift, int aDelta, TPoint, bool& aHandled) {
+        deltas.push_back(aDelta);
+        aHandled = aShift.Contains(TShiftStateItem::ssCtrl);
+    });
+    int ups = 0, downs = 0;
+    control->SetOnMouseWheelUp([&](TObject*, TShiftState, TPoint, bool&) { ++ups; });
+    control->SetOnMouseWheelDown([&](TObject*, TShiftState, TPoint, bool&) { ++downs; });
+    const auto turn = [&](int aDelta, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
+        QWheelEvent event(QPointF(10, 10), client->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, aDelta),
+                          Qt::NoButton, aModifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(client, &event);
+    };
+    turn(240);
+    turn(-120);
+    for (int i = 0; i < 4; ++i)
+        turn(40); // a touchpad: three of these make a notch
+    EXPECT_EQ(deltas, (std::vector<int>{240, -120, 120}));
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(downs, 1);
+    turn(120, Qt::ControlModifier);
+    EXPECT_EQ(ups, 2) << "handled by OnMouseWheel";
 }
 
 TEST_F(Controls, AnExceptionWhilePaintingIsReportedAndLaterPaintsStillWork) {

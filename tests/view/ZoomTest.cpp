@@ -520,3 +520,30 @@ TEST_F(ZoomInForm, TheDelayedZoomFilterCountsDownToOneUpdate) {
     test::PumpUntil([] { return false; }, 300);
     EXPECT_EQ(fView->Reasons.size(), 1u) << "one update when the view is stable again";
 }
+
+TEST_F(ZoomInForm, ALayersConversionsWorkedByHand) {
+    TOVImageLayer* layer = fView->AddImageLayer(100, 50);
+    layer->SetBounds(40, 20, 200, 100);
+    // Zoom 250, scrolled 30 columns: canvas pixel 12 starts there, so the origin stays 30 and the
+    // visible part starts at canvas pixel 12. Layer pixel 10 is canvas pixel 60, zoomed 150, on screen
+    // 150 - 30 = 120.
+    fView->SetZoom(250);
+    fView->SetViewXY(30, 0);
+    EXPECT_EQ(Port().fScX, 12);
+    EXPECT_EQ(layer->ConvXBmp2Scr(10), 120);
+    EXPECT_EQ(layer->ConvXScr2Bmp(120), 10);
+    EXPECT_EQ(layer->ConvXScr2Bmp(124), 10) << "the 2.5 columns of a canvas pixel, halved by the layer";
+
+    // Zoom 37 over a 4000-pixel canvas, scrolled 100 columns: canvas pixel 271 is the first there.
+    // Canvas pixel 20 lies left of the tables, so the formula answers: rnd((20 - 270) x 0.37) = -92,
+    // plus the layer's trunc(40 x 0.37) = 14.
+    fView->GetIEBitmap()->Allocate(4000, 2000, clWhite, 255);
+    fView->Update();
+    fView->SetZoom(37);
+    fView->SetViewXY(100, 0);
+    EXPECT_EQ(fView->GetViewX(), 100);
+    EXPECT_EQ(Port().fScX, 270);
+    EXPECT_EQ(layer->ConvXBmp2Scr(10), -92 + 14);
+    fView->SetLayersCurrent(1);
+    EXPECT_EQ(fView->XBmp2Scr(10, true), -78);
+}
