@@ -303,7 +303,7 @@ protected:
     TOVDisplayOptions fDisplayOptions{TOVDisplayOption::ovdoMaintainAROnZoomSelect};
     TResampleFilter fZoomFilter = TResampleFilter::rfNone;
     bool fDelayZoomFilter = false;
-    TTimer* fSmoothScrollTimer = nullptr; // owned as a component while an animation runs
+    TTimer* fSmoothScrollTimer = nullptr; // owned as a component; enabled while an animation runs
     TTimer* fSmoothZoomTimer = nullptr;
     int32_t fSmoothScrollTargetX = 0, fSmoothScrollTargetY = 0;
     double fSmoothZoomTarget = 0;

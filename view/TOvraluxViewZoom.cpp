@@ -568,22 +568,17 @@ void TOvraluxView::HandleScrollMessage(TMessage& aMessage, bool aVertical) {
 // -------------------------------------------------------------------------------
 
 void TOvraluxView::StopSmoothScroll() {
-    if (!fSmoothScrollTimer)
+    // The timer stays (it may be the one calling); stopped, it is idle.
+    if (!fSmoothScrollTimer || !fSmoothScrollTimer->GetEnabled())
         return;
-    TTimer* timer = std::exchange(fSmoothScrollTimer, nullptr);
-    timer->SetEnabled(false);
-    timer->SetOnTimer(nullptr);
-    delete timer;
+    fSmoothScrollTimer->SetEnabled(false);
     Fire(fOnFinishSmoothTask, this, TOVSmoothTask::ovstScroll);
 }
 
 void TOvraluxView::StopSmoothZoom() {
-    if (!fSmoothZoomTimer)
+    if (!fSmoothZoomTimer || !fSmoothZoomTimer->GetEnabled())
         return;
-    TTimer* timer = std::exchange(fSmoothZoomTimer, nullptr);
-    timer->SetEnabled(false);
-    timer->SetOnTimer(nullptr);
-    delete timer;
+    fSmoothZoomTimer->SetEnabled(false);
     Fire(fOnFinishSmoothTask, this, TOVSmoothTask::ovstZoom);
 }
 
@@ -594,7 +589,7 @@ void TOvraluxView::SetViewXYSmooth(int32_t x, int32_t y) {
     }
     fSmoothScrollTargetX = x;
     fSmoothScrollTargetY = y;
-    if (fSmoothScrollTimer)
+    if (fSmoothScrollTimer && fSmoothScrollTimer->GetEnabled())
         return;
     const auto step = [this] {
         const int32_t oldX = fViewport.fViewX, oldY = fViewport.fViewY;
@@ -606,8 +601,10 @@ void TOvraluxView::SetViewXYSmooth(int32_t x, int32_t y) {
         if (fViewport.fViewX == oldX && fViewport.fViewY == oldY)
             StopSmoothScroll();
     };
-    fSmoothScrollTimer = new TTimer(nullptr);
-    fSmoothScrollTimer->SetInterval(30);
+    if (!fSmoothScrollTimer) {
+        fSmoothScrollTimer = new TTimer(this);
+        fSmoothScrollTimer->SetInterval(30);
+    }
     fSmoothScrollTimer->SetOnTimer([step](TObject*) { step(); });
     fSmoothScrollTimer->SetEnabled(true);
     step();
@@ -627,7 +624,7 @@ void TOvraluxView::SetZoomSmooth(double aZoom, int32_t aZoomX, int32_t aZoomY) {
         apply(aZoom);
         return;
     }
-    if (fSmoothZoomTimer)
+    if (fSmoothZoomTimer && fSmoothZoomTimer->GetEnabled())
         return;
     const auto step = [this, apply] {
         const double b = (fViewport.fZoomX - fSmoothZoomTarget) / fSmoothZoomValue;
@@ -638,8 +635,10 @@ void TOvraluxView::SetZoomSmooth(double aZoom, int32_t aZoomX, int32_t aZoomY) {
         }
         apply(fViewport.fZoomX - b);
     };
-    fSmoothZoomTimer = new TTimer(nullptr);
-    fSmoothZoomTimer->SetInterval(30);
+    if (!fSmoothZoomTimer) {
+        fSmoothZoomTimer = new TTimer(this);
+        fSmoothZoomTimer->SetInterval(30);
+    }
     fSmoothZoomTimer->SetOnTimer([step](TObject*) { step(); });
     fSmoothZoomTimer->SetEnabled(true);
     step();

@@ -150,6 +150,11 @@ TEST_F(ZoomInForm, OneWheelStepTowardTheUserZoomsTo108AboutTheCentre) {
     fView->SetZoom(100);
     fView->Wheel(-240, 400, 130);
     EXPECT_EQ(fView->GetZoom(), 108);
+    fView->SetZoom(100);
+    fView->Wheel(-32768, 400, 130);
+    EXPECT_EQ(fView->GetZoom(), 108) << "the largest delta is one step too";
+    fView->Wheel(32767, 400, 130);
+    EXPECT_EQ(fView->GetZoom(), 99);
 
     fView->SetZoom(1);
     fView->Wheel(120, 400, 130);
