@@ -120,6 +120,17 @@ enum class TOVScrollCommand : uint8_t {
     ovscEndScroll
 };
 
+// How what lies outside the background layer is marked.
+enum class TOVSoftCropMode : uint8_t { ovsfNone, ovsfAlphaBlend, ovsfGrid, ovsfAdd };
+
+enum class TOVDisplayGridKind : uint8_t {
+    ovdgNone,
+    ovdgPixelGrid,
+    ovdgGuideLines,
+    ovdgRulerGuides,
+    ovdgSnapPoints
+};
+
 // What an animation that stopped was doing.
 enum class TOVSmoothTask : uint8_t { ovstScroll, ovstZoom };
 

@@ -69,6 +69,8 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
         fDrawSelTimer->SetEnabled(true);
     }
 
+    fCompositor = std::make_unique<TOVCompositor>(*this);
+
     // The back buffer, a platform bitmap.
     fBackBuffer = std::make_unique<TOVBitmap>();
     fBackBuffer->SetLocation(TOVLocation::ovTBitmap);
@@ -279,15 +281,6 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
                              aMessage.Msg == CM_ENABLEDCHANGED || aMessage.Msg == CM_SHOWINGCHANGED))
             PostMessage(this, OV_MSG_UPDATE_TOOLBAR);
     }
-}
-
-void TOvraluxView::Paint() {
-    // The client area in the background colour; the layers are not composited here.
-    TCanvas* canvas = GetCanvas();
-    canvas->GetBrush().SetColor(fBackground);
-    canvas->FillRect(GetClientRect());
-    fUpdateBackBuffer = false;
-    fFullUpdateRequest = false;
 }
 
 void TOvraluxView::SetBackground(TColor aValue) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "graphics/TOVBitmap.h"
+#include "view/OVBackground.h"
+#include "view/TOVCompositor.h"
 #include "view/TOVMouseWheelParams.h"
 #include "view/TOVView.h"
 #include "view/TOVViewport.h"
@@ -12,6 +14,7 @@
 
 namespace ov {
 
+class TCanvas;
 class TOVLayer;
 class TTimer;
 
@@ -20,6 +23,8 @@ class TTimer;
 // screen: a change calls Update, which lays out, marks the back buffer stale and invalidates; the
 // paint handler composites later. User-interface thread only.
 class TOvraluxView : public TOVView {
+    friend class TOVCompositor; // the composite reads the view's state
+
 public:
     explicit TOvraluxView(TComponent* aOwner);
     ~TOvraluxView() override;
@@ -93,6 +98,42 @@ public:
 
     // ---- Properties -----------------------------------------------------------------------------------
     void SetBackground(TColor aValue) override;
+
+    // ---- Painting
+    // --------------------------------------------------------------------------------------------- Makes the
+    // back buffer current when it is stale, then copies aRect of it to the window.
+    void PaintRect(const TRect& aRect);
+    // Composites the view into aBitmap (client size); aUpdRect limits the painting (none: all of it).
+    void PaintToEx(TOVBitmap* aBitmap, const TRect* aUpdRect, bool aDrawBackground, bool aDrawGadgets);
+    // The background style on any canvas; -1, -1: the control's size.
+    void DrawBackgroundToCanvas(TCanvas* aCanvas, int32_t aWidth = -1, int32_t aHeight = -1);
+    // The visible image part of the back buffer at (0, 0) of aCanvas, or into aDest (ov24RGB, fRW x fRH).
+    void DrawTo(TCanvas* aCanvas);
+    void DrawTo(TOVBitmap* aDest);
+    TColor GetBackgroundOuter() const { return fBackgroundOuter; }
+    void SetBackgroundOuter(TColor aValue);
+    TOVSoftCropMode GetSoftCrop() const { return fSoftCrop; }
+    void SetSoftCrop(TOVSoftCropMode aValue);
+    int32_t GetSoftCropValue() const { return fSoftCropValue; }
+    void SetSoftCropValue(int32_t aValue);
+    TOVAntialiasMode GetLayersRotationFilter() const { return fLayersRotationFilter; }
+    void SetLayersRotationFilter(TOVAntialiasMode aValue);
+    bool GetLayersRotationUseFilterOnPreview() const { return fLayersRotationUseFilterOnPreview; }
+    void SetLayersRotationUseFilterOnPreview(bool aValue);
+    bool GetLayersDrawBox() const { return fLayersDrawBox; }
+    void SetLayersDrawBox(bool aValue);
+    void SetEnableAlphaChannel(bool aValue);
+    void SetMinBitmapSize(int32_t aValue);
+    void SetChessboardSize(int32_t aValue);
+    // A copy of aValue (none: no wallpaper).
+    void SetWallpaper(const TOVBitmap* aValue);
+    const TOVBitmap* GetWallpaper() const { return fWallpaper.get(); }
+    TOVWallpaperStyle GetWallpaperStyle() const { return fWallpaperStyle; }
+    void SetWallpaperStyle(TOVWallpaperStyle aValue);
+    TOVDisplayGridKind GetDisplayGridKind() const { return fDisplayGridKind; }
+    void SetDisplayGridKind(TOVDisplayGridKind aValue);
+    // The layer whose text is edited in place (-1: none); it is left out of the composite.
+    void SetEditingLayer(int32_t aValue);
     // ---- Zoom, origin and coordinates ---------------------------------------------------------------
     double GetZoom() const { return fViewport.GetZoomX(); }
     double GetZoomX() const { return fViewport.GetZoomX(); }
@@ -232,6 +273,16 @@ public:
     void SetOnLayerSelectionChange(TOVLayerNotifyEvent aEvent) {
         fOnLayerSelectionChange = std::move(aEvent);
     }
+    using TOVDrawBackgroundEvent =
+        std::function<void(TObject* aSender, TCanvas* aCanvas, TRect aRect, bool& aHandled)>;
+    void SetOnDrawBackground(TOVDrawBackgroundEvent aEvent) { fOnDrawBackground = std::move(aEvent); }
+    using TOVDrawLayerEvent =
+        std::function<void(TObject* aSender, TOVBitmap* aDest, int aLayerIndex, TRect aLayerRect)>;
+    void SetOnDrawLayer(TOVDrawLayerEvent aEvent) { fOnDrawLayer = std::move(aEvent); }
+    void SetOnDrawBackBuffer(TNotifyEvent aEvent) { fOnDrawBackBuffer = std::move(aEvent); }
+    using TOVDrawCanvasEvent = std::function<void(TObject* aSender, TCanvas* aCanvas, TRect aRect)>;
+    void SetOnDrawCanvas(TOVDrawCanvasEvent aEvent) { fOnDrawCanvas = std::move(aEvent); }
+    void SetOnPaint(TNotifyEvent aEvent) { fOnPaint = std::move(aEvent); }
     using TOVFinishSmoothTaskEvent = std::function<void(TObject* aSender, TOVSmoothTask aTask)>;
     void SetOnFinishSmoothTask(TOVFinishSmoothTaskEvent aEvent) { fOnFinishSmoothTask = std::move(aEvent); }
     using TOVZoomEvent = std::function<void(TObject* aSender, double& aNewZoom)>;
@@ -291,6 +342,16 @@ protected:
     bool fModified = false;
     bool fLayerEditingMode = false;
     TOVViewport fViewport;
+    std::unique_ptr<TOVCompositor> fCompositor;
+    TOVSoftCropMode fSoftCrop = TOVSoftCropMode::ovsfNone;
+    int32_t fSoftCropValue = 60;
+    TOVAntialiasMode fLayersRotationFilter = TOVAntialiasMode::ovrFast;
+    bool fLayersRotationUseFilterOnPreview = true;
+    bool fLayerResizing = false;
+    bool fLayersDrawBox = false;
+    std::unique_ptr<TOVBitmap> fWallpaper;
+    TOVWallpaperStyle fWallpaperStyle = TOVWallpaperStyle::ovwoNormal;
+    TOVDisplayGridKind fDisplayGridKind = TOVDisplayGridKind::ovdgNone;
     TOVHAlign fImageHorizAlignment = TOVHAlign::ovhCenter;
     TOVVAlign fImageVertAlignment = TOVVAlign::ovvCenter;
     TOVFitMode fFitMode = TOVFitMode::ovfmBoth;
@@ -337,6 +398,11 @@ private:
     TOVBeforeDrawLayerEvent fOnBeforeDrawLayer;
     TOVLayerNotifyEvent fOnLayerSelectionChange;
     TOVFinishSmoothTaskEvent fOnFinishSmoothTask;
+    TOVDrawBackgroundEvent fOnDrawBackground;
+    TOVDrawLayerEvent fOnDrawLayer;
+    TNotifyEvent fOnDrawBackBuffer;
+    TOVDrawCanvasEvent fOnDrawCanvas;
+    TNotifyEvent fOnPaint;
     TOVZoomEvent fOnZoomIn, fOnZoomOut;
 };
 

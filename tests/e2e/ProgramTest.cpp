@@ -27,6 +27,9 @@ struct TBox {
 bool IsFace(TScreenshot::TPixel p) {
     return p.R == 240 && p.G == 240 && p.B == 240;
 }
+bool IsWhite(TScreenshot::TPixel p) {
+    return p.R == 255 && p.G == 255 && p.B == 255;
+}
 // The view's single border (the window-frame colour).
 bool IsBorder(TScreenshot::TPixel p) {
     return p.R == 100 && p.G == 100 && p.B == 100;
@@ -149,19 +152,21 @@ TEST_F(Program, ShowsTheChildFormWithBothButtonsInsideTheFrameAndClosesCleanly) 
     EXPECT_EQ(buttons[1].Left - offsetX, kButton2Left);
     EXPECT_EQ(buttons[1].Top - offsetY, kButtonTop);
 
-    // The child form's client area is button face; its title bar above is not.
-    EXPECT_TRUE(IsFace(shot->At(offsetX + 100, offsetY + 100)));
+    // The child form's client area below the view is button face; its title bar above is not.
+    EXPECT_TRUE(IsFace(shot->At(offsetX + 100, offsetY + 300)));
     EXPECT_TRUE(IsFace(shot->At(offsetX + 700, offsetY + 400)));
     EXPECT_FALSE(IsFace(shot->At(offsetX + 300, offsetY - 8)));
 
     // The view: its border at the child's client origin, 273 pixels high, as wide as the frame shows,
-    // and inside it the background colour (the layers are composited once painting is in place).
+    // and inside it the white 806 x 273 background image, which covers the whole client area.
     const int viewBottom = offsetY + kViewHeight - 1;
     for (int y : {offsetY, offsetY + 100, viewBottom})
         EXPECT_TRUE(IsBorder(shot->At(offsetX, y))) << "left border at row " << y;
     EXPECT_GE(ViewBottomBorderEnd(*shot, offsetX, viewBottom), kFrameWidth - 2)
         << "806 wide: clipped by the frame";
-    EXPECT_TRUE(IsFace(shot->At(offsetX + 100, offsetY + 100)));
+    for (int y : {offsetY + 1, offsetY + 136, viewBottom - 1})
+        for (int x : {offsetX + 1, offsetX + 100, offsetX + 400, kFrameWidth - 2})
+            EXPECT_TRUE(IsWhite(shot->At(x, y))) << "white image at " << x << "," << y;
     EXPECT_FALSE(IsBorder(shot->At(offsetX + 100, viewBottom + 1)));
 
     // Clicking either button keeps the program running and the picture intact.
@@ -208,13 +213,13 @@ TEST_F(Program, ShowsTheChildFormWithBothButtonsInsideTheFrameAndClosesCleanly) 
 
 namespace {
 
-// How many pixels of a strip inside the view's border differ from the button face (what an empty view
-// shows): a scroll bar fills such a strip with its groove and thumb.
-int NonFacePixels(const TScreenshot& aShot, int aX0, int aY0, int aX1, int aY1) {
+// How many pixels of a strip inside the view's border are neither the white image nor the white and
+// button-face squares of the chessboard: a scroll bar fills such a strip with its own greys.
+int ScrollBarPixels(const TScreenshot& aShot, int aX0, int aY0, int aX1, int aY1) {
     int count = 0;
     for (int y = aY0; y <= aY1; ++y)
         for (int x = aX0; x <= aX1; ++x)
-            count += IsFace(aShot.At(x, y)) ? 0 : 1;
+            count += IsFace(aShot.At(x, y)) || IsWhite(aShot.At(x, y)) ? 0 : 1;
     return count;
 }
 
@@ -245,10 +250,10 @@ TEST_F(Program, AWheelStepTowardTheUserShowsBothScrollBarsAndOneAwayHidesThem) {
     const int bottom = offsetY + kViewHeight - 1;
     // The strips where the bars go: inside the right and bottom borders.
     const auto vertical = [&](const TScreenshot& s) {
-        return NonFacePixels(s, right - 12, offsetY + 20, right - 2, bottom - 30);
+        return ScrollBarPixels(s, right - 12, offsetY + 20, right - 2, bottom - 30);
     };
     const auto horizontal = [&](const TScreenshot& s) {
-        return NonFacePixels(s, offsetX + 20, bottom - 12, right - 30, bottom - 2);
+        return ScrollBarPixels(s, offsetX + 20, bottom - 12, right - 30, bottom - 2);
     };
     EXPECT_EQ(vertical(*shot), 0) << "no bar at zoom 100";
     EXPECT_EQ(horizontal(*shot), 0);

@@ -1,0 +1,216 @@
+// The view's painting: the paint handler, the back buffer and its copy to the window, and the look
+// properties of the composite.
+
+#include "graphics/TOVPixmap.h"
+#include "layers/TOVLayer.h"
+#include "platform/graphics/TCanvas.h"
+#include "view/TOvraluxView.h"
+
+#include <algorithm>
+#include <new>
+
+namespace ov {
+
+void TOvraluxView::Paint() {
+    const bool offScreen = fDisplayOptions.Contains(TOVDisplayOption::ovdoPaintWhenOffScreen);
+    if (!HandleAllocated() ||
+        ((!HasParentWindow() || GetClientWidth() == 0 || GetClientHeight() == 0) && !offScreen))
+        return;
+    if (fLockPaint == 0) {
+        TRect rect = GetClientRect();
+        if (!fFullUpdateRequest) {
+            const TRect clip = GetCanvas()->GetClipRect();
+            if (clip.Right != 0 && clip.Bottom != 0)
+                rect = IntersectRect(clip, rect);
+        }
+        try {
+            PaintRect(rect);
+        } catch (const std::exception&) {
+            // A failed paint leaves the window as it was; the steps below still run.
+        }
+        Fire(fOnDrawCanvas, this, GetCanvas(), GetClientRect());
+    }
+    fFullUpdateRequest = false;
+    Fire(fOnPaint, this);
+}
+
+void TOvraluxView::PaintRect(const TRect& aRect) {
+    if (!HasParentWindow() && !fDisplayOptions.Contains(TOVDisplayOption::ovdoPaintWhenOffScreen))
+        return;
+    const int32_t width = GetClientWidth(), height = GetClientHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    if (!fBackBuffer->IsSize(width, height, TOVPixelFormat::ov24RGB)) {
+        bool allocated = false;
+        try {
+            allocated = fBackBuffer->Allocate(width, height, TOVPixelFormat::ov24RGB);
+        } catch (const std::bad_alloc&) {
+        }
+        if (!allocated) {
+            // No back buffer for this size: nothing is painted, the program goes on.
+            fBackBuffer->FreeImage(true);
+            fUpdateBackBuffer = true;
+            return;
+        }
+        fUpdateBackBuffer = true;
+    }
+    if (fUpdateBackBuffer) {
+        // A stale back buffer is composited whole: the rectangle only limits the copy below.
+        fCompositor->PaintToEx(*fBackBuffer, nullptr, true, true);
+        Fire(fOnDrawBackBuffer, this);
+        fUpdateBackBuffer = false;
+    }
+    const TRect copy = IntersectRect(aRect, Rect(0, 0, width, height));
+    if (copy.IsEmpty())
+        return;
+    const TOVPixmap pixels = fBackBuffer->Pixmap();
+    const uint8_t* first = pixels.Row(copy.Top) + 3 * static_cast<int64_t>(copy.Left);
+    const int64_t stride = height > 1 ? pixels.Row(1) - pixels.Row(0) : 0;
+    GetCanvas()->DrawPixels(copy.Left, copy.Top, copy.Width(), copy.Height(), first, stride);
+}
+
+void TOvraluxView::PaintToEx(TOVBitmap* aBitmap, const TRect* aUpdRect, bool aDrawBackground,
+                             bool aDrawGadgets) {
+    if (aBitmap)
+        fCompositor->PaintToEx(*aBitmap, aUpdRect, aDrawBackground, aDrawGadgets);
+}
+
+void TOvraluxView::DrawBackgroundToCanvas(TCanvas* aCanvas, int32_t aWidth, int32_t aHeight) {
+    if (!aCanvas)
+        return;
+    if (aWidth == -1 && aHeight == -1) {
+        aWidth = fWidth;
+        aHeight = fHeight;
+    }
+    if (aWidth <= 0 || aHeight <= 0)
+        return;
+    TOVBitmap background(aWidth, aHeight, TOVPixelFormat::ov24RGB);
+    fCompositor->PaintBackground(background, nullptr, -1, true, clNone);
+    const TOVPixmap pixels = background.Pixmap();
+    aCanvas->DrawPixels(0, 0, aWidth, aHeight, pixels.Row(0),
+                        aHeight > 1 ? pixels.Row(1) - pixels.Row(0) : 0);
+}
+
+void TOvraluxView::DrawTo(TCanvas* aCanvas) {
+    if (!aCanvas || fBackBuffer->IsEmpty())
+        return;
+    const TRect part = IntersectRect(Bounds(fViewport.fOffX, fViewport.fOffY, fViewport.fRW, fViewport.fRH),
+                                     Rect(0, 0, fBackBuffer->GetWidth(), fBackBuffer->GetHeight()));
+    if (part.IsEmpty())
+        return;
+    const TOVPixmap pixels = fBackBuffer->Pixmap();
+    const int64_t stride = fBackBuffer->GetHeight() > 1 ? pixels.Row(1) - pixels.Row(0) : 0;
+    aCanvas->DrawPixels(0, 0, part.Width(), part.Height(), pixels.Row(part.Top) + 3 * int64_t{part.Left},
+                        stride);
+}
+
+void TOvraluxView::DrawTo(TOVBitmap* aDest) {
+    if (!aDest)
+        return;
+    aDest->Allocate(fViewport.fRW, fViewport.fRH, TOVPixelFormat::ov24RGB);
+    fBackBuffer->CopyRectTo(aDest, fViewport.fOffX, fViewport.fOffY, 0, 0, fViewport.fRW, fViewport.fRH,
+                            false);
+}
+
+// ---- Look properties
+// ---------------------------------------------------------------------------------------
+
+void TOvraluxView::SetBackgroundOuter(TColor aValue) {
+    if (aValue == fBackgroundOuter)
+        return;
+    fBackgroundOuter = aValue;
+    LookChanged(true);
+}
+
+void TOvraluxView::SetSoftCrop(TOVSoftCropMode aValue) {
+    if (aValue == fSoftCrop)
+        return;
+    fSoftCrop = aValue;
+    for (auto& layer : fLayers)
+        layer->FreeCachedMask();
+    LookChanged(false);
+}
+
+void TOvraluxView::SetSoftCropValue(int32_t aValue) {
+    aValue = std::clamp(aValue, 0, 255);
+    if (aValue == fSoftCropValue)
+        return;
+    fSoftCropValue = aValue;
+    for (auto& layer : fLayers)
+        layer->FreeCachedMask();
+    LookChanged(false);
+}
+
+void TOvraluxView::SetLayersRotationFilter(TOVAntialiasMode aValue) {
+    if (aValue == fLayersRotationFilter)
+        return;
+    fLayersRotationFilter = aValue;
+    LookChanged(false);
+}
+
+void TOvraluxView::SetLayersRotationUseFilterOnPreview(bool aValue) {
+    if (aValue == fLayersRotationUseFilterOnPreview)
+        return;
+    fLayersRotationUseFilterOnPreview = aValue;
+    LookChanged(false);
+}
+
+void TOvraluxView::SetLayersDrawBox(bool aValue) {
+    if (aValue == fLayersDrawBox)
+        return;
+    fLayersDrawBox = aValue;
+    LookChanged(false);
+}
+
+void TOvraluxView::SetEnableAlphaChannel(bool aValue) {
+    if (aValue == fEnableAlphaChannel)
+        return;
+    fEnableAlphaChannel = aValue;
+    LookChanged(false);
+}
+
+void TOvraluxView::SetMinBitmapSize(int32_t aValue) {
+    if (aValue == fMinBitmapSize)
+        return;
+    fMinBitmapSize = aValue;
+    LookChanged(false);
+}
+
+void TOvraluxView::SetChessboardSize(int32_t aValue) {
+    aValue = std::max(aValue, 1);
+    if (aValue == fChessboardSize)
+        return;
+    fChessboardSize = aValue;
+    LookChanged(false);
+}
+
+void TOvraluxView::SetWallpaper(const TOVBitmap* aValue) {
+    if (aValue && !aValue->IsEmpty())
+        fWallpaper = std::make_unique<TOVBitmap>(const_cast<TOVBitmap*>(aValue));
+    else
+        fWallpaper.reset();
+    LookChanged(false);
+}
+
+void TOvraluxView::SetWallpaperStyle(TOVWallpaperStyle aValue) {
+    if (aValue == fWallpaperStyle)
+        return;
+    fWallpaperStyle = aValue;
+    LookChanged(false);
+}
+
+void TOvraluxView::SetDisplayGridKind(TOVDisplayGridKind aValue) {
+    if (aValue == fDisplayGridKind)
+        return;
+    fDisplayGridKind = aValue;
+    LookChanged(false);
+}
+
+void TOvraluxView::SetEditingLayer(int32_t aValue) {
+    if (aValue == fEditingLayer)
+        return;
+    fEditingLayer = aValue;
+    Update();
+}
+
+} // namespace ov
