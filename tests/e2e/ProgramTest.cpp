@@ -286,3 +286,93 @@ TEST_F(Program, AWheelStepTowardTheUserShowsBothScrollBarsAndOneAwayHidesThem) {
     EXPECT_EQ(horizontal(*zoomedOut), 0);
     ASSERT_TRUE(fProgram->Running());
 }
+
+namespace {
+
+// The view's chessboard at a client position: white where the square column and row add up even.
+bool IsChessboard(TScreenshot::TPixel p, int aClientX, int aClientY) {
+    return ((aClientX / 16 + aClientY / 16) % 2 == 0) ? IsWhite(p) : IsFace(p);
+}
+
+} // namespace
+
+TEST_F(Program, OneWheelStepAwayShowsTheWhiteImageInsideTheChessboard) {
+    RunOnDisplay(fDisplay.Name(), "xdotool windowsize " + std::to_string(fFrame) + " 1100 600");
+    std::optional<TScreenshot> shot = ShotWithButtons("away-start.ppm");
+    ASSERT_TRUE(shot);
+    const std::vector<TBox> buttons = FindButtons(*shot);
+    ASSERT_EQ(buttons.size(), 2u);
+    const int offsetX = buttons[0].Left - kButton1Left, offsetY = buttons[0].Top - kButtonTop;
+    // Client coordinates of the view start inside its one-pixel border.
+    const int clientX = offsetX + 1, clientY = offsetY + 1;
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(clientX + 400) + " " +
+                                      std::to_string(clientY + 130) + " click 4");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        shot = TakeScreenshot(fDisplay.Name(), OV_SCREENSHOT_DIR "/away.ppm");
+        if (shot && IsFace(shot->At(clientX + 20, clientY + 5)))
+            break;
+    }
+    ASSERT_TRUE(shot);
+    // Zoom 92: the image is 742 x 251 at client (31, 10).
+    const auto at = [&](int x, int y) {
+        return shot->At(clientX + x, clientY + y);
+    };
+    for (int y : {10, 135, 260})
+        for (int x : {31, 400, 772})
+            EXPECT_TRUE(IsWhite(at(x, y))) << "image at " << x << "," << y;
+    for (int y = 0; y < 271; y += 9) {
+        for (int x : {0, 17, 30})
+            EXPECT_TRUE(IsChessboard(at(x, y), x, y)) << "left of the image at " << x << "," << y;
+        for (int x : {773, 790, 803})
+            EXPECT_TRUE(IsChessboard(at(x, y), x, y)) << "right of the image at " << x << "," << y;
+    }
+    for (int x = 40; x < 760; x += 37) {
+        EXPECT_TRUE(IsChessboard(at(x, 9), x, 9)) << "above at " << x;
+        EXPECT_TRUE(IsChessboard(at(x, 261), x, 261)) << "below at " << x;
+    }
+    ASSERT_TRUE(fProgram->Running());
+}
+
+TEST_F(Program, AMaximisedChildShowsTheImageCentredBetweenChessboardSquares) {
+    RunOnDisplay(fDisplay.Name(), "xdotool windowsize " + std::to_string(fFrame) + " 1200 600");
+    std::optional<TScreenshot> shot = ShotWithButtons("wide-start.ppm");
+    ASSERT_TRUE(shot);
+    std::vector<TBox> buttons = FindButtons(*shot);
+    ASSERT_EQ(buttons.size(), 2u);
+    int offsetX = buttons[0].Left - kButton1Left, offsetY = buttons[0].Top - kButtonTop;
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(offsetX + 300) + " " +
+                                      std::to_string(offsetY - 10) + " click --repeat 2 --delay 100 1");
+    int right = 0;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        shot = ShotWithButtons("wide.ppm");
+        ASSERT_TRUE(shot);
+        buttons = FindButtons(*shot);
+        ASSERT_EQ(buttons.size(), 2u);
+        offsetX = buttons[0].Left - kButton1Left;
+        offsetY = buttons[0].Top - kButtonTop;
+        right = offsetX;
+        while (right + 1 < shot->Width && IsBorder(shot->At(right + 1, offsetY + kViewHeight - 1)))
+            ++right;
+        if (right - offsetX + 1 > 900)
+            break;
+    }
+    const int viewWidth = right - offsetX + 1;
+    ASSERT_GT(viewWidth, 900) << "the view widened with the child";
+    // The 806-pixel image centred in the client area (two pixels of border less).
+    const int clientWidth = viewWidth - 2, left = (clientWidth - 806) / 2;
+    const int clientX = offsetX + 1, clientY = offsetY + 1;
+    const auto at = [&](int x, int y) {
+        return shot->At(clientX + x, clientY + y);
+    };
+    for (int y : {0, 100, 270}) {
+        EXPECT_TRUE(IsWhite(at(left, y))) << "the image's first column, row " << y;
+        EXPECT_TRUE(IsWhite(at(left + 805, y))) << "its last column, row " << y;
+        for (int x = 0; x < left; x += 5)
+            EXPECT_TRUE(IsChessboard(at(x, y), x, y)) << "left of the image at " << x << "," << y;
+        for (int x = left + 806; x < clientWidth; x += 5)
+            EXPECT_TRUE(IsChessboard(at(x, y), x, y)) << "right of the image at " << x << "," << y;
+    }
+    ASSERT_TRUE(fProgram->Running());
+}
