@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace ov {
 
@@ -39,8 +41,12 @@ public:
     }
     void Fill(const TRect& aRect, TRGB aColor) {
         const TRect r = IntersectRect(aRect, fClip);
+        if (r.IsEmpty())
+            return;
+        // One prepared row, copied into each row.
+        std::vector<TRGB> span(static_cast<size_t>(r.Width()), aColor);
         for (int32_t y = r.Top; y < r.Bottom; ++y)
-            std::fill(Row(y) + r.Left, Row(y) + r.Right, aColor);
+            std::memcpy(Row(y) + r.Left, span.data(), span.size() * sizeof(TRGB));
     }
     // Every pixel of the area for which aPick answers a colour.
     template <class F> void Each(F aPick) {

@@ -61,6 +61,13 @@ TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
     return taps;
 }
 
+// Round (halves to even) for 0 <= v < 2^23, inline: adding and taking away 2^23 leaves no fraction
+// bits in single precision, and the processor rounds that sum to nearest even.
+inline float RoundHalfEven(float aValue) {
+    constexpr float kTwo23 = 8388608.0f;
+    return (aValue + kTwo23) - kTwo23;
+}
+
 template <class T>
 void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, bool aBicubic) {
     const int32_t w = aSource.GetWidth(), W = aDest.GetWidth();
@@ -77,14 +84,30 @@ void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, 
                 line[x] += weight * static_cast<float>(row[x]);
         }
         T* out = reinterpret_cast<T*>(aDest.Row(y));
-        for (int32_t x = 0; x < W; ++x)
+        for (int32_t x = 0; x < W; ++x) {
+            const int32_t first = columns.Start[x];
+            if (columns.Start[x + 1] - first == 2) {
+                // Two taps (bilinear enlarging): the same sums as below, without the loop.
+                const float w0 = columns.Weight[first], w1 = columns.Weight[first + 1];
+                const float* p0 = &line[static_cast<size_t>(columns.Pixel[first]) * aChannels];
+                const float* p1 = &line[static_cast<size_t>(columns.Pixel[first + 1]) * aChannels];
+                T* pixel = out + static_cast<size_t>(x) * aChannels;
+                for (int32_t c = 0; c < aChannels; ++c) {
+                    float sum = 0;
+                    sum += w0 * p0[c];
+                    sum += w1 * p1[c];
+                    pixel[c] = static_cast<T>(RoundHalfEven(std::clamp(sum, 0.0f, top)));
+                }
+                continue;
+            }
             for (int32_t c = 0; c < aChannels; ++c) {
                 float sum = 0;
                 for (int32_t k = columns.Start[x]; k < columns.Start[x + 1]; ++k)
                     sum += columns.Weight[k] * line[static_cast<size_t>(columns.Pixel[k]) * aChannels + c];
                 out[static_cast<size_t>(x) * aChannels + c] =
-                    static_cast<T>(Round(std::clamp(sum, 0.0f, top)));
+                    static_cast<T>(RoundHalfEven(std::clamp(sum, 0.0f, top)));
             }
+        }
     }
 }
 

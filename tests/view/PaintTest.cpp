@@ -447,3 +447,39 @@ TEST(BackgroundStyles, WallpapersNormalStretchedAndTiled) {
     auto tiled = paint(TOVWallpaperStyle::ovwoTile);
     EXPECT_EQ(tiled->GetPixels(5, 3), wallpaper.GetPixels(1, 1));
 }
+
+TEST_F(PaintInForm, ThePixelGridInvertsCanvasPixelEdgesFrom400Percent) {
+    fView->GetIEBitmap()->Allocate(806, 273, clWhite, 255);
+    fView->SetDisplayGridKind(TOVDisplayGridKind::ovdgPixelGrid);
+    fView->SetZoom(300);
+    const auto below = Composite();
+    EXPECT_EQ(below->GetPixels(fView->XBmp2Scr(fView->XScr2Bmp(400)), 50), kWhite) << "no grid below 400 %";
+    fView->SetZoom(400);
+    const auto grid = Composite();
+    const int32_t edge = fView->XBmp2Scr(fView->XScr2Bmp(400)), row = fView->YBmp2Scr(fView->YScr2Bmp(130));
+    EXPECT_EQ(grid->GetPixels(edge, row + 2), (TRGB{0, 0, 0})) << "a column where a pixel starts";
+    EXPECT_EQ(grid->GetPixels(edge + 2, row), (TRGB{0, 0, 0})) << "a row where a pixel starts";
+    EXPECT_EQ(grid->GetPixels(edge + 1, row + 1), kWhite) << "inside the pixel";
+}
+
+TEST_F(PaintInForm, DrawToHandsOutTheVisibleImagePart) {
+    fView->SetBackgroundStyle(ovbsChessboard);
+    fView->GetIEBitmap()->Allocate(300, 100, clWhite, 255);
+    fView->GetIEBitmap()->SetPixels(0, 0, TRGB{9, 8, 7});
+    fView->Update();
+    Settle();
+    TOVBitmap part;
+    fView->DrawTo(&part);
+    ASSERT_TRUE(part.IsSize(300, 100, ov24RGB));
+    EXPECT_EQ(part.GetPixels(0, 0), (TRGB{9, 8, 7}));
+    EXPECT_EQ(part.GetPixels(299, 99), kWhite);
+}
+
+TEST_F(PaintInForm, AViewWithoutClientAreaPaintsNothing) {
+    fView->SetBounds(0, 0, 2, 2); // the border only
+    const int composites = fComposites;
+    fView->Update();
+    Settle();
+    EXPECT_EQ(fComposites, composites);
+    EXPECT_EQ(fView->GetClientWidth(), 0);
+}
