@@ -339,8 +339,24 @@ void TOVLayer::SetSelected(bool aValue) {
 }
 
 void TOVLayer::SetGroupIndex(int32_t aValue) {
-    if (Store(fGroupIndex, aValue))
-        NotifyLayerChanged(false);
+    if (!Store(fGroupIndex, aValue))
+        return;
+    NotifyLayerChanged(false);
+    if (!fOwner || aValue == 0)
+        return;
+    // A selected layer selects its group; a layer joining a selected group is selected.
+    if (GetSelected()) {
+        fOwner->LayersSelectByGroupIndex(aValue, true, false);
+    } else {
+        for (int i = 0; i < fOwner->GetLayersCount(); ++i) {
+            const TOVLayer* other = fOwner->GetLayer(i);
+            if (other != this && other->GetGroupIndex() == aValue && other->GetSelected()) {
+                fSelected = true;
+                break;
+            }
+        }
+    }
+    fOwner->Update();
 }
 
 void TOVLayer::SetIsMask(bool aValue) {

@@ -19,6 +19,7 @@ namespace ov {
 
 class TCanvas;
 class TFont;
+class TStringList;
 class TOvraluxView;
 
 // A layer's identity, drawn fresh by its constructor (16 bytes in streams).
@@ -193,6 +194,9 @@ public:
     void SetSelected(bool aValue);
     int32_t GetGroupIndex() const { return fGroupIndex; }
     void SetGroupIndex(int32_t aValue);
+    // The view's list sets these flags itself, without notification.
+    void StoreSelected(bool aValue) { fSelected = aValue; }
+    void StoreGroupIndex(int32_t aValue) { fGroupIndex = aValue; }
     bool GetIsMask() const { return fIsMask; }
     void SetIsMask(bool aValue);
     bool GetMaskInverted() const { return fMaskInverted; }
@@ -239,6 +243,8 @@ public:
     virtual void ConvertToPolylineLayer(bool aMakePolygon);
     // Resets every property to its default, without notification.
     virtual void SetDefaults();
+    // Applies property strings ("name=value" lines); the property keys come with the layer stream.
+    virtual void SetProperties(const TStringList& /*aProperties*/) {}
 
     // The mask bitmap derived from a mask layer above; the view discards it in its update pass.
     TOVBitmap* GetCachedLayerMask() const { return fCachedLayerMask.get(); }

@@ -70,6 +70,7 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
     }
 
     fCompositor = std::make_unique<TOVCompositor>(*this);
+    fLayerList = std::make_unique<TOVLayerList>(*this);
 
     // The back buffer, a platform bitmap.
     fBackBuffer = std::make_unique<TOVBitmap>();
@@ -305,49 +306,11 @@ void TOvraluxView::UpdateCurrentImage() {
     fOVBitmap = fOVBitmapValid ? current->GetBitmap() : fLayers[0]->GetBitmap();
 }
 
-void TOvraluxView::SetLayersCurrent(int aValue) {
-    GetLayer(aValue); // validates
-    if (aValue == fLayersCurrent)
-        return;
-    fLayersCurrent = aValue;
-    UpdateCurrentImage();
-    Update();
-}
-
-void TOvraluxView::LayersClear(bool aClearLayer0) {
-    while (fLayers.size() > 1)
-        fLayers.pop_back();
-    fLayersCurrent = 0;
-    UpdateCurrentImage();
-    if (aClearLayer0) {
-        TOVLayer& background = *fLayers[0];
-        background.SetDefaults();
-        background.SetVisibleBox(false);
-        background.SetLocked(true);
-        Clear();
-    }
-}
-
 int TOvraluxView::IndexOfLayer(const TOVLayer* aLayer) const {
     for (size_t i = 0; i < fLayers.size(); ++i)
         if (fLayers[i].get() == aLayer)
             return static_cast<int>(i);
     return -1;
-}
-
-void TOvraluxView::LayersArrange(int aCurIndex, int aNewIndex, bool /*aSwapBackgroundProps*/) {
-    GetLayer(aCurIndex); // validates
-    aNewIndex = std::clamp(aNewIndex, 0, GetLayersCount() - 1);
-    if (aNewIndex == aCurIndex)
-        return;
-    TOVLayer* current = GetCurrentLayer();
-    auto moved = std::move(fLayers[aCurIndex]);
-    fLayers.erase(fLayers.begin() + aCurIndex);
-    fLayers.insert(fLayers.begin() + aNewIndex, std::move(moved));
-    fLayersCurrent = IndexOfLayer(current);
-    UpdateCurrentImage();
-    ImageChange(3);
-    Update();
 }
 
 void TOvraluxView::LayerSelectionChange(TOVLayer* aLayer) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "graphics/TOVBitmap.h"
+#include "platform/classes/TStrings.h"
 #include "view/OVBackground.h"
 #include "view/TOVCompositor.h"
+#include "view/TOVLayerList.h"
 #include "view/TOVMouseWheelParams.h"
 #include "view/TOVView.h"
 #include "view/TOVViewport.h"
@@ -24,6 +26,7 @@ class TTimer;
 // paint handler composites later. User-interface thread only.
 class TOvraluxView : public TOVView {
     friend class TOVCompositor; // the composite reads the view's state
+    friend class TOVLayerList;  // the list operations keep the view's list
 
 public:
     explicit TOvraluxView(TComponent* aOwner);
@@ -50,9 +53,77 @@ public:
     int GetLayersCurrent() const { return fLayersCurrent; }
     virtual void SetLayersCurrent(int aValue);
     TOVLayer* GetCurrentLayer() const { return GetLayer(fLayersCurrent); }
+    // The current layer if selected, else the lowest selected layer, else the current layer.
+    TOVLayer* FirstSelectedLayer() const;
+    // Makes aValue current; with aDeselectOthers the others are deselected. True when anything changed.
+    bool SetLayersCurrentEx(int aValue, bool aUserAction, bool aDeselectOthers, bool aDoUpdate);
+
+    // Adding: at the top of the list; -1 positions place the layer automatically, sizes below 1 keep
+    // the layer's own. Each returns the new layer's index.
+    int LayersAdd(TOVLayerKind aKind, int32_t aPosX = -1, int32_t aPosY = -1, int32_t aWidth = -1,
+                  int32_t aHeight = -1);
+    int LayersAdd(TOVLayerKind aKind, const TRect& aRect);
+    int LayersAdd(int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat, int32_t aPosX = -1,
+                  int32_t aPosY = -1);
+    // An image layer showing a copy of aBitmap, or adopting it.
+    int LayersAdd(const TOVBitmap& aBitmap, int32_t aPosX = -1, int32_t aPosY = -1, int32_t aWidth = -1,
+                  int32_t aHeight = -1);
+    int LayersAdd(std::unique_ptr<TOVBitmap> aBitmap, int32_t aPosX = -1, int32_t aPosY = -1,
+                  int32_t aWidth = -1, int32_t aHeight = -1);
+    // A new layer of aLayer's kind with all its properties; then a position of 0 or above and a size
+    // above 0 apply.
+    int LayersAdd(const TOVLayer& aLayer, int32_t aPosX = -1, int32_t aPosY = -1, int32_t aWidth = -1,
+                  int32_t aHeight = -1);
+    // Raises "Failed to add layer #%d" when the index returned is not inside the list.
+    int LayersAddEx(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth, int32_t aHeight,
+                    std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo, bool aAssignDefaults,
+                    bool aSelLayer);
+    int LayersInsert(int aPosition, TOVLayerKind aKind, int32_t aPosX = -1, int32_t aPosY = -1,
+                     int32_t aWidth = -1, int32_t aHeight = -1);
+    int LayersInsert(int aPosition, const TOVBitmap& aBitmap, int32_t aPosX = -1, int32_t aPosY = -1,
+                     int32_t aWidth = -1, int32_t aHeight = -1);
+    // The core of every insertion; raises "Layer insertion error - Invalid Type: " for an unknown kind.
+    int LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                       int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo,
+                       bool aAssignDefaults, bool aSelLayer);
+
+    // Removing and reordering; -2 means the selected layers, -3 (remove) every layer.
+    void LayersRemove(int aLyrIndex, bool aSwapBackgroundProps = true);
+    void LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayerNotify, bool aSwapBackgroundProps,
+                        bool aUpdateSelection);
     // Frees every layer above 0 and makes layer 0 current; with aClearLayer0 also resets layer 0 and
     // clears the image.
     void LayersClear(bool aClearLayer0);
+    // aNewIndex -9 bottom, -8 one down, -7 one up, -6 top.
+    void LayersArrange(int aCurIndex, int aNewIndex, bool aSwapBackgroundProps = true);
+    void LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo, bool aCallLayerNotify,
+                         bool aSwapBackgroundProps);
+
+    // Selection.
+    void LayersSelectAll(bool aIncludeLocked = false);
+    void LayersDeselectAll();
+    int LayersSelCount(bool aCountBackgroundLayer = false) const;
+    // -9997 the previous, -9998 the next visible and selectable layer; aIdx -1 afterwards when none
+    // or when the layer was deselected.
+    void LayersSelectEx(int& aIdx, bool aAddToSel);
+    void LayersSelectByGroupIndex(int32_t aGroupIndex, bool aSelect, bool aUserAction);
+    void LayersSelectMaskOfLayer(int aLayerIndex, bool aSelect, bool aUserAction);
+    void LayersSelectRange(const TRect& aScrRect);
+    void LayersGroup(bool aSelectedOnly = true);
+    void LayersUngroup(bool aSelectedOnly = true);
+
+    // Finding: "OVLP_Name", "OVLP_Tag" or "OVLP_Guid" (else "Property type cannot be searched: ").
+    int FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer = false);
+    int FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly = true,
+                    bool aSelectTransparent = true);
+    int LayersNameToIndex(const std::string& aName, bool aMatchCase = false) const;
+
+    // The layer notification: raises OnLayerNotify (filtered) and OnLayerNotifyEx, then turns the
+    // event into an image change or a selection change.
+    void DoLayerNotify(int aLayer, TOVLayerEvent aEvent);
+    // Property strings applied to every new layer; created on first access.
+    TStringList* GetLayerDefaults();
+    void SetUndoStore(TOVUndoStore* aValue) { fUndoStore = aValue; }
     TOVLayerOptions GetLayerOptions() const { return fLayerOptions; }
     void SetLayerOptions(TOVLayerOptions aValue) { fLayerOptions = aValue; }
     bool GetLayerEditingMode() const { return fLayerEditingMode; }
@@ -76,8 +147,6 @@ public:
     TOVInteractionState GetInteractionState() const { return fInteractionState; }
     // Index of aLayer in the list, -1 when it is not there.
     int IndexOfLayer(const TOVLayer* aLayer) const;
-    // Moves the layer at aCurIndex to aNewIndex; the current layer stays the same layer.
-    void LayersArrange(int aCurIndex, int aNewIndex, bool aSwapBackgroundProps = false);
     // The selection of a layer changed.
     void LayerSelectionChange(TOVLayer* aLayer);
 
@@ -283,6 +352,11 @@ public:
     using TOVDrawCanvasEvent = std::function<void(TObject* aSender, TCanvas* aCanvas, TRect aRect)>;
     void SetOnDrawCanvas(TOVDrawCanvasEvent aEvent) { fOnDrawCanvas = std::move(aEvent); }
     void SetOnPaint(TNotifyEvent aEvent) { fOnPaint = std::move(aEvent); }
+    using TOVLayerNotifyExEvent = std::function<void(TObject* aSender, int aLayer, TOVLayerEvent aEvent)>;
+    void SetOnLayerNotify(TOVLayerNotifyExEvent aEvent) { fOnLayerNotify = std::move(aEvent); }
+    void SetOnLayerNotifyEx(TOVLayerNotifyExEvent aEvent) { fOnLayerNotifyEx = std::move(aEvent); }
+    using TOVNewLayerEvent = std::function<void(TObject* aSender, int aLayerIdx, TOVLayerKind aKind)>;
+    void SetOnNewLayer(TOVNewLayerEvent aEvent) { fOnNewLayer = std::move(aEvent); }
     using TOVFinishSmoothTaskEvent = std::function<void(TObject* aSender, TOVSmoothTask aTask)>;
     void SetOnFinishSmoothTask(TOVFinishSmoothTaskEvent aEvent) { fOnFinishSmoothTask = std::move(aEvent); }
     using TOVZoomEvent = std::function<void(TObject* aSender, double& aNewZoom)>;
@@ -343,6 +417,9 @@ protected:
     bool fLayerEditingMode = false;
     TOVViewport fViewport;
     std::unique_ptr<TOVCompositor> fCompositor;
+    std::unique_ptr<TOVLayerList> fLayerList;
+    TOVUndoStore* fUndoStore = nullptr;
+    std::unique_ptr<TStringList> fLayerDefaults;
     TOVSoftCropMode fSoftCrop = TOVSoftCropMode::ovsfNone;
     int32_t fSoftCropValue = 60;
     TOVAntialiasMode fLayersRotationFilter = TOVAntialiasMode::ovrFast;
@@ -398,6 +475,8 @@ private:
     TOVBeforeDrawLayerEvent fOnBeforeDrawLayer;
     TOVLayerNotifyEvent fOnLayerSelectionChange;
     TOVFinishSmoothTaskEvent fOnFinishSmoothTask;
+    TOVLayerNotifyExEvent fOnLayerNotify, fOnLayerNotifyEx;
+    TOVNewLayerEvent fOnNewLayer;
     TOVDrawBackgroundEvent fOnDrawBackground;
     TOVDrawLayerEvent fOnDrawLayer;
     TNotifyEvent fOnDrawBackBuffer;

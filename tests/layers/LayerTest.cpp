@@ -72,7 +72,6 @@ const std::vector<TSetterCase>& SetterCases() {
         {"Cropped", [](TOVLayer& l) { l.SetCropped(true); }, false},
         {"Locked", [](TOVLayer& l) { l.SetLocked(true); }, false},
         {"Selectable", [](TOVLayer& l) { l.SetSelectable(false); }, false},
-        {"GroupIndex", [](TOVLayer& l) { l.SetGroupIndex(2); }, false},
         {"UserDataLen", [](TOVLayer& l) { l.SetUserDataLen(0); }, false},
     };
     return cases;

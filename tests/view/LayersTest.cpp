@@ -1,0 +1,331 @@
+// The layer collection on the test form's view: adding with automatic placement, inserting around
+// masks, removing, arranging, selecting, finding, the notification and undo.
+
+#include "graphics/EOVException.h"
+#include "layers/TOVImageLayer.h"
+#include "platform/controls/TApplication.h"
+#include "platform/controls/TForm.h"
+#include "tests/support/Pump.h"
+#include "view/TOvraluxView.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace ov;
+using enum TOVLayerKind;
+using enum TOVLayerEvent;
+using enum TOVLayerOption;
+
+namespace {
+
+// A test-only vector kind, registered as the shape kind until the shapes come.
+class TProbeShape : public TOVLayer {
+public:
+    explicit TProbeShape(TOvraluxView* aOwner) : TOVLayer(aOwner, ovlkShape) {
+        fUpdating = true;
+        SetDefaults();
+        fResizedWidth = fResizedHeight = 100;
+        fUpdating = false;
+    }
+    void RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight, bool, bool, bool,
+                       uint8_t aPurpose) override {
+        if (aPurpose >= 2)
+            return;
+        if (!aDest)
+            aDest = std::make_unique<TOVBitmap>();
+        aDest->Allocate(std::max(aWidth, 1), std::max(aHeight, 1), clBlue, 255);
+    }
+    void SetProperties(const TStringList& aProperties) override { Applied = aProperties.GetText(); }
+    std::string Applied;
+};
+
+class TRecordingStore : public TOVUndoStore {
+public:
+    bool GetEnabled() const override { return Enabled; }
+    void SaveUndo(const std::string& aCaption) override { Steps.push_back(aCaption); }
+    void ForgetLayer(const TOVLayer* aLayer) override { Forgotten.push_back(aLayer); }
+    bool Enabled = true;
+    std::vector<std::string> Steps;
+    std::vector<const TOVLayer*> Forgotten;
+};
+
+class TCountingView : public TOvraluxView {
+public:
+    explicit TCountingView(TComponent* aOwner) : TOvraluxView(aOwner) {}
+    void Update() override {
+        ++Updates;
+        TOvraluxView::Update();
+    }
+    int Updates = 0;
+};
+
+class LayersInForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OVRegisterLayerKind(ovlkShape,
+                            [](TOvraluxView* aOwner) { return std::make_unique<TProbeShape>(aOwner); });
+        fForm = new TForm(nullptr);
+        fForm->SetClientWidth(1000);
+        fForm->SetClientHeight(500);
+        fView = new TCountingView(fForm);
+        fView->SetBounds(0, 0, 806, 273);
+        fView->SetParent(fForm);
+        fView->GetIEBitmap()->Allocate(806, 273, clWhite, 255);
+        fForm->Show();
+        fView->Update();
+        test::PumpUntil([] { return false; }, 50);
+        fView->SetOnImageChangeEx([this](TObject*, int aSource) { fChanges.push_back(aSource); });
+    }
+    void TearDown() override { delete fForm; }
+    struct TOVPoint {
+        int32_t X, Y;
+        bool operator==(const TOVPoint&) const = default;
+    };
+    TOVPoint At(int aIndex) const {
+        return {fView->GetLayer(aIndex)->GetPosX(), fView->GetLayer(aIndex)->GetPosY()};
+    }
+    TForm* fForm = nullptr;
+    TCountingView* fView = nullptr;
+    std::vector<int> fChanges;
+};
+
+} // namespace
+
+TEST_F(LayersInForm, AddedLayersCascadeAndBecomeCurrentAndSelected) {
+    EXPECT_EQ(fView->LayersAdd(ovlkImage, -1, -1, 100, 100), 1);
+    EXPECT_EQ(At(1), (TOVPoint{40, 40}));
+    EXPECT_EQ(fView->GetLayersCurrent(), 1);
+    EXPECT_TRUE(fView->GetLayer(1)->GetSelected());
+    EXPECT_EQ(fView->LayersAdd(ovlkImage, -1, -1, 100, 100), 2);
+    EXPECT_EQ(At(2), (TOVPoint{80, 80}));
+    EXPECT_FALSE(fView->GetLayer(1)->GetSelected()) << "the others are deselected";
+    fView->LayersAdd(ovlkImage, -1, -1, 100, 100);
+    EXPECT_EQ(At(3), (TOVPoint{120, 120}));
+    fView->LayersAdd(ovlkImage, -1, -1, 100, 100);
+    EXPECT_EQ(At(4), (TOVPoint{40, 40})) << "the fourth starts again";
+    // A new image layer is the view's background colour, without alpha.
+    EXPECT_EQ(fView->GetLayer(4)->GetBitmap()->GetPixels(5, 5),
+              TColor2TRGB(ColorToRGB(fView->GetBackground())));
+    EXPECT_FALSE(fView->GetLayer(4)->GetBitmap()->HasAlphaChannel());
+}
+
+TEST_F(LayersInForm, AViewTooSmallKeepsTheLayerAtTheOrigin) {
+    fView->SetBounds(0, 0, 150, 150);
+    fView->LayersAdd(ovlkImage, -1, -1, 100, 100);
+    EXPECT_EQ(At(1), (TOVPoint{0, 0}));
+}
+
+TEST_F(LayersInForm, EachAddRunsOneUpdateAndEndsInAnImageChange) {
+    fView->Updates = 0;
+    fChanges.clear();
+    fView->LayersAdd(ovlkImage, 10, 10, 20, 20);
+    EXPECT_EQ(fView->Updates, 1);
+    EXPECT_EQ(fChanges.back(), 3);
+    fView->Updates = 0;
+    fView->LockUpdate();
+    fView->LayersAdd(ovlkImage, 10, 10, 20, 20);
+    fView->LayersAdd(ovlkImage, 10, 10, 20, 20);
+    fView->UnlockUpdate();
+    EXPECT_EQ(fView->Updates, 3) << "two calls held back, and the one of the unlock";
+}
+
+TEST_F(LayersInForm, NonImageLayersNeverGoToZeroAndMasksStayAboveTheirOwners) {
+    EXPECT_EQ(fView->LayersInsert(0, ovlkShape), 1);
+    int reported = -1;
+    fView->SetOnNewLayer([&](TObject*, int aIndex, TOVLayerKind) { reported = aIndex; });
+    fView->LayersInsert(0, ovlkShape);
+    EXPECT_EQ(reported, 1) << "the index used, not the one asked for";
+    const int owner = fView->LayersAdd(ovlkImage, 0, 0, 30, 30);
+    const int mask = fView->LayersAdd(ovlkImage, 0, 0, 30, 30);
+    fView->GetLayer(mask)->SetIsMask(true);
+    const int inserted = fView->LayersInsert(mask, ovlkShape);
+    EXPECT_EQ(inserted, owner) << "below the mask's owner";
+    EXPECT_TRUE(fView->GetLayer(inserted + 2)->GetIsMask());
+    EXPECT_THROW(fView->LayersAdd(ovlkLine), EOVException) << "no line kind registered yet";
+    try {
+        fView->LayersAdd(static_cast<TOVLayerKind>(9));
+    } catch (const EOVException& e) {
+        EXPECT_STREQ(e.what(), "Layer insertion error - Invalid Type: 9");
+    }
+}
+
+TEST_F(LayersInForm, RemovingLayers) {
+    // Layer 0 under a non-image layer is cleared to white rather than removed.
+    fView->GetIEBitmap()->Fill(TRGBA{1, 2, 3, 255});
+    fView->LayersAdd(ovlkShape);
+    fView->LayersRemove(0);
+    EXPECT_EQ(fView->GetLayersCount(), 2);
+    EXPECT_EQ(fView->GetLayer(0)->GetBitmap()->GetPixels(10, 10), (TRGB{255, 255, 255}));
+
+    // Removing the current top layer makes the new top current.
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    ASSERT_EQ(fView->GetLayersCurrent(), 3);
+    fView->LayersRemove(3);
+    EXPECT_EQ(fView->GetLayersCount(), 3);
+    EXPECT_EQ(fView->GetLayersCurrent(), 2);
+
+    // A mask goes with its owner; indexes outside the list do nothing.
+    fView->GetLayer(2)->SetIsMask(true);
+    fView->LayersRemove(1);
+    EXPECT_EQ(fView->GetLayersCount(), 1);
+    fView->LayersRemove(7);
+    EXPECT_EQ(fView->GetLayersCount(), 1);
+}
+
+TEST_F(LayersInForm, RemoveNotificationsReachOnlyTheUnfilteredEvent) {
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    std::vector<TOVLayerEvent> filtered, all;
+    fView->SetOnLayerNotify([&](TObject*, int, TOVLayerEvent aEvent) { filtered.push_back(aEvent); });
+    fView->SetOnLayerNotifyEx([&](TObject*, int, TOVLayerEvent aEvent) { all.push_back(aEvent); });
+    fView->LayersRemoveEx(1, false, true, true, true);
+    EXPECT_EQ(all, (std::vector<TOVLayerEvent>{ovlBeforeRemove, ovlRemoved}));
+    EXPECT_TRUE(filtered.empty());
+    fView->SetOnLayerNotify(nullptr);
+    fView->SetOnLayerNotifyEx(nullptr);
+}
+
+TEST_F(LayersInForm, ArrangingKeepsNonImageLayersOffZeroAndMasksAboveTheirOwners) {
+    const int shape = fView->LayersAdd(ovlkShape);
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    TOVLayer* probe = fView->GetLayer(shape);
+    TOVLayer* moving = fView->GetLayer(3);
+    fView->LayersArrange(3, -9);
+    EXPECT_EQ(fView->GetLayer(0), moving) << "an image layer may go to the bottom";
+    fView->LayersArrange(fView->IndexOfLayer(probe), -6);
+    EXPECT_EQ(fView->IndexOfLayer(probe), 3);
+    fView->LayersArrange(3, -9);
+    EXPECT_EQ(fView->IndexOfLayer(probe), 1) << "a non-image layer stops at 1";
+    EXPECT_EQ(fView->GetCurrentLayer(), moving) << "the current layer stays the same layer";
+
+    TOVLayer* owner = fView->GetLayer(2);
+    TOVLayer* mask = fView->GetLayer(3);
+    mask->SetIsMask(true);
+    fView->LayersArrange(2, -9);
+    EXPECT_EQ(fView->IndexOfLayer(owner), 0);
+    EXPECT_EQ(fView->IndexOfLayer(mask), 1) << "the mask moves along";
+}
+
+TEST_F(LayersInForm, SelectionWithAndWithoutMultiSelection) {
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    fView->LayersSelectAll();
+    EXPECT_EQ(fView->LayersSelCount(), 3);
+    EXPECT_EQ(fView->LayersSelCount(true), 3) << "layer 0 is not selected by select-all";
+    fView->LayersDeselectAll();
+    EXPECT_EQ(fView->LayersSelCount(), 0);
+    int idx = 1;
+    fView->LayersSelectEx(idx, false);
+    EXPECT_EQ(fView->GetLayersCurrent(), 1);
+    idx = 2;
+    fView->LayersSelectEx(idx, true);
+    EXPECT_EQ(fView->LayersSelCount(), 2);
+    idx = 2;
+    fView->LayersSelectEx(idx, true);
+    EXPECT_EQ(idx, -1) << "a selected layer added again is deselected";
+    EXPECT_EQ(fView->LayersSelCount(), 1);
+    idx = -9998;
+    fView->LayersSelectEx(idx, false);
+    EXPECT_EQ(idx, 3) << "the next visible, selectable layer after the current one";
+
+    fView->GetLayer(3)->SetGroupIndex(5);
+    fView->GetLayer(1)->SetGroupIndex(5);
+    fView->LayersDeselectAll();
+    fView->LayersSelectByGroupIndex(5, true, false);
+    EXPECT_TRUE(fView->GetLayer(1)->GetSelected());
+    EXPECT_TRUE(fView->GetLayer(3)->GetSelected());
+    EXPECT_FALSE(fView->GetLayer(2)->GetSelected());
+    fView->LayersGroup(true);
+    EXPECT_EQ(fView->GetLayer(1)->GetGroupIndex(), 1000);
+
+    TOVLayerOptions options = fView->GetLayerOptions();
+    options.Exclude(loAllowMultiSelect);
+    fView->SetLayerOptions(options);
+    fView->SetLayersCurrent(2);
+    EXPECT_EQ(fView->LayersSelCount(), 1) << "the current layer alone";
+    EXPECT_TRUE(fView->GetLayer(2)->GetSelected());
+}
+
+TEST_F(LayersInForm, FindingLayers) {
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    TOVLayer* layer = fView->GetLayer(1);
+    layer->SetName("Sky");
+    layer->SetTag(42);
+    EXPECT_EQ(fView->FindLayer("OVLP_Name", "sky"), 1);
+    EXPECT_EQ(fView->FindLayer("ovlp_tag", "42"), 1);
+    const TGUID guid = layer->GetGuid();
+    char text[64];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.D1, guid.D2,
+                  guid.D3, guid.D4[0], guid.D4[1], guid.D4[2], guid.D4[3], guid.D4[4], guid.D4[5], guid.D4[6],
+                  guid.D4[7]);
+    EXPECT_EQ(fView->FindLayer("OVLP_Guid", text), 1);
+    EXPECT_EQ(fView->FindLayer("OVLP_Name", "sea"), -1);
+    try {
+        fView->FindLayer("OVLP_Width", "10");
+        FAIL();
+    } catch (const EOVException& e) {
+        EXPECT_STREQ(e.what(), "Property type cannot be searched: OVLP_Width");
+    }
+    EXPECT_EQ(fView->LayersNameToIndex("SKY"), 1);
+    EXPECT_EQ(fView->LayersNameToIndex("SKY", true), -1);
+    EXPECT_EQ(fView->FindLayerAt(5, 5), 1);
+    EXPECT_EQ(fView->FindLayerAt(600, 200), 0);
+}
+
+TEST_F(LayersInForm, BoundsAndBadIndexes) {
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    fView->GetLayer(1)->SetBounds(-50, -40, 20, 10);
+    fView->GetLayer(2)->SetBounds(-30, -20, 5, 5);
+    const TOVDRect rect = fView->LayersRectD(false, true);
+    EXPECT_EQ(rect.Left, -50);
+    EXPECT_EQ(rect.Top, -40);
+    EXPECT_EQ(rect.Right, 0) << "right and bottom stay 0";
+    EXPECT_EQ(rect.Bottom, 0);
+    try {
+        fView->GetLayer(7);
+        FAIL();
+    } catch (const EOVException& e) {
+        EXPECT_STREQ(e.what(), "Index out of bounds (7)");
+    }
+}
+
+TEST_F(LayersInForm, UndoIsRecordedOnlyWithTheStoreOnAndChangesByCode) {
+    TRecordingStore store;
+    fView->SetUndoStore(&store);
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    EXPECT_TRUE(store.Steps.empty()) << "loAutoUndoChangesByCode is off by default";
+    TOVLayerOptions options = fView->GetLayerOptions();
+    options.Include(loAutoUndoChangesByCode);
+    fView->SetLayerOptions(options);
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    ASSERT_EQ(store.Steps.size(), 1u);
+    EXPECT_EQ(store.Steps[0], "Add Image Layer");
+    const TOVLayer* removed = fView->GetLayer(2);
+    fView->LayersRemove(2);
+    EXPECT_EQ(store.Forgotten, (std::vector<const TOVLayer*>{removed}));
+    store.Enabled = false;
+    fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    EXPECT_EQ(store.Steps.size(), 2u);
+    fView->SetUndoStore(nullptr);
+}
+
+TEST_F(LayersInForm, LayerDefaultsAreAppliedToNewLayers) {
+    fView->GetLayerDefaults()->Add("OVLP_Name=Probe");
+    const int index = fView->LayersAdd(ovlkShape);
+    EXPECT_EQ(static_cast<TProbeShape*>(fView->GetLayer(index))->Applied, "OVLP_Name=Probe\r\n");
+}
+
+TEST_F(LayersInForm, TheBackBufferShowsAddedLayers) {
+    const int index = fView->LayersAdd(ovlkImage, 10, 10, 30, 30);
+    fView->GetLayer(index)->GetBitmap()->Fill(TRGBA{0, 0, 255, 255});
+    fView->Update();
+    test::PumpUntil([] { return false; }, 60);
+    EXPECT_EQ(fView->GetBackBuffer()->GetPixels(20, 20), (TRGB{0, 0, 255}));
+    fView->LayersRemove(index);
+    test::PumpUntil([] { return false; }, 60);
+    EXPECT_EQ(fView->GetBackBuffer()->GetPixels(20, 20), (TRGB{255, 255, 255}));
+}

@@ -1,0 +1,621 @@
+#include "view/TOVLayerList.h"
+
+#include "graphics/EOVException.h"
+#include "layers/OVLayerMessages.h"
+#include "layers/TOVImageLayer.h"
+#include "platform/rtl/SysUtils.h"
+#include "view/TOvraluxView.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+
+namespace ov {
+
+using enum TOVLayerEvent;
+using enum TOVLayerOption;
+
+namespace {
+
+std::map<TOVLayerKind, TOVLayerFactory>& Factories() {
+    static std::map<TOVLayerKind, TOVLayerFactory> factories;
+    return factories;
+}
+
+std::string Lower(std::string aText) {
+    std::transform(aText.begin(), aText.end(), aText.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return aText;
+}
+
+std::string GuidText(const TGUID& aGuid) {
+    // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
+    std::string text =
+        "{" + IntToHex(aGuid.D1, 8) + "-" + IntToHex(aGuid.D2, 4) + "-" + IntToHex(aGuid.D3, 4) + "-";
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2)
+            text += "-";
+        text += IntToHex(aGuid.D4[static_cast<size_t>(i)], 2);
+    }
+    return text + "}";
+}
+
+} // namespace
+
+void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory) {
+    Factories()[aKind] = std::move(aFactory);
+}
+
+bool TOVLayerList::MultiSelect() const {
+    return fView.fLayerOptions.Contains(loAllowMultiSelect);
+}
+
+bool TOVLayerList::SaveUndoWanted() const {
+    return fView.fUndoStore && fView.fUndoStore->GetEnabled() &&
+           fView.fLayerOptions.Contains(loAutoUndoChangesByCode);
+}
+
+void TOVLayerList::SaveUndo(const std::string& aCaption) const {
+    if (fView.fUndoStore && fView.fUndoStore->GetEnabled())
+        fView.fUndoStore->SaveUndo(aCaption);
+}
+
+void TOVLayerList::SetSelected(TOVLayer& aLayer, bool aValue) {
+    aLayer.StoreSelected(aValue);
+}
+
+// ---- The notification ------------------------------------------------------------------------------------
+
+void TOVLayerList::LayerNotify(int aLayer, TOVLayerEvent aEvent) {
+    if ((aEvent == ovlLeftClicked || aEvent == ovlRightClicked || aEvent == ovlDblClicked ||
+         aEvent == ovlMouseOver) &&
+        aLayer < 0)
+        return;
+    const bool inside = aLayer >= 0 && aLayer < fView.GetLayersCount();
+    const bool filtered = aEvent == ovlBeginResizing || aEvent == ovlBeginRotating ||
+                          aEvent == ovlBeginMoving || aEvent == ovlBeginCreating ||
+                          aEvent == ovlBeforeRemove || aEvent == ovlRemoved;
+    if (inside && !filtered)
+        Fire(fView.fOnLayerNotify, &fView, aLayer, aEvent);
+    Fire(fView.fOnLayerNotifyEx, &fView, aLayer, aEvent);
+    switch (aEvent) {
+    case ovlMoved:
+    case ovlResized:
+    case ovlRotated:
+    case ovlEdited:
+    case ovlCreated:
+    case ovlAction:
+    case ovlArranged:
+    case ovlRemoved:
+    case ovlEditedProps:
+    case ovlMerged:
+    case ovlGrouped:
+        fView.ImageChange(3);
+        break;
+    case ovlSelected:
+    case ovlDeselected:
+        fView.CallBitmapChangeEvents(TOVChangeType::ovctLayerSelection);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Inserting -------------------------------------------------------------------------------------------
+
+void TOVLayerList::PlaceAutomatically(TOVLayer& aLayer) {
+    const double vw = fView.GetClientWidth() / (fView.GetZoomX() / 100);
+    const double vh = fView.GetClientHeight() / (fView.GetZoomY() / 100);
+    const double w = aLayer.GetWidth(), h = aLayer.GetHeight();
+    if (!(w + 90 < vw && h + 90 < vh))
+        return;
+    fView.fNextLayerPosition += 40;
+    if (w + fView.fNextLayerPosition + 50 > vw || h + fView.fNextLayerPosition + 50 > vh)
+        fView.fNextLayerPosition = 40;
+    aLayer.SetPosX(fView.fNextLayerPosition);
+    aLayer.SetPosY(fView.fNextLayerPosition);
+}
+
+int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY,
+                                 int32_t aWidth, int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap,
+                                 bool aDoSaveUndo, bool aAssignDefaults, bool aSelLayer) {
+    auto& layers = fView.fLayers;
+    if (static_cast<size_t>(aKind) > static_cast<size_t>(TOVLayerKind::ovlkAngle))
+        throw EOVException("Layer insertion error - Invalid Type: " + IntToStr(static_cast<int>(aKind)));
+    if (aDoSaveUndo)
+        SaveUndo(std::string("Add ") + OVLayerKindName(aKind) + " Layer");
+    // Below a mask's owner, never between the two; only image layers go to 0.
+    int idx = std::clamp(aPosition, 0, static_cast<int>(layers.size()));
+    if (idx < static_cast<int>(layers.size()) && layers[static_cast<size_t>(idx)]->GetIsMask())
+        idx = std::max(idx - 1, 0);
+    if (idx == 0 && aKind != TOVLayerKind::ovlkImage)
+        idx = 1;
+
+    std::unique_ptr<TOVLayer> layer;
+    if (aKind == TOVLayerKind::ovlkImage) {
+        if (aSrcBitmap) {
+            const int32_t bw = aSrcBitmap->GetWidth(), bh = aSrcBitmap->GetHeight();
+            // One side given: the other follows the bitmap's proportions.
+            if (aWidth > 0 && aHeight <= 0 && bw > 0)
+                aHeight = static_cast<int32_t>(Round(static_cast<double>(aWidth) * bh / bw));
+            else if (aHeight > 0 && aWidth <= 0 && bh > 0)
+                aWidth = static_cast<int32_t>(Round(static_cast<double>(aHeight) * bw / bh));
+            layer = std::make_unique<TOVImageLayer>(&fView, std::move(aSrcBitmap), true);
+        } else {
+            std::unique_ptr<TOVImageLayer> image;
+            if (aWidth < 1 || aHeight < 1) {
+                const TOVLayer* current = fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr;
+                TOVBitmap* template_ = fView.fOVBitmap;
+                if (current && current->GetKind() == TOVLayerKind::ovlkImage && template_)
+                    image = std::make_unique<TOVImageLayer>(&fView, template_);
+                else
+                    image = std::make_unique<TOVImageLayer>(&fView, template_ ? template_->GetWidth() : 1,
+                                                            template_ ? template_->GetHeight() : 1);
+            } else {
+                image = std::make_unique<TOVImageLayer>(&fView, aWidth, aHeight);
+                if (image->GetBitmap()->IsEmpty())
+                    throw EOVException(OVMessage(TOVMessage::ovmBitmapUnavailable));
+            }
+            TOVBitmap& bitmap = *image->GetBitmap();
+            bitmap.Fill(static_cast<double>(ColorToRGB(fView.fBackground)));
+            bitmap.DetachAlphaChannel(false);
+            bitmap.SetModified(false);
+            layer = std::move(image);
+        }
+    } else {
+        const auto factory = Factories().find(aKind);
+        if (factory == Factories().end())
+            throw EOVException("Layer insertion error - Invalid Type: " + IntToStr(static_cast<int>(aKind)));
+        layer = factory->second(&fView);
+    }
+    TOVLayer* added = layer.get();
+    layers.insert(layers.begin() + idx, std::move(layer));
+    if (fView.fLayersCurrent >= idx)
+        ++fView.fLayersCurrent;
+
+    if (aWidth > 0)
+        added->SetWidth(aWidth);
+    if (aHeight > 0)
+        added->SetHeight(aHeight);
+    if (aPosX == -1 || aPosY == -1) {
+        PlaceAutomatically(*added);
+    } else {
+        added->SetPosX(aPosX);
+        added->SetPosY(aPosY);
+    }
+    if (aAssignDefaults && fView.fLayerDefaults)
+        added->SetProperties(*fView.fLayerDefaults);
+
+    const int current = aSelLayer ? idx : fView.fLayersCurrent;
+    fView.fLayersCurrent = -1;
+    SetLayersCurrentEx(current, false, true, true);
+    return idx;
+}
+
+// ---- The current layer and the selection ------------------------------------------------------------------
+
+bool TOVLayerList::SetLayersCurrentEx(int aValue, bool aUserAction, bool aDeselectOthers, bool aDoUpdate) {
+    auto& layers = fView.fLayers;
+    const int count = static_cast<int>(layers.size());
+    bool changed = false;
+    if (aDeselectOthers && MultiSelect())
+        for (int i = 0; i < count; ++i)
+            if (i != aValue && layers[static_cast<size_t>(i)]->GetSelected()) {
+                SetSelected(*layers[static_cast<size_t>(i)], false);
+                if (aUserAction)
+                    LayerNotify(i, ovlDeselected);
+                changed = true;
+            }
+    if (aValue >= 0 && aValue < count && aValue != fView.fLayersCurrent) {
+        fView.fLayersCurrent = aValue;
+        fView.UpdateCurrentImage();
+        fView.CallBitmapChangeEvents(TOVChangeType::ovctGeneral);
+        changed = true;
+    }
+    if (MultiSelect() && aValue >= 0 && aValue < count) {
+        TOVLayer& layer = *layers[static_cast<size_t>(aValue)];
+        if (layer.GetSelectable() && !layer.GetSelected()) {
+            SetSelected(layer, true);
+            LayersSelectByGroupIndex(layer.GetGroupIndex(), true, false);
+            LayersSelectMaskOfLayer(aValue, true, false);
+            changed = true;
+        }
+    }
+    if (changed && aDoUpdate) {
+        if (aUserAction && fView.IsLayerEditingMode() &&
+            fView.fLayersFastDrawing == TOVFastDrawing::ovfDelayed)
+            fView.fViewStable = fView.fDelayZoomTicks;
+        else
+            fView.Update();
+    }
+    if (changed && fView.fLayersCurrent >= 0)
+        fView.LayerSelectionChange(fView.GetCurrentLayer());
+    return changed;
+}
+
+void TOVLayerList::LayersSelectAll(bool aIncludeLocked) {
+    if (!MultiSelect())
+        return;
+    fView.LockUpdate();
+    auto& layers = fView.fLayers;
+    SetSelected(*layers[0], false);
+    for (size_t i = 1; i < layers.size(); ++i)
+        if ((aIncludeLocked || !layers[i]->GetLocked()) && !layers[i]->GetSelected()) {
+            SetSelected(*layers[i], true);
+            LayerNotify(static_cast<int>(i), ovlSelected);
+        }
+    fView.UnlockUpdate();
+    fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+}
+
+void TOVLayerList::LayersDeselectAll() {
+    fView.LockUpdate();
+    auto& layers = fView.fLayers;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i]->GetSelected()) {
+            SetSelected(*layers[i], false);
+            LayerNotify(static_cast<int>(i), ovlDeselected);
+        }
+    fView.UnlockUpdate();
+    fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+}
+
+int TOVLayerList::LayersSelCount(bool aCountBackgroundLayer) const {
+    if (!MultiSelect())
+        return fView.fLayersCurrent >= 0 && (fView.fLayersCurrent != 0 || aCountBackgroundLayer) ? 1 : 0;
+    int count = 0;
+    for (size_t i = aCountBackgroundLayer ? 0 : 1; i < fView.fLayers.size(); ++i)
+        count += fView.fLayers[i]->GetSelected() ? 1 : 0;
+    return count;
+}
+
+void TOVLayerList::LayersSelectEx(int& aIdx, bool aAddToSel) {
+    auto& layers = fView.fLayers;
+    const int count = static_cast<int>(layers.size());
+    if (aIdx == -9997 || aIdx == -9998) {
+        // The previous or next visible, selectable layer, cycling from the current one.
+        const int step = aIdx == -9997 ? -1 : 1;
+        int found = -1;
+        for (int k = 1; k <= count; ++k) {
+            const int i = ((fView.fLayersCurrent + step * k) % count + count) % count;
+            if (layers[static_cast<size_t>(i)]->GetVisible() &&
+                layers[static_cast<size_t>(i)]->GetSelectable()) {
+                found = i;
+                break;
+            }
+        }
+        aIdx = found;
+    }
+    if (aIdx >= 0 && aIdx < count) {
+        TOVLayer& layer = *layers[static_cast<size_t>(aIdx)];
+        if (MultiSelect() && layer.GetSelected() && aAddToSel) {
+            SetSelected(layer, false);
+            LayersSelectByGroupIndex(layer.GetGroupIndex(), false, true);
+            LayersSelectMaskOfLayer(aIdx, false, true);
+            LayerNotify(aIdx, ovlDeselected);
+            aIdx = -1;
+            fView.Update();
+        } else {
+            if (SetLayersCurrentEx(aIdx, true, !(aAddToSel || layer.GetSelected()), false))
+                LayerNotify(fView.fLayersCurrent, ovlSelected);
+            fView.Update();
+        }
+    }
+    fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+}
+
+void TOVLayerList::LayersSelectByGroupIndex(int32_t aGroupIndex, bool aSelect, bool aUserAction) {
+    if (aGroupIndex == 0)
+        return;
+    auto& layers = fView.fLayers;
+    bool matched = false;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i]->GetGroupIndex() != aGroupIndex)
+            continue;
+        matched = true;
+        SetSelected(*layers[i], aSelect);
+        if (i + 1 < layers.size() && layers[i + 1]->GetIsMask())
+            SetSelected(*layers[i + 1], aSelect);
+        if (aUserAction)
+            LayerNotify(static_cast<int>(i), aSelect ? ovlSelected : ovlDeselected);
+    }
+    if (matched)
+        fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+}
+
+void TOVLayerList::LayersSelectMaskOfLayer(int aLayerIndex, bool aSelect, bool aUserAction) {
+    if (!fView.fLayerOptions.Contains(loAutoSelectMask))
+        return;
+    auto& layers = fView.fLayers;
+    const size_t maskIndex = static_cast<size_t>(aLayerIndex) + 1;
+    if (aLayerIndex < 0 || maskIndex >= layers.size() || !layers[maskIndex]->GetIsMask() ||
+        layers[maskIndex]->GetSelected() == aSelect)
+        return;
+    SetSelected(*layers[maskIndex], aSelect);
+    if (aUserAction)
+        LayerNotify(static_cast<int>(maskIndex), aSelect ? ovlSelected : ovlDeselected);
+    fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+}
+
+void TOVLayerList::LayersSelectRange(TRect aScrRect) {
+    if (aScrRect.Left > aScrRect.Right)
+        std::swap(aScrRect.Left, aScrRect.Right);
+    if (aScrRect.Top > aScrRect.Bottom)
+        std::swap(aScrRect.Top, aScrRect.Bottom);
+    if (aScrRect.Width() < 20 && aScrRect.Height() < 20)
+        return;
+    auto& layers = fView.fLayers;
+    int highest = -1;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        TOVLayer& layer = *layers[i];
+        const TRect box = layer.GetClientAreaBox();
+        const bool select =
+            layer.GetVisible() && layer.GetSelectable() && !IntersectRect(box, aScrRect).IsEmpty();
+        if (select != layer.GetSelected()) {
+            SetSelected(layer, select);
+            LayerNotify(static_cast<int>(i), select ? ovlSelected : ovlDeselected);
+        }
+        if (select)
+            highest = static_cast<int>(i);
+    }
+    if (highest >= 0 && fView.fLayersCurrent >= 0 && !fView.GetCurrentLayer()->GetSelected()) {
+        SetLayersCurrentEx(highest, true, false, false);
+        LayerNotify(highest, ovlSelected);
+    }
+    fView.Update();
+}
+
+void TOVLayerList::LayersGroup(bool aSelectedOnly) {
+    if (SaveUndoWanted())
+        SaveUndo("Group Layers");
+    int32_t highest = 0;
+    for (const auto& layer : fView.fLayers)
+        highest = std::max(highest, layer->GetGroupIndex());
+    const int32_t group = std::max(1000, highest + 1);
+    for (const auto& layer : fView.fLayers)
+        if (!aSelectedOnly || layer->GetSelected())
+            layer->StoreGroupIndex(group);
+}
+
+void TOVLayerList::LayersUngroup(bool aSelectedOnly) {
+    if (SaveUndoWanted())
+        SaveUndo("Ungroup Layers");
+    for (const auto& layer : fView.fLayers)
+        if (!aSelectedOnly || layer->GetSelected())
+            layer->StoreGroupIndex(0);
+}
+
+// ---- Removing
+// -----------------------------------------------------------------------------------------------
+
+void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayerNotify,
+                                  bool aSwapBackgroundProps, bool aUpdateSelection) {
+    auto& layers = fView.fLayers;
+    if (aLyrIndex == -3) {
+        fView.LayersClear(true);
+        return;
+    }
+    if (aLyrIndex != -2 && (aLyrIndex < 0 || aLyrIndex >= static_cast<int>(layers.size())))
+        return;
+    if (aCallLayerNotify)
+        LayerNotify(aLyrIndex, ovlBeforeRemove);
+    if (aSaveUndo)
+        SaveUndo("Remove Layer");
+    if (aLyrIndex == -2 && !MultiSelect())
+        aLyrIndex = fView.fLayersCurrent;
+    if (aLyrIndex == fView.fEditingLayer)
+        fView.fEditingLayer = -1;
+    const int remembered = fView.fLayersCurrent;
+    int lastRemoved = -1;
+    const auto removeAt = [&](int aIndex) {
+        TOVLayer* layer = layers[static_cast<size_t>(aIndex)].get();
+        if (aSaveUndo && fView.fUndoStore)
+            fView.fUndoStore->ForgetLayer(layer);
+        layers.erase(layers.begin() + aIndex);
+        if (fView.fLayersCurrent == aIndex || fView.fLayersCurrent >= static_cast<int>(layers.size()))
+            fView.fLayersCurrent = -1;
+        else if (fView.fLayersCurrent > aIndex)
+            --fView.fLayersCurrent;
+        lastRemoved = aIndex;
+    };
+    for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
+        TOVLayer& layer = *layers[static_cast<size_t>(i)];
+        const bool match = i == aLyrIndex || (aLyrIndex == -2 && layer.GetSelected() &&
+                                              !(i == 0 && fView.fLayerOptions.Contains(loProtectBackground)));
+        if (!match)
+            continue;
+        // Its mask goes first.
+        if (i + 1 < static_cast<int>(layers.size()) && layers[static_cast<size_t>(i) + 1]->GetIsMask())
+            removeAt(i + 1);
+        if (i == 0 && (layers.size() == 1 || layers[1]->GetKind() != TOVLayerKind::ovlkImage)) {
+            // The background stays: its image is cleared to white.
+            if (TOVBitmap* image = layers[0]->GetBitmap()) {
+                image->Fill(static_cast<double>(clWhite));
+                image->DetachAlphaChannel(false);
+            }
+            lastRemoved = 0;
+        } else {
+            if (i == 0 && aSwapBackgroundProps && layers.size() > 1) {
+                layers[1]->SetLocked(layers[0]->GetLocked());
+                layers[1]->SetSelectable(layers[0]->GetSelectable());
+            }
+            removeAt(i);
+        }
+        if (aLyrIndex != -2)
+            break;
+    }
+    if (aUpdateSelection) {
+        if (fView.fLayersCurrent == -1)
+            SetLayersCurrentEx(std::min(remembered, static_cast<int>(layers.size()) - 1), false, false, true);
+        else if (fView.fLayersCurrent > remembered)
+            SetLayersCurrentEx(remembered - 1, false, false, true);
+        else if (fView.fLayersCurrent == 0)
+            fView.Update();
+    }
+    fView.UpdateCurrentImage();
+    if (aCallLayerNotify && lastRemoved >= 0)
+        LayerNotify(lastRemoved, ovlRemoved);
+    else
+        fView.ImageChange(3);
+}
+
+// ---- Arranging --------------------------------------------------------------------------------------------
+
+void TOVLayerList::MoveLayer(int aFrom, int aTo, bool aSwapBackgroundProps) {
+    auto& layers = fView.fLayers;
+    if (aSwapBackgroundProps && (aFrom == 0 || aTo == 0)) {
+        // The layer that becomes the background takes its lock and selectability.
+        TOVLayer& background = *layers[0];
+        TOVLayer& incoming = aTo == 0 ? *layers[static_cast<size_t>(aFrom)] : *layers[1];
+        const bool locked = background.GetLocked(), selectable = background.GetSelectable();
+        background.SetLocked(incoming.GetLocked());
+        background.SetSelectable(incoming.GetSelectable());
+        incoming.SetLocked(locked);
+        incoming.SetSelectable(selectable);
+    }
+    auto moved = std::move(layers[static_cast<size_t>(aFrom)]);
+    layers.erase(layers.begin() + aFrom);
+    layers.insert(layers.begin() + aTo, std::move(moved));
+}
+
+void TOVLayerList::LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo, bool aCallLayerNotify,
+                                   bool aSwapBackgroundProps) {
+    auto& layers = fView.fLayers;
+    const int count = static_cast<int>(layers.size());
+    if (aCurIndex != -2 && (aCurIndex < 0 || aCurIndex >= count))
+        return;
+    if (aSaveUndo)
+        SaveUndo("Arrange Layers");
+    if (aCurIndex == -2 && !MultiSelect())
+        aCurIndex = fView.fLayersCurrent;
+    TOVLayer* current = fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr;
+    fView.fLayersCurrent = -1;
+
+    // The moving layers: one, or the selected ones with their masks, in list order.
+    std::vector<TOVLayer*> moving;
+    if (aCurIndex == -2) {
+        for (int i = 0; i < count; ++i) {
+            const bool maskOfSelected = i > 0 && layers[static_cast<size_t>(i)]->GetIsMask() &&
+                                        layers[static_cast<size_t>(i) - 1]->GetSelected();
+            if (layers[static_cast<size_t>(i)]->GetSelected() || maskOfSelected)
+                moving.push_back(layers[static_cast<size_t>(i)].get());
+        }
+    } else {
+        moving.push_back(layers[static_cast<size_t>(aCurIndex)].get());
+    }
+    if (!moving.empty()) {
+        const int low = fView.IndexOfLayer(moving.front()), high = fView.IndexOfLayer(moving.back());
+        int target = aNewIndex;
+        switch (aNewIndex) {
+        case -9:
+            target = 0;
+            break;
+        case -8:
+            target = low - 1;
+            break;
+        case -7:
+            target = high + 1;
+            break;
+        case -6:
+            target = count - 1;
+            break;
+        default:
+            break;
+        }
+        const bool allImages = std::all_of(moving.begin(), moving.end(), [](const TOVLayer* l) {
+            return l->GetKind() == TOVLayerKind::ovlkImage;
+        });
+        if (target == 0 && !allImages)
+            target = 1;
+        if (target >= 0 && target < count) {
+            if (aCurIndex != -2) {
+                const int from = aCurIndex;
+                TOVLayer* layer = moving.front();
+                TOVLayer* mask = from + 1 < count && layers[static_cast<size_t>(from) + 1]->GetIsMask()
+                                     ? layers[static_cast<size_t>(from) + 1].get()
+                                     : nullptr;
+                if (mask && target == from + 1)
+                    ++target;
+                if (target < count && target != from) {
+                    MoveLayer(from, std::min(target, count - 1), aSwapBackgroundProps);
+                    if (mask) {
+                        const int at = fView.IndexOfLayer(layer), maskAt = fView.IndexOfLayer(mask);
+                        MoveLayer(maskAt, maskAt < at ? at : at + 1, false);
+                    }
+                }
+            } else if (target > high) {
+                for (TOVLayer* layer : moving)
+                    MoveLayer(fView.IndexOfLayer(layer), target, aSwapBackgroundProps);
+            } else {
+                for (auto it = moving.rbegin(); it != moving.rend(); ++it)
+                    MoveLayer(fView.IndexOfLayer(*it), target, aSwapBackgroundProps);
+            }
+        }
+    }
+    const int at = current ? fView.IndexOfLayer(current) : 0;
+    SetLayersCurrentEx(std::max(at, 0), false, false, true);
+    if (aCallLayerNotify)
+        LayerNotify(fView.fLayersCurrent, ovlArranged);
+    else
+        fView.ImageChange(3);
+    fView.Update();
+}
+
+// ---- Finding
+// -----------------------------------------------------------------------------------------------
+
+int TOVLayerList::FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer) {
+    const std::string name = Lower(aPropName), value = Lower(aPropValue);
+    if (name != "ovlp_name" && name != "ovlp_tag" && name != "ovlp_guid")
+        throw EOVException("Property type cannot be searched: " + aPropName);
+    auto& layers = fView.fLayers;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const TOVLayer& layer = *layers[i];
+        const std::string actual = name == "ovlp_name"  ? layer.GetName()
+                                   : name == "ovlp_tag" ? IntToStr(layer.GetTag())
+                                                        : GuidText(layer.GetGuid());
+        if (Lower(actual) != value)
+            continue;
+        if (aSelectLayer) {
+            LayersDeselectAll();
+            SetLayersCurrentEx(static_cast<int>(i), false, true, true);
+        }
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TOVLayerList::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly,
+                              bool aSelectTransparent) const {
+    (void)aSelectTransparent; // transparent pixels count once layers can hit-test their content
+    auto& layers = fView.fLayers;
+    for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
+        TOVLayer& layer = *layers[static_cast<size_t>(i)];
+        if (aSelectablesOnly && !layer.GetSelectable())
+            continue;
+        bool visible = layer.GetVisible();
+        if (layer.GetKind() == TOVLayerKind::ovlkImage) {
+            const TOVBitmap* bitmap = layer.GetBitmap();
+            visible = visible && bitmap && (bitmap->GetWidth() > 1 || bitmap->GetHeight() > 1);
+        }
+        if (!visible && !layer.GetSelected())
+            continue;
+        TRect box = layer.GetClientAreaBox();
+        box = Rect(box.Left - 2, box.Top - 2, box.Right + 3, box.Bottom + 3);
+        if (box.Contains(Point(aScrX, aScrY)))
+            return i;
+    }
+    return -1;
+}
+
+int TOVLayerList::LayersNameToIndex(const std::string& aName, bool aMatchCase) const {
+    const std::string wanted = aMatchCase ? aName : Lower(aName);
+    auto& layers = fView.fLayers;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if ((aMatchCase ? layers[i]->GetName() : Lower(layers[i]->GetName())) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace ov

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "graphics/OVTypes.h"
+#include "layers/OVLayerTypes.h"
+#include "platform/rtl/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ov {
+
+class TOVBitmap;
+class TOVLayer;
+class TOvraluxView;
+
+// What the layer notification reports, in the order stored settings and events use.
+enum class TOVLayerEvent : uint8_t {
+    ovlSelected,
+    ovlMoved,
+    ovlResized,
+    ovlMoving,
+    ovlResizing,
+    ovlRotating,
+    ovlRotated,
+    ovlBeginResizing,
+    ovlBeginRotating,
+    ovlBeginMoving,
+    ovlDeselected,
+    ovlEdited,
+    ovlBeginCreating,
+    ovlCreating,
+    ovlCreated,
+    ovlAction,
+    ovlLeftClicked,
+    ovlRightClicked,
+    ovlDblClicked,
+    ovlMouseOver,
+    ovlEditedPoints,
+    ovlAddedPoint,
+    ovlMovedPoint,
+    ovlArranged,
+    ovlBeforeRemove,
+    ovlRemoved,
+    ovlEditedProps,
+    ovlTextEditorClick,
+    ovlTextEditorChange,
+    ovlNewLayer,
+    ovlMerged,
+    ovlGrouped
+};
+
+// Where undo steps go: the view's image-processing companion keeps them. The view only records steps
+// and asks it to forget a removed layer; nothing is restored here.
+class TOVUndoStore {
+public:
+    virtual ~TOVUndoStore() = default;
+    virtual bool GetEnabled() const = 0;
+    virtual void SaveUndo(const std::string& aCaption) = 0;
+    virtual void ForgetLayer(const TOVLayer* aLayer) = 0;
+};
+
+// Creates a layer of one kind for a view; the kinds register theirs.
+using TOVLayerFactory = std::function<std::unique_ptr<TOVLayer>(TOvraluxView* aOwner)>;
+void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory);
+
+// The view's layer list operations: inserting with automatic placement, the current layer and the
+// selection, removing, arranging and finding. The list itself stays the view's; this helper holds the
+// rules, and the view forwards its names to it. User-interface thread only.
+class TOVLayerList {
+public:
+    explicit TOVLayerList(TOvraluxView& aView) : fView(aView) {}
+
+    int LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                       int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo,
+                       bool aAssignDefaults, bool aSelLayer);
+    bool SetLayersCurrentEx(int aValue, bool aUserAction, bool aDeselectOthers, bool aDoUpdate);
+    void LayerNotify(int aLayer, TOVLayerEvent aEvent);
+
+    void LayersSelectAll(bool aIncludeLocked);
+    void LayersDeselectAll();
+    int LayersSelCount(bool aCountBackgroundLayer) const;
+    void LayersSelectEx(int& aIdx, bool aAddToSel);
+    void LayersSelectByGroupIndex(int32_t aGroupIndex, bool aSelect, bool aUserAction);
+    void LayersSelectMaskOfLayer(int aLayerIndex, bool aSelect, bool aUserAction);
+    void LayersSelectRange(TRect aScrRect);
+    void LayersGroup(bool aSelectedOnly);
+    void LayersUngroup(bool aSelectedOnly);
+
+    void LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayerNotify, bool aSwapBackgroundProps,
+                        bool aUpdateSelection);
+    void LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo, bool aCallLayerNotify,
+                         bool aSwapBackgroundProps);
+
+    int FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer);
+    int FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly, bool aSelectTransparent) const;
+    int LayersNameToIndex(const std::string& aName, bool aMatchCase) const;
+
+private:
+    bool MultiSelect() const;
+    bool SaveUndoWanted() const;
+    void SaveUndo(const std::string& aCaption) const;
+    void PlaceAutomatically(TOVLayer& aLayer);
+    // Moves the layer at aFrom to aTo (both valid), swapping the background's lock when asked.
+    void MoveLayer(int aFrom, int aTo, bool aSwapBackgroundProps);
+    void SetSelected(TOVLayer& aLayer, bool aValue);
+
+    TOvraluxView& fView;
+};
+
+} // namespace ov

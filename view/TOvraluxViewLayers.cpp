@@ -1,0 +1,227 @@
+// The view's layer collection: the names the view keeps, forwarded to its layer list.
+
+#include "graphics/EOVException.h"
+#include "layers/TOVImageLayer.h"
+#include "platform/rtl/SysUtils.h"
+#include "view/TOvraluxView.h"
+
+namespace ov {
+
+void TOvraluxView::SetLayersCurrent(int aValue) {
+    GetLayer(aValue); // validates
+    fLayerList->SetLayersCurrentEx(aValue, false, false, true);
+}
+
+bool TOvraluxView::SetLayersCurrentEx(int aValue, bool aUserAction, bool aDeselectOthers, bool aDoUpdate) {
+    return fLayerList->SetLayersCurrentEx(aValue, aUserAction, aDeselectOthers, aDoUpdate);
+}
+
+TOVLayer* TOvraluxView::FirstSelectedLayer() const {
+    TOVLayer* current = fLayersCurrent >= 0 ? GetCurrentLayer() : nullptr;
+    if (current && current->GetSelected())
+        return current;
+    for (const auto& layer : fLayers)
+        if (layer->GetSelected())
+            return layer.get();
+    return current;
+}
+
+// ---- Adding and inserting
+// -----------------------------------------------------------------------------------
+
+int TOvraluxView::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY,
+                                 int32_t aWidth, int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap,
+                                 bool aDoSaveUndo, bool aAssignDefaults, bool aSelLayer) {
+    return fLayerList->LayersInsertEx(aPosition, aKind, aPosX, aPosY, aWidth, aHeight, std::move(aSrcBitmap),
+                                      aDoSaveUndo, aAssignDefaults, aSelLayer);
+}
+
+namespace {
+
+// The undo rule of every insertion: the store is on and changes by code are recorded.
+bool InsertUndo(const TOVUndoStore* aStore, TOVLayerOptions aOptions) {
+    return aStore && aStore->GetEnabled() && aOptions.Contains(TOVLayerOption::loAutoUndoChangesByCode);
+}
+
+} // namespace
+
+int TOvraluxView::LayersInsert(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY,
+                               int32_t aWidth, int32_t aHeight) {
+    const int index = LayersInsertEx(aPosition, aKind, aPosX, aPosY, aWidth, aHeight, nullptr,
+                                     InsertUndo(fUndoStore, fLayerOptions), true, true);
+    // The index used, which may differ from the one asked for.
+    Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
+    ImageChange(3);
+    return index;
+}
+
+int TOvraluxView::LayersInsert(int aPosition, const TOVBitmap& aBitmap, int32_t aPosX, int32_t aPosY,
+                               int32_t aWidth, int32_t aHeight) {
+    auto copy = std::make_unique<TOVBitmap>(const_cast<TOVBitmap*>(&aBitmap));
+    const int index = LayersInsertEx(aPosition, TOVLayerKind::ovlkImage, aPosX, aPosY, aWidth, aHeight,
+                                     std::move(copy), InsertUndo(fUndoStore, fLayerOptions), true, true);
+    Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
+    ImageChange(3);
+    return index;
+}
+
+int TOvraluxView::LayersAdd(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                            int32_t aHeight) {
+    return LayersInsert(GetLayersCount(), aKind, aPosX, aPosY, aWidth, aHeight);
+}
+
+int TOvraluxView::LayersAdd(TOVLayerKind aKind, const TRect& aRect) {
+    return LayersAdd(aKind, aRect.Left, aRect.Top, aRect.Width(), aRect.Height());
+}
+
+int TOvraluxView::LayersAdd(int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat, int32_t aPosX,
+                            int32_t aPosY) {
+    auto bitmap = std::make_unique<TOVBitmap>();
+    if (!bitmap->Allocate(std::max(aWidth, 1), std::max(aHeight, 1), aPixelFormat))
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
+    return LayersAdd(std::move(bitmap), aPosX, aPosY, -1, -1);
+}
+
+int TOvraluxView::LayersAdd(const TOVBitmap& aBitmap, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                            int32_t aHeight) {
+    return LayersInsert(GetLayersCount(), aBitmap, aPosX, aPosY, aWidth, aHeight);
+}
+
+int TOvraluxView::LayersAdd(std::unique_ptr<TOVBitmap> aBitmap, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                            int32_t aHeight) {
+    const int index = LayersInsertEx(GetLayersCount(), TOVLayerKind::ovlkImage, aPosX, aPosY, aWidth, aHeight,
+                                     std::move(aBitmap), InsertUndo(fUndoStore, fLayerOptions), true, true);
+    Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
+    ImageChange(3);
+    return index;
+}
+
+int TOvraluxView::LayersAdd(const TOVLayer& aLayer, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                            int32_t aHeight) {
+    const int index = LayersAdd(aLayer.GetKind(), -1, -1, -1, -1);
+    TOVLayer* added = GetLayer(index);
+    added->Assign(const_cast<TOVLayer&>(aLayer));
+    if (aPosX >= 0)
+        added->SetPosX(aPosX);
+    if (aPosY >= 0)
+        added->SetPosY(aPosY);
+    if (aWidth > 0)
+        added->SetWidth(aWidth);
+    if (aHeight > 0)
+        added->SetHeight(aHeight);
+    Update();
+    return index;
+}
+
+int TOvraluxView::LayersAddEx(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                              int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo,
+                              bool aAssignDefaults, bool aSelLayer) {
+    const int index = LayersInsertEx(GetLayersCount(), aKind, aPosX, aPosY, aWidth, aHeight,
+                                     std::move(aSrcBitmap), aDoSaveUndo, aAssignDefaults, aSelLayer);
+    if (index < 0 || index >= GetLayersCount())
+        throw EOVException(Format("Failed to add layer #%d", {int64_t{index}}));
+    return index;
+}
+
+// ---- Removing and reordering
+// -------------------------------------------------------------------------------
+
+void TOvraluxView::LayersRemove(int aLyrIndex, bool aSwapBackgroundProps) {
+    LayersRemoveEx(aLyrIndex, fLayerOptions.Contains(TOVLayerOption::loAutoUndoChangesByCode), false,
+                   aSwapBackgroundProps, true);
+}
+
+void TOvraluxView::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayerNotify,
+                                  bool aSwapBackgroundProps, bool aUpdateSelection) {
+    fLayerList->LayersRemoveEx(aLyrIndex, aSaveUndo, aCallLayerNotify, aSwapBackgroundProps,
+                               aUpdateSelection);
+}
+
+void TOvraluxView::LayersClear(bool aClearLayer0) {
+    fEditingLayer = -1;
+    while (fLayers.size() > 1)
+        fLayers.pop_back();
+    fLayersCurrent = -1;
+    fLayerList->SetLayersCurrentEx(0, false, false, false);
+    UpdateCurrentImage();
+    if (aClearLayer0) {
+        TOVLayer& background = *fLayers[0];
+        background.SetDefaults();
+        background.SetVisibleBox(false);
+        background.SetLocked(true);
+        Clear();
+    }
+}
+
+void TOvraluxView::LayersArrange(int aCurIndex, int aNewIndex, bool aSwapBackgroundProps) {
+    LayersArrangeEx(aCurIndex, aNewIndex, fLayerOptions.Contains(TOVLayerOption::loAutoUndoChangesByCode),
+                    false, aSwapBackgroundProps);
+}
+
+void TOvraluxView::LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo, bool aCallLayerNotify,
+                                   bool aSwapBackgroundProps) {
+    fLayerList->LayersArrangeEx(aCurIndex, aNewIndex, aSaveUndo, aCallLayerNotify, aSwapBackgroundProps);
+}
+
+// ---- Selection, finding, notification
+// --------------------------------------------------------------------------
+
+void TOvraluxView::LayersSelectAll(bool aIncludeLocked) {
+    fLayerList->LayersSelectAll(aIncludeLocked);
+}
+
+void TOvraluxView::LayersDeselectAll() {
+    fLayerList->LayersDeselectAll();
+}
+
+int TOvraluxView::LayersSelCount(bool aCountBackgroundLayer) const {
+    return fLayerList->LayersSelCount(aCountBackgroundLayer);
+}
+
+void TOvraluxView::LayersSelectEx(int& aIdx, bool aAddToSel) {
+    fLayerList->LayersSelectEx(aIdx, aAddToSel);
+}
+
+void TOvraluxView::LayersSelectByGroupIndex(int32_t aGroupIndex, bool aSelect, bool aUserAction) {
+    fLayerList->LayersSelectByGroupIndex(aGroupIndex, aSelect, aUserAction);
+}
+
+void TOvraluxView::LayersSelectMaskOfLayer(int aLayerIndex, bool aSelect, bool aUserAction) {
+    fLayerList->LayersSelectMaskOfLayer(aLayerIndex, aSelect, aUserAction);
+}
+
+void TOvraluxView::LayersSelectRange(const TRect& aScrRect) {
+    fLayerList->LayersSelectRange(aScrRect);
+}
+
+void TOvraluxView::LayersGroup(bool aSelectedOnly) {
+    fLayerList->LayersGroup(aSelectedOnly);
+}
+
+void TOvraluxView::LayersUngroup(bool aSelectedOnly) {
+    fLayerList->LayersUngroup(aSelectedOnly);
+}
+
+int TOvraluxView::FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer) {
+    return fLayerList->FindLayer(aPropName, aPropValue, aSelectLayer);
+}
+
+int TOvraluxView::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly, bool aSelectTransparent) {
+    return fLayerList->FindLayerAt(aScrX, aScrY, aSelectablesOnly, aSelectTransparent);
+}
+
+int TOvraluxView::LayersNameToIndex(const std::string& aName, bool aMatchCase) const {
+    return fLayerList->LayersNameToIndex(aName, aMatchCase);
+}
+
+void TOvraluxView::DoLayerNotify(int aLayer, TOVLayerEvent aEvent) {
+    fLayerList->LayerNotify(aLayer, aEvent);
+}
+
+TStringList* TOvraluxView::GetLayerDefaults() {
+    if (!fLayerDefaults)
+        fLayerDefaults = std::make_unique<TStringList>();
+    return fLayerDefaults.get();
+}
+
+} // namespace ov
