@@ -572,6 +572,14 @@ void TOVLayer::DrawToCanvas(TCanvas* aDest, int32_t aDrawWidth, int32_t aDrawHei
         copy->DrawToCanvas(aDest, 0, 0);
 }
 
+void TOVLayer::ConvertToImageLayer(double aQualityFactor, bool aCropAlpha) {
+    if (!fOwner)
+        return;
+    const bool undo = fOwner->GetLayerOptions().Contains(TOVLayerOption::loAutoUndoChangesByCode);
+    fOwner->LayersConvertLayersEx(GetLayerIndex(), ovlkImage, aQualityFactor, aCropAlpha, true, undo, false,
+                                  false);
+}
+
 void TOVLayer::ConvertToPolylineLayer(bool /*aMakePolygon*/) {
     if (fKind == ovlkImage)
         throw EOVException(kOVMsgImageLayersCannotBeConverted);

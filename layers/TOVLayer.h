@@ -241,6 +241,8 @@ public:
     void DrawToCanvas(TCanvas* aDest, int32_t aDrawWidth, int32_t aDrawHeight, bool aUseDisplayAR);
     // Raises for image layers; other kinds come with their own conversion.
     virtual void ConvertToPolylineLayer(bool aMakePolygon);
+    // Replaces this layer in its view by an image layer of its content (this object is freed).
+    void ConvertToImageLayer(double aQualityFactor = 1, bool aCropAlpha = false);
     // Resets every property to its default, without notification.
     virtual void SetDefaults();
     // Applies property strings ("name=value" lines); the property keys come with the layer stream.

@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ov {
 
 class TOVBitmap;
+class TOVImageLayer;
 class TOVLayer;
 class TOvraluxView;
 
@@ -92,6 +94,21 @@ public:
                         bool aUpdateSelection);
     void LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo, bool aCallLayerNotify,
                          bool aSwapBackgroundProps);
+
+    void LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType, double aQualityFactor,
+                               bool aCropAlpha, bool aConvertImages, bool aDoSaveUndo, bool aSmoothEdges,
+                               bool aMakePolygons);
+    void LayersFixSizes(int aLayerIndex);
+    void LayersFixBorders(int aLayerIndex);
+    void LayersFixRotations(int aLayerIndex);
+    // Merges the two layers into one image layer at the lower index.
+    void LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer);
+    // Merges the listed layers (empty: all) pairwise from the bottom into the first one's place.
+    void LayersMergeList(std::vector<int> aList);
+    // The two layers merged, as a new image layer placed over both.
+    std::unique_ptr<TOVImageLayer> MergedLayer(int aLower, int aUpper);
+    void LayersDrawTo(TOVBitmap& aDestination, bool aAdjustBitmap);
+    void LayersMergeAll(bool aAlphaCompositing);
 
     int FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer);
     int FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly, bool aSelectTransparent) const;

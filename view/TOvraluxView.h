@@ -112,6 +112,27 @@ public:
     void LayersGroup(bool aSelectedOnly = true);
     void LayersUngroup(bool aSelectedOnly = true);
 
+    // Merging: into an image layer at the lower index; a list (empty: all layers) pairwise from the
+    // bottom; the selected layers (with the background when asked); all, by alpha or flattened.
+    void LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer = true);
+    void LayersMerge(const std::vector<int>& aLayerList);
+    void LayersMerge(bool aIncludeBackground);
+    void LayersMergeTo(int aLayer1, int aLayer2, TOVBitmap* aDestination);
+    // Every layer at 100 % into aDestination (resized to the layers' rectangle with aAdjustBitmap).
+    void LayersDrawTo(TOVBitmap* aDestination, bool aAdjustBitmap = true);
+    void LayersMergeAll(bool aAlphaCompositing = false);
+    TResampleFilter GetLayersMergeFilter() const { return fLayersMergeFilter; }
+    void SetLayersMergeFilter(TResampleFilter aValue) { fLayersMergeFilter = aValue; }
+    // Conversions: aLayerIndex -3 every layer, -2 the selected ones, else that one (never 0 alone).
+    void LayersConvertToImageLayers(int aLayerIndex, double aQualityFactor = 1, bool aCropAlpha = false,
+                                    bool aConvertImages = false);
+    void LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType, double aQualityFactor,
+                               bool aCropAlpha, bool aConvertImages, bool aDoSaveUndo, bool aSmoothEdges,
+                               bool aMakePolygons);
+    void LayersFixSizes(int aLayerIndex);
+    void LayersFixBorders(int aLayerIndex);
+    void LayersFixRotations(int aLayerIndex);
+
     // Finding: "OVLP_Name", "OVLP_Tag" or "OVLP_Guid" (else "Property type cannot be searched: ").
     int FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer = false);
     int FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly = true,
@@ -355,6 +376,9 @@ public:
     using TOVLayerNotifyExEvent = std::function<void(TObject* aSender, int aLayer, TOVLayerEvent aEvent)>;
     void SetOnLayerNotify(TOVLayerNotifyExEvent aEvent) { fOnLayerNotify = std::move(aEvent); }
     void SetOnLayerNotifyEx(TOVLayerNotifyExEvent aEvent) { fOnLayerNotifyEx = std::move(aEvent); }
+    using TOVProgressEvent = std::function<void(TObject* aSender, int aPercent)>;
+    void SetOnProgress(TOVProgressEvent aEvent) { fOnProgress = std::move(aEvent); }
+    void SetOnFinishWork(TNotifyEvent aEvent) { fOnFinishWork = std::move(aEvent); }
     using TOVNewLayerEvent = std::function<void(TObject* aSender, int aLayerIdx, TOVLayerKind aKind)>;
     void SetOnNewLayer(TOVNewLayerEvent aEvent) { fOnNewLayer = std::move(aEvent); }
     using TOVFinishSmoothTaskEvent = std::function<void(TObject* aSender, TOVSmoothTask aTask)>;
@@ -419,6 +443,7 @@ protected:
     std::unique_ptr<TOVCompositor> fCompositor;
     std::unique_ptr<TOVLayerList> fLayerList;
     TOVUndoStore* fUndoStore = nullptr;
+    TResampleFilter fLayersMergeFilter = TResampleFilter::rfLanczos3;
     std::unique_ptr<TStringList> fLayerDefaults;
     TOVSoftCropMode fSoftCrop = TOVSoftCropMode::ovsfNone;
     int32_t fSoftCropValue = 60;
@@ -477,6 +502,8 @@ private:
     TOVFinishSmoothTaskEvent fOnFinishSmoothTask;
     TOVLayerNotifyExEvent fOnLayerNotify, fOnLayerNotifyEx;
     TOVNewLayerEvent fOnNewLayer;
+    TOVProgressEvent fOnProgress;
+    TNotifyEvent fOnFinishWork;
     TOVDrawBackgroundEvent fOnDrawBackground;
     TOVDrawLayerEvent fOnDrawLayer;
     TNotifyEvent fOnDrawBackBuffer;

@@ -163,6 +163,89 @@ void TOvraluxView::LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo,
     fLayerList->LayersArrangeEx(aCurIndex, aNewIndex, aSaveUndo, aCallLayerNotify, aSwapBackgroundProps);
 }
 
+// ---- Merging and converting
+// ---------------------------------------------------------------------------------
+
+void TOvraluxView::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer) {
+    fLayerList->LayersMerge(aLayer1, aLayer2, aRemoveUpperLayer);
+}
+
+void TOvraluxView::LayersMerge(const std::vector<int>& aLayerList) {
+    // An empty list with exactly two layers, the upper a mask, merges the two.
+    if (aLayerList.empty() && fLayers.size() == 2 && fLayers[1]->GetIsMask()) {
+        fLayerList->LayersMerge(0, 1, true);
+        return;
+    }
+    fLayerList->LayersMergeList(aLayerList);
+}
+
+void TOvraluxView::LayersMerge(bool aIncludeBackground) {
+    if (LayersSelCount(true) == 0)
+        return;
+    const bool multi = fLayerOptions.Contains(TOVLayerOption::loAllowMultiSelect);
+    if (multi || !aIncludeBackground) {
+        if (aIncludeBackground)
+            fLayers[0]->StoreSelected(true);
+        std::vector<int> selected;
+        for (size_t i = 0; i < fLayers.size(); ++i)
+            if (fLayers[i]->GetSelected() || (!multi && static_cast<int>(i) == fLayersCurrent))
+                selected.push_back(static_cast<int>(i));
+        if (selected.size() >= 2)
+            fLayerList->LayersMergeList(selected);
+    } else {
+        fLayerList->LayersMerge(0, fLayersCurrent, true);
+    }
+}
+
+void TOvraluxView::LayersMergeTo(int aLayer1, int aLayer2, TOVBitmap* aDestination) {
+    if (!aDestination || aLayer1 == aLayer2)
+        return;
+    GetLayer(aLayer1);
+    GetLayer(aLayer2);
+    auto merged = fLayerList->MergedLayer(std::min(aLayer1, aLayer2), std::max(aLayer1, aLayer2));
+    aDestination->Assign(merged->GetBitmap());
+}
+
+void TOvraluxView::LayersDrawTo(TOVBitmap* aDestination, bool aAdjustBitmap) {
+    if (aDestination)
+        fLayerList->LayersDrawTo(*aDestination, aAdjustBitmap);
+}
+
+void TOvraluxView::LayersMergeAll(bool aAlphaCompositing) {
+    fLayerList->LayersMergeAll(aAlphaCompositing);
+}
+
+void TOvraluxView::LayersConvertToImageLayers(int aLayerIndex, double aQualityFactor, bool aCropAlpha,
+                                              bool aConvertImages) {
+    const bool undo = fUndoStore && fUndoStore->GetEnabled() &&
+                      fLayerOptions.Contains(TOVLayerOption::loAutoUndoChangesByCode);
+    fLayerList->LayersConvertLayersEx(aLayerIndex, TOVLayerKind::ovlkImage, aQualityFactor, aCropAlpha,
+                                      aConvertImages, undo, false, false);
+    Update();
+}
+
+void TOvraluxView::LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType, double aQualityFactor,
+                                         bool aCropAlpha, bool aConvertImages, bool aDoSaveUndo,
+                                         bool aSmoothEdges, bool aMakePolygons) {
+    fLayerList->LayersConvertLayersEx(aLayerIndex, aDestType, aQualityFactor, aCropAlpha, aConvertImages,
+                                      aDoSaveUndo, aSmoothEdges, aMakePolygons);
+}
+
+void TOvraluxView::LayersFixSizes(int aLayerIndex) {
+    fLayerList->LayersFixSizes(aLayerIndex);
+    Update();
+}
+
+void TOvraluxView::LayersFixBorders(int aLayerIndex) {
+    fLayerList->LayersFixBorders(aLayerIndex);
+    Update();
+}
+
+void TOvraluxView::LayersFixRotations(int aLayerIndex) {
+    fLayerList->LayersFixRotations(aLayerIndex);
+    Update();
+}
+
 // ---- Selection, finding, notification
 // --------------------------------------------------------------------------
 

@@ -329,3 +329,105 @@ TEST_F(LayersInForm, TheBackBufferShowsAddedLayers) {
     test::PumpUntil([] { return false; }, 60);
     EXPECT_EQ(fView->GetBackBuffer()->GetPixels(20, 20), (TRGB{255, 255, 255}));
 }
+
+// ---- Merges and conversions ------------------------------------------------------------------------------
+
+namespace {
+
+void Paint(TOVBitmap& aBitmap, TRGB aColor, uint8_t aAlpha) {
+    aBitmap.Fill(TRGBA{aColor.b, aColor.g, aColor.r, 255});
+    aBitmap.GetAlphaChannel()->Fill(static_cast<double>(aAlpha));
+    aBitmap.GetAlphaChannel()->SetFull(aAlpha == 255);
+}
+
+} // namespace
+
+TEST_F(LayersInForm, MergingTwoLayersWithAlphaBlendsTheUpperOverTheLower) {
+    const int lower = fView->LayersAdd(ovlkImage, 10, 10, 4, 2);
+    const int upper = fView->LayersAdd(ovlkImage, 12, 10, 4, 2);
+    Paint(*fView->GetLayer(lower)->GetBitmap(), TRGB{0, 0, 200}, 255);
+    Paint(*fView->GetLayer(upper)->GetBitmap(), TRGB{100, 0, 0}, 128);
+    fView->LayersMerge(lower, upper, true);
+    ASSERT_EQ(fView->GetLayersCount(), 2);
+    TOVLayer* merged = fView->GetLayer(1);
+    EXPECT_EQ(merged->GetPosX(), 10);
+    EXPECT_EQ(merged->GetPosY(), 10);
+    TOVBitmap* bitmap = merged->GetBitmap();
+    ASSERT_TRUE(bitmap->IsSize(6, 2));
+    // Left: the lower layer alone; middle: the upper at half weight over it; right: the upper over nothing.
+    EXPECT_EQ(bitmap->GetPixels(0, 0), (TRGB{0, 0, 200}));
+    EXPECT_EQ(bitmap->GetAlpha(0, 0), 255);
+    const TRGB middle = bitmap->GetPixels(3, 0);
+    EXPECT_NEAR(middle.b, 50, 2);
+    EXPECT_NEAR(middle.r, 100, 2);
+    EXPECT_EQ(bitmap->GetAlpha(3, 0), 255);
+    EXPECT_EQ(bitmap->GetAlpha(5, 1), 128) << "the upper layer's alpha where it is alone";
+    EXPECT_EQ(fView->GetCurrentLayer(), merged);
+}
+
+TEST_F(LayersInForm, MergingIntoTheBackgroundKeepsItOpaqueAndTheMaskGoesAlong) {
+    const int layer = fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    Paint(*fView->GetLayer(layer)->GetBitmap(), TRGB{0, 255, 0}, 255);
+    const int mask = fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    fView->GetLayer(mask)->SetIsMask(true);
+    fView->LayersMerge(0, layer, true);
+    EXPECT_EQ(fView->GetLayersCount(), 1) << "the mask went with the merged layer";
+    TOVBitmap* background = fView->GetLayer(0)->GetBitmap();
+    EXPECT_TRUE(background->IsSize(806, 273));
+    EXPECT_FALSE(background->HasAlphaChannel());
+    EXPECT_EQ(background->GetPixels(5, 5), (TRGB{0, 255, 0}));
+    EXPECT_EQ(background->GetPixels(50, 50), (TRGB{255, 255, 255}));
+}
+
+TEST_F(LayersInForm, MergingAllLayersAndFlattening) {
+    for (int i = 0; i < 3; ++i) {
+        const int index = fView->LayersAdd(ovlkImage, 20 * i, 0, 10, 10);
+        Paint(*fView->GetLayer(index)->GetBitmap(), TRGB{static_cast<uint8_t>(80 * i), 0, 0}, 255);
+    }
+    std::vector<int> progress;
+    int finished = 0;
+    fView->SetOnProgress([&](TObject*, int aPercent) { progress.push_back(aPercent); });
+    fView->SetOnFinishWork([&](TObject*) { ++finished; });
+    fView->LayersMergeAll(true);
+    EXPECT_EQ(fView->GetLayersCount(), 1);
+    EXPECT_EQ(progress.size(), 3u);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(fView->GetLayer(0)->GetBitmap()->GetPixels(45, 5), (TRGB{160, 0, 0}));
+
+    // Flattening draws everything into the background image.
+    const int index = fView->LayersAdd(ovlkImage, 100, 100, 10, 10);
+    Paint(*fView->GetLayer(index)->GetBitmap(), TRGB{0, 0, 255}, 255);
+    fView->LayersMergeAll(false);
+    EXPECT_EQ(fView->GetLayersCount(), 1);
+    TOVBitmap* flat = fView->GetLayer(0)->GetBitmap();
+    EXPECT_TRUE(flat->IsSize(806, 273));
+    EXPECT_EQ(flat->GetPixels(105, 105), (TRGB{0, 0, 255}));
+    EXPECT_EQ(flat->GetPixels(300, 200), (TRGB{255, 255, 255}));
+}
+
+TEST_F(LayersInForm, FixingTheRotationOfA90DegreeLayer) {
+    const int index = fView->LayersAdd(ovlkImage, 100, 50, 40, 20);
+    TOVLayer* layer = fView->GetLayer(index);
+    layer->GetBitmap()->SetPixels(0, 0, TRGB{0, 0, 255});
+    layer->SetRotate(90);
+    fView->LayersFixRotations(index);
+    EXPECT_EQ(layer->GetRotate(), 0);
+    EXPECT_TRUE(layer->GetBitmap()->IsSize(20, 40));
+    // Turned about its middle (20, 10): the corners span x 10 … 30, y -10 … 30.
+    EXPECT_EQ(layer->GetPosX(), 110);
+    EXPECT_EQ(layer->GetPosY(), 40);
+    EXPECT_EQ(layer->GetBitmap()->GetPixels(0, 39), (TRGB{0, 0, 255}))
+        << "the top-left pixel went to the bottom left";
+}
+
+TEST_F(LayersInForm, AVectorLayerConvertsToAnImageLayerInItsPlace) {
+    const int index = fView->LayersAdd(ovlkShape, 10, 20, 50, 30);
+    fView->GetLayer(index)->SetName("probe");
+    fView->GetLayer(index)->ConvertToImageLayer();
+    TOVLayer* converted = fView->GetLayer(index);
+    EXPECT_EQ(converted->GetKind(), ovlkImage);
+    EXPECT_EQ(converted->GetName(), "probe");
+    EXPECT_EQ(converted->GetPosX(), 10);
+    EXPECT_TRUE(converted->GetBitmap()->IsSize(50, 30));
+    EXPECT_EQ(converted->GetBitmap()->GetPixels(5, 5), (TRGB{255, 0, 0})) << "the probe's blue content";
+}
