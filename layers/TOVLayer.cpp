@@ -333,6 +333,8 @@ void TOVLayer::SetSelected(bool aValue) {
         return;
     if (!Store(fSelected, aValue))
         return;
+    if (aValue)
+        fOwner->NoteLayerSelected(this);
     fOwner->CallBitmapChangeEvents(TOVChangeType::ovctLayerSelection);
     fOwner->Update();
     fOwner->LayerSelectionChange(this);
@@ -352,6 +354,7 @@ void TOVLayer::SetGroupIndex(int32_t aValue) {
             const TOVLayer* other = fOwner->GetLayer(i);
             if (other != this && other->GetGroupIndex() == aValue && other->GetSelected()) {
                 fSelected = true;
+                fOwner->NoteLayerSelected(this);
                 break;
             }
         }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <map>
 
 namespace ov {
@@ -63,6 +64,17 @@ void TOVLayerList::SaveUndo(const std::string& aCaption) const {
 
 void TOVLayerList::SetSelected(TOVLayer& aLayer, bool aValue) {
     aLayer.StoreSelected(aValue);
+    if (aValue)
+        fSelectedHint.push_back(&aLayer);
+}
+
+void TOVLayerList::ForgetSelected(const TOVLayer* aLayer) {
+    std::erase(fSelectedHint, aLayer);
+}
+
+void TOVLayerList::ForgetLayers() {
+    TOVLayer* background = fView.fLayers.empty() ? nullptr : fView.fLayers[0].get();
+    std::erase_if(fSelectedHint, [background](const TOVLayer* aLayer) { return aLayer != background; });
 }
 
 // ---- The notification ------------------------------------------------------------------------------------
@@ -199,14 +211,23 @@ bool TOVLayerList::SetLayersCurrentEx(int aValue, bool aUserAction, bool aDesele
     auto& layers = fView.fLayers;
     const int count = static_cast<int>(layers.size());
     bool changed = false;
-    if (aDeselectOthers && MultiSelect())
-        for (int i = 0; i < count; ++i)
-            if (i != aValue && layers[static_cast<size_t>(i)]->GetSelected()) {
-                SetSelected(*layers[static_cast<size_t>(i)], false);
-                if (aUserAction)
-                    LayerNotify(i, ovlDeselected);
-                changed = true;
-            }
+    if (aDeselectOthers && MultiSelect()) {
+        // Only the layers that may be selected are visited.
+        const TOVLayer* keep =
+            aValue >= 0 && aValue < count ? layers[static_cast<size_t>(aValue)].get() : nullptr;
+        std::vector<TOVLayer*> hint;
+        hint.swap(fSelectedHint);
+        for (TOVLayer* layer : hint) {
+            if (layer == keep || !layer->GetSelected())
+                continue;
+            layer->StoreSelected(false);
+            if (aUserAction)
+                LayerNotify(fView.IndexOfLayer(layer), ovlDeselected);
+            changed = true;
+        }
+        if (keep && keep->GetSelected())
+            fSelectedHint.push_back(const_cast<TOVLayer*>(keep));
+    }
     if (aValue >= 0 && aValue < count && aValue != fView.fLayersCurrent) {
         fView.fLayersCurrent = aValue;
         fView.UpdateCurrentImage();
@@ -257,6 +278,7 @@ void TOVLayerList::LayersDeselectAll() {
             SetSelected(*layers[i], false);
             LayerNotify(static_cast<int>(i), ovlDeselected);
         }
+    fSelectedHint.clear();
     fView.UnlockUpdate();
     fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
 }
@@ -408,43 +430,90 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
         fView.fEditingLayer = -1;
     const int remembered = fView.fLayersCurrent;
     int lastRemoved = -1;
-    const auto removeAt = [&](int aIndex) {
-        TOVLayer* layer = layers[static_cast<size_t>(aIndex)].get();
-        if (aSaveUndo && fView.fUndoStore)
-            fView.fUndoStore->ForgetLayer(layer);
-        layers.erase(layers.begin() + aIndex);
-        if (fView.fLayersCurrent == aIndex || fView.fLayersCurrent >= static_cast<int>(layers.size()))
-            fView.fLayersCurrent = -1;
-        else if (fView.fLayersCurrent > aIndex)
-            --fView.fLayersCurrent;
-        lastRemoved = aIndex;
+    // The layers to go, marked in one pass from the top: each match with its mask. The background
+    // stays when nothing could take its place; its image is cleared to white instead.
+    const int count = static_cast<int>(layers.size());
+    // Indexes going, from the top down; a single index starts its walk at itself.
+    std::vector<int> removing;
+    // Whether an index goes already: marks for the selection, a look at the one or two for an index.
+    std::vector<bool> marked(aLyrIndex == -2 ? static_cast<size_t>(count) : 0, false);
+    const auto going = [&](int aIndex) {
+        return aLyrIndex == -2 ? marked[static_cast<size_t>(aIndex)]
+                               : std::find(removing.begin(), removing.end(), aIndex) != removing.end();
     };
-    for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
+    const auto mark = [&](int aIndex) {
+        removing.push_back(aIndex);
+        if (aLyrIndex == -2)
+            marked[static_cast<size_t>(aIndex)] = true;
+    };
+    for (int i = aLyrIndex == -2 ? count - 1 : aLyrIndex; i >= 0; --i) {
         TOVLayer& layer = *layers[static_cast<size_t>(i)];
         const bool match = i == aLyrIndex || (aLyrIndex == -2 && layer.GetSelected() &&
                                               !(i == 0 && fView.fLayerOptions.Contains(loProtectBackground)));
         if (!match)
             continue;
-        // Its mask goes first.
-        if (i + 1 < static_cast<int>(layers.size()) && layers[static_cast<size_t>(i) + 1]->GetIsMask())
-            removeAt(i + 1);
-        if (i == 0 && (layers.size() == 1 || layers[1]->GetKind() != TOVLayerKind::ovlkImage)) {
-            // The background stays: its image is cleared to white.
+        if (i + 1 < count && layers[static_cast<size_t>(i) + 1]->GetIsMask() && !going(i + 1))
+            mark(i + 1);
+        const bool anotherBackground =
+            count > 1 && !going(1) && layers[1]->GetKind() == TOVLayerKind::ovlkImage;
+        if (i == 0 && !anotherBackground) {
             if (TOVBitmap* image = layers[0]->GetBitmap()) {
                 image->Fill(static_cast<double>(clWhite));
                 image->DetachAlphaChannel(false);
             }
             lastRemoved = 0;
         } else {
-            if (i == 0 && aSwapBackgroundProps && layers.size() > 1) {
+            if (i == 0 && aSwapBackgroundProps) {
                 layers[1]->SetLocked(layers[0]->GetLocked());
                 layers[1]->SetSelectable(layers[0]->GetSelectable());
             }
-            removeAt(i);
+            mark(i);
+            lastRemoved = i;
         }
         if (aLyrIndex != -2)
             break;
     }
+    std::sort(removing.begin(), removing.end(), std::greater<>());
+    // The layers going leave the selection hint (deselected, then dropped with every other deselected
+    // entry) and the undo store first.
+    for (int i : removing) {
+        TOVLayer* layer = layers[static_cast<size_t>(i)].get();
+        layer->StoreSelected(false);
+        if (aSaveUndo && fView.fUndoStore)
+            fView.fUndoStore->ForgetLayer(layer);
+    }
+    if (!removing.empty())
+        std::erase_if(fSelectedHint, [](const TOVLayer* aLayer) { return !aLayer->GetSelected(); });
+    int current = fView.fLayersCurrent;
+    if (aLyrIndex != -2) {
+        // One layer (and its mask): erased where it stands, which costs nothing at the top.
+        for (int i : removing) {
+            layers.erase(layers.begin() + i);
+            if (i == current)
+                current = -1;
+            else if (i < current)
+                --current;
+        }
+    } else {
+        // The selection: one pass keeps the rest in order and follows the current index.
+        const std::vector<bool>& remove = marked;
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            if (remove[static_cast<size_t>(i)]) {
+                if (i == fView.fLayersCurrent)
+                    current = -1;
+                else if (i < fView.fLayersCurrent && current >= 0)
+                    --current;
+                layers[static_cast<size_t>(i)].reset();
+                continue;
+            }
+            if (kept != i)
+                layers[static_cast<size_t>(kept)] = std::move(layers[static_cast<size_t>(i)]);
+            ++kept;
+        }
+        layers.resize(static_cast<size_t>(kept));
+    }
+    fView.fLayersCurrent = current >= static_cast<int>(layers.size()) ? -1 : current;
     if (aUpdateSelection) {
         if (fView.fLayersCurrent == -1)
             SetLayersCurrentEx(std::min(remembered, static_cast<int>(layers.size()) - 1), false, false, true);

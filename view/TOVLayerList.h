@@ -79,6 +79,10 @@ public:
                        bool aAssignDefaults, bool aSelLayer);
     bool SetLayersCurrentEx(int aValue, bool aUserAction, bool aDeselectOthers, bool aDoUpdate);
     void LayerNotify(int aLayer, TOVLayerEvent aEvent);
+    // A layer was selected outside the list's own operations.
+    void NoteSelected(TOVLayer* aLayer) { fSelectedHint.push_back(aLayer); }
+    // The list is about to lose these layers (or, with none, every layer above 0).
+    void ForgetLayers();
 
     void LayersSelectAll(bool aIncludeLocked);
     void LayersDeselectAll();
@@ -122,8 +126,12 @@ private:
     // Moves the layer at aFrom to aTo (both valid), swapping the background's lock when asked.
     void MoveLayer(int aFrom, int aTo, bool aSwapBackgroundProps);
     void SetSelected(TOVLayer& aLayer, bool aValue);
+    void ForgetSelected(const TOVLayer* aLayer);
 
     TOvraluxView& fView;
+    // The layers that may be selected: deselecting the others walks these, not the whole list. Never
+    // holds a freed layer; may hold deselected ones and repeats.
+    std::vector<TOVLayer*> fSelectedHint;
 };
 
 } // namespace ov

@@ -67,6 +67,7 @@ void TOVLayerList::LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType
                 image->SetApplySmoothing(clNone);
             if (fView.fUndoStore)
                 fView.fUndoStore->ForgetLayer(&layer);
+            ForgetSelected(&layer);
             layers[static_cast<size_t>(i)] = std::move(image);
         } else if (aConvertImages) {
             LayersFixRotations(i);
@@ -222,10 +223,14 @@ void TOVLayerList::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer)
     std::unique_ptr<TOVImageLayer> merged = MergedLayer(lo, hi);
     fView.fLayersCurrent = -1;
     if (aRemoveUpperLayer) {
-        if (hi + 1 < static_cast<int>(layers.size()) && layers[static_cast<size_t>(hi) + 1]->GetIsMask())
+        if (hi + 1 < static_cast<int>(layers.size()) && layers[static_cast<size_t>(hi) + 1]->GetIsMask()) {
+            ForgetSelected(layers[static_cast<size_t>(hi) + 1].get());
             layers.erase(layers.begin() + hi + 1);
+        }
+        ForgetSelected(layers[static_cast<size_t>(hi)].get());
         layers.erase(layers.begin() + hi);
     }
+    ForgetSelected(layers[static_cast<size_t>(lo)].get());
     layers[static_cast<size_t>(lo)] = std::move(merged);
     SetLayersCurrentEx(lo, false, true, true);
     fView.ImageChange(2);
@@ -263,9 +268,13 @@ void TOVLayerList::LayersMergeList(std::vector<int> aList) {
         const int lo = fView.IndexOfLayer(merging.front()), hi = fView.IndexOfLayer(merging[k]);
         std::unique_ptr<TOVImageLayer> merged = MergedLayer(lo, hi);
         TOVLayer* result = merged.get();
-        if (hi + 1 < static_cast<int>(layers.size()) && layers[static_cast<size_t>(hi) + 1]->GetIsMask())
+        if (hi + 1 < static_cast<int>(layers.size()) && layers[static_cast<size_t>(hi) + 1]->GetIsMask()) {
+            ForgetSelected(layers[static_cast<size_t>(hi) + 1].get());
             layers.erase(layers.begin() + hi + 1);
+        }
+        ForgetSelected(layers[static_cast<size_t>(hi)].get());
         layers.erase(layers.begin() + hi);
+        ForgetSelected(layers[static_cast<size_t>(lo)].get());
         layers[static_cast<size_t>(lo)] = std::move(merged);
         merging.front() = result;
     }

@@ -142,6 +142,8 @@ public:
     // The layer notification: raises OnLayerNotify (filtered) and OnLayerNotifyEx, then turns the
     // event into an image change or a selection change.
     void DoLayerNotify(int aLayer, TOVLayerEvent aEvent);
+    // A layer selected itself (its Selected or GroupIndex setter).
+    void NoteLayerSelected(TOVLayer* aLayer);
     // Property strings applied to every new layer; created on first access.
     TStringList* GetLayerDefaults();
     void SetUndoStore(TOVUndoStore* aValue) { fUndoStore = aValue; }

@@ -139,6 +139,7 @@ void TOvraluxView::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
 
 void TOvraluxView::LayersClear(bool aClearLayer0) {
     fEditingLayer = -1;
+    fLayerList->ForgetLayers();
     while (fLayers.size() > 1)
         fLayers.pop_back();
     fLayersCurrent = -1;
@@ -184,8 +185,10 @@ void TOvraluxView::LayersMerge(bool aIncludeBackground) {
         return;
     const bool multi = fLayerOptions.Contains(TOVLayerOption::loAllowMultiSelect);
     if (multi || !aIncludeBackground) {
-        if (aIncludeBackground)
+        if (aIncludeBackground) {
             fLayers[0]->StoreSelected(true);
+            fLayerList->NoteSelected(fLayers[0].get());
+        }
         std::vector<int> selected;
         for (size_t i = 0; i < fLayers.size(); ++i)
             if (fLayers[i]->GetSelected() || (!multi && static_cast<int>(i) == fLayersCurrent))
@@ -295,6 +298,10 @@ int TOvraluxView::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnl
 
 int TOvraluxView::LayersNameToIndex(const std::string& aName, bool aMatchCase) const {
     return fLayerList->LayersNameToIndex(aName, aMatchCase);
+}
+
+void TOvraluxView::NoteLayerSelected(TOVLayer* aLayer) {
+    fLayerList->NoteSelected(aLayer);
 }
 
 void TOvraluxView::DoLayerNotify(int aLayer, TOVLayerEvent aEvent) {

@@ -1,0 +1,146 @@
+// The layer list at N = 1,000, 10,000 and 100,000 layers, inside one LockUpdate (the batch form): add N
+// 4 x 4 image layers with automatic placement, select all, remove the selection (-2), add N again,
+// remove them one by one from the top, clear; against a plain loop constructing and freeing the same
+// layers in a std::vector. Every step should grow linearly (the 100k time at most 12 x the 10k time)
+// and cost at most 2 x the plain loop per layer. The unlocked add, where each operation ends in an
+// Update that visits every layer, is reported as its own curve.
+
+#include "layers/TOVImageLayer.h"
+#include "view/TOvraluxView.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+using namespace ov;
+
+namespace {
+
+std::unique_ptr<TOvraluxView> MakeView() {
+    auto view = std::make_unique<TOvraluxView>(nullptr);
+    view->SetDisplayOptions({TOVDisplayOption::ovdoPaintWhenOffScreen});
+    view->SetBounds(0, 0, 800, 600);
+    view->GetIEBitmap()->Allocate(800, 600, TOVPixelFormat::ov24RGB);
+    view->LockUpdate();
+    return view;
+}
+
+void AddLayers(TOvraluxView& aView, int aCount) {
+    for (int i = 0; i < aCount; ++i)
+        aView.LayersAdd(TOVLayerKind::ovlkImage, -1, -1, 4, 4);
+}
+
+void BM_AddLocked(benchmark::State& aState) {
+    const int n = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        auto view = MakeView();
+        aState.ResumeTiming();
+        AddLayers(*view, n);
+        aState.PauseTiming();
+        view.reset();
+        aState.ResumeTiming();
+    }
+    aState.SetItemsProcessed(aState.iterations() * n);
+}
+
+void BM_SelectAll(benchmark::State& aState) {
+    const int n = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        auto view = MakeView();
+        AddLayers(*view, n);
+        aState.ResumeTiming();
+        view->LayersSelectAll();
+        aState.PauseTiming();
+        view.reset();
+        aState.ResumeTiming();
+    }
+    aState.SetItemsProcessed(aState.iterations() * n);
+}
+
+void BM_RemoveSelected(benchmark::State& aState) {
+    const int n = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        auto view = MakeView();
+        AddLayers(*view, n);
+        view->LayersSelectAll();
+        aState.ResumeTiming();
+        view->LayersRemove(-2);
+        aState.PauseTiming();
+        view.reset();
+        aState.ResumeTiming();
+    }
+    aState.SetItemsProcessed(aState.iterations() * n);
+}
+
+void BM_RemoveFromTop(benchmark::State& aState) {
+    const int n = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        auto view = MakeView();
+        AddLayers(*view, n);
+        aState.ResumeTiming();
+        for (int i = n; i >= 1; --i)
+            view->LayersRemove(i);
+        aState.PauseTiming();
+        view.reset();
+        aState.ResumeTiming();
+    }
+    aState.SetItemsProcessed(aState.iterations() * n);
+}
+
+void BM_Clear(benchmark::State& aState) {
+    const int n = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        auto view = MakeView();
+        AddLayers(*view, n);
+        aState.ResumeTiming();
+        view->LayersClear(false);
+        aState.PauseTiming();
+        view.reset();
+        aState.ResumeTiming();
+    }
+    aState.SetItemsProcessed(aState.iterations() * n);
+}
+
+// The peer: the same layers constructed and freed in a plain vector.
+void BM_PlainLoop(benchmark::State& aState) {
+    const int n = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        std::vector<std::unique_ptr<TOVLayer>> layers;
+        for (int i = 0; i < n; ++i)
+            layers.push_back(std::make_unique<TOVImageLayer>(nullptr, 4, 4));
+        layers.clear();
+    }
+    aState.SetItemsProcessed(aState.iterations() * n);
+}
+
+// Without the lock every add ends in an Update over every layer: quadratic by design.
+void BM_AddUnlocked(benchmark::State& aState) {
+    const int n = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        auto view = MakeView();
+        view->UnlockUpdate();
+        aState.ResumeTiming();
+        AddLayers(*view, n);
+        aState.PauseTiming();
+        view.reset();
+        aState.ResumeTiming();
+    }
+    aState.SetItemsProcessed(aState.iterations() * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddLocked)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveSelected)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveFromTop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clear)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddUnlocked)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
