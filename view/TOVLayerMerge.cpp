@@ -163,6 +163,8 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper)
     LayersFixRotations(aUpper);
     TOVLayer& lower = *layers[static_cast<size_t>(aLower)];
     TOVLayer& upper = *layers[static_cast<size_t>(aUpper)];
+    if (upper.GetIsMask())
+        return MaskedLayer(lower, upper);
     if (fView.fLayersCropped)
         upper.SetCropped(true);
 
@@ -209,6 +211,46 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper)
     merged->SetLocked(lower.GetLocked());
     merged->SetVisibleBox(lower.GetVisibleBox());
     merged->SetSelectable(lower.GetSelectable());
+    return merged;
+}
+
+std::unique_ptr<TOVImageLayer> TOVLayerList::MaskedLayer(TOVLayer& aLower, TOVLayer& aMask) {
+    // The lower layer through its mask: its pixels at its size, its alpha limited by the mask's grey at
+    // the same canvas position (0 outside the mask).
+    auto content = ContentAtSize(aLower, fView.fLayersMergeFilter);
+    TOVBitmap* alpha = content->GetAlphaChannelOpt();
+    auto combined =
+        TOVBitmap::CreateAsAlphaChannel(content->GetWidth(), content->GetHeight(), TOVLocation::ovMemory);
+    TOVBitmap* mask = aMask.GetBitmap();
+    for (int32_t y = 0; y < content->GetHeight(); ++y) {
+        uint8_t* out = combined->GetScanLine(y);
+        const double cy = aLower.GetPosYD() + y + 0.5;
+        for (int32_t x = 0; x < content->GetWidth(); ++x) {
+            const double cx = aLower.GetPosXD() + x + 0.5;
+            const auto mx = static_cast<int32_t>(
+                std::floor((cx - aMask.GetPosXD()) * mask->GetWidth() / aMask.GetWidthD()));
+            const auto my = static_cast<int32_t>(
+                std::floor((cy - aMask.GetPosYD()) * mask->GetHeight() / aMask.GetHeightD()));
+            int32_t grey = 0;
+            if (mx >= 0 && my >= 0 && mx < mask->GetWidth() && my < mask->GetHeight()) {
+                if (mask->GetPixelFormat() == TOVPixelFormat::ov8g) {
+                    grey = mask->GetScanLine(my)[mx];
+                } else {
+                    const TRGB c = mask->GetPixels(mx, my);
+                    grey = (c.r * 21 + c.g * 71 + c.b * 8) / 100;
+                }
+            }
+            out[x] = static_cast<uint8_t>(std::min<int32_t>(alpha ? alpha->GetScanLine(y)[x] : 255, grey));
+        }
+    }
+    combined->SetFull(false);
+    content->ReplaceAlphaChannel(std::move(combined));
+    auto merged = std::make_unique<TOVImageLayer>(&fView, std::move(content), true);
+    merged->SetPosXD(aLower.GetPosXD());
+    merged->SetPosYD(aLower.GetPosYD());
+    merged->SetLocked(aLower.GetLocked());
+    merged->SetVisibleBox(aLower.GetVisibleBox());
+    merged->SetSelectable(aLower.GetSelectable());
     return merged;
 }
 

@@ -431,3 +431,35 @@ TEST_F(LayersInForm, AVectorLayerConvertsToAnImageLayerInItsPlace) {
     EXPECT_TRUE(converted->GetBitmap()->IsSize(50, 30));
     EXPECT_EQ(converted->GetBitmap()->GetPixels(5, 5), (TRGB{255, 0, 0})) << "the probe's blue content";
 }
+
+TEST_F(LayersInForm, ALayerMergedWithItsMaskKeepsItsPixelsUnderTheMasksGrey) {
+    const int layer = fView->LayersAdd(ovlkImage, 10, 10, 4, 2);
+    Paint(*fView->GetLayer(layer)->GetBitmap(), TRGB{0, 200, 0}, 255);
+    const int mask = fView->LayersAdd(ovlkImage, 10, 10, 4, 2);
+    TOVBitmap* grey = fView->GetLayer(mask)->GetBitmap();
+    grey->SetPixelFormat(TOVPixelFormat::ov8g);
+    for (int32_t x = 0; x < 4; ++x)
+        grey->GetScanLine(0)[x] = grey->GetScanLine(1)[x] = static_cast<uint8_t>(60 * x);
+    fView->GetLayer(mask)->SetIsMask(true);
+    fView->LayersMerge(std::vector<int>{layer, mask});
+    ASSERT_EQ(fView->GetLayersCount(), 2);
+    TOVBitmap* merged = fView->GetLayer(1)->GetBitmap();
+    ASSERT_TRUE(merged->IsSize(4, 2));
+    for (int32_t x = 0; x < 4; ++x) {
+        EXPECT_EQ(merged->GetPixels(x, 1), (TRGB{0, 200, 0}));
+        EXPECT_EQ(merged->GetAlpha(x, 1), 60 * x);
+    }
+}
+
+TEST_F(LayersInForm, TheBackBufferFollowsAnArrange) {
+    const int red = fView->LayersAdd(ovlkImage, 10, 10, 30, 30);
+    Paint(*fView->GetLayer(red)->GetBitmap(), TRGB{0, 0, 255}, 255);
+    const int green = fView->LayersAdd(ovlkImage, 10, 10, 30, 30);
+    Paint(*fView->GetLayer(green)->GetBitmap(), TRGB{0, 255, 0}, 255);
+    fView->Update();
+    test::PumpUntil([] { return false; }, 60);
+    EXPECT_EQ(fView->GetBackBuffer()->GetPixels(20, 20), (TRGB{0, 255, 0}));
+    fView->LayersArrange(green, -8);
+    test::PumpUntil([] { return false; }, 60);
+    EXPECT_EQ(fView->GetBackBuffer()->GetPixels(20, 20), (TRGB{0, 0, 255})) << "red is on top now";
+}
