@@ -113,8 +113,8 @@ void Line(TPainter& aPainter, int32_t x0, int32_t y0, int32_t x1, int32_t y1, TR
     }
 }
 
-// A shadow band of aDepth pixels along the right and bottom of aRect, darkest next to it; aSoft also
-// puts a lighter band around the left and top.
+// A shadow band of aDepth pixels outside aRect, darkest next to it: along the right and bottom (shifted
+// by half the depth), or with aAround on every side.
 void Shadow(TPainter& aPainter, const TRect& aRect, int32_t aDepth, bool aAround) {
     const TRGB dark{0, 0, 0};
     aPainter.Each([&](int32_t x, int32_t y, TRGB aPixel) {

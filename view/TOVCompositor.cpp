@@ -79,10 +79,12 @@ bool TOVCompositor::PaintBackground(TOVBitmap& aBitmap, const TRect* aUpdRect, i
             background.GetOriginalHeight() == canvas.Height())
             return false;
     }
-    TCanvas* canvas = aBitmap.GetLocation() == TOVLocation::ovTBitmap ? aBitmap.GetCanvas() : nullptr;
     bool handled = false;
-    if (v.fOnDrawBackground)
+    if (v.fOnDrawBackground) {
+        // Only a platform bitmap has a canvas to hand out.
+        TCanvas* canvas = aBitmap.GetLocation() == TOVLocation::ovTBitmap ? aBitmap.GetCanvas() : nullptr;
         v.fOnDrawBackground(&v, canvas, Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()), handled);
+    }
     if (handled)
         return false;
     if (v.fBackgroundStyle == ovbsBlurredImage && v.fNeedUpdateLiveBackground) {
