@@ -4,19 +4,20 @@
 // onto a same-size RGB32 image after a fill. One thread each, in one run. Also the warm repaint
 // (caches kept, as when scrolling). Compare the times of matching rows.
 
+#include "bench/OneThread.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
 #include "view/TOvraluxView.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
 #include <vector>
 
 using namespace ov;
+namespace bench = ov::bench;
 
 namespace {
 
@@ -84,17 +85,8 @@ public:
     std::vector<TOVLayer*> Layers;
 };
 
-struct TOneThread {
-    TOneThread() : fSaved(OVGlobalSettings().GetImageProcMaxThreads()) {
-        OVGlobalSettings().SetImageProcMaxThreads(1);
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
-    }
-    ~TOneThread() { OVGlobalSettings().SetImageProcMaxThreads(fSaved); }
-    int32_t fSaved;
-};
-
 void OvRepaint(benchmark::State& aState, TResampleFilter aFilter, bool aWarm) {
-    TOneThread one;
+    bench::TOneThread one;
     const TOVLayerCacheMethods saved = OVGlobalSettings().GetLayerCacheMethods();
     using enum TOVLayerCacheMethod;
     OVGlobalSettings().SetLayerCacheMethods(
@@ -114,7 +106,7 @@ void OvRepaint(benchmark::State& aState, TResampleFilter aFilter, bool aWarm) {
 }
 
 void QtRepaint(benchmark::State& aState, bool aSmooth) {
-    TOneThread one;
+    bench::TOneThread one;
     const double zoom = static_cast<double>(aState.range(0)) / 100;
     TOVBitmap backgroundBitmap(kViewW, kViewH, TOVPixelFormat::ov24RGB);
     Noise(backgroundBitmap, 1, false);

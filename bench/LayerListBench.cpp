@@ -30,80 +30,51 @@ void AddLayers(TOvraluxView& aView, int aCount) {
         aView.LayersAdd(TOVLayerKind::ovlkImage, -1, -1, 4, 4);
 }
 
-void BM_AddLocked(benchmark::State& aState) {
+// Times aStep on a fresh locked view that aSetup prepared; building and freeing the view is not timed.
+template <class S, class T> void TimedStep(benchmark::State& aState, S aSetup, T aStep) {
     const int n = static_cast<int>(aState.range(0));
     for (auto _ : aState) {
         aState.PauseTiming();
         auto view = MakeView();
+        aSetup(*view, n);
         aState.ResumeTiming();
-        AddLayers(*view, n);
+        aStep(*view, n);
         aState.PauseTiming();
         view.reset();
         aState.ResumeTiming();
     }
     aState.SetItemsProcessed(aState.iterations() * n);
+}
+
+void Nothing(TOvraluxView&, int) {}
+
+void BM_AddLocked(benchmark::State& aState) {
+    TimedStep(aState, Nothing, AddLayers);
 }
 
 void BM_SelectAll(benchmark::State& aState) {
-    const int n = static_cast<int>(aState.range(0));
-    for (auto _ : aState) {
-        aState.PauseTiming();
-        auto view = MakeView();
-        AddLayers(*view, n);
-        aState.ResumeTiming();
-        view->LayersSelectAll();
-        aState.PauseTiming();
-        view.reset();
-        aState.ResumeTiming();
-    }
-    aState.SetItemsProcessed(aState.iterations() * n);
+    TimedStep(aState, AddLayers, [](TOvraluxView& aView, int) { aView.LayersSelectAll(); });
 }
 
 void BM_RemoveSelected(benchmark::State& aState) {
-    const int n = static_cast<int>(aState.range(0));
-    for (auto _ : aState) {
-        aState.PauseTiming();
-        auto view = MakeView();
-        AddLayers(*view, n);
-        view->LayersSelectAll();
-        aState.ResumeTiming();
-        view->LayersRemove(-2);
-        aState.PauseTiming();
-        view.reset();
-        aState.ResumeTiming();
-    }
-    aState.SetItemsProcessed(aState.iterations() * n);
+    TimedStep(
+        aState,
+        [](TOvraluxView& aView, int aCount) {
+            AddLayers(aView, aCount);
+            aView.LayersSelectAll();
+        },
+        [](TOvraluxView& aView, int) { aView.LayersRemove(-2); });
 }
 
 void BM_RemoveFromTop(benchmark::State& aState) {
-    const int n = static_cast<int>(aState.range(0));
-    for (auto _ : aState) {
-        aState.PauseTiming();
-        auto view = MakeView();
-        AddLayers(*view, n);
-        aState.ResumeTiming();
-        for (int i = n; i >= 1; --i)
-            view->LayersRemove(i);
-        aState.PauseTiming();
-        view.reset();
-        aState.ResumeTiming();
-    }
-    aState.SetItemsProcessed(aState.iterations() * n);
+    TimedStep(aState, AddLayers, [](TOvraluxView& aView, int aCount) {
+        for (int i = aCount; i >= 1; --i)
+            aView.LayersRemove(i);
+    });
 }
 
 void BM_Clear(benchmark::State& aState) {
-    const int n = static_cast<int>(aState.range(0));
-    for (auto _ : aState) {
-        aState.PauseTiming();
-        auto view = MakeView();
-        AddLayers(*view, n);
-        aState.ResumeTiming();
-        view->LayersClear(false);
-        aState.PauseTiming();
-        view.reset();
-        aState.ResumeTiming();
-    }
-    aState.SetItemsProcessed(aState.iterations() * n);
+    TimedStep(aState, AddLayers, [](TOvraluxView& aView, int) { aView.LayersClear(false); });
 }
 
 // The peer: the same layers constructed and freed in a plain vector.
@@ -120,18 +91,8 @@ void BM_PlainLoop(benchmark::State& aState) {
 
 // Without the lock every add ends in an Update over every layer: quadratic by design.
 void BM_AddUnlocked(benchmark::State& aState) {
-    const int n = static_cast<int>(aState.range(0));
-    for (auto _ : aState) {
-        aState.PauseTiming();
-        auto view = MakeView();
-        view->UnlockUpdate();
-        aState.ResumeTiming();
-        AddLayers(*view, n);
-        aState.PauseTiming();
-        view.reset();
-        aState.ResumeTiming();
-    }
-    aState.SetItemsProcessed(aState.iterations() * n);
+    TimedStep(
+        aState, [](TOvraluxView& aView, int) { aView.UnlockUpdate(); }, AddLayers);
 }
 
 } // namespace

@@ -3,18 +3,19 @@
 // run: unscaled, and rotated by 30 degrees without smoothing (our layer cold, with no cache kept, and
 // warm, from its draw cache). Compare the times of matching rows.
 
+#include "bench/OneThread.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
 #include "view/TOvraluxView.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
 
 using namespace ov;
+namespace bench = ov::bench;
 
 namespace {
 
@@ -65,17 +66,8 @@ public:
     TOVImageLayer* Layer = nullptr;
 };
 
-struct TOneThread {
-    TOneThread() : fSaved(OVGlobalSettings().GetImageProcMaxThreads()) {
-        OVGlobalSettings().SetImageProcMaxThreads(1);
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
-    }
-    ~TOneThread() { OVGlobalSettings().SetImageProcMaxThreads(fSaved); }
-    int32_t fSaved;
-};
-
 void OvPaint(benchmark::State& aState, double aAngle, bool aWarm) {
-    TOneThread one;
+    bench::TOneThread one;
     const TOVLayerCacheMethods saved = OVGlobalSettings().GetLayerCacheMethods();
     using enum TOVLayerCacheMethod;
     OVGlobalSettings().SetLayerCacheMethods(
@@ -99,7 +91,7 @@ void OvPaint(benchmark::State& aState, double aAngle, bool aWarm) {
 }
 
 void QtPaint(benchmark::State& aState, double aAngle) {
-    TOneThread one;
+    bench::TOneThread one;
     TOVBitmap bitmap(kW, kH, TOVPixelFormat::ov24RGB);
     Noise(bitmap);
     const QImage source = AsQImage(bitmap);

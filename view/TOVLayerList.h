@@ -111,6 +111,8 @@ public:
     void LayersMergeList(std::vector<int> aList);
     // The two layers merged, as a new image layer placed over both.
     std::unique_ptr<TOVImageLayer> MergedLayer(int aLower, int aUpper);
+    // Puts aMerged in the lower layer's place; aUpper >= 0 removes that layer and its mask.
+    void ReplaceWithMerged(int aLower, int aUpper, std::unique_ptr<TOVImageLayer> aMerged);
     // A layer merged with its mask: the layer's pixels with the mask's grey as their limit.
     std::unique_ptr<TOVImageLayer> MaskedLayer(TOVLayer& aLower, TOVLayer& aMask);
     void LayersDrawTo(TOVBitmap& aDestination, bool aAdjustBitmap);

@@ -254,6 +254,22 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MaskedLayer(TOVLayer& aLower, TOVLa
     return merged;
 }
 
+void TOVLayerList::ReplaceWithMerged(int aLower, int aUpper, std::unique_ptr<TOVImageLayer> aMerged) {
+    auto& layers = fView.fLayers;
+    if (aUpper >= 0) {
+        // The upper layer goes, and its mask with it.
+        if (aUpper + 1 < static_cast<int>(layers.size()) &&
+            layers[static_cast<size_t>(aUpper) + 1]->GetIsMask()) {
+            ForgetSelected(layers[static_cast<size_t>(aUpper) + 1].get());
+            layers.erase(layers.begin() + aUpper + 1);
+        }
+        ForgetSelected(layers[static_cast<size_t>(aUpper)].get());
+        layers.erase(layers.begin() + aUpper);
+    }
+    ForgetSelected(layers[static_cast<size_t>(aLower)].get());
+    layers[static_cast<size_t>(aLower)] = std::move(aMerged);
+}
+
 void TOVLayerList::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer) {
     auto& layers = fView.fLayers;
     const int count = static_cast<int>(layers.size());
@@ -264,16 +280,7 @@ void TOVLayerList::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer)
     const int lo = std::min(aLayer1, aLayer2), hi = std::max(aLayer1, aLayer2);
     std::unique_ptr<TOVImageLayer> merged = MergedLayer(lo, hi);
     fView.fLayersCurrent = -1;
-    if (aRemoveUpperLayer) {
-        if (hi + 1 < static_cast<int>(layers.size()) && layers[static_cast<size_t>(hi) + 1]->GetIsMask()) {
-            ForgetSelected(layers[static_cast<size_t>(hi) + 1].get());
-            layers.erase(layers.begin() + hi + 1);
-        }
-        ForgetSelected(layers[static_cast<size_t>(hi)].get());
-        layers.erase(layers.begin() + hi);
-    }
-    ForgetSelected(layers[static_cast<size_t>(lo)].get());
-    layers[static_cast<size_t>(lo)] = std::move(merged);
+    ReplaceWithMerged(lo, aRemoveUpperLayer ? hi : -1, std::move(merged));
     SetLayersCurrentEx(lo, false, true, true);
     fView.ImageChange(2);
 }
@@ -310,14 +317,7 @@ void TOVLayerList::LayersMergeList(std::vector<int> aList) {
         const int lo = fView.IndexOfLayer(merging.front()), hi = fView.IndexOfLayer(merging[k]);
         std::unique_ptr<TOVImageLayer> merged = MergedLayer(lo, hi);
         TOVLayer* result = merged.get();
-        if (hi + 1 < static_cast<int>(layers.size()) && layers[static_cast<size_t>(hi) + 1]->GetIsMask()) {
-            ForgetSelected(layers[static_cast<size_t>(hi) + 1].get());
-            layers.erase(layers.begin() + hi + 1);
-        }
-        ForgetSelected(layers[static_cast<size_t>(hi)].get());
-        layers.erase(layers.begin() + hi);
-        ForgetSelected(layers[static_cast<size_t>(lo)].get());
-        layers[static_cast<size_t>(lo)] = std::move(merged);
+        ReplaceWithMerged(lo, hi, std::move(merged));
         merging.front() = result;
     }
     if (all)

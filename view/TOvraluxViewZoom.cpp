@@ -448,77 +448,65 @@ void TOvraluxView::SetupScrollBars() {
     setup(sbVertical, AllowsVertical(fScrollBars), my, AvailHeight(), fViewport.fViewY, fRYScroll);
 }
 
-bool TOvraluxView::DoHorizScroll(TOVScrollCommand aCommand, int32_t aPosition) {
-    const int32_t line = std::max<int32_t>(static_cast<int32_t>(Trunc(fViewport.fZoomD100X)), 1);
-    const int32_t lineStep = fHScrollBarParams.LineStep == -1 ? line : line * fHScrollBarParams.LineStep;
-    const int32_t page = fHScrollBarParams.PageStep == -1 ? AvailWidth() : line * fHScrollBarParams.PageStep;
-    int32_t mx = 0, my = 0;
-    GetMaxViewXY(mx, my);
-    const int32_t old = fViewport.fViewX;
-    int64_t target = old;
+namespace {
+
+// Where a scroll command takes an origin: aLine and aPage are the axis' steps, aLargest its largest origin.
+int32_t ScrollTarget(TOVScrollCommand aCommand, int32_t aPosition, int32_t aOld, int32_t aLine, int32_t aPage,
+                     int32_t aLargest) {
+    int64_t target = aOld;
     switch (aCommand) {
     case ovscPosition:
         target = aPosition;
         break;
     case ovscBottom:
-        target = mx;
+        target = aLargest;
         break;
     case ovscTop:
         target = 0;
         break;
     case ovscLineDown:
-        target = int64_t{old} + lineStep;
+        target = int64_t{aOld} + aLine;
         break;
     case ovscLineUp:
-        target = int64_t{old} - lineStep;
+        target = int64_t{aOld} - aLine;
         break;
     case ovscPageDown:
-        target = int64_t{old} + page;
+        target = int64_t{aOld} + aPage;
         break;
     case ovscPageUp:
-        target = int64_t{old} - page;
+        target = int64_t{aOld} - aPage;
         break;
     case ovscEndScroll:
         break;
     }
-    SetViewX(static_cast<int32_t>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)));
+    return static_cast<int32_t>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX));
+}
+
+// A line is one canvas pixel on screen (times LineStep); a page the view area (or PageStep lines).
+void ScrollSteps(const TOVScrollBarParams& aParams, double aZoomD100, int32_t aAvail, int32_t& aLine,
+                 int32_t& aPage) {
+    const int32_t pixel = std::max<int32_t>(static_cast<int32_t>(Trunc(aZoomD100)), 1);
+    aLine = aParams.LineStep == -1 ? pixel : pixel * aParams.LineStep;
+    aPage = aParams.PageStep == -1 ? aAvail : pixel * aParams.PageStep;
+}
+
+} // namespace
+
+bool TOvraluxView::DoHorizScroll(TOVScrollCommand aCommand, int32_t aPosition) {
+    int32_t line = 0, page = 0, mx = 0, my = 0;
+    ScrollSteps(fHScrollBarParams, fViewport.fZoomD100X, AvailWidth(), line, page);
+    GetMaxViewXY(mx, my);
+    const int32_t old = fViewport.fViewX;
+    SetViewX(ScrollTarget(aCommand, aPosition, old, line, page, mx));
     return fViewport.fViewX != old;
 }
 
 bool TOvraluxView::DoVertScroll(TOVScrollCommand aCommand, int32_t aPosition) {
-    const int32_t line = std::max<int32_t>(static_cast<int32_t>(Trunc(fViewport.fZoomD100Y)), 1);
-    const int32_t lineStep = fVScrollBarParams.LineStep == -1 ? line : line * fVScrollBarParams.LineStep;
-    const int32_t page = fVScrollBarParams.PageStep == -1 ? AvailHeight() : line * fVScrollBarParams.PageStep;
-    int32_t mx = 0, my = 0;
+    int32_t line = 0, page = 0, mx = 0, my = 0;
+    ScrollSteps(fVScrollBarParams, fViewport.fZoomD100Y, AvailHeight(), line, page);
     GetMaxViewXY(mx, my);
     const int32_t old = fViewport.fViewY;
-    int64_t target = old;
-    switch (aCommand) {
-    case ovscPosition:
-        target = aPosition;
-        break;
-    case ovscBottom:
-        target = my;
-        break;
-    case ovscTop:
-        target = 0;
-        break;
-    case ovscLineDown:
-        target = int64_t{old} + lineStep;
-        break;
-    case ovscLineUp:
-        target = int64_t{old} - lineStep;
-        break;
-    case ovscPageDown:
-        target = int64_t{old} + page;
-        break;
-    case ovscPageUp:
-        target = int64_t{old} - page;
-        break;
-    case ovscEndScroll:
-        break;
-    }
-    SetViewY(static_cast<int32_t>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)));
+    SetViewY(ScrollTarget(aCommand, aPosition, old, line, page, my));
     return fViewport.fViewY != old;
 }
 
