@@ -2,6 +2,7 @@
 // masks, removing, arranging, selecting, finding, the notification and undo.
 
 #include "graphics/EOVException.h"
+#include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
@@ -462,4 +463,26 @@ TEST_F(LayersInForm, TheBackBufferFollowsAnArrange) {
     fView->LayersArrange(green, -8);
     test::PumpUntil([] { return false; }, 60);
     EXPECT_EQ(fView->GetBackBuffer()->GetPixels(20, 20), (TRGB{0, 0, 255})) << "red is on top now";
+}
+
+TEST_F(LayersInForm, ABitmapThatCannotBeAllocatedRaisesAndAddsNothing) {
+    // Neither a file (its folder is missing) nor memory can hold it.
+    TOVGlobalSettings& settings = OVGlobalSettings();
+    const bool onDisk = settings.GetAutoLocateOnDisk();
+    settings.SetAutoLocateOnDisk(false);
+    settings.SetTempPath("/nonexistent-ovralux-folder/");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                fView->LayersAdd(5, INT32_MAX, TOVPixelFormat::ov24RGB);
+            else
+                fView->LayersAdd(ovlkImage, 0, 0, 5, INT32_MAX);
+            ADD_FAILURE() << "no error";
+        } catch (const EOVException& e) {
+            EXPECT_STREQ(e.what(), "Bitmap is unavailable");
+        }
+        EXPECT_EQ(fView->GetLayersCount(), 1);
+    }
+    settings.SetTempPath("");
+    settings.SetAutoLocateOnDisk(onDisk);
 }
