@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/canvas/TOVCanvasTypes.h"
+#include "graphics/shapes/TOVShapeDrawParams.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"
@@ -205,6 +206,43 @@ public:
     bool DrawImage(const std::vector<uint8_t>& aEncoded, int32_t aX, int32_t aY, int32_t aWidth,
                    int32_t aHeight);
 
+    // Shapes. The shape engine: ellipses, rectangles and round rectangles that are neither turned nor
+    // locked nor curved take the canvas primitives; every other shape is outlined once into
+    // aShapePoints (kept by the caller, filled only when empty) and drawn by the point engine.
+    void DrawShapeFrame(const TOVShapeDrawParams& aParams, TOVDPointsList& aShapePoints,
+                        TOVDPointsList& aDrawnPoints);
+    // The primitives' path: the pen inset into the frame, a gradient only between two colours.
+    void DrawSimpleShape(int32_t aX, int32_t aY, int32_t aW, int32_t aH, TColor aBorderColor,
+                         int32_t aBorderWidth, double aBorderOpacity, TColor aFillColor, TColor aFillColor2,
+                         TOVGDIPlusGradient aFillGradient, double aFillOpacity, TOVShape aShape,
+                         int32_t aCornerSize, bool aAntiAlias);
+    // The point engine: aShapePoints mapped onto the frame, turned, curved and drawn as runs split at
+    // the special points; aDrawnPoints receives them as drawn, unscaled.
+    void DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPointsList& aShapePoints,
+                         TOVDPointsList& aDrawnPoints);
+    // A shape in the frame, optionally fitted to its preferred proportions first; answers the frame's
+    // size. With aCalculateOnly nothing is drawn.
+    TSize AdvancedDrawShape(int32_t aX, int32_t aY, int32_t aW, int32_t aH, TOVShape aShape,
+                            int32_t aShapeModifier, int32_t aShapeAngle, TColor aBorderColor,
+                            int32_t aBorderWidth, double aBorderOpacity, TColor aFillColor,
+                            TColor aFillColor2, TOVGDIPlusGradient aFillGradient, double aFillOpacity,
+                            bool aUsePreferedAR, bool aAntiAlias, bool aCalculateOnly);
+    TSize AdvancedDrawShape(int32_t aX, int32_t aY, int32_t aW, int32_t aH, TOVShape aShape,
+                            bool aUsePreferedAR, TColor aBorderColor, int32_t aBorderWidth, TColor aFillColor,
+                            TColor aFillColor2, TOVGDIPlusGradient aFillGradient, bool aAntiAlias,
+                            bool aCalculateOnly);
+    // Points drawn where they are (their bounding box is the frame); answers that bounding box.
+    TRect AdvancedDrawPolyline(const std::vector<TPoint>& aPoints, bool aPolylineClosed, TColor aLineColor,
+                               int32_t aLineWidth, TOVGPPenStyle aLineStyle, double aLineOpacity,
+                               TColor aFillColor, TColor aFillColor2, TOVGDIPlusGradient aFillGradient,
+                               double aFillOpacity, int32_t aAngle, double aAspectRatio, bool aAntiAlias,
+                               bool aCalculateOnly);
+    // The shape's outline in the rectangle, closed, with the current pen and brush.
+    void DrawShape(const TRect& aRect, TOVShape aShape) {
+        DrawShape(aRect.Left, aRect.Top, aRect.Right, aRect.Bottom, aShape);
+    }
+    void DrawShape(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TOVShape aShape);
+
     // Text through the plain canvas, with or without the vector path.
     void GDITextOut(int32_t aX, int32_t aY, const std::string& aText);
     // Text clipped to aRect.
@@ -217,6 +255,8 @@ public:
 
 private:
     void RequireVector() const;
+    // One run of an outline: a filled and outlined polygon when closed, else connected lines.
+    void DrawRun(const std::vector<TDPoint>& aRun, bool aClosed);
     void Outline(const std::function<void(TGraphics&, const TGPPen&)>& aDraw);
     void FillShape(const std::function<void(TGraphics&, const TGPBrush&)>& aDraw);
 

@@ -127,7 +127,7 @@ public:
     int32_t ConvYBmp2Scr(int32_t y) const;
     // The idx-th point of the last drawn outline, on screen.
     TPoint GetDrawnPoints(int32_t aIndex) const;
-    int32_t GetDrawnPointCount() const { return fDrawnPoints.GetCount(); }
+    int32_t GetDrawnPointCount() const { return fDrawnPoints.GetPointCount(); }
     const TOVDrawingInfo& GetDrawingInfo() const { return fDrawingInfo; }
 
     // ---- Rotation and aspect ratio ----------------------------------------------------------------------

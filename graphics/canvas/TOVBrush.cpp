@@ -36,6 +36,10 @@ void TOVBrush::SetGradientPoints(TOVGPPointF aFirst, TOVGPPointF aSecond) {
 }
 
 void TOVBrush::SetGradient(TOVGDIPlusGradient aDirection, const TRect& aRect) {
+    if (aDirection == TOVGDIPlusGradient::gpgNone) {
+        SetGradientPoints({}, {}); // a plain fill
+        return;
+    }
     const auto [first, second] =
         OVGradientPoints(aDirection, aRect.Left, aRect.Top, aRect.Right, aRect.Bottom);
     SetGradientPoints(first, second);

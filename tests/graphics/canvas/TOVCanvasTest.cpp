@@ -6,35 +6,16 @@
 #include "graphics/EOVException.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
+#include "tests/support/CanvasSurface.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace ov;
+using ov::test::TSurface;
 using enum TOVGDIPlusGradient;
 
 namespace {
-
-// A white 24-bit bitmap with a canvas over it.
-struct TSurface {
-    explicit TSurface(int32_t aWidth, int32_t aHeight, bool aVector = true)
-        : Bitmap(aWidth, aHeight, clWhite, 255) {
-        Bitmap.DetachAlphaChannel(false);
-        Canvas = std::make_unique<TOVCanvas>(Bitmap.GetCanvas(), true, aVector);
-    }
-    TRGB Pixel(int32_t x, int32_t y) { return Bitmap.GetPixels(x, y); }
-    int Gray(int32_t x, int32_t y) { return Pixel(x, y).g; }
-    // Sum over all pixels of how far green is below white, in whole pixels.
-    double Coverage() {
-        double sum = 0;
-        for (int32_t y = 0; y < Bitmap.GetHeight(); ++y)
-            for (int32_t x = 0; x < Bitmap.GetWidth(); ++x)
-                sum += (255 - Pixel(x, y).g) / 255.0;
-        return sum;
-    }
-    TOVBitmap Bitmap;
-    std::unique_ptr<TOVCanvas> Canvas;
-};
 
 const TRGB kWhite = CreateRGB(255, 255, 255);
 
