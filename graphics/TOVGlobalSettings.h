@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/OVTypes.h"
+#include "graphics/shapes/OVShapeTypes.h"
 #include "platform/classes/TComponent.h"
 #include "platform/controls/Keys.h"
 #include "platform/rtl/Colors.h"
@@ -135,6 +136,7 @@ public:
     OV_SETTING(TOVUnits, DefaultMeasureUnit)
     OV_SETTING(int32_t, DefaultDpiX)
     OV_SETTING(int32_t, DefaultDpiY)
+    OV_SETTING(TOVShape, DefaultLayerShape)
     OV_SETTING(const std::string&, DefaultLayerText)
     OV_SETTING(bool, DefaultLayerEnableFormatting)
     OV_SETTING(int32_t, LayerCurveQuality)
@@ -231,6 +233,7 @@ private:
     int32_t fMeasureDecimalPlaces = 2;
     TOVUnits fDefaultMeasureUnit = TOVUnits::ovuPixels;
     int32_t fDefaultDpiX = 300, fDefaultDpiY = 300;
+    TOVShape fDefaultLayerShape = TOVShape::ovsEllipse;
     std::string fDefaultLayerText;
     bool fDefaultLayerEnableFormatting = false;
     int32_t fLayerCurveQuality = 4;

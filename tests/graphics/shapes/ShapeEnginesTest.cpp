@@ -413,3 +413,25 @@ TEST(ShapeDrawingEngines, ContactSheet) {
     ASSERT_TRUE(out.good());
     std::cout << "contact sheet: " << path.string() << '\n';
 }
+
+TEST(ShapeDrawingEngines, GradientsNeedTwoColoursAndTheSmoothingModeIsPutBack) {
+    for (TOVShape shape : {ovsRectangle, ovsStar6}) {
+        SCOPED_TRACE(OVShapeName(shape));
+        TOVShapeDrawParams p = Frame(shape, 0, 0, 100, 100);
+        p.BorderColor = clNone;
+        p.FillColor = clRed;
+        p.FillGradient = TOVGDIPlusGradient::gpgVertical;
+        TOVDPointsList points, drawn;
+        TSurface same(100, 100);
+        same.Canvas->SetSmoothingMode(TOVCanvasSmoothingMode::ovsmNone);
+        p.FillColor2 = clRed;
+        same.Canvas->DrawShapeFrame(p, points, drawn);
+        EXPECT_EQ(same.Canvas->GetSmoothingMode(), TOVCanvasSmoothingMode::ovsmNone);
+        EXPECT_EQ(same.Pixel(50, 30), same.Pixel(50, 70)) << "one colour: a plain fill";
+        TSurface two(100, 100);
+        p.FillColor2 = clBlue;
+        two.Canvas->DrawShapeFrame(p, points, drawn);
+        EXPECT_GT(two.Pixel(50, 30).r, two.Pixel(50, 70).r) << "red at the top, blue below";
+        EXPECT_LT(two.Pixel(50, 30).b, two.Pixel(50, 70).b);
+    }
+}

@@ -56,6 +56,45 @@ const std::vector<TDPoint> kTag = {{0.5, 0}, {1, 0.2}, {1, 1}, {0, 1}, {0, 0.2},
 const std::vector<TDPoint> kStar5 = {{0.5, 0},  {0.62, 0.38}, {1, 0.38}, {0.7, 0.62},  {0.81, 1}, {0.5, 0.77},
                                      {0.19, 1}, {0.31, 0.62}, {0, 0.38}, {0.39, 0.38}, {0.5, 0}};
 
+const std::vector<TDPoint> kFatArrow = {{0.16, 1}, {0.16, 0.4}, {0, 0.4}, {0.5, 0},
+                                        {1, 0.4},  {0.84, 0.4}, {0.84, 1}};
+const std::vector<TDPoint> kTwoWay = {{0.5, 0}, {0, 0.3}, {0.33, 0.3}, {0.33, 0.7}, {0, 0.7},
+                                      {0.5, 1}, {1, 0.7}, {0.67, 0.7}, {0.67, 0.3}, {1, 0.3}};
+const std::vector<TDPoint> kShooting = {
+    {0.85, 1},      {0.8, 0.95},    {0.8, 0.85}, {0.775, 0.825}, {0.775, 0.925}, {0.725, 0.875},
+    {0.725, 0.775}, {0.7, 0.75},    {0.7, 0.85}, {0.65, 0.8},    {0.65, 0.7},    {0.15, 0.2},
+    {0.15, 0.3},    {0, 0.15},      {0, 0},      {0.15, 0},      {0.3, 0.15},    {0.2, 0.15},
+    {0.7, 0.65},    {0.8, 0.65},    {0.85, 0.7}, {0.75, 0.7},    {0.775, 0.725}, {0.875, 0.725},
+    {0.925, 0.775}, {0.825, 0.775}, {0.85, 0.8}, {0.95, 0.8},    {1, 0.85},      {0.85, 0.85},
+    {0.85, 1}};
+const std::vector<TDPoint> kLightning = {{1, 0.19},    {0.61, 0.01}, {0.41, 0.29}, {0.49, 0.31},
+                                         {0.23, 0.55}, {0.33, 0.6},  {0, 1},       {0.51, 0.69},
+                                         {0.46, 0.65}, {0.78, 0.45}, {0.66, 0.39}, {1, 0.19}};
+const std::vector<TDPoint> kExplosion = {
+    {0.33, 0},    {0.5, 0.26},  {0.62, 0.11}, {0.67, 0.28}, {0.99, 0.1},  {0.78, 0.35}, {1, 0.39},
+    {0.84, 0.54}, {0.99, 0.66}, {0.75, 0.64}, {0.78, 0.81}, {0.65, 0.71}, {0.61, 1},    {0.51, 0.69},
+    {0.38, 0.89}, {0.35, 0.66}, {0.17, 0.83}, {0.22, 0.59}, {0, 0.61},    {0.19, 0.48}, {0.04, 0.37},
+    {0.22, 0.34}, {0.16, 0.2},  {0.35, 0.25}, {0.33, 0.01}};
+const std::vector<TDPoint> kCross = {{0.33, 0},    {0.67, 0},    {0.67, 0.33}, {1, 0.33},    {1, 0.67},
+                                     {0.67, 0.67}, {0.67, 1},    {0.33, 1},    {0.33, 0.67}, {0, 0.67},
+                                     {0, 0.33},    {0.33, 0.33}, {0.33, 0}};
+const std::vector<TDPoint> kShield = {
+    {0, 0}, {0.25, 0.125}, {0.5, 0}, {0.75, 0.125}, {1, 0}, {0.875, 0.25}, {1, 0.5}, {0.875, 0.75},
+    {1, 1}, {0.75, 0.875}, {0.5, 1}, {0.25, 0.875}, {0, 1}, {0.125, 0.75}, {0, 0.5}, {0.125, 0.25}};
+const std::vector<TDPoint> kBadge = {{0.25, 0}, {0.75, 0}, {1, 0.25}, {0.5, 1}, {0, 0.25}, {0.25, 0}};
+const std::vector<TDPoint> kEnvelope = {{0, 0},     {0, 1}, {1, 1},     {1, 0},       {0, 0},
+                                        {0.5, 0.6}, {1, 0}, {1, 0.005}, {0.5, 0.605}, {0, 0.005}};
+const std::vector<TDPoint> kChevron = {{0.5, 0},      {1, 0.7762}, {0.9001, 1},
+                                       {0.5, 0.4021}, {0.0999, 1}, {0, 0.7762}};
+const std::vector<TDPoint> kSimpleArrow = {{0.5, 0},       {1, 0.5},         {0.7878, 0.7122},
+                                           {0.65, 0.5742}, {0.65, 1},        {0.35, 1},
+                                           {0.35, 0.5742}, {0.2122, 0.7122}, {0, 0.5}};
+const std::vector<TDPoint> kSimpleDiagonal = {
+    {0, 0}, {1, 0}, {1, 0.3}, {0.5122, 0.3}, {1, 0.7878}, {0.7878, 1}, {0.3, 0.5122}, {0.3, 1}, {0, 1}};
+const std::vector<TDPoint> kStar6 = {{0.5, 0},      {0.625, 0.25}, {0.9, 0.25},   {0.75, 0.5}, {0.9, 0.75},
+                                     {0.625, 0.75}, {0.5, 1},      {0.375, 0.75}, {0.1, 0.75}, {0.25, 0.5},
+                                     {0.1, 0.25},   {0.375, 0.25}, {0.5, 0}};
+
 struct TTabled {
     TOVShape Shape;
     const std::vector<TDPoint>* Unit;
@@ -67,19 +106,62 @@ struct TTabled {
 TEST(ShapeDrawingOutlines, TabledShapesAreTheirPointsFlippedAsNamedAndStretchedOntoTheBox) {
     const std::vector<TDPoint> rectangle = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
     const std::vector<TDPoint> triangle = {{0.5, 0}, {1, 1}, {0, 1}, {0.5, 0}};
+    const std::vector<TDPoint> corner = {{0, 0}, {1, 0}, {0, 1}, {0, 0}};
+    const std::vector<TDPoint> diamond = {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}, {0.5, 0}};
     const TTabled cases[] = {
-        {ovsRectangle, &rectangle, false, false, false}, {ovsTriangle, &triangle, false, false, false},
-        {ovsStar5, &kStar5, false, false, false},        {ovsArrowUp, &kArrow, false, false, false},
-        {ovsArrowDown, &kArrow, false, true, false},     {ovsArrowLeft, &kArrow, false, false, true},
-        {ovsArrowRight, &kArrow, false, true, true},     {ovsArrowNW, &kDiagonal, false, false, false},
-        {ovsArrowNE, &kDiagonal, true, false, false},    {ovsArrowSW, &kDiagonal, false, true, false},
-        {ovsArrowSE, &kDiagonal, true, true, false},     {ovsTagUp, &kTag, false, false, false},
+        {ovsRectangle, &rectangle, false, false, false},
+        {ovsTriangle, &triangle, false, false, false},
+        {ovsStar5, &kStar5, false, false, false},
+        {ovsArrowUp, &kArrow, false, false, false},
+        {ovsArrowDown, &kArrow, false, true, false},
+        {ovsArrowLeft, &kArrow, false, false, true},
+        {ovsArrowRight, &kArrow, false, true, true},
+        {ovsArrowNW, &kDiagonal, false, false, false},
+        {ovsArrowNE, &kDiagonal, true, false, false},
+        {ovsArrowSW, &kDiagonal, false, true, false},
+        {ovsArrowSE, &kDiagonal, true, true, false},
+        {ovsTagUp, &kTag, false, false, false},
         {ovsTagRight, &kTag, false, true, true},
+        {ovsTagLeft, &kTag, false, false, true},
+        {ovsTagDown, &kTag, false, true, false},
+        {ovsCorner, &corner, false, false, false},
+        {ovsDiamond, &diamond, false, false, false},
+        {ovsStar6, &kStar6, false, false, false},
+        {ovsFatArrowUp, &kFatArrow, false, false, false},
+        {ovsFatArrowDown, &kFatArrow, false, true, false},
+        {ovsFatArrowLeft, &kFatArrow, false, false, true},
+        {ovsFatArrowRight, &kFatArrow, false, true, true},
+        {ovsArrowUpDown, &kTwoWay, false, false, false},
+        {ovsArrowLeftRight, &kTwoWay, false, false, true},
+        {ovsShootingArrowNW, &kShooting, false, false, false},
+        {ovsShootingArrowNE, &kShooting, true, false, false},
+        {ovsShootingArrowSW, &kShooting, false, true, false},
+        {ovsShootingArrowSE, &kShooting, true, true, false},
+        {ovsLightningLeft, &kLightning, false, false, false},
+        {ovsLightningRight, &kLightning, true, false, false},
+        {ovsExplosion, &kExplosion, false, false, false},
+        {ovsCross, &kCross, false, false, false},
+        {ovsShield, &kShield, false, false, false},
+        {ovsBadge, &kBadge, false, false, false},
+        {ovsEnvelope, &kEnvelope, false, false, false},
+        {ovsChevronUp, &kChevron, false, false, false},
+        {ovsChevronDown, &kChevron, false, true, false},
+        {ovsChevronLeft, &kChevron, false, false, true},
+        {ovsChevronRight, &kChevron, false, true, true},
+        {ovsSimpleArrowUp, &kSimpleArrow, false, false, false},
+        {ovsSimpleArrowDown, &kSimpleArrow, false, true, false},
+        {ovsSimpleArrowLeft, &kSimpleArrow, false, false, true},
+        {ovsSimpleArrowRight, &kSimpleArrow, false, true, true},
+        {ovsSimpleArrowNW, &kSimpleDiagonal, false, false, false},
+        {ovsSimpleArrowNE, &kSimpleDiagonal, true, false, false},
+        {ovsSimpleArrowSW, &kSimpleDiagonal, false, true, false},
+        {ovsSimpleArrowSE, &kSimpleDiagonal, true, true, false},
     };
     for (const TTabled& c : cases) {
         SCOPED_TRACE(OVShapeName(c.Shape));
-        ExpectPoints(Outline(c.Shape, 10, 20, 101, 51),
-                     Expected(*c.Unit, c.FlipX, c.FlipY, c.Swap, 10, 20, 101, 51));
+        // Taller than wide, so that the lightning keeps the box.
+        ExpectPoints(Outline(c.Shape, 10, 20, 51, 101),
+                     Expected(*c.Unit, c.FlipX, c.FlipY, c.Swap, 10, 20, 51, 101));
     }
 }
 

@@ -384,6 +384,7 @@ TEST(GlobalSettings, DefaultsAndShortcuts) {
     EXPECT_EQ(s.GetSelectionGridColor(), 0xA0A0A0u);
     EXPECT_EQ(s.GetDefaultDpiX(), 300);
     EXPECT_EQ(s.GetLayerCurveQuality(), 4);
+    EXPECT_EQ(s.GetDefaultLayerShape(), TOVShape::ovsEllipse);
     EXPECT_EQ(s.GetLayerShadowAlphaThreshold(), 50);
     EXPECT_TRUE(s.GetLayerFastDrawingEffects().Contains(TOVLayerFastDrawingEffect::ovleNoAntiAlias));
     EXPECT_FALSE(s.GetLayerFastDrawingEffects().Contains(TOVLayerFastDrawingEffect::ovleNoMasks));
