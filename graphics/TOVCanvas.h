@@ -1,6 +1,8 @@
 #pragma once
 
+#include "graphics/canvas/TOVCanvasTextStyling.h"
 #include "graphics/canvas/TOVCanvasTypes.h"
+#include "graphics/canvas/TOVTextTypes.h"
 #include "graphics/shapes/TOVShapeDrawParams.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/rtl/TObject.h"
@@ -243,6 +245,25 @@ public:
     }
     void DrawShape(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TOVShape aShape);
 
+    // Text. On the vector path a string is measured and drawn in a layout box, as plain text or, with
+    // the styling's outline, gradient or translucency, as glyph outlines; the plain path keeps the
+    // platform canvas's text.
+    TOVCanvasTextStyling& GetTextStyling() { return fTextStyling; }
+    // The unrotated size of aText laid out in a box of aBoundingRect's width + 1 and height + 1 (at an
+    // angle that is not a multiple of 180, the box turned by it first).
+    TSize MeasureText(const std::string& aText, const TRect& aBoundingRect, int32_t aAngle);
+    // The size of aText unbounded, or the extent it occupies turned by aAngle degrees.
+    TSize MeasureText(const std::string& aText, int32_t aAngle);
+    void DrawText(const std::string& aText, const TRect& aBoundingRect, TOVAlignment aAlignment);
+    // Turned by aAngle degrees about the centre of its turned extent, placed at the box's top left.
+    void DrawText(const std::string& aText, const TRect& aBoundingRect, int32_t aAngle,
+                  TOVAlignment aAlignment);
+    void DrawText(const std::string& aText, int32_t aX, int32_t aY, int32_t aAngle, TOVAlignment aAlignment);
+    int32_t TextWidth(const std::string& aText);
+    int32_t TextHeight(const std::string& aText);
+    TSize TextExtent(const std::string& aText);
+    void TextOut(int32_t aX, int32_t aY, const std::string& aText);
+
     // Text through the plain canvas, with or without the vector path.
     void GDITextOut(int32_t aX, int32_t aY, const std::string& aText);
     // Text clipped to aRect.
@@ -255,6 +276,11 @@ public:
 
 private:
     void RequireVector() const;
+    // Measures (aMeasure) or draws one string in the layout box (aWidth = aHeight = 0: unbounded).
+    TSize StringCore(const std::string& aText, float aX, float aY, float aWidth, float aHeight,
+                     TOVAlignment aAlignment, bool aMeasure);
+    void DrawTextRotated(const std::string& aText, const TRect& aBox, int32_t aAngle, TOVAlignment aAlignment,
+                         bool aRemeasure);
     // One run of an outline: a filled and outlined polygon when closed, else connected lines.
     void DrawRun(const std::vector<TDPoint>& aRun, bool aClosed);
     void Outline(const std::function<void(TGraphics&, const TGPPen&)>& aDraw);
@@ -270,6 +296,7 @@ private:
     TOVTextRenderingHintMode fTextRendering = TOVTextRenderingHintMode::ovtrTextRenderingHintSystemDefault;
     bool fTypographicDrawText = true;
     TNotifyEvent fOnDestroy;
+    TOVCanvasTextStyling fTextStyling;
 };
 
 } // namespace ov

@@ -39,7 +39,7 @@ QFont ToQFont(const TFont& aFont) {
         f.setFixedPitch(true);
     const int32_t height = aFont.GetHeight();
     if (height < 0) {
-        f.setPixelSize(-height);
+        f.setPixelSize(static_cast<int>(std::min<int64_t>(-int64_t{height}, 1 << 20)));
     } else if (height > 0) {
         // A cell height includes the internal leading: scale the em size down by the face's ratio.
         f.setPixelSize(100);

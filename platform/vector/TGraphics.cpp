@@ -1,11 +1,13 @@
 #include "platform/vector/TGraphics.h"
 
 #include "platform/graphics/DeviceContext_p.h"
+#include "platform/vector/TextLayout_p.h"
 
 #include <QBrush>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <QRegion>
 #include <functional>
@@ -60,6 +62,27 @@ void TGPPath::AddBezier(TGPPointF aP1, TGPPointF aP2, TGPPointF aP3, TGPPointF a
 
 TGPRectF TGPPath::GetBounds() const {
     const QRectF r = fImpl->Path.boundingRect();
+    return {static_cast<float>(r.x()), static_cast<float>(r.y()), static_cast<float>(r.width()),
+            static_cast<float>(r.height())};
+}
+
+void TGPPath::AddString(const std::string& aText, const TGPFont& aFont, const TGPRectF& aLayout,
+                        const TGPStringFormat& aFormat) {
+    const QFont& font = aFont.Impl().Font;
+    const TLaidText laid = LayOutString(QString::fromStdString(aText), font,
+                                        QRectF(aLayout.X, aLayout.Y, aLayout.Width, aLayout.Height), aFormat);
+    for (const TLaidLine& line : laid.Lines)
+        fImpl->Path.addText(line.Baseline, font, line.Text);
+    fImpl->NewFigure = true;
+}
+
+TGPRectF TGPPath::GetBounds(const TGPPen& aPen) const {
+    QPainterPathStroker stroker;
+    stroker.setWidth(aPen.GetWidth());
+    stroker.setJoinStyle(aPen.GetLineJoin() == TGPLineJoin::Round   ? Qt::RoundJoin
+                         : aPen.GetLineJoin() == TGPLineJoin::Bevel ? Qt::BevelJoin
+                                                                    : Qt::MiterJoin);
+    const QRectF r = fImpl->Path.isEmpty() ? QRectF() : stroker.createStroke(fImpl->Path).boundingRect();
     return {static_cast<float>(r.x()), static_cast<float>(r.y()), static_cast<float>(r.width()),
             static_cast<float>(r.height())};
 }
@@ -415,6 +438,38 @@ bool TGraphics::DrawEncodedImage(const uint8_t* aData, size_t aSize, const TGPRe
                               : ToQRectF(aRect);
     p.drawImage(target, image);
     return true;
+}
+
+bool TGraphics::MeasureString(const std::string& aText, const TGPFont& aFont, const TGPRectF& aLayout,
+                              const TGPStringFormat& aFormat, TGPRectF& aBounds) const {
+    const TLaidText laid = LayOutString(QString::fromStdString(aText), aFont.Impl().Font,
+                                        QRectF(aLayout.X, aLayout.Y, aLayout.Width, aLayout.Height), aFormat);
+    const QRectF& r = laid.Bounds;
+    aBounds = {static_cast<float>(r.x()), static_cast<float>(r.y()), static_cast<float>(r.width()),
+               static_cast<float>(r.height())};
+    return true;
+}
+
+void TGraphics::DrawString(const std::string& aText, const TGPFont& aFont, const TGPRectF& aLayout,
+                           const TGPStringFormat& aFormat, const TGPBrush& aBrush) {
+    OV_BEGIN;
+    const QFont& font = aFont.Impl().Font;
+    const TLaidText laid = LayOutString(QString::fromStdString(aText), font,
+                                        QRectF(aLayout.X, aLayout.Y, aLayout.Width, aLayout.Height), aFormat);
+    if (aBrush.GetKind() == TGPBrush::TKind::Solid) {
+        QFont shown = font;
+        if (!fTextAntialias)
+            shown.setStyleStrategy(QFont::StyleStrategy(shown.styleStrategy() | QFont::NoAntialias));
+        p.setFont(shown);
+        p.setPen(ColorOf(aBrush.GetColor1()));
+        for (const TLaidLine& line : laid.Lines)
+            p.drawText(line.Baseline, line.Text);
+        return;
+    }
+    QPainterPath glyphs;
+    for (const TLaidLine& line : laid.Lines)
+        glyphs.addText(line.Baseline, font, line.Text);
+    Fill(p, aBrush, [&](QPainter& q) { q.drawPath(glyphs); });
 }
 
 #undef OV_BEGIN

@@ -9,9 +9,11 @@
 // maps every drawing through a translation by half a pixel, after the world transform.)
 
 #include "platform/graphics/TDeviceContext.h"
+#include "platform/graphics/TFont.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -103,6 +105,34 @@ private:
     TGPPointF fPoint1, fPoint2;
 };
 
+enum class TGPStringAlignment : uint8_t { Near, Center, Far };
+
+// How a string is laid out in its rectangle. Typographic: no padding, the glyphs' own extent; the
+// default format keeps a sixth of the em free on either side. Trailing spaces are never measured.
+// Lines wrap at word boundaries (anywhere inside a word longer than the line) when the rectangle has
+// a width; a rectangle of 0 x 0 is unbounded, the alignment then relative to its origin.
+struct TGPStringFormat {
+    bool Typographic = true;
+    TGPStringAlignment Alignment = TGPStringAlignment::Near;
+};
+
+// A font for strings: the platform font as a device context selects it (face substitution included),
+// or a family, style bits (bold 1, italic 2, underline 4, strike-out 8) and an em size in pixels.
+class TGPFont {
+public:
+    explicit TGPFont(const TFont& aFont);
+    TGPFont(const std::string& aFamily, int32_t aStyle, float aEmSize);
+    ~TGPFont();
+    TGPFont(const TGPFont&) = delete;
+    TGPFont& operator=(const TGPFont&) = delete;
+
+    class TImpl;
+    TImpl& Impl() const { return *fImpl; }
+
+private:
+    std::unique_ptr<TImpl> fImpl;
+};
+
 // A figure list: lines, arcs and Bézier curves, figures closed or left open.
 class TGPPath {
 public:
@@ -117,7 +147,12 @@ public:
     // Angles in degrees, clockwise from the x axis (y grows downwards).
     void AddArc(const TGPRectF& aRect, float aStartAngle, float aSweepAngle);
     void AddBezier(TGPPointF aP1, TGPPointF aP2, TGPPointF aP3, TGPPointF aP4);
+    // The glyph outlines of aText laid out in aLayout, as figures of the path.
+    void AddString(const std::string& aText, const TGPFont& aFont, const TGPRectF& aLayout,
+                   const TGPStringFormat& aFormat);
     TGPRectF GetBounds() const;
+    // The bounds of the path as aPen would stroke it.
+    TGPRectF GetBounds(const TGPPen& aPen) const;
 
     class TImpl;
     TImpl& Impl() const { return *fImpl; }
@@ -176,6 +211,13 @@ public:
     // origin when its width or height is below 1. False when it cannot be decoded.
     bool DrawEncodedImage(const uint8_t* aData, size_t aSize, const TGPRectF& aRect);
     void FillPath(const TGPBrush& aBrush, const TGPPath& aPath, TGPFillMode aMode);
+
+    // The box aText occupies laid out in aLayout; false when it cannot be laid out (then aBounds is
+    // empty). A layout with a height counts only the lines that fit in it whole.
+    bool MeasureString(const std::string& aText, const TGPFont& aFont, const TGPRectF& aLayout,
+                       const TGPStringFormat& aFormat, TGPRectF& aBounds) const;
+    void DrawString(const std::string& aText, const TGPFont& aFont, const TGPRectF& aLayout,
+                    const TGPStringFormat& aFormat, const TGPBrush& aBrush);
 
     class TImpl;
 

@@ -1,0 +1,34 @@
+#pragma once
+
+// Platform-internal: strings laid out in a layout rectangle as the string drawing of the vector
+// graphics object lays them out (lines, their places, the box they fill).
+
+#include "platform/vector/TGraphics.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+namespace ov {
+
+class TGPFont::TImpl {
+public:
+    QFont Font;
+};
+
+struct TLaidLine {
+    QString Text;
+    QPointF Baseline; // where the line's text starts, on its baseline
+    qreal Width = 0;  // without trailing spaces
+};
+
+struct TLaidText {
+    std::vector<TLaidLine> Lines;
+    QRectF Bounds; // the lines with the format's padding; empty when nothing fits
+};
+
+TLaidText LayOutString(const QString& aText, const QFont& aFont, const QRectF& aLayout,
+                       const TGPStringFormat& aFormat);
+
+} // namespace ov
