@@ -259,6 +259,30 @@ public:
     void DrawText(const std::string& aText, const TRect& aBoundingRect, int32_t aAngle,
                   TOVAlignment aAlignment);
     void DrawText(const std::string& aText, int32_t aX, int32_t aY, int32_t aAngle, TOVAlignment aAlignment);
+    // Text in a frame through the framed-text engine; answers the frame's size when it is visible, else
+    // the size that holds the text. W below 1 grows the frame round the text, centres it and hides what
+    // does not fit. Without styling: no outline, opaque, no gradient; without a frame: a bare rectangle.
+    TSize AdvancedDrawText(int32_t aX, int32_t aY, int32_t aW, int32_t aH, const std::string& aText,
+                           const TFont* aFont, int32_t aTextAngle, TOVAlignment aTextAlign,
+                           TOVLayout aTextLayout, int32_t aTextBorderWidth, TColor aTextBorderColor,
+                           int32_t aTextFillTransparency1, int32_t aTextFillTransparency2,
+                           TColor aTextFillColor2, TOVGDIPlusGradient aTextFillGradient, TOVShape aFrameShape,
+                           int32_t aFrameBorderWidth, TColor aFrameBorderColor, TColor aFrameFillColor,
+                           TColor aFrameFillColor2, TOVGDIPlusGradient aFrameFillGradient,
+                           double aFrameMargin, double aTextVertOffset, bool aWordWrap, bool aAutoShrink,
+                           bool aAntiAlias, bool aCalculateOnly);
+    TSize AdvancedDrawText(int32_t aX, int32_t aY, int32_t aW, int32_t aH, const std::string& aText,
+                           const TFont* aFont, int32_t aTextAngle, TOVAlignment aTextAlign,
+                           TOVLayout aTextLayout, TOVShape aFrameShape, int32_t aFrameBorderWidth,
+                           TColor aFrameBorderColor, TColor aFrameFillColor, TColor aFrameFillColor2,
+                           TOVGDIPlusGradient aFrameFillGradient, double aFrameMargin, double aTextVertOffset,
+                           bool aWordWrap, bool aAutoShrink, bool aAntiAlias, bool aCalculateOnly);
+    TSize AdvancedDrawText(int32_t aX, int32_t aY, int32_t aW, int32_t aH, const std::string& aText,
+                           const TFont* aFont, int32_t aTextAngle, TOVAlignment aTextAlign,
+                           TOVLayout aTextLayout, int32_t aTextBorderWidth, TColor aTextBorderColor,
+                           int32_t aTextFillTransparency1, int32_t aTextFillTransparency2,
+                           TColor aTextFillColor2, TOVGDIPlusGradient aTextFillGradient, bool aWordWrap,
+                           bool aAutoShrink, bool aAntiAlias, bool aCalculateOnly);
     int32_t TextWidth(const std::string& aText);
     int32_t TextHeight(const std::string& aText);
     TSize TextExtent(const std::string& aText);
