@@ -453,17 +453,16 @@ bool TGraphics::MeasureString(const std::string& aText, const TGPFont& aFont, co
 void TGraphics::DrawString(const std::string& aText, const TGPFont& aFont, const TGPRectF& aLayout,
                            const TGPStringFormat& aFormat, const TGPBrush& aBrush) {
     OV_BEGIN;
-    const QFont& font = aFont.Impl().Font;
+    QFont font = aFont.Impl().Font;
+    if (!fTextAntialias)
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
     const TLaidText laid = LayOutString(QString::fromStdString(aText), font,
                                         QRectF(aLayout.X, aLayout.Y, aLayout.Width, aLayout.Height), aFormat);
     if (aBrush.GetKind() == TGPBrush::TKind::Solid) {
-        QFont shown = font;
-        if (!fTextAntialias)
-            shown.setStyleStrategy(QFont::StyleStrategy(shown.styleStrategy() | QFont::NoAntialias));
-        p.setFont(shown);
+        // The lines as laid out, without shaping them again.
         p.setPen(ColorOf(aBrush.GetColor1()));
         for (const TLaidLine& line : laid.Lines)
-            p.drawText(line.Baseline, line.Text);
+            line.Layout->lineAt(line.Index).draw(&p, QPointF(0, 0));
         return;
     }
     QPainterPath glyphs;

@@ -31,7 +31,8 @@ TGPFont::TGPFont(const std::string& aFamily, int32_t aStyle, float aEmSize)
     f.setItalic(aStyle & 2);
     f.setUnderline(aStyle & 4);
     f.setStrikeOut(aStyle & 8);
-    f.setPixelSize(static_cast<int>(std::clamp<double>(std::isfinite(aEmSize) ? std::round(aEmSize) : 1, 1, kLargestPixelSize)));
+    f.setPixelSize(static_cast<int>(
+        std::clamp<double>(std::isfinite(aEmSize) ? std::round(aEmSize) : 1, 1, kLargestPixelSize)));
 }
 
 TGPFont::~TGPFont() = default;
@@ -52,7 +53,8 @@ TLaidText LayOutString(const QString& aText, const QFont& aFont, const QRectF& a
     bool any = false;
     QRectF bounds;
     for (const QString& paragraph : text.split(QChar('\n'))) {
-        QTextLayout layout(paragraph, aFont);
+        laid.Paragraphs.push_back(std::make_unique<QTextLayout>(paragraph, aFont));
+        QTextLayout& layout = *laid.Paragraphs.back();
         QTextOption option;
         option.setWrapMode(wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -75,7 +77,9 @@ TLaidText LayOutString(const QString& aText, const QFont& aFont, const QRectF& a
                                         : aLayout.x() - width / 2;
             else if (aFormat.Alignment == TGPStringAlignment::Far)
                 x = aLayout.width() > 0 ? aLayout.right() - pad - width : aLayout.x() - width;
-            laid.Lines.push_back({lineText, QPointF(x, aLayout.y() + top + line.ascent()), width});
+            line.setPosition(QPointF(x, aLayout.y() + top));
+            laid.Lines.push_back(
+                {lineText, QPointF(x, aLayout.y() + top + line.ascent()), width, &layout, line.lineNumber()});
             const QRectF box(x - pad, aLayout.y() + top, width + 2 * pad, height);
             bounds = any ? bounds.united(box) : box;
             any = true;

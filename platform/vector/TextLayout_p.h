@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QTextLayout>
+#include <memory>
 #include <vector>
 
 namespace ov {
@@ -19,11 +21,14 @@ public:
 
 struct TLaidLine {
     QString Text;
-    QPointF Baseline; // where the line's text starts, on its baseline
-    qreal Width = 0;  // without trailing spaces
+    QPointF Baseline;              // where the line's text starts, on its baseline
+    qreal Width = 0;               // without trailing spaces
+    QTextLayout* Layout = nullptr; // the paragraph's layout, with the line placed where it is drawn
+    int Index = 0;                 // the line in that layout
 };
 
 struct TLaidText {
+    std::vector<std::unique_ptr<QTextLayout>> Paragraphs;
     std::vector<TLaidLine> Lines;
     QRectF Bounds; // the lines with the format's padding; empty when nothing fits
 };
