@@ -191,3 +191,44 @@ TEST(CanvasTextStrings, BadInputDrawsSoundly) {
         s.Canvas->GetTextStyling().FillTransparency1 = 255;
     }
 }
+
+TEST(CanvasTextStyling, DefaultsAssignAndTheSizeNotification) {
+    TOVCanvasTextStyling styling;
+    EXPECT_EQ(styling.GetBorderWidth(), 0);
+    EXPECT_EQ(styling.FillTransparency1, 255);
+    EXPECT_EQ(styling.FillColor2, clRed);
+    EXPECT_EQ(styling.FillGradient, TOVGDIPlusGradient::gpgNone);
+    int changes = 0;
+    int32_t widthSeen = -1;
+    TOVGDIPlusGradient gradientSeen = TOVGDIPlusGradient::gpgNone;
+    styling.SetOnSizeChange([&](TObject*) {
+        ++changes;
+        widthSeen = styling.GetBorderWidth();
+        gradientSeen = styling.FillGradient;
+    });
+    styling.SetBorderWidth(0);
+    EXPECT_EQ(changes, 0) << "only a change is told";
+    TOVCanvasTextStyling source;
+    source.SetBorderWidth(4);
+    source.FillGradient = TOVGDIPlusGradient::gpgVertical;
+    source.BorderColor = clBlue;
+    styling.Assign(source);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(widthSeen, 4);
+    EXPECT_EQ(gradientSeen, TOVGDIPlusGradient::gpgVertical) << "the width comes last";
+    EXPECT_TRUE(styling == source);
+    styling.Reset();
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(styling == TOVCanvasTextStyling());
+}
+
+TEST(CanvasTextStrings, JustifiedStringsDrawAsLeftAligned) {
+    TSurface left(300, 60), justified(300, 60);
+    for (TSurface* s : {&left, &justified}) {
+        UseFont(*s);
+        s->Canvas->DrawText("Justified text", Rect(10, 10, 289, 49), s == &left ? ovjLeft : ovjJustify);
+    }
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            ASSERT_EQ(left.Pixel(x, y), justified.Pixel(x, y)) << x << ", " << y;
+}

@@ -108,7 +108,7 @@ TEST(FramedTextFit, TruncationCutsAfterWholeWordsAndCharacters) {
 
 TEST(FramedTextFit, ALongLineIsCutInFewMeasurements) {
     TFixture f;
-    const std::string line(100000, 'a');
+    const std::string line(1000000, 'a');
     const TOVFramedTextResult r = f.Run(Frame(line, 0, 0, 300, 100));
     ASSERT_GE(r.Text.size(), 4u);
     EXPECT_EQ(r.Text.substr(r.Text.size() - 3), "...");
