@@ -72,15 +72,20 @@ struct TOvSurface {
     }
 };
 
+// Every string in its layout rectangle, at its own height.
+void OvDrawAll(benchmark::State& aState, TOVCanvas& aCanvas) {
+    for (auto _ : aState)
+        for (const TString& t : Strings()) {
+            aCanvas.GetFont().SetHeight(-t.PixelHeight);
+            aCanvas.DrawText(t.Text, Rect(t.X, t.Y, t.X + 780, t.Y + 40), TOVAlignment::ovjLeft);
+        }
+    aState.SetItemsProcessed(aState.iterations() * kStrings);
+}
+
 void BM_OvDrawText(benchmark::State& aState) {
     bench::TOneThread one;
     TOvSurface s;
-    for (auto _ : aState)
-        for (const TString& t : Strings()) {
-            s.Canvas->GetFont().SetHeight(-t.PixelHeight);
-            s.Canvas->DrawText(t.Text, Rect(t.X, t.Y, t.X + 780, t.Y + 40), TOVAlignment::ovjLeft);
-        }
-    aState.SetItemsProcessed(aState.iterations() * kStrings);
+    OvDrawAll(aState, *s.Canvas);
 }
 
 void BM_QtDrawText(benchmark::State& aState) {
@@ -107,12 +112,7 @@ void BM_OvGlyphPath(benchmark::State& aState) {
     styling.BorderColor = clRed;
     styling.FillGradient = TOVGDIPlusGradient::gpgHorizontal;
     styling.FillColor2 = clBlue;
-    for (auto _ : aState)
-        for (const TString& t : Strings()) {
-            s.Canvas->GetFont().SetHeight(-t.PixelHeight);
-            s.Canvas->DrawText(t.Text, Rect(t.X, t.Y, t.X + 780, t.Y + 40), TOVAlignment::ovjLeft);
-        }
-    aState.SetItemsProcessed(aState.iterations() * kStrings);
+    OvDrawAll(aState, *s.Canvas);
 }
 
 void BM_QtGlyphPath(benchmark::State& aState) {

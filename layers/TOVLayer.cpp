@@ -165,7 +165,6 @@ OV_LAYER_SETTER(RotateCenterY, double, true)
 OV_LAYER_SETTER(Flip, TOVFlipDir, true)
 OV_LAYER_SETTER(AntiAlias, bool, true)
 OV_LAYER_SETTER(BorderColor, TColor, true)
-OV_LAYER_SETTER(BorderWidth, int32_t, true)
 OV_LAYER_SETTER(FillColor, TColor, true)
 OV_LAYER_SETTER(FillColor2, TColor, true)
 OV_LAYER_SETTER(FillGradient, TOVGDIPlusGradient, true)
@@ -253,6 +252,13 @@ void TOVLayer::SetRotate(double aValue) {
     fRotate = aValue;
     NotifyLayerChanged(true);
     RotateChanged(GetRotate() - old);
+}
+
+void TOVLayer::SetBorderWidth(int32_t aValue) {
+    if (!Store(fBorderWidth, aValue))
+        return;
+    NotifyLayerChanged(true);
+    BorderWidthChanged();
 }
 
 void TOVLayer::SetAspectRatioLocked(bool aValue) {

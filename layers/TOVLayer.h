@@ -282,6 +282,7 @@ protected:
     virtual void LayerMoved(int32_t /*aDX*/, int32_t /*aDY*/) {}
     virtual void LayerResized(int32_t /*aDW*/, int32_t /*aDH*/) {}
     virtual void RotateChanged(double /*aDelta*/) {}
+    virtual void BorderWidthChanged() {}
     // The outline colour EdgeSmoothingColor answers once its general conditions hold.
     virtual TColor OutlineColor() const { return clNone; }
     // Part of the default name after ": " with aMergeDescription; empty: none.

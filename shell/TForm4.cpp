@@ -1,6 +1,9 @@
 #include "shell/TForm4.h"
 
 #include "shell/FormStyle.h"
+#include "text/TOVTextLayer.h"
+
+#include <string>
 
 using namespace ov;
 
@@ -46,7 +49,39 @@ TForm4::TForm4(TComponent* aOwner) : TForm(aOwner) {
     EndLoading();
 }
 
-// The test actions add and fill text layers, which the view does not have yet: the buttons do nothing.
-void TForm4::Button1Click(TObject*) {}
+namespace {
 
-void TForm4::Button2Click(TObject*) {}
+// The sample document: seven lines joined by CR LF, none after the last.
+std::string SampleRichText() {
+    static const char* const kLines[] = {
+        R"({\rtf1\ansi\deff0\deflang1033{\fonttbl{\f0\fswiss Arial;}{\f1\fswiss\fcharset0 Arial;}{\f2\fnil Arial;}{\f3\fscript Mistral;}{\f4\fscript\fcharset0 Mistral;}})",
+        R"({\colortbl ;\red218\green112\blue214;\red30\green144\blue255;\red255\green0\blue0;\red0\green0\blue0;})",
+        R"(\viewkind4\uc1\pard\qc\cf1\b\f0\fs32 Rich Edit\lang5129\f1 ing\lang1033\f0  \cf2\f2 Control\cf3\f0\par)",
+        R"(\cf4\fs16 (\lang5129\f1 Used by TOVTextLayer\lang1033\f0 )\par)",
+        R"(\pard\b0\fs20\par)",
+        R"(\f3\fs30 A rich edit control\lang5129\f4  allows formatting \f1\fs20 and multiple lines of \lang1033\f0 text.\par)",
+        R"(})"};
+    std::string text;
+    for (const char* line : kLines) {
+        if (!text.empty())
+            text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+} // namespace
+
+void TForm4::Button1Click(TObject*) {
+    OvraluxView1->LayersAdd(TOVLayerKind::ovlkText, -1, -1, 0, 0);
+    OvraluxView1->GetCurrentLayer()->SetWidth(100);
+    OvraluxView1->GetCurrentLayer()->SetHeight(100);
+}
+
+void TForm4::Button2Click(TObject*) {
+    if (OvraluxView1->GetCurrentLayer()->GetKind() != TOVLayerKind::ovlkText)
+        return;
+    static_cast<TOVTextLayer*>(OvraluxView1->GetCurrentLayer())->SetRichText(SampleRichText());
+    static_cast<TOVTextLayer*>(OvraluxView1->GetCurrentLayer())->SetEnableFormatting(true);
+    OvraluxView1->Update();
+}

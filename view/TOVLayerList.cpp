@@ -4,6 +4,7 @@
 #include "layers/OVLayerMessages.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/rtl/SysUtils.h"
+#include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
 
 #include <algorithm>
@@ -175,6 +176,8 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
             bitmap.SetModified(false);
             layer = std::move(image);
         }
+    } else if (aKind == TOVLayerKind::ovlkText) {
+        layer = std::make_unique<TOVTextLayer>(&fView);
     } else {
         const auto factory = Factories().find(aKind);
         if (factory == Factories().end())

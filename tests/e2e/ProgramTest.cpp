@@ -376,3 +376,85 @@ TEST_F(Program, AMaximisedChildShowsTheImageCentredBetweenChessboardSquares) {
     }
     ASSERT_TRUE(fProgram->Running());
 }
+
+TEST_F(Program, TestActionsShowTheSampleOnlyInsideEachNewBox) {
+    const std::optional<TScreenshot> start = ShotWithButtons("actions-start.ppm");
+    ASSERT_TRUE(start);
+    const std::vector<TBox> buttons = FindButtons(*start);
+    ASSERT_EQ(buttons.size(), 2u);
+    const int offsetX = buttons[0].Left - kButton1Left, offsetY = buttons[0].Top - kButtonTop;
+    // The view's client area starts inside its one-pixel border; at zoom 100 image pixel (x, y) shows there.
+    ASSERT_TRUE(IsBorder(start->At(offsetX, offsetY + 100)));
+    const int clientX = offsetX + 1, clientY = offsetY + 1;
+    const int viewRight = std::min(start->Width, kFrameWidth) - 2, viewBottom = offsetY + kViewHeight - 2;
+    const auto clickButton = [&](int aLeft) {
+        Click(offsetX + aLeft + kButtonWidth / 2, offsetY + kButtonTop + kButtonHeight / 2);
+        ASSERT_TRUE(fProgram->Running());
+    };
+    // Pixels of the view that differ between two shots, as a box in image coordinates (empty: none).
+    const auto changed = [&](const TScreenshot& aBefore, const TScreenshot& aAfter) {
+        TBox box{1 << 20, 1 << 20, -1, -1};
+        for (int y = clientY; y <= viewBottom; ++y)
+            for (int x = clientX; x <= viewRight; ++x) {
+                const TScreenshot::TPixel a = aBefore.At(x, y), b = aAfter.At(x, y);
+                if (a.R != b.R || a.G != b.G || a.B != b.B)
+                    box = {std::min(box.Left, x - clientX), std::min(box.Top, y - clientY),
+                           std::max(box.Right, x - clientX), std::max(box.Bottom, y - clientY)};
+            }
+        return box;
+    };
+
+    clickButton(kButton2Left);
+    const std::optional<TScreenshot> noLayer = ShotWithButtons("actions-set-first.ppm");
+    ASSERT_TRUE(noLayer);
+    EXPECT_EQ(changed(*start, *noLayer).Right, -1) << "\"Set richtext\" without a text layer";
+    clickButton(kButton1Left);
+    const std::optional<TScreenshot> added = ShotWithButtons("actions-add.ppm");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(changed(*start, *added).Right, -1) << "a new text layer shows nothing";
+
+    std::optional<TScreenshot> previous = added;
+    const int expectedLeft[] = {40, 80, 120, 40};
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        if (step > 0)
+            clickButton(kButton1Left);
+        clickButton(kButton2Left);
+        const std::optional<TScreenshot> shot =
+            ShotWithButtons("actions-set-" + std::to_string(step) + ".ppm");
+        ASSERT_TRUE(shot);
+        const int left = expectedLeft[step], top = left;
+        if (step < 3) {
+            // Only the new box changes; it shows the sample's colours and no red.
+            const TBox box = changed(*previous, *shot);
+            ASSERT_NE(box.Right, -1);
+            EXPECT_GE(box.Left, left);
+            EXPECT_GE(box.Top, top);
+            EXPECT_LE(box.Right, left + 99);
+            EXPECT_LE(box.Bottom, top + 99);
+        }
+        int orchid = 0, blue = 0, black = 0, red = 0, inkLeft = 1 << 20, inkRight = -1;
+        for (int y = top; y < top + 100; ++y)
+            for (int x = left; x < left + 100; ++x) {
+                const TScreenshot::TPixel p = shot->At(clientX + x, clientY + y);
+                orchid += std::abs(p.R - 218) < 16 && std::abs(p.G - 112) < 16 && std::abs(p.B - 214) < 16;
+                blue += std::abs(p.R - 30) < 16 && std::abs(p.G - 144) < 16 && std::abs(p.B - 255) < 16;
+                black += p.R < 48 && p.G < 48 && p.B < 48;
+                red += p.R > 200 && p.G < 60 && p.B < 60;
+                const bool ink = std::max({255 - p.R, 255 - p.G, 255 - p.B}) > 8;
+                if (ink && y < top + 20) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        EXPECT_GT(orchid, 10);
+        EXPECT_GT(blue, 10);
+        EXPECT_GT(black, 10);
+        EXPECT_EQ(red, 0);
+        // The title's first line is centred in the box (later boxes overlap earlier ones' text).
+        if (step == 0 || step == 3) {
+            EXPECT_NEAR(inkLeft - left, left + 99 - inkRight, 2);
+        }
+        previous = shot;
+    }
+}

@@ -5,14 +5,18 @@
 #include "platform/controls/TApplication.h"
 #include "shell/TForm3.h"
 #include "shell/TForm4.h"
+#include "text/TOVTextLayer.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace ov;
 
 class ProgramForms : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (Form4)
+            return;
         Application->SetMainFormOnTaskBar(true);
         Application->CreateForm(Form3);
         Application->CreateForm(Form4);
@@ -145,15 +149,88 @@ TEST_F(ProgramForms, ViewKeepsTheChildFormsClientWidth) {
     EXPECT_EQ(view->GetClientWidth(), 804);
 }
 
-TEST_F(ProgramForms, ClickHandlersAreStillEmpty) {
-    // Until the test actions land, a click changes nothing and raises nothing.
+// The two test actions, clicked as a person clicks them.
+class TestActions : public ProgramForms {
+protected:
+    // The child form as the other tests expect it: the background alone.
+    void TearDown() override {
+        View().LayersClear(false);
+        Application->ProcessMessages();
+    }
+    static TOvraluxView& View() { return *Form4->OvraluxView1; }
+    // Paints the view as the window system would, and answers its back buffer.
+    static TOVBitmap& Painted() {
+        View().Update();
+        Application->ProcessMessages();
+        View().PaintToEx(View().GetBackBuffer(), nullptr, true, true);
+        return *View().GetBackBuffer();
+    }
+};
+
+TEST_F(TestActions, SetRichtextWithoutATextLayerChangesNothing) {
+    View().SetLayersCurrent(0);
+    const int count = View().GetLayersCount();
     int reported = 0;
     Application->SetOnException([&](TObject*, const std::exception&) { ++reported; });
-    Form4->Button1->Click();
     Form4->Button2->Click();
     Application->ProcessMessages();
     EXPECT_EQ(reported, 0);
-    EXPECT_EQ(Form4->GetControlCount(), 3);
-    EXPECT_EQ(Form4->OvraluxView1->GetLayersCount(), 1);
+    EXPECT_EQ(View().GetLayersCount(), count);
+    EXPECT_EQ(View().GetLayer(0)->GetKind(), TOVLayerKind::ovlkImage);
+    Application->SetOnException(nullptr);
+}
+
+TEST_F(TestActions, AddThenSetShowsTheFormattedSampleInTheNewBox) {
+    const int count = View().GetLayersCount();
+    Form4->Button1->Click();
+    ASSERT_EQ(View().GetLayersCount(), count + 1);
+    TOVLayer* layer = View().GetCurrentLayer();
+    ASSERT_EQ(layer->GetKind(), TOVLayerKind::ovlkText);
+    EXPECT_EQ(layer->GetWidth(), 100);
+    EXPECT_EQ(layer->GetHeight(), 100);
+    auto* text = static_cast<TOVTextLayer*>(layer);
+    EXPECT_TRUE(text->GetText().empty());
+    const TRect box = layer->GetClientAreaBox();
+
+    Form4->Button2->Click();
+    EXPECT_EQ(text->GetRichText().size(), 567u);
+    EXPECT_TRUE(text->GetEnableFormatting());
+    EXPECT_TRUE(text->IsFormatted());
+    EXPECT_NE(text->GetText().find("Used by TOVTextLayer"), std::string::npos);
+
+    TOVBitmap& back = Painted();
+    int orchid = 0, blue = 0, dark = 0, red = 0;
+    for (int32_t y = box.Top; y < box.Bottom; ++y)
+        for (int32_t x = box.Left; x < box.Right; ++x) {
+            const TRGB p = back.GetPixels(x, y);
+            orchid += std::abs(p.r - 218) < 12 && std::abs(p.g - 112) < 12 && std::abs(p.b - 214) < 12;
+            blue += std::abs(p.r - 30) < 12 && std::abs(p.g - 144) < 12 && std::abs(p.b - 255) < 12;
+            dark += p.r < 40 && p.g < 40 && p.b < 40;
+            red += p.r > 200 && p.g < 40 && p.b < 40;
+        }
+    EXPECT_GT(orchid, 10) << "the title";
+    EXPECT_GT(blue, 10) << "\"Control\"";
+    EXPECT_GT(dark, 10) << "the black lines";
+    EXPECT_EQ(red, 0) << "colour 3 only precedes a paragraph mark";
+    // Nothing outside the box.
+    for (int32_t x : {box.Left - 3, box.Right + 3})
+        EXPECT_EQ(back.GetPixels(x, box.Top + 20), CreateRGB(255, 255, 255));
+}
+
+TEST_F(TestActions, AnErrorInAHandlerIsReportedAndLaterClicksWork) {
+    std::string message;
+    Application->SetOnException([&](TObject*, const std::exception& e) { message = e.what(); });
+    View().SetOnNewLayer([](TObject*, int, TOVLayerKind) { throw std::runtime_error("no new layers"); });
+    // As the window system delivers a click: through the platform's guard around event handlers.
+    SafeCall([] { Form4->Button1->Click(); });
+    Application->ProcessMessages();
+    EXPECT_EQ(message, "no new layers");
+    View().SetOnNewLayer(nullptr);
+    const int count = View().GetLayersCount();
+    message.clear();
+    SafeCall([] { Form4->Button1->Click(); });
+    Application->ProcessMessages();
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(View().GetLayersCount(), count + 1);
     Application->SetOnException(nullptr);
 }

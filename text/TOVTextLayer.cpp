@@ -1,0 +1,462 @@
+#include "text/TOVTextLayer.h"
+
+#include "graphics/EOVException.h"
+#include "graphics/shapes/OVShapes.h"
+#include "platform/classes/TStrings.h"
+#include "platform/graphics/TFont.h"
+#include "platform/rtl/Math.h"
+#include "text/TOVRichEdit.h"
+#include "view/TOvraluxView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace ov {
+
+using enum TOVTextAdjustment;
+
+namespace {
+
+std::string LowerExtension(const std::string& aFileName) {
+    const size_t dot = aFileName.find_last_of('.');
+    const size_t slash = aFileName.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = aFileName.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+// The whole file, or the platform's file error.
+std::string ReadFile(const std::string& aFileName) {
+    std::ifstream in(aFileName, std::ios::binary);
+    if (!in)
+        throw EInOutError("Cannot open file \"" + aFileName + "\".");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TOVTextLayer::TOVTextLayer(TOvraluxView* aOwner) : TOVLayer(aOwner, TOVLayerKind::ovlkText) {
+    fUpdating = true;
+    fFont = std::make_unique<TFont>();
+    fFont->SetOnChange([this](TObject*) { TextFormatChanged(); });
+    fTextStyling.SetOnSizeChange([this](TObject*) { TextFormatChanged(); });
+    SetDefaults();
+    fResizedWidth = fResizedHeight = 100.0;
+    fTextDrawPos = {0, 0};
+    fUpdating = false;
+}
+
+// The hidden editor goes before the base class's objects.
+TOVTextLayer::~TOVTextLayer() {
+    fRichEditor.reset();
+    fTextStyling.SetOnSizeChange(nullptr);
+    if (fFont)
+        fFont->SetOnChange(nullptr);
+}
+
+void TOVTextLayer::SetKindDefaults() {
+    fText = OVGlobalSettings().GetDefaultLayerText();
+    fRichText.clear();
+    fEnableFormatting = OVGlobalSettings().GetDefaultLayerEnableFormatting();
+    fAutoSize = false;
+    fBorderShape = TOVShape::ovsRectangle;
+    fAlignment = TOVAlignment::ovjLeft;
+    fLayout = TOVLayout::ovlTop;
+    fReadOnly = false;
+    fTextOverflow = TOVTextOverflow::ovoTruncate;
+    fWordWrap = true;
+    fHorzMargin = fVertMargin = 0;
+    fBorderRotate = 0;
+    fMaxWidth = -1;
+    fTextOffsetX = fTextOffsetY = 0;
+    fBorderColor = clNone;
+    fBorderWidth = 1;
+    fFillColor = clNone;
+    fFillColor2 = clNone;
+    fFillGradient = TOVGDIPlusGradient::gpgVertical;
+    if (fFont) {
+        fFont->SetCharset(DEFAULT_CHARSET);
+        fFont->SetColor(clBlack);
+        fFont->SetName("Arial");
+        fFont->SetSize(14);
+        fFont->SetStyle({});
+    }
+}
+
+void TOVTextLayer::AssignKindState(const TOVLayer& aSource) {
+    const auto* source = dynamic_cast<const TOVTextLayer*>(&aSource);
+    if (!source)
+        return;
+    fText = source->fText;
+    fRichText = source->fRichText;
+    fEnableFormatting = source->fEnableFormatting;
+    fAutoSize = source->fAutoSize;
+    fBorderShape = source->fBorderShape;
+    fAlignment = source->fAlignment;
+    fLayout = source->fLayout;
+    fReadOnly = source->fReadOnly;
+    fTextOverflow = source->fTextOverflow;
+    fWordWrap = source->fWordWrap;
+    fHorzMargin = source->fHorzMargin;
+    fVertMargin = source->fVertMargin;
+    fBorderRotate = source->fBorderRotate;
+    fMaxWidth = source->fMaxWidth;
+    fTextOffsetX = source->fTextOffsetX;
+    fTextOffsetY = source->fTextOffsetY;
+    fFont->Assign(*source->fFont);
+}
+
+void TOVTextLayer::SwapKindState(TOVLayer& aOther) {
+    auto* other = dynamic_cast<TOVTextLayer*>(&aOther);
+    if (!other)
+        return;
+    using std::swap;
+    swap(fText, other->fText);
+    swap(fRichText, other->fRichText);
+    swap(fEnableFormatting, other->fEnableFormatting);
+    swap(fAutoSize, other->fAutoSize);
+    swap(fBorderShape, other->fBorderShape);
+    swap(fAlignment, other->fAlignment);
+    swap(fLayout, other->fLayout);
+    swap(fReadOnly, other->fReadOnly);
+    swap(fTextOverflow, other->fTextOverflow);
+    swap(fWordWrap, other->fWordWrap);
+    swap(fHorzMargin, other->fHorzMargin);
+    swap(fVertMargin, other->fVertMargin);
+    swap(fBorderRotate, other->fBorderRotate);
+    swap(fMaxWidth, other->fMaxWidth);
+    swap(fTextOffsetX, other->fTextOffsetX);
+    swap(fTextOffsetY, other->fTextOffsetY);
+    TFont font(*fFont);
+    fFont->Assign(*other->fFont);
+    other->fFont->Assign(font);
+}
+
+// ---- Properties ------------------------------------------------------------------------------------------
+
+void TOVTextLayer::Changed(bool aInvalidate) {
+    NotifyLayerChanged(aInvalidate);
+    if (fAutoSize && !fUpdating)
+        SizeToText(false, false);
+}
+
+void TOVTextLayer::SetText(const std::string& aValue) {
+    if (aValue == fText)
+        return;
+    fText = aValue;
+    fRichText.clear();
+    Changed();
+}
+
+void TOVTextLayer::SetRichText(const std::string& aValue) {
+    if (aValue == fRichText)
+        return;
+    fRichText = aValue;
+    TOVRichEdit& editor = NeedRichEditor();
+    editor.SetRTFText(fRichText);
+    fText = editor.GetText();
+    Changed();
+}
+
+void TOVTextLayer::SetEnableFormatting(bool aValue) {
+    if (aValue == fEnableFormatting)
+        return;
+    fEnableFormatting = aValue;
+    Changed();
+}
+
+void TOVTextLayer::SetFont(const TFont& aValue) {
+    const bool updating = std::exchange(fUpdating, true);
+    fFont->Assign(aValue);
+    fUpdating = updating;
+    TextFormatChanged();
+}
+
+void TOVTextLayer::SetTextStyling(const TOVCanvasTextStyling& aValue) {
+    const bool updating = std::exchange(fUpdating, true);
+    fTextStyling.Assign(aValue);
+    fUpdating = updating;
+    TextFormatChanged();
+}
+
+void TOVTextLayer::TextFormatChanged() {
+    if (fUpdating)
+        return;
+    Changed();
+}
+
+void TOVTextLayer::SetAlignment(TOVAlignment aValue) {
+    fAlignment = aValue;
+    NotifyLayerChanged(true);
+}
+
+void TOVTextLayer::SetLayout(TOVLayout aValue) {
+    fLayout = aValue;
+    NotifyLayerChanged(true);
+}
+
+void TOVTextLayer::SetTextOverflow(TOVTextOverflow aValue) {
+    fTextOverflow = aValue;
+    NotifyLayerChanged(true);
+}
+
+void TOVTextLayer::SetBorderShape(TOVShape aValue) {
+    if (aValue == fBorderShape)
+        return;
+    fBorderShape = aValue;
+    Changed();
+}
+
+void TOVTextLayer::SetBorderRotate(double aValue) {
+    if (aValue == fBorderRotate)
+        return;
+    fBorderRotate = aValue;
+    NotifyLayerChanged(true);
+}
+
+void TOVTextLayer::SetHorzMargin(double aValue) {
+    if (!(aValue >= 0 && aValue <= 1) || aValue == fHorzMargin)
+        return;
+    fHorzMargin = aValue;
+    Changed();
+}
+
+void TOVTextLayer::SetVertMargin(double aValue) {
+    if (!(aValue >= 0 && aValue <= 1) || aValue == fVertMargin)
+        return;
+    fVertMargin = aValue;
+    Changed();
+}
+
+void TOVTextLayer::SetTextOffsetX(double aValue) {
+    if (aValue == fTextOffsetX)
+        return;
+    fTextOffsetX = aValue;
+    NotifyLayerChanged(true);
+}
+
+void TOVTextLayer::SetTextOffsetY(double aValue) {
+    if (aValue == fTextOffsetY)
+        return;
+    fTextOffsetY = aValue;
+    NotifyLayerChanged(true);
+}
+
+void TOVTextLayer::SetWordWrap(bool aValue) {
+    fWordWrap = aValue;
+    NotifyLayerChanged(false);
+}
+
+void TOVTextLayer::SetReadOnly(bool aValue) {
+    fReadOnly = aValue;
+    NotifyLayerChanged(false);
+}
+
+void TOVTextLayer::SetMaxWidth(int32_t aValue) {
+    if (aValue == fMaxWidth)
+        return;
+    fMaxWidth = aValue;
+    NotifyLayerChanged(false);
+}
+
+void TOVTextLayer::SetAutoSize(bool aValue) {
+    if (aValue == fAutoSize)
+        return;
+    fAutoSize = aValue;
+    NotifyLayerChanged(false);
+    if (fAutoSize)
+        SizeToText(false, false);
+}
+
+void TOVTextLayer::RotateChanged(double) {
+    if (fAutoSize)
+        SizeToText(false, false);
+}
+
+void TOVTextLayer::BorderWidthChanged() {
+    if (fAutoSize)
+        SizeToText(false, false);
+}
+
+// ---- Queries ---------------------------------------------------------------------------------------------
+
+bool TOVTextLayer::IsFormatted() const {
+    return fEnableFormatting && !fRichText.empty() && fRulerMode != TOVRulerMode::ovrmLabel;
+}
+
+int32_t TOVTextLayer::WrapWidthLimit() const {
+    if (fMaxWidth == -1 || !fWordWrap || !fOwner)
+        return 0;
+    const int64_t limit = std::abs(int64_t{fMaxWidth});
+    int64_t avail =
+        fOwner->XScr2Bmp(fOwner->GetClientWidth() - 20 - static_cast<int32_t>(Round(fHorzMargin))) -
+        int64_t{GetPosX()};
+    if (limit > 0 && limit < avail)
+        avail = limit;
+    if (limit == 0 || (fMaxWidth < 0 && avail < GetWidth()))
+        return GetWidth();
+    return static_cast<int32_t>(std::clamp<int64_t>(avail, 20, INT32_MAX));
+}
+
+bool TOVTextLayer::SupportsFeature(TOVLayerFeature aFeature) const {
+    using enum TOVLayerFeature;
+    switch (aFeature) {
+    case ovlfFill:
+    case ovlfGradient:
+    case ovlfShape:
+    case ovlfFont:
+        return true;
+    case ovlfTextEditing:
+        return !fReadOnly && fRulerMode != TOVRulerMode::ovrmLabel;
+    case ovlfAspectRatio: {
+        if (!fAspectRatioLocked)
+            return false;
+        const double preferred = PreferredAspectRatio();
+        return preferred > 0 && Round(double(GetWidth()) / GetHeight() * 50) != Round(preferred * 50);
+    }
+    default:
+        return TOVLayer::SupportsFeature(aFeature);
+    }
+}
+
+double TOVTextLayer::PreferredAspectRatio() const {
+    return fAspectRatioLocked ? ShapePreferredAspectRatio(fBorderShape) : 0;
+}
+
+TColor TOVTextLayer::OutlineColor() const {
+    if (IsFormatted())
+        return clNone;
+    // The one colour that shows: the fill's, or the text's when there is no fill.
+    const bool plainFill = fFillColor != clNone && (fFillGradient == TOVGDIPlusGradient::gpgNone ||
+                                                    fFillColor2 == clNone || fFillColor2 == fFillColor);
+    if (plainFill && (fBorderColor == clNone || fBorderColor == fFillColor))
+        return fFillColor;
+    if (fFillColor == clNone && fBorderColor == clNone)
+        return fFont->GetColor();
+    return clNone;
+}
+
+std::string TOVTextLayer::NameDescription() const {
+    if (fText.size() <= 4)
+        return {};
+    return fText.size() > 25 ? fText.substr(0, 25) + "..." : fText;
+}
+
+// ---- Operations ------------------------------------------------------------------------------------------
+
+TOVRichEdit& TOVTextLayer::NeedRichEditor() {
+    if (!fRichEditor) {
+        // Never shown: the layer's parser and renderer only.
+        fRichEditor = std::make_unique<TOVRichEdit>(nullptr);
+        fRichEditor->SetVisible(false);
+        fRichEditor->SetWordWrap(false);
+    }
+    return *fRichEditor;
+}
+
+void TOVTextLayer::SizeToText(bool aEnlargeOnly, bool aLengthenOnly) {
+    const auto w = static_cast<int32_t>(std::max<int64_t>(1, Round(GetWidthD())));
+    const auto h = static_cast<int32_t>(std::max<int64_t>(1, Round(GetHeightD())));
+    std::unique_ptr<TOVBitmap>& scratch = ScratchBitmap();
+    if (IsFormatted())
+        RenderFormattedText(scratch, w, h, true, false, false, 2, aEnlargeOnly, aLengthenOnly);
+    else
+        RenderPlainText(scratch, w, h, true, false, false, 2, aEnlargeOnly, aLengthenOnly);
+}
+
+void TOVTextLayer::ResizeToMeasured(TSize aSize, bool aEnlargeOnly) {
+    fTextDrawFontH = 0;
+    if (aEnlargeOnly) {
+        SetWidth(std::max(GetWidth(), aSize.cx));
+        SetHeight(std::max(GetHeight(), aSize.cy));
+    } else {
+        SetWidth(std::max(aSize.cx, 10));
+        SetHeight(std::max(aSize.cy, 10));
+    }
+}
+
+void TOVTextLayer::ActivateEditor() {
+    // In-place editing belongs to the view's editor, which comes with its own work.
+}
+
+void TOVTextLayer::LoadTextFromFile(const std::string& aFileName) {
+    const std::string extension = LowerExtension(aFileName);
+    if (extension == ".doc" || extension == ".docx") {
+        TOVRichEdit& editor = NeedRichEditor();
+        if (!editor.ImportFromWord(aFileName))
+            throw EOVException("Cannot load Word document: " + aFileName);
+        const bool switched = !fEnableFormatting;
+        fEnableFormatting = true;
+        const std::string rtf = editor.GetRTFText();
+        if (rtf == fRichText && switched)
+            Changed(); // the switch alone changes what is drawn
+        SetRichText(rtf);
+        return;
+    }
+    if (extension == ".rtf") {
+        const std::string rtf = ReadFile(aFileName);
+        TOVRichEdit& editor = NeedRichEditor();
+        editor.SetRTFText(rtf);
+        const bool switched = !fEnableFormatting;
+        fEnableFormatting = true;
+        const std::string loaded = editor.GetRTFText();
+        if (loaded == fRichText && switched)
+            Changed();
+        SetRichText(loaded);
+        return;
+    }
+    TStringList lines;
+    lines.SetText(ReadFile(aFileName));
+    const std::string text = lines.GetText();
+    if (text.empty())
+        throw EOVException("Cannot load text file: " + aFileName);
+    SetText(text);
+}
+
+void TOVTextLayer::SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue) {
+    TFont& font = *fFont;
+    switch (aAdjust) {
+    case ovtaSetFontSize:
+        font.SetSize(aValue);
+        break;
+    case ovtaAdjustFontSize: {
+        const int32_t size = font.GetSize();
+        int32_t next = size + (size < 0 ? -aValue : aValue);
+        font.SetSize(next == 0 ? 1 : next);
+        break;
+    }
+    case ovtaSetAlignment:
+        if (aValue >= 0 && aValue <= 3)
+            SetAlignment(static_cast<TOVAlignment>(aValue));
+        break;
+    case ovtaSetLayout:
+        if (aValue >= 0 && aValue <= 2)
+            SetLayout(static_cast<TOVLayout>(aValue));
+        break;
+    case ovtaToggleStyle:
+        if (aValue >= 0 && aValue <= 3) {
+            TFontStyles style = font.GetStyle();
+            const auto item = static_cast<TFontStyle>(aValue);
+            if (style.Contains(item))
+                style.Exclude(item);
+            else
+                style.Include(item);
+            font.SetStyle(style);
+        }
+        break;
+    case ovtaRemoveFormatting:
+        SetEnableFormatting(false);
+        break;
+    default:
+        // The prompts need the platform's font and colour dialogs and an input box.
+        break;
+    }
+}
+
+} // namespace ov
