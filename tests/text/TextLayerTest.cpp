@@ -1,0 +1,264 @@
+// The text layer: its defaults and setters, the plain and formatted renderers (frames, margins,
+// overflow, turns, scale), sizing to the text, the wrap-width limit and loading files.
+
+#include "graphics/EOVException.h"
+#include "platform/graphics/TFont.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/layers/LayerTestSupport.h"
+#include "text/TOVTextLayer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace ov;
+using ov::test::TLayerTestView;
+using enum TOVAlignment;
+using enum TOVLayout;
+
+namespace {
+
+const std::string kTwoParagraphs =
+    R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}{\colortbl ;\red0\green0\blue255;})"
+    R"(\pard\cf1\f0\fs40 First\par Second\par})";
+
+// The ink of a rendered bitmap: the dark or blue text, not the red border or yellow fill (alpha taken
+// into account).
+TRect InkBox(TOVBitmap& aBitmap) {
+    TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
+    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
+        for (int32_t x = 0; x < aBitmap.GetWidth(); ++x) {
+            const TRGB p = aBitmap.GetPixels(x, y);
+            const int a = alpha ? alpha->GetScanLine(y)[x] : 255;
+            if (a > 64 && p.r < 100 && p.g < 100)
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+        }
+    return box;
+}
+
+std::string TempFile(const std::string& aName, const std::string& aContent) {
+    const std::string path = ::testing::TempDir() + aName;
+    std::ofstream(path, std::ios::binary) << aContent;
+    return path;
+}
+
+} // namespace
+
+TEST(TOVTextLayerState, ANewLayerHasTheTextKindsDefaults) {
+    TOVTextLayer layer(nullptr);
+    EXPECT_EQ(layer.GetKind(), TOVLayerKind::ovlkText);
+    EXPECT_EQ(layer.GetWidth(), 100);
+    EXPECT_EQ(layer.GetHeight(), 100);
+    EXPECT_TRUE(layer.GetText().empty());
+    EXPECT_TRUE(layer.GetRichText().empty());
+    EXPECT_FALSE(layer.GetEnableFormatting());
+    EXPECT_EQ(layer.GetFont().GetName(), "Arial");
+    EXPECT_EQ(layer.GetFont().GetSize(), 14);
+    EXPECT_EQ(layer.GetFont().GetColor(), clBlack);
+    EXPECT_EQ(layer.GetBorderShape(), TOVShape::ovsRectangle);
+    EXPECT_EQ(layer.GetBorderColor(), clNone);
+    EXPECT_EQ(layer.GetFillColor(), clNone);
+    EXPECT_TRUE(layer.GetWordWrap());
+    EXPECT_EQ(layer.GetMaxWidth(), -1);
+    EXPECT_FALSE(layer.IsFormatted());
+    EXPECT_FALSE(layer.GetModified()) << "construction notifies nothing";
+}
+
+TEST(TOVTextLayerState, RichTextGivesPlainTextAndTextDropsRichText) {
+    TOVTextLayer layer(nullptr);
+    layer.SetRichText(kTwoParagraphs);
+    EXPECT_EQ(layer.GetText(), "First\r\nSecond\r\n");
+    EXPECT_FALSE(layer.IsFormatted()) << "until formatting is enabled";
+    layer.SetEnableFormatting(true);
+    EXPECT_TRUE(layer.IsFormatted());
+    layer.SetModified(false);
+    layer.SetRichText(kTwoParagraphs);
+    EXPECT_FALSE(layer.GetModified()) << "an unchanged value does nothing";
+    layer.SetRulerMode(TOVRulerMode::ovrmLabel);
+    EXPECT_FALSE(layer.IsFormatted()) << "labels are never formatted";
+    layer.SetRulerMode(TOVRulerMode::ovrmNone);
+    layer.SetText("abc");
+    EXPECT_TRUE(layer.GetRichText().empty());
+    EXPECT_FALSE(layer.IsFormatted());
+}
+
+TEST(TOVTextLayerState, MarginsOutsideZeroToOneAreIgnored) {
+    TOVTextLayer layer(nullptr);
+    layer.SetHorzMargin(1.5);
+    layer.SetVertMargin(-0.1);
+    EXPECT_EQ(layer.GetHorzMargin(), 0);
+    EXPECT_EQ(layer.GetVertMargin(), 0);
+    layer.SetHorzMargin(1.0);
+    EXPECT_EQ(layer.GetHorzMargin(), 1.0);
+}
+
+TEST(TOVTextLayerSizing, SizeToTextKeepsTenByTenAtLeastAndEnlargeOnlyNeverShrinks) {
+    TOVTextLayer layer(nullptr);
+    TFont tiny = layer.GetFont();
+    tiny.SetHeight(-3);
+    layer.SetFont(tiny);
+    layer.SetText("i");
+    layer.SizeToText(false, false);
+    EXPECT_EQ(layer.GetWidth(), 10);
+    EXPECT_EQ(layer.GetHeight(), 10);
+    layer.SetWidth(100);
+    layer.SetHeight(100);
+    layer.SizeToText(true, false);
+    EXPECT_EQ(layer.GetWidth(), 100);
+    EXPECT_EQ(layer.GetHeight(), 100);
+    // AutoSize follows a font change.
+    layer.SetText("Growing text");
+    layer.SetAutoSize(true);
+    const int32_t before = layer.GetWidth();
+    TFont big = layer.GetFont();
+    big.SetHeight(-40);
+    layer.SetFont(big);
+    EXPECT_GT(layer.GetWidth(), before);
+}
+
+TEST(TOVTextLayerSizing, MaxWidthLimitsTheWrapWidth) {
+    TLayerTestView view;
+    view.SetBounds(0, 0, 800, 400);
+    view.GetIEBitmap()->Allocate(800, 400, TOVPixelFormat::ov24RGB);
+    view.Update();
+    auto* layer = view.Add<TOVTextLayer>();
+    layer->SetWidth(200);
+    layer->SetText("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu");
+    const auto heightWith = [&](int32_t aMaxWidth) {
+        layer->SetMaxWidth(aMaxWidth);
+        layer->SetWidth(200);
+        layer->SizeToText(false, false);
+        return layer->GetHeight();
+    };
+    const int32_t atWidth = heightWith(0), at50 = heightWith(50), atMinus50 = heightWith(-50);
+    EXPECT_GT(at50, atWidth) << "50 pixels wrap into more lines than 200";
+    EXPECT_EQ(atMinus50, atWidth) << "a negative limit never goes below the current width";
+}
+
+TEST(TOVTextLayerRendering, PlainTextSitsInItsFrameWithMarginsAndOffsets) {
+    for (TOVShape shape : {TOVShape::ovsRectangle, TOVShape::ovsEllipse}) {
+        TOVTextLayer layer(nullptr);
+        layer.SetWidth(200);
+        layer.SetHeight(100);
+        layer.SetText("Hi");
+        layer.SetBorderShape(shape);
+        layer.SetBorderColor(clRed);
+        layer.SetBorderWidth(2);
+        layer.SetFillColor(clYellow);
+        layer.SetHorzMargin(0.1);
+        std::unique_ptr<TOVBitmap> dest;
+        layer.RenderContent(dest, 200, 100, false, false, false, 1);
+        ASSERT_TRUE(dest);
+        EXPECT_EQ(layer.GetTextDrawPos().X, 5 + 20) << "border allowance and margin";
+        const TRect ink = InkBox(*dest);
+        EXPECT_GE(ink.Left, 25 - 1);
+        EXPECT_EQ(dest->GetPixels(100, 95).b, 0) << "the yellow fill";
+        // An offset moves the text by a fraction of the frame.
+        layer.SetTextOffsetX(0.25);
+        std::unique_ptr<TOVBitmap> moved;
+        layer.RenderContent(moved, 200, 100, false, false, false, 1);
+        EXPECT_NEAR(InkBox(*moved).Left, ink.Left + 50, 1);
+    }
+}
+
+TEST(TOVTextLayerRendering, FormattedTextIsDrawnInItsBoxAndScalesWithTheZoom) {
+    TOVTextLayer layer(nullptr);
+    layer.SetRichText(kTwoParagraphs);
+    layer.SetEnableFormatting(true);
+    std::unique_ptr<TOVBitmap> one, two;
+    layer.RenderContent(one, 100, 100, false, true, false, 0);
+    ASSERT_TRUE(one && one->GetAlphaChannelOpt());
+    // Without frame the background is the mask pass's near-white at alpha at most 1.
+    EXPECT_LE(one->GetAlphaChannelOpt()->GetScanLine(99)[99], 1);
+    const TRect ink = InkBox(*one);
+    EXPECT_LT(ink.Left, 10);
+    EXPECT_GT(ink.Width(), 10);
+    layer.RenderContent(two, 200, 200, false, true, false, 0);
+    const TRect doubled = InkBox(*two);
+    EXPECT_NEAR(doubled.Width(), 2 * ink.Width(), 4);
+    EXPECT_NEAR(doubled.Height(), 2 * ink.Height(), 4);
+}
+
+TEST(TOVTextLayerRendering, FormattedFramesAndTurns) {
+    TOVTextLayer layer(nullptr);
+    layer.SetRichText(kTwoParagraphs);
+    layer.SetEnableFormatting(true);
+    layer.SetWidth(200);
+    layer.SetHeight(50);
+    // Cases b, c and d: a box fill under the text, no frame, and a bordered ellipse.
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        layer.SetFillColor(frame == 0 ? clYellow : clNone);
+        layer.SetBorderShape(frame == 2 ? TOVShape::ovsEllipse : TOVShape::ovsRectangle);
+        layer.SetBorderColor(frame == 2 ? clRed : clNone);
+        layer.SetBorderWidth(frame == 2 ? 2 : 1);
+        std::unique_ptr<TOVBitmap> dest;
+        layer.RenderContent(dest, 200, 50, false, false, false, 1);
+        ASSERT_TRUE(dest);
+        EXPECT_EQ(dest->GetWidth(), 200);
+        EXPECT_GT(InkBox(*dest).Width(), 10) << "text drawn";
+    }
+    layer.SetFillColor(clNone);
+    layer.SetBorderColor(clNone);
+    // A quarter turn lays out in the turned box and turns the result back to the layer's size.
+    layer.SetRotate(90);
+    std::unique_ptr<TOVBitmap> turned;
+    layer.RenderContent(turned, 200, 50, false, false, false, 1);
+    EXPECT_EQ(turned->GetWidth(), 200);
+    EXPECT_EQ(turned->GetHeight(), 50);
+    const TRect ink = InkBox(*turned);
+    EXPECT_GT(ink.Width(), 0);
+    // A free angle lays out in the shrunk box and places a turned copy.
+    layer.SetRotate(45);
+    std::unique_ptr<TOVBitmap> free;
+    layer.RenderContent(free, 200, 50, false, false, false, 1);
+    EXPECT_EQ(free->GetWidth(), 200);
+    EXPECT_GT(InkBox(*free).Width(), 0);
+}
+
+TEST(TOVTextLayerRendering, ALockedBorderKeepsItsAllowanceAtEveryScale) {
+    TOVTextLayer layer(nullptr);
+    layer.SetRichText(kTwoParagraphs);
+    layer.SetEnableFormatting(true);
+    layer.SetBorderColor(clRed);
+    layer.SetBorderWidth(4);
+    layer.SetHorzMargin(0.1);
+    layer.SetScaleLocking({TOVScaleLock::ovslBorder});
+    std::unique_ptr<TOVBitmap> dest;
+    layer.RenderContent(dest, 200, 200, false, false, false, 0);
+    // (4 + 3) x 1.0 for the locked border, and a margin of a tenth of the 200-pixel frame, once.
+    EXPECT_EQ(layer.GetTextDrawPos().X, 7 + 20);
+}
+
+TEST(TOVTextLayerFiles, ExtensionsChooseTheReaderWhateverTheirCase) {
+    TOVTextLayer layer(nullptr);
+    layer.LoadTextFromFile(TempFile("sample.RTF", kTwoParagraphs));
+    EXPECT_TRUE(layer.GetEnableFormatting());
+    EXPECT_TRUE(layer.IsFormatted());
+    EXPECT_EQ(layer.GetText(), "First\r\nSecond\r\n");
+    // Loading the same RTF into a layer with formatting off still tells of the switch.
+    layer.SetEnableFormatting(false);
+    layer.SetModified(false);
+    layer.LoadTextFromFile(TempFile("again.rtf", kTwoParagraphs));
+    EXPECT_TRUE(layer.GetModified());
+    layer.LoadTextFromFile(TempFile("plain.txt", "one\ntwo\n"));
+    EXPECT_EQ(layer.GetText(), "one\r\ntwo\r\n");
+    EXPECT_TRUE(layer.GetRichText().empty());
+}
+
+TEST(TOVTextLayerFiles, MissingAndEmptyFilesRaiseAndChangeNothing) {
+    TOVTextLayer layer(nullptr);
+    layer.SetText("kept");
+    EXPECT_THROW(layer.LoadTextFromFile(::testing::TempDir() + "no-such-file.txt"), EInOutError);
+    EXPECT_EQ(layer.GetText(), "kept");
+    try {
+        layer.LoadTextFromFile(TempFile("empty.txt", ""));
+        FAIL() << "no exception";
+    } catch (const EOVException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot load text file: ", 0), 0u);
+    }
+    EXPECT_EQ(layer.GetText(), "kept");
+}
