@@ -2,6 +2,7 @@
 
 #include "graphics/TOVBitmap.h"
 #include "platform/classes/TStrings.h"
+#include "platform/graphics/TFont.h"
 #include "view/OVBackground.h"
 #include "view/TOVCompositor.h"
 #include "view/TOVLayerList.h"
@@ -74,6 +75,11 @@ public:
     // above 0 apply.
     int LayersAdd(const TOVLayer& aLayer, int32_t aPosX = -1, int32_t aPosY = -1, int32_t aWidth = -1,
                   int32_t aHeight = -1);
+    // A text layer sized to its text; a font name, size above 0, colour other than clNone and style
+    // other than none change the layer's font.
+    int LayersAdd(const std::string& aText, int32_t aFontSize, TColor aFontColor,
+                  const std::string& aFontName, TFontStyles aFontStyle, int32_t aPosX = -1,
+                  int32_t aPosY = -1);
     // Raises "Failed to add layer #%d" when the index returned is not inside the list.
     int LayersAddEx(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth, int32_t aHeight,
                     std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo, bool aAssignDefaults,
@@ -82,6 +88,9 @@ public:
                      int32_t aWidth = -1, int32_t aHeight = -1);
     int LayersInsert(int aPosition, const TOVBitmap& aBitmap, int32_t aPosX = -1, int32_t aPosY = -1,
                      int32_t aWidth = -1, int32_t aHeight = -1);
+    int LayersInsert(int aPosition, const std::string& aText, int32_t aFontSize, TColor aFontColor,
+                     const std::string& aFontName, TFontStyles aFontStyle, int32_t aPosX = -1,
+                     int32_t aPosY = -1);
     // The core of every insertion; raises "Layer insertion error - Invalid Type: " for an unknown kind.
     int LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
                        int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo,

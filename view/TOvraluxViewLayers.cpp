@@ -3,6 +3,7 @@
 #include "graphics/EOVException.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/rtl/SysUtils.h"
+#include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
 
 namespace ov {
@@ -63,6 +64,35 @@ int TOvraluxView::LayersInsert(int aPosition, const TOVBitmap& aBitmap, int32_t 
     Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
     ImageChange(3);
     return index;
+}
+
+int TOvraluxView::LayersInsert(int aPosition, const std::string& aText, int32_t aFontSize, TColor aFontColor,
+                               const std::string& aFontName, TFontStyles aFontStyle, int32_t aPosX,
+                               int32_t aPosY) {
+    const int index = LayersInsertEx(aPosition, TOVLayerKind::ovlkText, aPosX, aPosY, -1, -1, nullptr,
+                                     InsertUndo(fUndoStore, fLayerOptions), true, true);
+    auto& layer = static_cast<TOVTextLayer&>(*GetLayer(index));
+    layer.SetText(aText);
+    TFont font = layer.GetFont();
+    if (!aFontName.empty())
+        font.SetName(aFontName);
+    if (aFontSize > 0)
+        font.SetSize(aFontSize);
+    if (aFontColor != clNone)
+        font.SetColor(aFontColor);
+    if (!aFontStyle.Empty())
+        font.SetStyle(aFontStyle);
+    layer.SetFont(font);
+    layer.SizeToText(false, false);
+    Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
+    ImageChange(3);
+    return index;
+}
+
+int TOvraluxView::LayersAdd(const std::string& aText, int32_t aFontSize, TColor aFontColor,
+                            const std::string& aFontName, TFontStyles aFontStyle, int32_t aPosX,
+                            int32_t aPosY) {
+    return LayersInsert(GetLayersCount(), aText, aFontSize, aFontColor, aFontName, aFontStyle, aPosX, aPosY);
 }
 
 int TOvraluxView::LayersAdd(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,

@@ -5,6 +5,7 @@
 #include "platform/controls/TApplication.h"
 #include "shell/TForm3.h"
 #include "shell/TForm4.h"
+#include "text/TOVRichEdit.h"
 #include "text/TOVTextLayer.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,30 @@ TEST_F(TestActions, AddThenSetShowsTheFormattedSampleInTheNewBox) {
     EXPECT_GT(blue, 10) << "\"Control\"";
     EXPECT_GT(dark, 10) << "the black lines";
     EXPECT_EQ(red, 0) << "colour 3 only precedes a paragraph mark";
+    // Exactly the rich edit control's own painting of the same document into a 100 x 100 bitmap with
+    // alpha, composited over the white image.
+    TOVRichEdit reference(nullptr);
+    reference.SetVisible(false);
+    reference.SetWordWrap(false);
+    reference.SetRTFText(text->GetRichText());
+    TOVBitmap painted(100, 100, clWhite, 0);
+    const TPoint at = text->GetTextDrawPos();
+    reference.PaintTo(&painted, Rect(at.X, at.Y, 100, 100), TOVHAlign::ovhLeft, TOVVAlign::ovvTop, false,
+                      true, 1.0, 1.0, true);
+    TOVBitmap* alpha = painted.GetAlphaChannelOpt();
+    ASSERT_NE(alpha, nullptr);
+    int worst = 0;
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 100; ++x) {
+            const TRGB p = painted.GetPixels(x, y), shown = back.GetPixels(box.Left + x, box.Top + y);
+            const int a = alpha->GetScanLine(y)[x];
+            const auto over = [a](int c) {
+                return (c * a + 255 * (255 - a) + 127) / 255;
+            };
+            worst = std::max({worst, std::abs(over(p.r) - shown.r), std::abs(over(p.g) - shown.g),
+                              std::abs(over(p.b) - shown.b)});
+        }
+    EXPECT_LE(worst, 1);
     // Nothing outside the box.
     for (int32_t x : {box.Left - 3, box.Right + 3})
         EXPECT_EQ(back.GetPixels(x, box.Top + 20), CreateRGB(255, 255, 255));

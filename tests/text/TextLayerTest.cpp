@@ -262,3 +262,28 @@ TEST(TOVTextLayerFiles, MissingAndEmptyFilesRaiseAndChangeNothing) {
     }
     EXPECT_EQ(layer.GetText(), "kept");
 }
+
+TEST(TOVTextLayerView, TheTextFormOfLayersAddSizesTheLayerToItsText) {
+    TLayerTestView view;
+    view.SetBounds(0, 0, 600, 300);
+    view.GetIEBitmap()->Allocate(600, 300, TOVPixelFormat::ov24RGB);
+    view.Update();
+    int told = -1;
+    view.SetOnNewLayer([&](TObject*, int aIndex, TOVLayerKind aKind) {
+        told = aIndex;
+        EXPECT_EQ(aKind, TOVLayerKind::ovlkText);
+    });
+    const int index = view.LayersAdd("Hello", 20, clRed, "Times New Roman", {TFontStyle::fsBold}, 30, 40);
+    EXPECT_EQ(told, index);
+    auto* layer = static_cast<TOVTextLayer*>(view.GetLayer(index));
+    ASSERT_EQ(layer->GetKind(), TOVLayerKind::ovlkText);
+    EXPECT_EQ(layer->GetText(), "Hello");
+    EXPECT_EQ(layer->GetFont().GetSize(), 20);
+    EXPECT_EQ(layer->GetFont().GetColor(), clRed);
+    EXPECT_EQ(layer->GetFont().GetName(), "Times New Roman");
+    EXPECT_TRUE(layer->GetFont().GetStyle().Contains(TFontStyle::fsBold));
+    EXPECT_EQ(layer->GetPosX(), 30);
+    EXPECT_LT(layer->GetWidth(), 100) << "sized to the text";
+    EXPECT_LT(layer->GetHeight(), 100);
+    EXPECT_GE(layer->GetWidth(), 40);
+}
