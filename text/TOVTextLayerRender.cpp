@@ -26,13 +26,17 @@ int32_t RoundI(double aValue) {
 
 // A white aWidth x aHeight destination: 32-bit with every fourth byte 0 (transparent) when alpha is
 // wanted, the canvas blending over it; 24-bit otherwise. An existing one of that size and format is
-// refilled.
-void PrepareDest(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight, bool aEnableAlpha) {
-    const TOVPixelFormat format = aEnableAlpha ? TOVPixelFormat::ov32RGB : TOVPixelFormat::ov24RGB;
+// refilled (with aFill).
+void PrepareDest(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight, bool aEnableAlpha,
+                 bool aFill = true) {
+    // Unfilled, it is for a painting that writes every pixel in 24 bits and an alpha channel.
+    const TOVPixelFormat format = aEnableAlpha && aFill ? TOVPixelFormat::ov32RGB : TOVPixelFormat::ov24RGB;
     if (!aDest || !aDest->IsSize(aWidth, aHeight) || aDest->GetPixelFormat() != format) {
         aDest = std::make_unique<TOVBitmap>();
         aDest->Allocate(aWidth, aHeight, format);
     }
+    if (!aFill)
+        return;
     if (aEnableAlpha) {
         aDest->DetachAlphaChannel(false);
         aDest->Fill(TRGBA{255, 255, 255, 0});
@@ -309,7 +313,10 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
         std::swap(aWidth, aHeight);
         std::swap(scaleX, scaleY);
     }
-    PrepareDest(aDest, aWidth, aHeight, aEnableAlpha);
+    // Text with alpha and without a frame is painted over every pixel: nothing to fill first.
+    const bool noFrame = fFillColor == clNone && (fBorderColor == clNone || fBorderWidth == 0);
+    const bool paintedWhole = aEnableAlpha && noFrame && quadrant != -1 && aPurpose < 2;
+    PrepareDest(aDest, aWidth, aHeight, aEnableAlpha, !paintedWhole);
     const int32_t w = aDest->GetWidth(), h = aDest->GetHeight();
     TRect box = Rect(0, 0, w, h);
     if (quadrant == -1) {
@@ -383,7 +390,8 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
     }
     if (aPurpose == 3)
         return;
-    FinishAlpha(*aDest, aEnableAlpha);
+    if (!paintedWhole)
+        FinishAlpha(*aDest, aEnableAlpha);
     text = Rect(text.Left + RoundI(w * fTextOffsetX), text.Top + RoundI(h * fTextOffsetY),
                 text.Right + RoundI(w * fTextOffsetX), text.Bottom + RoundI(h * fTextOffsetY));
 
@@ -393,7 +401,6 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
     };
     const bool boxFill = fFillColor != clNone &&
                          (fBorderShape == TOVShape::ovsRectangle || fBorderShape == TOVShape::ovsRoundRect);
-    const bool noFrame = fFillColor == clNone && (fBorderColor == clNone || fBorderWidth == 0);
     if (quadrant == -1) {
         // Painted upright into a square, cropped to its ink, turned and placed by the angle.
         const int32_t m = std::max(w, h);

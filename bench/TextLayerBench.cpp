@@ -1,0 +1,128 @@
+// Text layers showing the program's formatted sample, against Qt's QTextDocument, in one run:
+// - rendering just after RichText is set, at 100 x 100 (zoom 100) and 200 x 200 (zoom 200), with the
+//   alpha channel the view asks for, against setHtml plus drawContents on a transparent ARGB image;
+// - a repaint of an 800 x 600 view holding 20 such layers whose caches are valid (as when nothing
+//   changed but the window needs painting), against Qt drawing the 20 documents onto an RGB32 image.
+// Single thread each.
+
+#include "bench/OneThread.h"
+#include "bench/SampleDocument.h"
+#include "platform/controls/TApplication.h"
+#include "text/TOVTextLayer.h"
+#include "view/TOvraluxView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+using namespace ov;
+namespace bench = ov::bench;
+
+namespace {
+
+constexpr int kLayers = 20, kViewW = 800, kViewH = 600;
+
+void BM_OvLayerRender(benchmark::State& aState) {
+    bench::TOneThread one;
+    const int size = static_cast<int>(aState.range(0));
+    const bench::TDocument sample = bench::Sample();
+    // Two spellings of the same document, so that every setting is a change.
+    const std::string variants[] = {sample.Rtf, sample.Rtf + "\r\n"};
+    TOVTextLayer layer(nullptr);
+    layer.SetEnableFormatting(true);
+    std::unique_ptr<TOVBitmap> dest;
+    int i = 0;
+    for (auto _ : aState) {
+        layer.SetRichText(variants[i++ % 2]);
+        layer.RenderContent(dest, size, size, false, true, false, 0);
+    }
+}
+
+void BM_QtDocumentRender(benchmark::State& aState) {
+    bench::TOneThread one;
+    const int size = static_cast<int>(aState.range(0));
+    const double scale = size / 100.0;
+    const bench::TDocument sample = bench::Sample();
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (auto _ : aState) {
+        image.fill(Qt::transparent);
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setTextWidth(100);
+        document.setHtml(sample.Html);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        document.drawContents(&painter, QRectF(0, 0, 100, 100));
+    }
+}
+
+class TBenchView : public TOvraluxView {
+public:
+    TBenchView() : TOvraluxView(nullptr) {
+        SetDisplayOptions({TOVDisplayOption::ovdoPaintWhenOffScreen});
+        SetBorderStyle(TBorderStyle::bsNone);
+        SetBounds(0, 0, kViewW, kViewH);
+        GetIEBitmap()->Allocate(kViewW, kViewH, TOVPixelFormat::ov24RGB);
+        GetIEBitmap()->Fill(static_cast<double>(0xFFFFFF));
+        const std::string rtf = bench::Sample().Rtf;
+        for (int i = 0; i < kLayers; ++i) {
+            LayersAdd(TOVLayerKind::ovlkText, 30 + (i % 5) * 150, 30 + (i / 5) * 140, 100, 100);
+            auto* layer = static_cast<TOVTextLayer*>(GetCurrentLayer());
+            layer->SetRichText(rtf);
+            layer->SetEnableFormatting(true);
+        }
+        Update();
+    }
+};
+
+void BM_OvViewRepaintCached(benchmark::State& aState) {
+    bench::TOneThread one;
+    TBenchView view;
+    TOVBitmap back(kViewW, kViewH, TOVPixelFormat::ov24RGB);
+    view.PaintToEx(&back, nullptr, true, true); // fills the caches
+    for (auto _ : aState)
+        view.PaintToEx(&back, nullptr, true, true);
+}
+
+void BM_QtDocumentsRepaint(benchmark::State& aState) {
+    bench::TOneThread one;
+    const bench::TDocument sample = bench::Sample();
+    std::vector<std::unique_ptr<QTextDocument>> documents;
+    for (int i = 0; i < kLayers; ++i) {
+        auto document = std::make_unique<QTextDocument>();
+        document->setDocumentMargin(0);
+        document->setTextWidth(100);
+        document->setHtml(sample.Html);
+        documents.push_back(std::move(document));
+    }
+    QImage image(kViewW, kViewH, QImage::Format_RGB32);
+    for (auto _ : aState) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (int i = 0; i < kLayers; ++i) {
+            painter.save();
+            painter.translate(30 + (i % 5) * 150, 30 + (i / 5) * 140);
+            documents[static_cast<size_t>(i)]->drawContents(&painter, QRectF(0, 0, 100, 100));
+            painter.restore();
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OvLayerRender)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtDocumentRender)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OvViewRepaintCached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtDocumentsRepaint)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TApplication application(argc, argv);
+    Application->Initialize();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
