@@ -2,6 +2,7 @@
 
 #include "graphics/canvas/TOVTextTypes.h"
 #include "graphics/shapes/OVShapeTypes.h"
+#include "graphics/shapes/TOVShapeDrawParams.h"
 #include "layers/TOVLayer.h"
 
 #include <memory>
@@ -119,6 +120,10 @@ private:
     void RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
                              bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose,
                              bool aEnlargeOnly, bool aLengthenOnly);
+    // The frame's shape, border and fill as the layer draws them.
+    TOVShapeDrawParams FrameParams(bool aFastDrawing, uint8_t aPurpose);
+    // The frame inside an aWidth x aHeight destination, in the layer's proportions with aUseDisplayAR.
+    TRect FrameRect(int32_t aWidth, int32_t aHeight, bool aUseDisplayAR) const;
     // After a measuring render: the box takes the measured size (at least 10 x 10, or only larger).
     void ResizeToMeasured(TSize aSize, bool aEnlargeOnly);
 

@@ -59,25 +59,16 @@ struct TRichLayout {
 };
 
 struct TRichFrame {
-    TRect R, B;
+    TRect R, B; // the frame, and the box the text is laid out in
     double ScaleX = 1, ScaleY = 1;
     TOVAlignment Alignment = ovjLeft;
     TOVLayout Layout = ovlTop;
     bool WordWrap = true;
-    TColor BorderColor = clNone;
-    int32_t BorderWidth = 0;
-    double BorderOpacity = 1;
-    bool ScaleBorder = true;
-    TColor FillColor = clNone, FillColor2 = clNone;
-    TOVGDIPlusGradient FillGradient = TOVGDIPlusGradient::gpgNone;
-    double FillOpacity = 1;
     double HorzMargin = 0, VertMargin = 0;
     bool AutoSize = false;
-    bool AntiAlias = true;
-    TOVShape Shape = TOVShape::ovsRectangle;
-    double AspectRatio = 0;
-    uint8_t Purpose = 0;
     int32_t MaxWidth = 0;
+    // The frame's shape, border and fill (its place and scale are R and the scales above).
+    TOVShapeDrawParams Frame;
 };
 
 // Where formatted text goes inside its frame and how large a box holds it; draws the frame.
@@ -85,25 +76,26 @@ TRichLayout LayoutFramedRichText(TOVCanvas& aCanvas, TDeviceContext* aDC, TOVRic
                                  const TRichFrame& f, TOVDPointsList& aShapePoints,
                                  TOVDPointsList& aDrawnPoints) {
     const int32_t x = f.R.Left, y = f.R.Top, x2 = f.R.Right, y2 = f.R.Bottom;
-    const bool hasBorder = f.BorderColor != clNone && f.BorderWidth > 0;
-    const bool framed = hasBorder || f.FillColor != clNone;
+    const bool hasBorder = f.Frame.BorderColor != clNone && f.Frame.BorderWidth > 0;
+    const bool framed = hasBorder || f.Frame.FillColor != clNone;
     const double scale = std::min(f.ScaleX, f.ScaleY);
     // Without border scaling the allowance stays at its own size (not 0, which would let the text run
     // onto the frame).
-    const double borderScale = f.ScaleBorder ? scale : 1.0;
-    const int32_t bw = hasBorder ? RoundI((f.BorderWidth + 3) * borderScale) : 0;
-    const int32_t pad = f.Purpose < 2 && f.Alignment == ovjCenter ? 0 : RoundI(scale * 2.0);
+    const double borderScale = f.Frame.ScaleBorder ? scale : 1.0;
+    const int32_t bw = hasBorder ? RoundI((f.Frame.BorderWidth + 3) * borderScale) : 0;
+    const int32_t pad =
+        static_cast<int>(f.Frame.Purpose) < 2 && f.Alignment == ovjCenter ? 0 : RoundI(scale * 2.0);
     int32_t fx = f.B.Left, fy = f.B.Top, fw = f.B.Width(), fh = f.B.Height();
-    if (f.AspectRatio != 0 && f.Alignment == ovjCenter && f.Layout == ovlCenter)
-        OVFitToAspectRatio(f.AspectRatio, fx, fy, fw, fh);
+    if (f.Frame.AspectRatio != 0 && f.Alignment == ovjCenter && f.Layout == ovlCenter)
+        OVFitToAspectRatio(f.Frame.AspectRatio, fx, fy, fw, fh);
     int32_t mx = 0, my = 0;
-    if (f.Purpose != 2 && framed) {
+    if (static_cast<int>(f.Frame.Purpose) != 2 && framed) {
         // fw and fh are at the drawing scale already.
         mx = RoundI(fw * f.HorzMargin);
         my = RoundI(fh * f.VertMargin);
     }
     TSize measured;
-    if (f.AutoSize || f.Purpose == 2) {
+    if (f.AutoSize || static_cast<int>(f.Frame.Purpose) == 2) {
         if (f.WordWrap && f.MaxWidth > 0)
             measured = aEditor.TextSize(f.MaxWidth, f.WordWrap);
         else
@@ -114,7 +106,7 @@ TRichLayout LayoutFramedRichText(TOVCanvas& aCanvas, TDeviceContext* aDC, TOVRic
     }
     const int32_t tw = 2 * pad + measured.cx, th = measured.cy;
     int32_t right = x2, bottom = y2;
-    if (f.Purpose == 2) {
+    if (static_cast<int>(f.Frame.Purpose) == 2) {
         right = static_cast<int32_t>(Trunc(x + double(tw))) + 3 * bw + 2 * mx;
         bottom = static_cast<int32_t>(Trunc(y + double(th))) + 2 * bw + 2 * my;
     }
@@ -143,37 +135,26 @@ TRichLayout LayoutFramedRichText(TOVCanvas& aCanvas, TDeviceContext* aDC, TOVRic
         break;
     }
     int32_t ew = 0, eh = 0;
-    if (f.Purpose == 2 && f.Shape != TOVShape::ovsRectangle && f.Shape != TOVShape::ovsRoundRect) {
+    if (static_cast<int>(f.Frame.Purpose) == 2 && f.Frame.Shape != TOVShape::ovsRectangle &&
+        f.Frame.Shape != TOVShape::ovsRoundRect) {
         const TSize w = aCanvas.MeasureText("W", 0);
         ew = w.cx;
         eh = w.cy;
     }
-    if (f.Purpose == 2 && framed) {
+    if (static_cast<int>(f.Frame.Purpose) == 2 && framed) {
         ew += RoundI(2.0 * f.HorzMargin * (right + 1 + ew) * borderScale);
         eh += RoundI(2.0 * f.VertMargin * (bottom + 1 + eh) * borderScale);
     }
     TRichLayout result{Rect(left, top, right, bottom + measured.cy), TSize{right + ew + 1, bottom + eh + 1}};
-    if (f.Purpose >= 2)
+    if (static_cast<int>(f.Frame.Purpose) >= 2)
         return result;
-    TOVShapeDrawParams frame;
+    TOVShapeDrawParams frame = f.Frame;
     frame.X = x;
     frame.Y = y;
     frame.W = x2 - x;
     frame.H = y2 - y;
     frame.ScaleX = f.ScaleX;
     frame.ScaleY = f.ScaleY;
-    frame.Shape = f.Shape;
-    frame.AspectRatio = f.AspectRatio;
-    frame.BorderColor = f.BorderColor;
-    frame.BorderWidth = f.BorderWidth;
-    frame.BorderOpacity = f.BorderOpacity;
-    frame.ScaleBorder = f.ScaleBorder;
-    frame.FillColor = f.FillColor;
-    frame.FillColor2 = f.FillColor2;
-    frame.FillGradient = f.FillGradient;
-    frame.FillOpacity = f.FillOpacity;
-    frame.AntiAlias = f.AntiAlias;
-    frame.Purpose = static_cast<TOVDrawPurpose>(f.Purpose);
     aCanvas.DrawShapeFrame(frame, aShapePoints, aDrawnPoints);
     return result;
 }
@@ -188,6 +169,35 @@ void FinishAlpha(TOVBitmap& aDest, bool aEnableAlpha) {
 }
 
 } // namespace
+
+TOVShapeDrawParams TOVTextLayer::FrameParams(bool aFastDrawing, uint8_t aPurpose) {
+    TOVShapeDrawParams frame;
+    frame.Shape = fBorderShape;
+    frame.BorderColor = fBorderColor;
+    frame.BorderWidth = fBorderWidth;
+    frame.BorderOpacity = fFillOpacity;
+    frame.ScaleBorder = !fScaleLocking.Contains(TOVScaleLock::ovslBorder);
+    frame.FillColor = fFillColor;
+    frame.FillColor2 = fFillColor2;
+    frame.FillGradient = fFillGradient;
+    frame.FillOpacity = fFillOpacity;
+    frame.AntiAlias = fAntiAlias && !aFastDrawing;
+    frame.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
+    // A locked layer keeps its shape in proportion.
+    if (fAspectRatioLocked && fRulerMode == TOVRulerMode::ovrmNone) {
+        frame.AspectRatio = GetOriginalAspectRatio();
+        if (frame.AspectRatio == 0)
+            frame.AspectRatio = ShapePreferredAspectRatio(fBorderShape);
+    }
+    return frame;
+}
+
+TRect TOVTextLayer::FrameRect(int32_t aWidth, int32_t aHeight, bool aUseDisplayAR) const {
+    int32_t x = 0, y = 0, w = aWidth, h = aHeight;
+    if (aUseDisplayAR)
+        OVFitToAspectRatio(double(GetWidth()) / GetHeight(), x, y, w, h);
+    return Bounds(x, y, w, h);
+}
 
 void TOVTextLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
                                  bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose) {
@@ -225,21 +235,14 @@ void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aW
     const int32_t wrapWidth = aPurpose == 2 && aLengthenOnly && fWordWrap ? GetWidth() : WrapWidthLimit();
     const double scaleX = double(aWidth) / GetWidth(), scaleY = double(aHeight) / GetHeight();
     PrepareDest(aDest, aWidth, aHeight, aEnableAlpha);
-    int32_t rx = 0, ry = 0, rw = aWidth, rh = aHeight;
-    if (aUseDisplayAR)
-        OVFitToAspectRatio(double(GetWidth()) / GetHeight(), rx, ry, rw, rh);
-    double ratio = 0;
-    if (fAspectRatioLocked && fRulerMode == TOVRulerMode::ovrmNone) {
-        ratio = GetOriginalAspectRatio();
-        if (ratio == 0)
-            ratio = ShapePreferredAspectRatio(fBorderShape);
-    }
+    const TRect r = FrameRect(aWidth, aHeight, aUseDisplayAR);
+    const TOVShapeDrawParams frame = FrameParams(aFastDrawing, aPurpose);
 
     TOVFramedTextParams p;
-    p.X = rx;
-    p.Y = ry;
-    p.X2 = rx + rw;
-    p.Y2 = ry + rh;
+    p.X = r.Left;
+    p.Y = r.Top;
+    p.X2 = r.Right;
+    p.Y2 = r.Bottom;
     p.ScaleX = scaleX;
     p.ScaleY = scaleY;
     // A ruler label shows the layer's measure, which comes with the measuring layers.
@@ -251,20 +254,20 @@ void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aW
     p.TextAngle = static_cast<int32_t>(Round(GetRotate()));
     p.TextOverflow = fTextOverflow;
     p.WordWrap = fWordWrap;
-    p.BorderColor = fBorderColor;
-    p.BorderWidth = fBorderWidth;
-    p.BorderOpacity = fFillOpacity;
-    p.ScaleBorder = !fScaleLocking.Contains(ovslBorder);
-    p.FillColor = fFillColor;
-    p.FillColor2 = fFillColor2;
-    p.FillGradient = fFillGradient;
-    p.FillOpacity = fFillOpacity;
+    p.BorderColor = frame.BorderColor;
+    p.BorderWidth = frame.BorderWidth;
+    p.BorderOpacity = frame.BorderOpacity;
+    p.ScaleBorder = frame.ScaleBorder;
+    p.FillColor = frame.FillColor;
+    p.FillColor2 = frame.FillColor2;
+    p.FillGradient = frame.FillGradient;
+    p.FillOpacity = frame.FillOpacity;
     p.HorzMargin = fHorzMargin;
     p.VertMargin = fVertMargin;
     p.TextOffsetX = fTextOffsetX;
     p.TextOffsetY = fTextOffsetY;
     p.AutoSize = fAutoSize;
-    p.AntiAlias = fAntiAlias && !aFastDrawing;
+    p.AntiAlias = frame.AntiAlias;
     p.TextBorderWidth = fTextStyling.GetBorderWidth();
     p.TextBorderColor = fTextStyling.BorderColor;
     p.TextBorderLineJoin = fTextStyling.BorderLineJoin;
@@ -274,8 +277,8 @@ void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aW
     p.TextFillGradient = fTextStyling.FillGradient;
     p.Shape = fBorderShape;
     p.ShapeAngle = static_cast<int32_t>(Round(fBorderRotate));
-    p.AspectRatio = ratio;
-    p.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
+    p.AspectRatio = frame.AspectRatio;
+    p.Purpose = frame.Purpose;
     p.WrapWidth = wrapWidth;
     TOVCanvas& canvas = *aDest->GetOVCanvas();
     const TOVFramedTextResult result = DrawFramedText(canvas, p, fDrawnPoints, fCachedShapePoints);
@@ -324,42 +327,22 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
         const double bw = turned.cx + 1, bh = turned.cy + 1;
         box = Rect(0, 0, RoundI(double(w) * w / bw), RoundI(double(h) * h / bh));
     }
-    int32_t rx = 0, ry = 0, rw = w, rh = h;
-    if (aUseDisplayAR)
-        OVFitToAspectRatio(double(GetWidth()) / GetHeight(), rx, ry, rw, rh);
-    double ratio = 0;
-    if (fAspectRatioLocked && fRulerMode == TOVRulerMode::ovrmNone) {
-        ratio = GetOriginalAspectRatio();
-        if (ratio == 0)
-            ratio = ShapePreferredAspectRatio(fBorderShape);
-    }
     TOVRichEdit& editor = NeedRichEditor();
     editor.SetRTFText(fRichText);
 
     TRichFrame f;
-    f.R = Rect(rx, ry, rx + rw, ry + rh);
+    f.R = FrameRect(w, h, aUseDisplayAR);
     f.B = box;
     f.ScaleX = scaleX;
     f.ScaleY = scaleY;
     f.Alignment = fAlignment;
     f.Layout = fLayout;
     f.WordWrap = fWordWrap;
-    f.BorderColor = fBorderColor;
-    f.BorderWidth = fBorderWidth;
-    f.BorderOpacity = fFillOpacity;
-    f.ScaleBorder = !fScaleLocking.Contains(ovslBorder);
-    f.FillColor = fFillColor;
-    f.FillColor2 = fFillColor2;
-    f.FillGradient = fFillGradient;
-    f.FillOpacity = fFillOpacity;
     f.HorzMargin = fHorzMargin;
     f.VertMargin = fVertMargin;
     f.AutoSize = fAutoSize;
-    f.AntiAlias = fAntiAlias && !aFastDrawing;
-    f.Shape = fBorderShape;
-    f.AspectRatio = ratio;
-    f.Purpose = aPurpose;
     f.MaxWidth = wrapWidth;
+    f.Frame = FrameParams(aFastDrawing, aPurpose);
     TOVCanvas& canvas = *aDest->GetOVCanvas();
     const TRichLayout layout = LayoutFramedRichText(canvas, aDest->GetCanvas()->GetHandle(), editor, f,
                                                     fCachedShapePoints, fDrawnPoints);
