@@ -6,9 +6,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +46,7 @@ public:
 
     // Ready for editing once filled. The layout is made on first use, at the width asked for then.
     void Attach() {
+        BreakOverlongRuns();
         Document->setUndoRedoEnabled(UndoLimit > 0);
         Cursor = QTextCursor(Document.get());
         Filling = false;
@@ -52,6 +55,29 @@ public:
         Previous.reset();
         if (Changed)
             Changed();
+    }
+
+    // The line layout looks for a break opportunity to the end of a word for every line it fills, so a
+    // run of thousands of characters without one costs time in its square. A document holding such a
+    // run breaks its lines anywhere, as the rich edit control breaks a word longer than the line; other
+    // documents keep breaking at word boundaries.
+    void BreakOverlongRuns() {
+        constexpr qsizetype kLongestRun = 2000;
+        const QString text = Document->toRawText();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+        bool overlong = false;
+        for (qsizetype last = 0, next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+            if (next - last > kLongestRun) {
+                overlong = true;
+                break;
+            }
+            last = next;
+        }
+        if (!overlong)
+            return;
+        QTextOption option = Document->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        Document->setDefaultTextOption(option);
     }
 
     void SelectionMoved() const {

@@ -619,5 +619,21 @@ TEST(RichEditImport, MissingFileFails) {
     EXPECT_FALSE(edit.ImportFromWord("/nonexistent/file.docx"));
 }
 
+TEST_F(RichEditTest, ARunLongerThanAnyLineBreaksAnywhereAndWordsStayWhole) {
+    // 5,000 characters without a break opportunity fill lines to the edge.
+    fEdit.SetRTFText("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 " + std::string(5000, 'x') + "}");
+    const int32_t oneLine = fEdit.TextHeight(nullptr, 0);
+    const TSize wrapped = fEdit.TextSize(200, true);
+    EXPECT_LE(wrapped.cx, 200);
+    EXPECT_GT(wrapped.cx, 180) << "lines run to the edge";
+    EXPECT_GT(wrapped.cy, 50 * oneLine);
+    // Ordinary words still move to the next line whole: "alpha" alone on the first line, not "alpha bet".
+    fEdit.SetRTFText("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 alpha beta}");
+    const int32_t both = fEdit.TextSize(0, true).cx;
+    const TSize narrow = fEdit.TextSize(both - 2, true);
+    EXPECT_EQ(narrow.cy, 2 * fEdit.TextHeight(nullptr, 0));
+    EXPECT_LT(narrow.cx, both * 7 / 10);
+}
+
 } // namespace
 } // namespace ov
