@@ -8,8 +8,10 @@
 #include "text/TOVTextLayer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 using namespace ov;
@@ -286,4 +288,29 @@ TEST(TOVTextLayerView, TheTextFormOfLayersAddSizesTheLayerToItsText) {
     EXPECT_LT(layer->GetWidth(), 100) << "sized to the text";
     EXPECT_LT(layer->GetHeight(), 100);
     EXPECT_GE(layer->GetWidth(), 40);
+}
+
+TEST(TOVTextLayerRendering, BigAndHostileTextRendersInBoundedWork) {
+    // Ten megabytes of words: only the lines the box can show are laid out.
+    TOVTextLayer big(nullptr);
+    std::string words;
+    while (words.size() < 10000000)
+        words += "lorem ipsum dolor ";
+    big.SetText(words);
+    std::unique_ptr<TOVBitmap> dest;
+    big.RenderContent(dest, 100, 100, false, true, false, 0);
+    EXPECT_GT(InkBox(*dest).Width(), 0);
+    // The reader's fuzz corpus, formatted.
+    int rendered = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(OV_FUZZ_CORPUS_DIR "/rtf_reader")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        TOVTextLayer layer(nullptr);
+        layer.SetRichText(rtf);
+        layer.SetEnableFormatting(true);
+        std::unique_ptr<TOVBitmap> out;
+        layer.RenderContent(out, 100, 100, false, true, false, 0);
+        rendered += out != nullptr;
+    }
+    EXPECT_GT(rendered, 5);
 }
