@@ -16,6 +16,8 @@ using TOVScaleLocking = TSet<TOVScaleLock>;
 
 // How a measuring layer shows its value.
 enum class TOVRulerMode : uint8_t { ovrmNone, ovrmLabel, ovrmHintOnly };
+// What a layer's measure is: its kind's own (length for lines, area for the others), or either.
+enum class TOVRulerAspect : uint8_t { ovrDefault, ovrLength, ovrArea };
 
 enum class TOVLayerFeature : uint8_t {
     ovlfBorder,

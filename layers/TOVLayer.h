@@ -227,6 +227,11 @@ public:
     TOVUnits GetRulerUnits() const { return fRulerUnits; }
     void SetRulerUnits(TOVUnits aValue);
     bool GetIsRuler() const { return fRulerMode != TOVRulerMode::ovrmNone; }
+    // The layer's measure in RulerUnits: for box kinds the perimeter or the area of the box (of the
+    // inscribed ellipse for elliptical ones).
+    virtual double RulerValue(TOVRulerAspect aAspect) const;
+    // The value with the global decimal places and the units' name ("²" for areas).
+    std::string FormatRulerValue(bool aIsArea, double aValue) const;
     int32_t GetLayerSize() const { return fLayerSize; }
     bool GetForceLayerCaching() const { return fForceLayerCaching; }
     void SetForceLayerCaching(bool aValue) { fForceLayerCaching = aValue; }
@@ -283,6 +288,10 @@ protected:
     virtual void LayerResized(int32_t /*aDW*/, int32_t /*aDH*/) {}
     virtual void RotateChanged(double /*aDelta*/) {}
     virtual void BorderWidthChanged() {}
+    // Whether the box measures as the ellipse inscribed in it.
+    virtual bool MeasuresAsEllipse() const { return false; }
+    // One bitmap pixel in RulerUnits, horizontally and vertically.
+    void RulerFactors(double& aFx, double& aFy) const;
     // The outline colour EdgeSmoothingColor answers once its general conditions hold.
     virtual TColor OutlineColor() const { return clNone; }
     // Part of the default name after ": " with aMergeDescription; empty: none.

@@ -342,6 +342,10 @@ TColor TOVTextLayer::OutlineColor() const {
     return clNone;
 }
 
+std::string TOVTextLayer::GetDescription() const {
+    return fText.size() > 50 ? fText.substr(0, 50) + "..." : fText;
+}
+
 std::string TOVTextLayer::NameDescription() const {
     if (fText.size() <= 4)
         return {};

@@ -43,6 +43,8 @@ public:
                       bool aEnableAlpha, bool aUseDisplayAR) override;
     bool SupportsFeature(TOVLayerFeature aFeature) const override;
     double PreferredAspectRatio() const override;
+    // The text, cut to 50 characters.
+    std::string GetDescription() const override;
 
     const std::string& GetText() const { return fText; }
     void SetText(const std::string& aValue);
@@ -106,6 +108,7 @@ protected:
     void RotateChanged(double aDelta) override;
     void BorderWidthChanged() override;
     TColor OutlineColor() const override;
+    bool MeasuresAsEllipse() const override { return fBorderShape == TOVShape::ovsEllipse; }
     std::string NameDescription() const override;
 
 private:

@@ -245,8 +245,10 @@ void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aW
     p.Y2 = r.Bottom;
     p.ScaleX = scaleX;
     p.ScaleY = scaleY;
-    // A ruler label shows the layer's measure, which comes with the measuring layers.
-    p.Text = fRulerMode == TOVRulerMode::ovrmLabel ? std::string() : fText;
+    // A ruler label shows the layer's area.
+    p.Text = fRulerMode == TOVRulerMode::ovrmLabel
+                 ? FormatRulerValue(true, RulerValue(TOVRulerAspect::ovrDefault))
+                 : fText;
     p.Font = fFont.get();
     p.ScaleFont = !fScaleLocking.Contains(ovslFont);
     p.Alignment = fAlignment;

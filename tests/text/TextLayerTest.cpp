@@ -7,6 +7,7 @@
 #include "tests/layers/LayerTestSupport.h"
 #include "text/TOVTextLayer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -313,4 +314,27 @@ TEST(TOVTextLayerRendering, BigAndHostileTextRendersInBoundedWork) {
         rendered += out != nullptr;
     }
     EXPECT_GT(rendered, 5);
+}
+
+TEST(TOVTextLayerState, TheRulerLabelShowsTheBoxMeasure) {
+    TOVTextLayer layer(nullptr);
+    EXPECT_DOUBLE_EQ(layer.RulerValue(TOVRulerAspect::ovrDefault), 10000);
+    EXPECT_DOUBLE_EQ(layer.RulerValue(TOVRulerAspect::ovrLength), 400);
+    EXPECT_EQ(layer.FormatRulerValue(true, 10000), "10000.00 Pixels²");
+    layer.SetBorderShape(TOVShape::ovsEllipse);
+    EXPECT_NEAR(layer.RulerValue(TOVRulerAspect::ovrArea), M_PI * 50 * 50, 1e-9);
+    // At the default 300 pixels per inch, a 300 x 300 box is one square inch.
+    layer.SetBorderShape(TOVShape::ovsRectangle);
+    layer.SetWidth(300);
+    layer.SetHeight(300);
+    layer.SetRulerUnits(TOVUnits::ovuInches);
+    EXPECT_NEAR(layer.RulerValue(TOVRulerAspect::ovrArea), 1.0, 1e-12);
+    EXPECT_EQ(layer.FormatRulerValue(false, 4), "4.00 Inches");
+    // In label mode the layer shows its measure instead of its text.
+    layer.SetText("not shown");
+    layer.SetRulerMode(TOVRulerMode::ovrmLabel);
+    std::unique_ptr<TOVBitmap> dest;
+    layer.RenderContent(dest, 300, 300, false, false, false, 1);
+    EXPECT_GT(InkBox(*dest).Width(), 20);
+    EXPECT_EQ(layer.GetDescription(), "not shown");
 }
