@@ -64,6 +64,11 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
     const bool rowsRepeat = aParams.SolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
     // A repeated row copies the one above it, so the previous destination row stays pinned.
     std::optional<TOVRowPin> above;
+    // Enlarged sources repeat their rows: a fetched row and its weights serve again while nothing
+    // changes them in place.
+    const bool keepFetched = !adjust.Active && !masked;
+    int32_t fetchedRow = -1;
+    bool weightsReady = false;
     for (int32_t i = 0; i < rows; ++i) {
         const int32_t y = painted.Top + i, sy = aYLUT[i];
         std::optional<TOVRowPin> current;
@@ -86,57 +91,66 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
                                static_cast<size_t>(columns));
             continue;
         }
-        FetchRow(aSource, sy, aXLUT.data(), columns, adjust, source.data(), contiguous);
-        if (alphaMatters) {
-            if (rgba) {
-                const TRGBA* row = reinterpret_cast<const TRGBA*>(aSource.GetScanLine(sy));
+        // Nothing changes a fetched row in place when there are no adjustments: a repeated source row
+        // keeps its pixels, alpha and weights.
+        bool adjustRow = false;
+        if (!(keepFetched && sy == fetchedRow)) {
+            FetchRow(aSource, sy, aXLUT.data(), columns, adjust, source.data(), contiguous);
+            fetchedRow = keepFetched ? sy : -1;
+            weightsReady = false;
+            if (alphaMatters) {
+                if (rgba) {
+                    const TRGBA* row = reinterpret_cast<const TRGBA*>(aSource.GetScanLine(sy));
+                    for (int32_t x = 0; x < columns; ++x)
+                        sourceAlpha[x] = row[aXLUT[x]].a;
+                } else if (contiguous) {
+                    std::memcpy(sourceAlpha.data(), alpha->GetScanLine(sy) + aXLUT[0],
+                                static_cast<size_t>(columns));
+                } else {
+                    const uint8_t* row = alpha->GetScanLine(sy);
+                    for (int32_t x = 0; x < columns; ++x)
+                        sourceAlpha[x] = row[aXLUT[x]];
+                }
+            }
+            bool anyInside = true;
+            if (masked) {
+                anyInside = false;
+                for (int32_t x = 0; x < columns; ++x) {
+                    inside[x] = mask.IsSelected(aXLUT[x], sy);
+                    anyInside |= inside[x] != 0;
+                }
+                plain = source;
+            }
+            adjustRow = adjust.Active && anyInside;
+            // The operation's values, then one blend over the row's channels, then the colour map.
+            if (adjust.ChannelsChange && adjustRow)
                 for (int32_t x = 0; x < columns; ++x)
-                    sourceAlpha[x] = row[aXLUT[x]].a;
-            } else if (contiguous) {
-                std::memcpy(sourceAlpha.data(), alpha->GetScanLine(sy) + aXLUT[0],
-                            static_cast<size_t>(columns));
-            } else {
-                const uint8_t* row = alpha->GetScanLine(sy);
+                    source[x] = TRGB{adjust.Channel(source[x].b, 2), adjust.Channel(source[x].g, 1),
+                                     adjust.Channel(source[x].r, 0)};
+            if (!adjustRow) {
+                // drawn plain: the source as fetched
+            } else if (aOp != ovlNormal && IsSeparable(aOp)) {
+                uint8_t* s = reinterpret_cast<uint8_t*>(source.data());
+                const uint8_t* d = reinterpret_cast<const uint8_t*>(dest);
+                if (!kernels.RenderBytes(aOp, s, d, static_cast<size_t>(columns) * 3)) {
+                    const uint8_t* table = OVRenderTable(aOp);
+                    for (int32_t i = 0; i < columns * 3; ++i)
+                        s[i] = table[(s[i] << 8) | d[i]];
+                }
+            } else if (aOp != ovlNormal) {
+                OVRenderPixels(aOp, source.data(), dest, static_cast<size_t>(columns), y);
+            }
+            if (masked && adjustRow)
                 for (int32_t x = 0; x < columns; ++x)
-                    sourceAlpha[x] = row[aXLUT[x]];
-            }
+                    if (!inside[x])
+                        source[x] = plain[x];
         }
-        bool anyInside = true;
-        if (masked) {
-            anyInside = false;
-            for (int32_t x = 0; x < columns; ++x) {
-                inside[x] = mask.IsSelected(aXLUT[x], sy);
-                anyInside |= inside[x] != 0;
-            }
-            plain = source;
-        }
-        const bool adjustRow = adjust.Active && anyInside;
-        // The operation's values, then one blend over the row's channels, then the colour map.
-        if (adjust.ChannelsChange && adjustRow)
-            for (int32_t x = 0; x < columns; ++x)
-                source[x] = TRGB{adjust.Channel(source[x].b, 2), adjust.Channel(source[x].g, 1),
-                                 adjust.Channel(source[x].r, 0)};
-        if (!adjustRow) {
-            // drawn plain: the source as fetched
-        } else if (aOp != ovlNormal && IsSeparable(aOp)) {
-            uint8_t* s = reinterpret_cast<uint8_t*>(source.data());
-            const uint8_t* d = reinterpret_cast<const uint8_t*>(dest);
-            if (!kernels.RenderBytes(aOp, s, d, static_cast<size_t>(columns) * 3)) {
-                const uint8_t* table = OVRenderTable(aOp);
-                for (int32_t i = 0; i < columns * 3; ++i)
-                    s[i] = table[(s[i] << 8) | d[i]];
-            }
-        } else if (aOp != ovlNormal) {
-            OVRenderPixels(aOp, source.data(), dest, static_cast<size_t>(columns), y);
-        }
-        if (masked && adjustRow)
-            for (int32_t x = 0; x < columns; ++x)
-                if (!inside[x])
-                    source[x] = plain[x];
         if (blend) {
             // With full opacity Trunc(O × min(T, A)) is min(T, A): no floating point per pixel.
             const uint8_t limit = static_cast<uint8_t>(std::clamp(aParams.Transparency, 0, 255));
-            if (aParams.Opacity == 1.0) {
+            if (weightsReady) {
+                // the row's weights, as computed for the same source row
+            } else if (aParams.Opacity == 1.0) {
                 kernels.ExpandWeights(sourceAlpha.data(), limit, weights.data(),
                                       static_cast<size_t>(columns));
             } else {
@@ -146,6 +160,7 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
                     weights[3 * x] = weights[3 * x + 1] = weights[3 * x + 2] = e;
                 }
             }
+            weightsReady = keepFetched;
             kernels.BlendBytes(reinterpret_cast<uint8_t*>(dest),
                                reinterpret_cast<const uint8_t*>(source.data()), weights.data(),
                                static_cast<size_t>(columns) * 3);

@@ -387,3 +387,36 @@ TEST(RenderToBitmap, AShrunk1BitSourceBecomesGrayAndTheMaskFollowsTheRectangle) 
     EXPECT_EQ(mixed.GetPixels(0, 0), CreateRGB(100, 100, 100));
     EXPECT_EQ(mixed.GetPixels(7, 0), CreateRGB(72, 72, 72));
 }
+
+TEST(RenderToBitmap, AnEnlargedSourceBlendsAsItsPixelsRepeatedAtOneToOne) {
+    // Rows repeat when a source is enlarged; each repeated row must blend as its first did, with
+    // alpha, transparency and opacity, and with an operation that changes the fetched row.
+    TOVBitmap source(5, 4, ov24RGB);
+    FillNumbered(source);
+    TOVBitmap* alpha = source.GetAlphaChannel();
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 5; ++x)
+            alpha->GetScanLine(y)[x] = static_cast<uint8_t>(40 * x + 20 * y);
+    alpha->SetFull(false);
+    TOVBitmap enlarged(15, 12, ov24RGB);
+    TOVBitmap* enlargedAlpha = enlarged.GetAlphaChannel();
+    for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 15; ++x) {
+            enlarged.SetPixels(x, y, source.GetPixels(x / 3, y / 3));
+            enlargedAlpha->GetScanLine(y)[x] = alpha->GetScanLine(y / 3)[x / 3];
+        }
+    enlargedAlpha->SetFull(false);
+    for (TOVRenderOperation op : {ovlNormal, ovlMul}) {
+        for (double opacity : {1.0, 0.6}) {
+            TOVBitmap viaTables(15, 12, RGB(90, 160, 30), 255), atOne(15, 12, RGB(90, 160, 30), 255);
+            source.RenderToTOVBitmapEx(&viaTables, 0, 0, 15, 12, 0, 0, 5, 4, true, 200,
+                                       TResampleFilter::rfNone, op, opacity);
+            enlarged.RenderToTOVBitmapEx(&atOne, 0, 0, 15, 12, 0, 0, 15, 12, true, 200,
+                                         TResampleFilter::rfNone, op, opacity);
+            for (int32_t y = 0; y < 12; ++y)
+                for (int32_t x = 0; x < 15; ++x)
+                    ASSERT_EQ(viaTables.GetPixels(x, y), atOne.GetPixels(x, y))
+                        << x << ", " << y << " op " << static_cast<int>(op) << " opacity " << opacity;
+        }
+    }
+}
