@@ -48,10 +48,27 @@ void FetchRow(TOVBitmap& aSource, int32_t aRow, const int32_t* aXLUT, int32_t aC
         return TRGB{g, g, g};
     };
     switch (aSource.GetPixelFormat()) {
-    case ov24RGB:
-        for (int32_t i = 0; i < aCount; ++i)
-            aOut[i] = reinterpret_cast<const TRGB*>(row)[aXLUT[i]];
+    case ov24RGB: {
+        // Whole 4-byte words where both the read and the write stay inside their rows: the extra byte
+        // is overwritten by the next pixel.
+        const TRGB* pixels = reinterpret_cast<const TRGB*>(row);
+        auto* out = reinterpret_cast<uint8_t*>(aOut);
+        const int32_t lastWordPixel = aSource.GetWidth() - 1;
+        int32_t i = 0;
+        for (; i + 1 < aCount; ++i) {
+            const int32_t x = aXLUT[i];
+            if (x < lastWordPixel) {
+                uint32_t word;
+                std::memcpy(&word, row + static_cast<ptrdiff_t>(x) * 3, 4);
+                std::memcpy(out + static_cast<ptrdiff_t>(i) * 3, &word, 4);
+            } else {
+                aOut[i] = pixels[x];
+            }
+        }
+        for (; i < aCount; ++i)
+            aOut[i] = pixels[aXLUT[i]];
         break;
+    }
     case ov32RGB:
         for (int32_t i = 0; i < aCount; ++i) {
             const TRGBA p = reinterpret_cast<const TRGBA*>(row)[aXLUT[i]];
