@@ -120,8 +120,28 @@ void BM_TOVRichEdit_LongRun(benchmark::State& aState) {
     }
 }
 
+// aState.range(0) short paragraphs ("line N"), loaded into a fresh control and painted: loading and
+// painting must stay linear in the count.
+void BM_TOVRichEdit_ShortParagraphs(benchmark::State& aState) {
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int64_t i = 0; i < aState.range(0); ++i)
+        rtf += "line " + std::to_string(i) + "\\par ";
+    rtf += "}";
+    const TDocument document{rtf, {}};
+    for (auto _ : aState) {
+        TOVRichEdit edit(nullptr);
+        Paint(edit, document);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_TOVRichEdit_ShortParagraphs)
+    ->Arg(250000)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_TOVRichEdit_LongRun)
     ->Arg(90000)
     ->Arg(180000)
