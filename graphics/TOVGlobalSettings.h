@@ -3,6 +3,7 @@
 #include "graphics/OVTypes.h"
 #include "graphics/shapes/OVShapeTypes.h"
 #include "platform/classes/TComponent.h"
+#include "platform/classes/TStrings.h"
 #include "platform/controls/Keys.h"
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/TSet.h"
@@ -150,6 +151,14 @@ public:
 
     void GetColorToGrayCoefficients(int32_t& aCoefR, int32_t& aCoefG, int32_t& aCoefB) const;
     TShortCut GetKeyboardShortcuts(TOVKeyboardShortcut aShortcut) const;
+    // The colour dialog's user colours, "ColorA=BBGGRR" … "ColorP=BBGGRR"; every colour dialog of the
+    // process opens with them and writes them back.
+    TStringList& GetColorDialogCustomColors() {
+        return Values().fColorDialogCustomColors;
+    }
+    void SetColorDialogCustomColors(const TStringList& aValue) {
+        Values().fColorDialogCustomColors = aValue;
+    }
     void SetKeyboardShortcuts(TOVKeyboardShortcut aShortcut, TShortCut aValue);
 
     // The processor cores, determined on first use (1 while it is being determined).
@@ -244,6 +253,7 @@ private:
     bool fEnableTheming = true;
     TOVDpiScaling fAutoScale = TOVDpiScaling::ovdsEnabled;
     std::array<TShortCut, kOVKeyboardShortcutCount> fKeyboardShortcuts{};
+    TStringList fColorDialogCustomColors;
     int32_t fSystemColors = 24, fSystemDpiX = 96, fSystemDpiY = 96;
     int32_t fEdgeX = 2, fEdgeY = 2, fBorderX = 1, fBorderY = 1;
     int32_t fVScrollWidth = 17, fHScrollHeight = 17;

@@ -32,6 +32,19 @@ enum class TOVLayerFeature : uint8_t {
     ovlfFont
 };
 
+// One text adjustment of SetTextProperties; the ordinals are the keyboard actions' values.
+enum class TOVTextAdjustment : uint8_t {
+    ovtaSetFontSize,
+    ovtaAdjustFontSize,
+    ovtaPromptForFont,
+    ovtaSetAlignment,
+    ovtaSetLayout,
+    ovtaToggleStyle,
+    ovtaPromptForColor,
+    ovtaPromptForFontSize,
+    ovtaRemoveFormatting
+};
+
 enum class TOVMagnifyStyle : uint8_t { ovmRectangle, ovmEllipse };
 enum class TOVMagnifySource : uint8_t { ovmBackgroundLayer, ovmCanvas };
 

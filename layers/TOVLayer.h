@@ -250,6 +250,9 @@ public:
     void ConvertToImageLayer(double aQualityFactor = 1, bool aCropAlpha = false);
     // Resets every property to its default, without notification.
     virtual void SetDefaults();
+    // One font or text adjustment of a text layer or a line layer's label. The font adjustments do
+    // nothing on a layer without a font; the prompts show their dialogs only with an owner view.
+    void SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue);
     // Applies property strings ("name=value" lines); the property keys come with the layer stream.
     virtual void SetProperties(const TStringList& /*aProperties*/) {}
 
@@ -288,6 +291,8 @@ protected:
     virtual void LayerResized(int32_t /*aDW*/, int32_t /*aDH*/) {}
     virtual void RotateChanged(double /*aDelta*/) {}
     virtual void BorderWidthChanged() {}
+    // The adjustments of alignment, layout and formatting, for the kinds that have them.
+    virtual void AdjustText(TOVTextAdjustment /*aAdjust*/, int32_t /*aValue*/) {}
     // Whether the box measures as the ellipse inscribed in it.
     virtual bool MeasuresAsEllipse() const { return false; }
     // One bitmap pixel in RulerUnits, horizontally and vertically.

@@ -423,18 +423,8 @@ void TOVTextLayer::LoadTextFromFile(const std::string& aFileName) {
     SetText(text);
 }
 
-void TOVTextLayer::SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue) {
-    TFont& font = *fFont;
+void TOVTextLayer::AdjustText(TOVTextAdjustment aAdjust, int32_t aValue) {
     switch (aAdjust) {
-    case ovtaSetFontSize:
-        font.SetSize(aValue);
-        break;
-    case ovtaAdjustFontSize: {
-        const int32_t size = font.GetSize();
-        int32_t next = size + (size < 0 ? -aValue : aValue);
-        font.SetSize(next == 0 ? 1 : next);
-        break;
-    }
     case ovtaSetAlignment:
         if (aValue >= 0 && aValue <= 3)
             SetAlignment(static_cast<TOVAlignment>(aValue));
@@ -443,22 +433,10 @@ void TOVTextLayer::SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue) 
         if (aValue >= 0 && aValue <= 2)
             SetLayout(static_cast<TOVLayout>(aValue));
         break;
-    case ovtaToggleStyle:
-        if (aValue >= 0 && aValue <= 3) {
-            TFontStyles style = font.GetStyle();
-            const auto item = static_cast<TFontStyle>(aValue);
-            if (style.Contains(item))
-                style.Exclude(item);
-            else
-                style.Include(item);
-            font.SetStyle(style);
-        }
-        break;
     case ovtaRemoveFormatting:
         SetEnableFormatting(false);
         break;
     default:
-        // The prompts need the platform's font and colour dialogs and an input box.
         break;
     }
 }

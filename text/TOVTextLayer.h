@@ -12,19 +12,6 @@ namespace ov {
 
 class TOVRichEdit;
 
-// One text adjustment of SetTextProperties; the ordinals are the keyboard actions' values.
-enum class TOVTextAdjustment : uint8_t {
-    ovtaSetFontSize,
-    ovtaAdjustFontSize,
-    ovtaPromptForFont,
-    ovtaSetAlignment,
-    ovtaSetLayout,
-    ovtaToggleStyle,
-    ovtaPromptForColor,
-    ovtaPromptForFontSize,
-    ovtaRemoveFormatting
-};
-
 // A box of text on the view inside an optional frame. The text is held as plain text and, optionally,
 // as RTF: with formatting enabled and rich text present the layer renders the rich text through a
 // hidden rich edit control, otherwise the plain text with one font through the framed-text engine.
@@ -97,7 +84,6 @@ public:
     // ".doc"/".docx" through the word-processor import, ".rtf" as rich text, anything else as plain text
     // (the extension's case does not matter).
     void LoadTextFromFile(const std::string& aFileName);
-    void SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue);
     // The hidden rich edit control, created on first need.
     TOVRichEdit& NeedRichEditor();
 
@@ -110,6 +96,7 @@ protected:
     TColor OutlineColor() const override;
     bool MeasuresAsEllipse() const override { return fBorderShape == TOVShape::ovsEllipse; }
     std::string NameDescription() const override;
+    void AdjustText(TOVTextAdjustment aAdjust, int32_t aValue) override;
 
 private:
     // The wrap width in layer pixels; 0: no limit from MaxWidth.
