@@ -5,34 +5,19 @@
 
 namespace ov {
 
-namespace {
+namespace detail {
 
-int64_t Saturate(double aValue) {
-    constexpr double kMax = 9223372036854775807.0; // rounds to 2^63
+int64_t SaturateWhole(double aValue) {
     if (std::isnan(aValue))
         return 0;
-    if (aValue >= kMax)
+    if (aValue >= kTwo63)
         return std::numeric_limits<int64_t>::max();
-    if (aValue <= -kMax)
+    if (aValue <= -kTwo63)
         return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(aValue);
+    return static_cast<int64_t>(aValue); // a whole number already
 }
 
-} // namespace
-
-int64_t Round(double aValue) {
-    // Adding and taking away 2^52 leaves no fraction bits, so the processor's rounding to nearest
-    // (halves to even) does the work. Larger magnitudes are whole numbers already.
-    constexpr double kTwo52 = 4503599627370496.0;
-    if (!(std::fabs(aValue) < kTwo52))
-        return Saturate(aValue);
-    const double rounded = aValue >= 0 ? (aValue + kTwo52) - kTwo52 : (aValue - kTwo52) + kTwo52;
-    return static_cast<int64_t>(rounded);
-}
-
-int64_t Trunc(double aValue) {
-    return Saturate(std::trunc(aValue));
-}
+} // namespace detail
 
 int32_t MulDiv(int32_t aNumber, int32_t aNumerator, int32_t aDenominator) {
     if (aDenominator == 0)
