@@ -60,7 +60,7 @@ void BM_GetScanLineVirtual(benchmark::State& aState) {
 
 } // namespace
 
-BENCHMARK(BM_PointerWalk);
-BENCHMARK(BM_GetScanLine);
-BENCHMARK(BM_GetScanLineVirtual);
+BENCHMARK(BM_PointerWalk)->Name("bitmap rows/*@pointer walk");
+BENCHMARK(BM_GetScanLine)->Name("bitmap rows/GetScanLine@ours");
+BENCHMARK(BM_GetScanLineVirtual)->Name("bitmap rows/GetScanLine through the storage interface@ours");
 BENCHMARK_MAIN();

@@ -90,8 +90,12 @@ void BM_QPainter(benchmark::State& aState) {
 
 } // namespace
 
-BENCHMARK(BM_TOVCanvas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TOVCanvas)
+    ->Name("canvas/10k anti-aliased ellipses and polygons@ours")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainter)
+    ->Name("canvas/10k anti-aliased ellipses and polygons@qt")
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

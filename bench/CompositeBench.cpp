@@ -150,10 +150,37 @@ void BM_OvRepaintBilinearWarm(benchmark::State& s) {
 
 } // namespace
 
-BENCHMARK(BM_OvRepaintNoFilter)->Arg(100)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtRepaintNoSmoothing)->Arg(100)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvRepaintBilinear)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtRepaintSmooth)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvRepaintNoFilterWarm)->Arg(100)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvRepaintBilinearWarm)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvRepaintNoFilter)
+    ->Name("view repaint/zoom, no filter@ours")
+    ->Arg(100)
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtRepaintNoSmoothing)
+    ->Name("view repaint/zoom, no filter@qt rgb32")
+    ->Arg(100)
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvRepaintBilinear)
+    ->Name("view repaint/zoom, bilinear@ours")
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtRepaintSmooth)
+    ->Name("view repaint/zoom, bilinear@qt rgb32")
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvRepaintNoFilterWarm)
+    ->Name("view repaint/zoom, no filter, caches kept (cache hit)@ours")
+    ->Arg(100)
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvRepaintBilinearWarm)
+    ->Name("view repaint/zoom, bilinear, caches kept (cache hit)@ours")
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

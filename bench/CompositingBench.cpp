@@ -1,125 +1,255 @@
-// Compositing a 1920 x 1080 image, single thread: our render operations against Qt's QPainter on
-// premultiplied ARGB32 and pixman, in one run. Compare items_per_second (pixels).
+// Compositing a 1920 x 1080 image onto another, one thread, every contender on the same seeded noise:
+// - ours: each of the 45 render operations of a 24-bit source onto a 24-bit destination, with a
+//   per-pixel alpha channel (the layer case, "alpha") and without ("opaque");
+// - Qt (QPainter::drawImage) in the composition mode of the same name where one exists: the source as
+//   premultiplied ARGB32 (alpha) or RGB32 (opaque) onto RGB32, its fastest formats; for the normal
+//   operation also onto RGB888, the format that matches ours;
+// - pixman's operator of the same name: a8r8g8b8 (alpha) or x8r8g8b8 (opaque) onto x8r8g8b8;
+// - memcpy of the source's bytes (3 per pixel, 4 with alpha) as the physical reference.
+// Rows are "composite/<operation> <alpha|opaque>@<contender>".
 
+#include "bench/OneThread.h"
 #include "graphics/TOVBitmap.h"
+#include "graphics/compositing/OVRenderOperations.h"
 
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <optional>
 #include <pixman.h>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace ov;
+namespace bench = ov::bench;
 
 namespace {
 
 constexpr int32_t kW = 1920, kH = 1080;
+constexpr size_t kPixels = size_t{kW} * kH;
 
-void Randomize(TOVBitmap& aBitmap, bool aAlpha) {
-    std::mt19937 random(3);
-    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
-        for (int64_t i = 0; i < aBitmap.GetRowLen(); ++i)
-            aBitmap.GetScanLine(y)[i] = static_cast<uint8_t>(random());
-    if (aAlpha) {
-        TOVBitmap* alpha = aBitmap.GetAlphaChannel();
-        for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
-            for (int32_t x = 0; x < aBitmap.GetWidth(); ++x)
-                alpha->GetScanLine(y)[x] = static_cast<uint8_t>(random());
-        alpha->SetFull(false);
-    }
+// The operations by ordinal, as the rows name them.
+constexpr std::array<const char*, kOVRenderOperationCount> kNames = {"Normal",
+                                                                     "Add",
+                                                                     "Sub",
+                                                                     "Div",
+                                                                     "Mul",
+                                                                     "OR",
+                                                                     "AND",
+                                                                     "XOR",
+                                                                     "MAX",
+                                                                     "MIN",
+                                                                     "Average",
+                                                                     "Screen",
+                                                                     "Negation",
+                                                                     "Exclusion",
+                                                                     "Overlay",
+                                                                     "HardLight",
+                                                                     "SoftLight",
+                                                                     "XFader",
+                                                                     "ColorEdge",
+                                                                     "ColorBurn",
+                                                                     "InverseColorDodge",
+                                                                     "InverseColorBurn",
+                                                                     "SoftDodge",
+                                                                     "SoftBurn",
+                                                                     "Reflect",
+                                                                     "Glow",
+                                                                     "Freeze",
+                                                                     "Eat",
+                                                                     "Subtractive",
+                                                                     "Interpolation",
+                                                                     "Stamp",
+                                                                     "Red",
+                                                                     "Green",
+                                                                     "Blue",
+                                                                     "Hue",
+                                                                     "Saturation",
+                                                                     "Color",
+                                                                     "Luminosity",
+                                                                     "StereoBW",
+                                                                     "StereoColor",
+                                                                     "StereoColorDubois",
+                                                                     "StereoEven",
+                                                                     "StereoOdd",
+                                                                     "Luminosity2",
+                                                                     "StereoRedGreen"};
+
+// The counterparts of the same name in Qt and pixman.
+struct TPeer {
+    TOVRenderOperation Op;
+    std::optional<QPainter::CompositionMode> Qt;
+    pixman_op_t Pixman;
+};
+using enum TOVRenderOperation;
+const TPeer kPeers[] = {
+    {ovlNormal, QPainter::CompositionMode_SourceOver, PIXMAN_OP_OVER},
+    {ovlAdd, QPainter::CompositionMode_Plus, PIXMAN_OP_ADD},
+    {ovlMul, QPainter::CompositionMode_Multiply, PIXMAN_OP_MULTIPLY},
+    {ovlScreen, QPainter::CompositionMode_Screen, PIXMAN_OP_SCREEN},
+    {ovlOverlay, QPainter::CompositionMode_Overlay, PIXMAN_OP_OVERLAY},
+    {ovlMAX, QPainter::CompositionMode_Lighten, PIXMAN_OP_LIGHTEN},
+    {ovlMIN, QPainter::CompositionMode_Darken, PIXMAN_OP_DARKEN},
+    {ovlExclusion, QPainter::CompositionMode_Exclusion, PIXMAN_OP_EXCLUSION},
+    {ovlHardLight, QPainter::CompositionMode_HardLight, PIXMAN_OP_HARD_LIGHT},
+    {ovlSoftLight, QPainter::CompositionMode_SoftLight, PIXMAN_OP_SOFT_LIGHT},
+    {ovlColorBurn, QPainter::CompositionMode_ColorBurn, PIXMAN_OP_COLOR_BURN},
+    {ovlHue, std::nullopt, PIXMAN_OP_HSL_HUE},
+    {ovlSaturation, std::nullopt, PIXMAN_OP_HSL_SATURATION},
+    {ovlColor, std::nullopt, PIXMAN_OP_HSL_COLOR},
+    {ovlLuminosity, std::nullopt, PIXMAN_OP_HSL_LUMINOSITY},
+};
+
+// The shared pixels: source colours and alphas, destination colours.
+struct TNoise {
+    std::vector<uint8_t> Source, Alpha, Dest; // RGB, A, RGB
+};
+
+const TNoise& Noise() {
+    static const TNoise noise = [] {
+        TNoise n{std::vector<uint8_t>(kPixels * 3), std::vector<uint8_t>(kPixels),
+                 std::vector<uint8_t>(kPixels * 3)};
+        std::mt19937 random(3);
+        for (uint8_t& b : n.Source)
+            b = static_cast<uint8_t>(random());
+        for (uint8_t& b : n.Alpha)
+            b = static_cast<uint8_t>(random());
+        for (uint8_t& b : n.Dest)
+            b = static_cast<uint8_t>(random());
+        return n;
+    }();
+    return noise;
 }
 
-void Render(benchmark::State& aState, TOVRenderOperation aOp, bool aAlpha) {
+std::string Row(TOVRenderOperation aOp, bool aAlpha, const char* aContender) {
+    return std::string("composite/") + kNames[static_cast<size_t>(aOp)] + (aAlpha ? " alpha@" : " opaque@") +
+           aContender;
+}
+
+// Our 24-bit rows keep the channel order of the noise (blue, green, red in memory).
+void FillOurs(TOVBitmap& aBitmap, const std::vector<uint8_t>& aRgb) {
+    for (int32_t y = 0; y < kH; ++y)
+        std::memcpy(aBitmap.GetScanLine(y), aRgb.data() + size_t(y) * kW * 3, size_t{kW} * 3);
+}
+
+void Ours(benchmark::State& aState, TOVRenderOperation aOp, bool aAlpha) {
+    bench::TOneThread one;
+    const TNoise& noise = Noise();
     TOVBitmap source(kW, kH, TOVPixelFormat::ov24RGB), dest(kW, kH, TOVPixelFormat::ov24RGB);
-    Randomize(source, aAlpha);
-    Randomize(dest, false);
+    FillOurs(source, noise.Source);
+    FillOurs(dest, noise.Dest);
+    if (aAlpha) {
+        TOVBitmap* alpha = source.GetAlphaChannel();
+        for (int32_t y = 0; y < kH; ++y)
+            std::memcpy(alpha->GetScanLine(y), noise.Alpha.data() + size_t(y) * kW, kW);
+        alpha->SetFull(false);
+    }
     for (auto _ : aState)
         source.RenderToTOVBitmapEx(&dest, 0, 0, kW, kH, 0, 0, kW, kH, aAlpha, 255, TResampleFilter::rfNone,
                                    aOp, 1.0);
-    aState.SetItemsProcessed(aState.iterations() * kW * kH);
+    aState.SetItemsProcessed(aState.iterations() * int64_t(kPixels));
 }
 
-void BM_OvNormalWithAlpha(benchmark::State& s) {
-    Render(s, TOVRenderOperation::ovlNormal, true);
-}
-void BM_OvOpaqueCopy(benchmark::State& s) {
-    Render(s, TOVRenderOperation::ovlNormal, false);
-}
-void BM_OvOperation(benchmark::State& s) {
-    Render(s, static_cast<TOVRenderOperation>(s.range(0)), false);
-}
-
-void BM_Memcpy(benchmark::State& aState) {
-    std::vector<uint8_t> a(size_t{kW} * kH * 3, 1), b(a.size());
-    for (auto _ : aState) {
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::ClobberMemory();
-    }
-    aState.SetItemsProcessed(aState.iterations() * kW * kH);
+// ARGB words of the noise, premultiplied when aAlpha.
+uint32_t Argb(const TNoise& aNoise, size_t aI, bool aAlpha) {
+    const uint32_t b = aNoise.Source[3 * aI], g = aNoise.Source[3 * aI + 1], r = aNoise.Source[3 * aI + 2];
+    if (!aAlpha)
+        return 0xFF000000u | r << 16 | g << 8 | b;
+    const uint32_t a = aNoise.Alpha[aI];
+    return a << 24 | (r * a + 127) / 255 << 16 | (g * a + 127) / 255 << 8 | (b * a + 127) / 255;
 }
 
-void QtComposite(benchmark::State& aState, QPainter::CompositionMode aMode) {
-    QImage source(kW, kH, QImage::Format_ARGB32_Premultiplied),
-        dest(kW, kH, QImage::Format_ARGB32_Premultiplied);
-    std::mt19937 random(3);
+void Qt(benchmark::State& aState, QPainter::CompositionMode aMode, bool aAlpha, QImage::Format aDestFormat) {
+    bench::TOneThread one;
+    const TNoise& noise = Noise();
+    QImage source(kW, kH, aAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     for (int y = 0; y < kH; ++y) {
         auto* s = reinterpret_cast<uint32_t*>(source.scanLine(y));
+        for (int x = 0; x < kW; ++x)
+            s[x] = Argb(noise, size_t(y) * kW + size_t(x), aAlpha);
+    }
+    QImage dest(kW, kH, QImage::Format_RGB888);
+    for (int y = 0; y < kH; ++y) {
+        uint8_t* d = dest.scanLine(y);
+        const uint8_t* n = noise.Dest.data() + size_t(y) * kW * 3;
         for (int x = 0; x < kW; ++x) {
-            const uint32_t a = random() & 0xFF;
-            s[x] = (a << 24) | (((random() & 0xFF) * a / 255) << 16) | (((random() & 0xFF) * a / 255) << 8) |
-                   ((random() & 0xFF) * a / 255);
+            d[3 * x] = n[3 * x + 2];
+            d[3 * x + 1] = n[3 * x + 1];
+            d[3 * x + 2] = n[3 * x];
         }
     }
-    dest.fill(0xFF808080);
+    dest = dest.convertToFormat(aDestFormat);
     for (auto _ : aState) {
         QPainter p(&dest);
         p.setCompositionMode(aMode);
         p.drawImage(0, 0, source);
     }
-    aState.SetItemsProcessed(aState.iterations() * kW * kH);
+    aState.SetItemsProcessed(aState.iterations() * int64_t(kPixels));
 }
 
-void BM_QtSourceOver(benchmark::State& s) {
-    QtComposite(s, QPainter::CompositionMode_SourceOver);
-}
-void BM_QtMultiply(benchmark::State& s) {
-    QtComposite(s, QPainter::CompositionMode_Multiply);
-}
-
-void Pixman(benchmark::State& aState, pixman_op_t aOp) {
-    std::vector<uint32_t> src(size_t{kW} * kH), dst(size_t{kW} * kH, 0xFF808080);
-    std::mt19937 random(3);
-    for (uint32_t& p : src) {
-        const uint32_t a = random() & 0xFF;
-        p = (a << 24) | (((random() & 0xFF) * a / 255) << 16) | (((random() & 0xFF) * a / 255) << 8) |
-            ((random() & 0xFF) * a / 255);
+void Pixman(benchmark::State& aState, pixman_op_t aOp, bool aAlpha) {
+    bench::TOneThread one;
+    const TNoise& noise = Noise();
+    std::vector<uint32_t> src(kPixels), dst(kPixels);
+    for (size_t i = 0; i < kPixels; ++i) {
+        src[i] = Argb(noise, i, aAlpha);
+        dst[i] = 0xFF000000u | uint32_t(noise.Dest[3 * i + 2]) << 16 | uint32_t(noise.Dest[3 * i + 1]) << 8 |
+                 noise.Dest[3 * i];
     }
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, src.data(), kW * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, dst.data(), kW * 4);
+    pixman_image_t* s =
+        pixman_image_create_bits(aAlpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, kW, kH, src.data(), kW * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, dst.data(), kW * 4);
     for (auto _ : aState)
         pixman_image_composite32(aOp, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
     pixman_image_unref(s);
     pixman_image_unref(d);
-    aState.SetItemsProcessed(aState.iterations() * kW * kH);
+    aState.SetItemsProcessed(aState.iterations() * int64_t(kPixels));
 }
 
-void BM_PixmanOver(benchmark::State& s) {
-    Pixman(s, PIXMAN_OP_OVER);
+void Memcpy(benchmark::State& aState, size_t aBytesPerPixel) {
+    std::vector<uint8_t> a(kPixels * aBytesPerPixel, 1), b(a.size());
+    for (auto _ : aState) {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::ClobberMemory();
+    }
+    aState.SetItemsProcessed(aState.iterations() * int64_t(kPixels));
 }
-void BM_PixmanHslHue(benchmark::State& s) {
-    Pixman(s, PIXMAN_OP_HSL_HUE);
+
+void Register() {
+    auto add = [](const std::string& aName, auto aFunction) {
+        benchmark::RegisterBenchmark(aName.c_str(), aFunction)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+    };
+    for (const bool alpha : {true, false}) {
+        add(std::string("composite/*") + (alpha ? " alpha" : " opaque") + "@memcpy",
+            [alpha](benchmark::State& s) { Memcpy(s, alpha ? 4 : 3); });
+        for (int op = 0; op < kOVRenderOperationCount; ++op) {
+            const auto o = static_cast<TOVRenderOperation>(op);
+            add(Row(o, alpha, "ours"), [o, alpha](benchmark::State& s) { Ours(s, o, alpha); });
+        }
+        for (const TPeer& peer : kPeers) {
+            if (peer.Qt) {
+                const QPainter::CompositionMode mode = *peer.Qt;
+                add(Row(peer.Op, alpha, "qt rgb32"),
+                    [mode, alpha](benchmark::State& s) { Qt(s, mode, alpha, QImage::Format_RGB32); });
+                if (peer.Op == ovlNormal)
+                    add(Row(peer.Op, alpha, "qt rgb888"),
+                        [mode, alpha](benchmark::State& s) { Qt(s, mode, alpha, QImage::Format_RGB888); });
+            }
+            const pixman_op_t op = peer.Pixman;
+            add(Row(peer.Op, alpha, "pixman"), [op, alpha](benchmark::State& s) { Pixman(s, op, alpha); });
+        }
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_OvNormalWithAlpha)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtSourceOver)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvOpaqueCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtMultiply)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PixmanHslHue)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvOperation)->DenseRange(0, 44)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,23 +1,32 @@
-// Pixel format conversion of a 4000 x 3000 image against memcpy of the larger of the two buffers, and
-// rotation by 30° with bilinear interpolation against Qt's smooth QImage::transformed. items_per_second
+// Pixel format conversion of a 4000 x 3000 image against memcpy of the larger of the two buffers (one
+// thread), and rotation by 30° with bilinear interpolation against Qt's smooth QImage::transformed on
+// the same noise, in RGB888 and premultiplied ARGB32, on one thread and on two. items_per_second
 // counts source pixels.
 
+#include "bench/OneThread.h"
 #include "graphics/TOVBitmap.h"
 
 #include <QImage>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace ov;
+namespace bench = ov::bench;
 
 namespace {
 
 constexpr int32_t kW = 4000, kH = 3000;
 
 void Convert(benchmark::State& aState, TOVPixelFormat aFrom, TOVPixelFormat aTo) {
+    bench::TOneThread one;
     TOVBitmap source(kW, kH, TOVPixelFormat::ov24RGB);
     std::mt19937 random(1);
     for (int32_t y = 0; y < kH; ++y)
@@ -52,12 +61,46 @@ void BM_Memcpy32(benchmark::State& aState) {
     aState.SetItemsProcessed(aState.iterations() * kW * kH);
 }
 
-void BM_Rotate30Bilinear(benchmark::State& aState) {
+// The thread count of a row: one thread pins the whole process (Qt's pools included) to one core; more
+// let our workers and Qt's global pool use that many threads.
+class TThreads {
+public:
+    explicit TThreads(int aCount) : fSaved(OVGlobalSettings().GetImageProcMaxThreads()) {
+        if (aCount == 1) {
+            fOne.emplace();
+            return;
+        }
+        OVGlobalSettings().SetImageProcMaxThreads(aCount);
+        QThreadPool::globalInstance()->setMaxThreadCount(aCount);
+    }
+    ~TThreads() {
+        OVGlobalSettings().SetImageProcMaxThreads(fSaved);
+        QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+    }
+
+private:
+    int32_t fSaved;
+    std::optional<bench::TOneThread> fOne;
+};
+
+// The same noise for every contender, ours in blue-green-red order.
+const std::vector<uint8_t>& RotateNoise() {
+    static const std::vector<uint8_t> noise = [] {
+        std::vector<uint8_t> bytes(size_t{kW} * kH * 3);
+        std::mt19937 random(2);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(random());
+        return bytes;
+    }();
+    return noise;
+}
+
+// Rotation by 30° with bilinear interpolation into a new image of the turned size, black corners.
+void OvRotate(benchmark::State& aState, int aThreads) {
+    TThreads threads(aThreads);
     TOVBitmap source(kW, kH, TOVPixelFormat::ov24RGB);
-    std::mt19937 random(2);
     for (int32_t y = 0; y < kH; ++y)
-        for (int64_t i = 0; i < source.GetRowLen(); ++i)
-            source.GetScanLine(y)[i] = static_cast<uint8_t>(random());
+        std::memcpy(source.GetScanLine(y), RotateNoise().data() + size_t(y) * kW * 3, size_t{kW} * 3);
     for (auto _ : aState) {
         aState.PauseTiming();
         TOVBitmap copy(&source);
@@ -68,12 +111,12 @@ void BM_Rotate30Bilinear(benchmark::State& aState) {
     aState.SetItemsProcessed(aState.iterations() * kW * kH);
 }
 
-void BM_QtRotate30Smooth(benchmark::State& aState) {
-    QImage source(kW, kH, QImage::Format_RGB888);
-    std::mt19937 random(2);
+void QtRotate(benchmark::State& aState, int aThreads, QImage::Format aFormat) {
+    TThreads threads(aThreads);
+    QImage source(kW, kH, QImage::Format_BGR888);
     for (int y = 0; y < kH; ++y)
-        for (int i = 0; i < kW * 3; ++i)
-            source.scanLine(y)[i] = static_cast<uchar>(random());
+        std::memcpy(source.scanLine(y), RotateNoise().data() + size_t(y) * kW * 3, size_t{kW} * 3);
+    source = source.convertToFormat(aFormat);
     for (auto _ : aState) {
         const QImage turned = source.transformed(QTransform().rotate(30), Qt::SmoothTransformation);
         benchmark::DoNotOptimize(turned.constBits());
@@ -81,12 +124,35 @@ void BM_QtRotate30Smooth(benchmark::State& aState) {
     aState.SetItemsProcessed(aState.iterations() * kW * kH);
 }
 
+void RegisterRotations() {
+    for (const int threads : {1, 2}) {
+        const std::string work =
+            "rotate 30 bilinear/" + std::to_string(threads) + (threads == 1 ? " thread@" : " threads@");
+        benchmark::RegisterBenchmark((work + "ours").c_str(),
+                                     [threads](benchmark::State& s) { OvRotate(s, threads); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        for (const auto& [name, format] : {std::pair{"qt rgb888", QImage::Format_RGB888},
+                                           std::pair{"qt argb32p", QImage::Format_ARGB32_Premultiplied}})
+            benchmark::RegisterBenchmark(
+                (work + name).c_str(),
+                [threads, f = format](benchmark::State& s) { QtRotate(s, threads, f); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    }
+}
+
 } // namespace
 
-BENCHMARK(BM_Rotate30Bilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QtRotate30Smooth)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_24To32)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_32To24)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_24To8g)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy32)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_24To32)->Name("convert/24 to 32 bits@ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_32To24)->Name("convert/32 to 24 bits@ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_24To8g)->Name("convert/24 bits to 8-bit gray@ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy32)->Name("convert/*@memcpy")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RegisterRotations();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,79 +1,97 @@
-// Resampling an ov24RGB image against libvips (vips_resize, one thread, output computed),
-// stb_image_resize and Qt's QImage::scaled, in one run. items_per_second counts destination pixels
-// per second of wall time (the peers may use helper threads).
+// Resampling a 24-bit image against libvips (vips_resize with gap 0, the exact convolution),
+// stb_image_resize and Qt's smooth QImage::scaled, in one run. Every contender reads the same
+// photograph-like noise and allocates its output in every iteration. Rows state their thread count:
+// one thread pins the whole process to one core (Qt's pools included); two let ours, libvips and
+// Qt's global pool use two. items_per_second counts destination pixels per second of wall time.
 
+#include "bench/OneThread.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/resampling/OVResample.h"
 
 #include <QImage>
+#include <QThread>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <stb_image_resize.h>
+#include <string>
 #include <vector>
 #include <vips/vips.h>
 
 using namespace ov;
+namespace bench = ov::bench;
 
 namespace {
 
 struct TCase {
+    const char* Name;
     int32_t W, H, NewW, NewH;
 };
-constexpr TCase kHD{1920, 1080, 1280, 720};
-constexpr TCase kShrink4{4000, 3000, 1000, 750};
-constexpr TCase kGrow4{1000, 750, 4000, 3000};
+constexpr TCase kHD{"1920x1080 to 1280x720", 1920, 1080, 1280, 720};
+constexpr TCase kShrink4{"4000x3000 to 1000x750", 4000, 3000, 1000, 750};
+constexpr TCase kGrow4{"1000x750 to 4000x3000", 1000, 750, 4000, 3000};
 
-std::vector<uint8_t> RandomBytes(size_t aCount) {
-    std::vector<uint8_t> bytes(aCount);
+// Smooth gradients with noise over the whole image, in blue-green-red order.
+const std::vector<uint8_t>& Pixels(const TCase& aCase) {
+    static std::vector<std::pair<int32_t, std::vector<uint8_t>>> cache;
+    for (const auto& [w, bytes] : cache)
+        if (w == aCase.W)
+            return bytes;
+    std::vector<uint8_t> bytes(size_t(aCase.W) * aCase.H * 3);
     std::mt19937 random(7);
-    // Smooth content with noise, closer to a photograph than pure noise.
-    for (size_t i = 0; i < aCount; ++i)
-        bytes[i] = static_cast<uint8_t>((i / 3 % 251) + (random() & 15));
-    return bytes;
-}
-
-TOVBitmap& Source(const TCase& aCase) {
-    static std::vector<std::unique_ptr<TOVBitmap>> cache;
-    for (auto& b : cache)
-        if (b->GetWidth() == aCase.W && b->GetHeight() == aCase.H)
-            return *b;
-    auto b = std::make_unique<TOVBitmap>(aCase.W, aCase.H, TOVPixelFormat::ov24RGB);
-    const std::vector<uint8_t> bytes = RandomBytes(static_cast<size_t>(aCase.W) * 3);
     for (int32_t y = 0; y < aCase.H; ++y)
-        std::copy(bytes.begin(), bytes.end(), b->GetScanLine(y));
-    cache.push_back(std::move(b));
-    return *cache.back();
+        for (int32_t x = 0; x < aCase.W; ++x)
+            for (int c = 0; c < 3; ++c)
+                bytes[(size_t(y) * aCase.W + x) * 3 + c] =
+                    static_cast<uint8_t>((x / 3 + y / 5 + 70 * c) % 240 + (random() & 15));
+    cache.emplace_back(aCase.W, std::move(bytes));
+    return cache.back().second;
 }
 
-void Ov(benchmark::State& aState, const TCase& aCase, TResampleFilter aFilter, int32_t aThreads) {
-    TOVBitmap& source = Source(aCase);
-    TOVBitmap dest(aCase.NewW, aCase.NewH, TOVPixelFormat::ov24RGB);
+class TThreads {
+public:
+    explicit TThreads(int aCount) {
+        if (aCount == 1)
+            fOne.emplace();
+        else
+            QThreadPool::globalInstance()->setMaxThreadCount(aCount);
+        vips_concurrency_set(aCount);
+    }
+    ~TThreads() { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); }
+
+private:
+    std::optional<bench::TOneThread> fOne;
+};
+
+void Ours(benchmark::State& aState, const TCase& aCase, TResampleFilter aFilter, int aThreads) {
+    TThreads threads(aThreads);
+    TOVBitmap source(aCase.W, aCase.H, TOVPixelFormat::ov24RGB);
+    for (int32_t y = 0; y < aCase.H; ++y)
+        std::memcpy(source.GetScanLine(y), Pixels(aCase).data() + size_t(y) * aCase.W * 3,
+                    size_t(aCase.W) * 3);
     for (auto _ : aState) {
+        TOVBitmap dest(aCase.NewW, aCase.NewH, TOVPixelFormat::ov24RGB);
         if (aFilter == TResampleFilter::rfFastLinear)
             OVResampleFastLinear(source.Pixmap(), dest.Pixmap());
         else
             OVResampleConvolution(source.Pixmap(), dest.Pixmap(), aFilter, aThreads);
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(dest.GetScanLine(0));
     }
     aState.SetItemsProcessed(aState.iterations() * aCase.NewW * aCase.NewH);
 }
 
-void Vips(benchmark::State& aState, const TCase& aCase, VipsKernel aKernel, double aGap) {
-    static const bool started = [] {
-        VIPS_INIT("ov_bench_resample");
-        vips_concurrency_set(1);
-        vips_cache_set_max(0);
-        return true;
-    }();
-    (void)started;
-    const std::vector<uint8_t> bytes = RandomBytes(static_cast<size_t>(aCase.W) * aCase.H * 3);
+void Vips(benchmark::State& aState, const TCase& aCase, VipsKernel aKernel, int aThreads) {
+    TThreads threads(aThreads);
+    const std::vector<uint8_t>& bytes = Pixels(aCase);
     VipsImage* in =
         vips_image_new_from_memory(bytes.data(), bytes.size(), aCase.W, aCase.H, 3, VIPS_FORMAT_UCHAR);
     const double hscale = static_cast<double>(aCase.NewW) / aCase.W,
                  vscale = static_cast<double>(aCase.NewH) / aCase.H;
     for (auto _ : aState) {
         VipsImage* out = nullptr;
-        if (vips_resize(in, &out, hscale, "vscale", vscale, "kernel", aKernel, "gap", aGap, nullptr) != 0) {
+        if (vips_resize(in, &out, hscale, "vscale", vscale, "kernel", aKernel, "gap", 0.0, nullptr) != 0) {
             aState.SkipWithError(vips_error_buffer());
             break;
         }
@@ -88,22 +106,24 @@ void Vips(benchmark::State& aState, const TCase& aCase, VipsKernel aKernel, doub
 }
 
 void Stb(benchmark::State& aState, const TCase& aCase, stbir_filter aFilter) {
-    const std::vector<uint8_t> in = RandomBytes(static_cast<size_t>(aCase.W) * aCase.H * 3);
-    std::vector<uint8_t> out(static_cast<size_t>(aCase.NewW) * aCase.NewH * 3);
+    TThreads threads(1);
+    const std::vector<uint8_t>& in = Pixels(aCase);
     for (auto _ : aState) {
+        std::vector<uint8_t> out(size_t(aCase.NewW) * aCase.NewH * 3);
         stbir_resize_uint8_generic(in.data(), aCase.W, aCase.H, 0, out.data(), aCase.NewW, aCase.NewH, 0, 3,
                                    STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, aFilter,
                                    STBIR_COLORSPACE_LINEAR, nullptr);
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(out.data());
     }
     aState.SetItemsProcessed(aState.iterations() * aCase.NewW * aCase.NewH);
 }
 
-void QtSmooth(benchmark::State& aState, const TCase& aCase) {
-    QImage in(aCase.W, aCase.H, QImage::Format_RGB888);
-    const std::vector<uint8_t> bytes = RandomBytes(static_cast<size_t>(aCase.W) * 3);
+void QtSmooth(benchmark::State& aState, const TCase& aCase, QImage::Format aFormat, int aThreads) {
+    TThreads threads(aThreads);
+    QImage in(aCase.W, aCase.H, QImage::Format_BGR888);
     for (int y = 0; y < aCase.H; ++y)
-        std::copy(bytes.begin(), bytes.end(), in.scanLine(y));
+        std::memcpy(in.scanLine(y), Pixels(aCase).data() + size_t(y) * aCase.W * 3, size_t(aCase.W) * 3);
+    in = in.convertToFormat(aFormat);
     for (auto _ : aState) {
         QImage out = in.scaled(aCase.NewW, aCase.NewH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(out.constBits());
@@ -111,50 +131,61 @@ void QtSmooth(benchmark::State& aState, const TCase& aCase) {
     aState.SetItemsProcessed(aState.iterations() * aCase.NewW * aCase.NewH);
 }
 
+std::string Work(const char* aFilter, const TCase& aCase, int aThreads) {
+    return std::string("resample/") + aFilter + " " + aCase.Name + ", " + std::to_string(aThreads) +
+           (aThreads == 1 ? " thread@" : " threads@");
+}
+
+template <class F> void Add(const std::string& aName, F aFunction) {
+    benchmark::RegisterBenchmark(aName.c_str(), aFunction)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 using enum TResampleFilter;
+
+void Register() {
+    for (const int t : {1, 2}) {
+        for (const TCase* c : {&kHD, &kShrink4}) {
+            Add(Work("Lanczos3", *c, t) + "ours",
+                [c, t](benchmark::State& s) { Ours(s, *c, rfLanczos3, t); });
+            Add(Work("Lanczos3", *c, t) + "vips",
+                [c, t](benchmark::State& s) { Vips(s, *c, VIPS_KERNEL_LANCZOS3, t); });
+        }
+        Add(Work("Mitchell", kGrow4, t) + "ours",
+            [t](benchmark::State& s) { Ours(s, kGrow4, rfMitchell, t); });
+        Add(Work("Mitchell", kGrow4, t) + "vips",
+            [t](benchmark::State& s) { Vips(s, kGrow4, VIPS_KERNEL_MITCHELL, t); });
+        if (t == 1) {
+            Add(Work("Mitchell", kGrow4, t) + "stb",
+                [](benchmark::State& s) { Stb(s, kGrow4, STBIR_FILTER_MITCHELL); });
+            Add(Work("fast linear", kShrink4, t) + "ours",
+                [](benchmark::State& s) { Ours(s, kShrink4, rfFastLinear, 1); });
+        }
+        Add(Work("fast linear", kShrink4, t) + "qt rgb888",
+            [t](benchmark::State& s) { QtSmooth(s, kShrink4, QImage::Format_RGB888, t); });
+        Add(Work("fast linear", kShrink4, t) + "qt rgb32",
+            [t](benchmark::State& s) { QtSmooth(s, kShrink4, QImage::Format_RGB32, t); });
+    }
+    // Every convolution filter, HD down and 4x up, one thread, ours alone.
+    const std::pair<const char*, TResampleFilter> filters[] = {
+        {"Triangle", rfTriangle}, {"Hermite", rfHermite},       {"Bell", rfBell},
+        {"BSpline", rfBSpline},   {"Mitchell", rfMitchell},     {"Nearest", rfNearest},
+        {"Linear", rfLinear},     {"fast linear", rfFastLinear}};
+    for (const auto& [name, filter] : filters)
+        Add(Work(name, kHD, 1) + "ours", [f = filter](benchmark::State& s) { Ours(s, kHD, f, 1); });
+    for (const auto& [name, filter] : {std::pair{"Triangle", rfTriangle}, std::pair{"Lanczos3", rfLanczos3},
+                                       std::pair{"fast linear", rfFastLinear}})
+        Add(Work(name, kGrow4, 1) + "ours", [f = filter](benchmark::State& s) { Ours(s, kGrow4, f, 1); });
+}
 
 } // namespace
 
-// The targets: Lanczos3 down against libvips, Mitchell up against stb, two threads, fast linear
-// against Qt.
-BENCHMARK_CAPTURE(Ov, Lanczos3_HD_1thread, kHD, rfLanczos3, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Lanczos3_HD_2threads, kHD, rfLanczos3, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Vips, Lanczos3_HD, kHD, VIPS_KERNEL_LANCZOS3, 2.0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Lanczos3_Shrink4_1thread, kShrink4, rfLanczos3, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Lanczos3_Shrink4_2threads, kShrink4, rfLanczos3, 2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(Vips, Lanczos3_Shrink4_gap0, kShrink4, VIPS_KERNEL_LANCZOS3, 0.0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Mitchell_Grow4_1thread, kGrow4, rfMitchell, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(Stb, Mitchell_Grow4, kGrow4, STBIR_FILTER_MITCHELL)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(Ov, FastLinear_Shrink4, kShrink4, rfFastLinear, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(QtSmooth, Shrink4, kShrink4)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Every convolution filter, HD down and 4x up, one thread.
-BENCHMARK_CAPTURE(Ov, Triangle_HD, kHD, rfTriangle, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Hermite_HD, kHD, rfHermite, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Bell_HD, kHD, rfBell, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, BSpline_HD, kHD, rfBSpline, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Mitchell_HD, kHD, rfMitchell, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Nearest_HD, kHD, rfNearest, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Linear_HD, kHD, rfLinear, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, FastLinear_HD, kHD, rfFastLinear, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Triangle_Grow4, kGrow4, rfTriangle, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, Lanczos3_Grow4, kGrow4, rfLanczos3, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ov, FastLinear_Grow4, kGrow4, rfFastLinear, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (VIPS_INIT("ov_bench_resample") != 0)
+        return 1;
+    vips_cache_set_max(0);
+    benchmark::Initialize(&argc, argv);
+    Register();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

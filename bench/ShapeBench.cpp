@@ -124,10 +124,16 @@ void BM_QtShapesRGB32(benchmark::State& s) {
 
 } // namespace
 
-BENCHMARK(BM_OvShapes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvShapesEmptyCaches)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtShapesBGR888)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtShapesRGB32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvShapes)->Name("shapes/124 shapes filled and outlined@ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvShapesEmptyCaches)
+    ->Name("shapes/124 shapes, outlines made at every paint@ours")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtShapesBGR888)
+    ->Name("shapes/124 shapes filled and outlined@qt bgr888")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtShapesRGB32)
+    ->Name("shapes/124 shapes filled and outlined@qt rgb32")
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

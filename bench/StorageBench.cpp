@@ -87,10 +87,12 @@ void BM_DdStyleRead(benchmark::State& s) {
 
 } // namespace
 
-BENCHMARK(BM_MemoryWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileBackedWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DdStyleWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemoryRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileBackedRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DdStyleRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryWrite)->Name("storage/sequential row writes@in memory")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileBackedWrite)->Name("storage/sequential row writes@ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DdStyleWrite)
+    ->Name("storage/sequential row writes@plain file io")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryRead)->Name("storage/sequential row reads@in memory")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileBackedRead)->Name("storage/sequential row reads@ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DdStyleRead)->Name("storage/sequential row reads@plain file io")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -113,10 +113,22 @@ void BM_QtDocumentsRepaint(benchmark::State& aState) {
 
 } // namespace
 
-BENCHMARK(BM_OvLayerRender)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QtDocumentRender)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OvViewRepaintCached)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QtDocumentsRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OvLayerRender)
+    ->Name("text layer/render just after RichText@ours")
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtDocumentRender)
+    ->Name("text layer/render just after RichText@qt argb32p")
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OvViewRepaintCached)
+    ->Name("text layer/repaint of 20 layers, caches valid@ours")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtDocumentsRepaint)
+    ->Name("text layer/repaint of 20 layers, caches valid@qt rgb32")
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -73,8 +73,18 @@ void BM_TableRebuild20000(benchmark::State& aState) {
 
 } // namespace
 
-BENCHMARK(BM_OvXScr2Bmp)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvXBmp2Scr)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InlineTrunc)->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableRebuild20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvXScr2Bmp)
+    ->Name("viewport/10M XScr2Bmp@ours")
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvXBmp2Scr)
+    ->Name("viewport/10M XBmp2Scr@ours")
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InlineTrunc)->Name("viewport/*@inline loop")->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRebuild20000)
+    ->Name("viewport/lookup tables of a 20000-pixel canvas@ours")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
