@@ -60,7 +60,9 @@ void BM_GetScanLineVirtual(benchmark::State& aState) {
 
 } // namespace
 
-BENCHMARK(BM_PointerWalk)->Name("bitmap rows/*@pointer walk");
-BENCHMARK(BM_GetScanLine)->Name("bitmap rows/GetScanLine@ours");
-BENCHMARK(BM_GetScanLineVirtual)->Name("bitmap rows/GetScanLine through the storage interface@ours");
+BENCHMARK(BM_PointerWalk)->Name("bitmap rows/*@pointer walk")->UseRealTime();
+BENCHMARK(BM_GetScanLine)->Name("bitmap rows/GetScanLine@ours")->UseRealTime();
+BENCHMARK(BM_GetScanLineVirtual)
+    ->Name("bitmap rows/GetScanLine through the storage interface@ours")
+    ->UseRealTime();
 BENCHMARK_MAIN();

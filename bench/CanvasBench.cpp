@@ -92,9 +92,11 @@ void BM_QPainter(benchmark::State& aState) {
 
 BENCHMARK(BM_TOVCanvas)
     ->Name("canvas/10k anti-aliased ellipses and polygons@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainter)
     ->Name("canvas/10k anti-aliased ellipses and polygons@qt")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

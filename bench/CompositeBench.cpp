@@ -152,34 +152,40 @@ void BM_OvRepaintBilinearWarm(benchmark::State& s) {
 
 BENCHMARK(BM_OvRepaintNoFilter)
     ->Name("view repaint/zoom, no filter@ours")
+    ->UseRealTime()
     ->Arg(100)
     ->Arg(37)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtRepaintNoSmoothing)
     ->Name("view repaint/zoom, no filter@qt rgb32")
+    ->UseRealTime()
     ->Arg(100)
     ->Arg(37)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvRepaintBilinear)
     ->Name("view repaint/zoom, bilinear@ours")
+    ->UseRealTime()
     ->Arg(37)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtRepaintSmooth)
     ->Name("view repaint/zoom, bilinear@qt rgb32")
+    ->UseRealTime()
     ->Arg(37)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvRepaintNoFilterWarm)
     ->Name("view repaint/zoom, no filter, caches kept (cache hit)@ours")
+    ->UseRealTime()
     ->Arg(100)
     ->Arg(37)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvRepaintBilinearWarm)
     ->Name("view repaint/zoom, bilinear, caches kept (cache hit)@ours")
+    ->UseRealTime()
     ->Arg(37)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);

@@ -220,7 +220,10 @@ void Memcpy(benchmark::State& aState, size_t aBytesPerPixel) {
 
 void Register() {
     auto add = [](const std::string& aName, auto aFunction) {
-        benchmark::RegisterBenchmark(aName.c_str(), aFunction)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+        benchmark::RegisterBenchmark(aName.c_str(), aFunction)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2)
+            ->UseRealTime();
     };
     for (const bool alpha : {true, false}) {
         add(std::string("composite/*") + (alpha ? " alpha" : " opaque") + "@memcpy",

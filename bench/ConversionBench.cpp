@@ -144,10 +144,13 @@ void RegisterRotations() {
 
 } // namespace
 
-BENCHMARK(BM_24To32)->Name("convert/24 to 32 bits@ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_32To24)->Name("convert/32 to 24 bits@ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_24To8g)->Name("convert/24 bits to 8-bit gray@ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy32)->Name("convert/*@memcpy")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_24To32)->Name("convert/24 to 32 bits@ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_32To24)->Name("convert/32 to 24 bits@ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_24To8g)
+    ->Name("convert/24 bits to 8-bit gray@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy32)->Name("convert/*@memcpy")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

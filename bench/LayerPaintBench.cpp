@@ -129,18 +129,28 @@ void BM_OvLayerPaintWarm(benchmark::State& s) {
 
 } // namespace
 
-BENCHMARK(BM_OvLayerPaint)->Name("layer paint/1920x1080 with alpha@ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtDrawImage)->Name("layer paint/1920x1080 with alpha@qt rgb32")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvLayerPaint)
+    ->Name("layer paint/1920x1080 with alpha@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtDrawImage)
+    ->Name("layer paint/1920x1080 with alpha@qt rgb32")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvLayerPaintRotated30Cold)
     ->Name("layer paint/rotated 30, no smoothing@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtDrawImageRotated30)
     ->Name("layer paint/rotated 30, no smoothing@qt rgb32")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvLayerPaintWarm)
     ->Name("layer paint/1920x1080 with alpha, draw cache hit@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvLayerPaintRotated30Warm)
     ->Name("layer paint/rotated 30, draw cache hit@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -138,24 +138,33 @@ void BM_TOVRichEdit_ShortParagraphs(benchmark::State& aState) {
 
 BENCHMARK(BM_TOVRichEditFresh_Sample)
     ->Name("rich text/sample, load and paint@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Qt_Sample)->Name("rich text/sample, load and paint@qt")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Qt_Sample)
+    ->Name("rich text/sample, load and paint@qt")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TOVRichEditFresh_100Paragraphs)
     ->Name("rich text/100 paragraphs, load and paint@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Qt_100Paragraphs)
     ->Name("rich text/100 paragraphs, load and paint@qt")
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 // A text layer loads the same RTF into its hidden control at every render; the control sees that
 // nothing changed.
 BENCHMARK(BM_TOVRichEdit_Sample)
     ->Name("rich text/sample, same RTF again (cache hit)@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TOVRichEdit_100Paragraphs)
     ->Name("rich text/100 paragraphs, same RTF again (cache hit)@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TOVRichEdit_ShortParagraphs)
     ->Name("rich text/short paragraphs, load and paint@ours")
+    ->UseRealTime()
     ->Arg(250000)
     ->Arg(500000)
     ->Arg(1000000)
@@ -163,6 +172,7 @@ BENCHMARK(BM_TOVRichEdit_ShortParagraphs)
     ->Iterations(1);
 BENCHMARK(BM_TOVRichEdit_LongRun)
     ->Name("rich text/one unbreakable run, load and paint@ours")
+    ->UseRealTime()
     ->Arg(90000)
     ->Arg(180000)
     ->Arg(360000)

@@ -124,15 +124,21 @@ void BM_QtShapesRGB32(benchmark::State& s) {
 
 } // namespace
 
-BENCHMARK(BM_OvShapes)->Name("shapes/124 shapes filled and outlined@ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvShapes)
+    ->Name("shapes/124 shapes filled and outlined@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvShapesEmptyCaches)
     ->Name("shapes/124 shapes, outlines made at every paint@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtShapesBGR888)
     ->Name("shapes/124 shapes filled and outlined@qt bgr888")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtShapesRGB32)
     ->Name("shapes/124 shapes filled and outlined@qt rgb32")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

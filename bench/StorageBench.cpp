@@ -87,12 +87,28 @@ void BM_DdStyleRead(benchmark::State& s) {
 
 } // namespace
 
-BENCHMARK(BM_MemoryWrite)->Name("storage/sequential row writes@in memory")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileBackedWrite)->Name("storage/sequential row writes@ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryWrite)
+    ->Name("storage/sequential row writes@in memory")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileBackedWrite)
+    ->Name("storage/sequential row writes@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DdStyleWrite)
     ->Name("storage/sequential row writes@plain file io")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemoryRead)->Name("storage/sequential row reads@in memory")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileBackedRead)->Name("storage/sequential row reads@ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DdStyleRead)->Name("storage/sequential row reads@plain file io")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryRead)
+    ->Name("storage/sequential row reads@in memory")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileBackedRead)
+    ->Name("storage/sequential row reads@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DdStyleRead)
+    ->Name("storage/sequential row reads@plain file io")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

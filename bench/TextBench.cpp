@@ -176,16 +176,24 @@ void BM_QtFramedText(benchmark::State& aState) {
 
 } // namespace
 
-BENCHMARK(BM_OvDrawText)->Name("text/DrawText in rectangles@ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtDrawText)->Name("text/DrawText in rectangles@qt")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvDrawText)
+    ->Name("text/DrawText in rectangles@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtDrawText)
+    ->Name("text/DrawText in rectangles@qt")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvGlyphPath)
     ->Name("text/glyph paths outlined and gradient-filled@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtGlyphPath)
     ->Name("text/glyph paths outlined and gradient-filled@qt")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OvFramedText)->Name("text/framed text@ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtFramedText)->Name("text/framed text@qt")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvFramedText)->Name("text/framed text@ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtFramedText)->Name("text/framed text@qt")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

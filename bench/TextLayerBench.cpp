@@ -115,19 +115,23 @@ void BM_QtDocumentsRepaint(benchmark::State& aState) {
 
 BENCHMARK(BM_OvLayerRender)
     ->Name("text layer/render just after RichText@ours")
+    ->UseRealTime()
     ->Arg(100)
     ->Arg(200)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtDocumentRender)
     ->Name("text layer/render just after RichText@qt argb32p")
+    ->UseRealTime()
     ->Arg(100)
     ->Arg(200)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OvViewRepaintCached)
     ->Name("text layer/repaint of 20 layers, caches valid@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtDocumentsRepaint)
     ->Name("text layer/repaint of 20 layers, caches valid@qt rgb32")
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

@@ -75,16 +75,24 @@ void BM_TableRebuild20000(benchmark::State& aState) {
 
 BENCHMARK(BM_OvXScr2Bmp)
     ->Name("viewport/10M XScr2Bmp@ours")
+    ->UseRealTime()
     ->Arg(37)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvXBmp2Scr)
     ->Name("viewport/10M XBmp2Scr@ours")
+    ->UseRealTime()
     ->Arg(37)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InlineTrunc)->Name("viewport/*@inline loop")->Arg(37)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InlineTrunc)
+    ->Name("viewport/*@inline loop")
+    ->UseRealTime()
+    ->Arg(37)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableRebuild20000)
     ->Name("viewport/lookup tables of a 20000-pixel canvas@ours")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

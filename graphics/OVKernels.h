@@ -36,6 +36,9 @@ struct TOVKernels {
     // ovlGreen, ovlBlue, ovlStereoColor, ovlStereoRedGreen) over a run of pixels in place.
     void (*RenderHSL)(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
     void (*MixChannels)(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
+    // The linear mixes in double precision (ovlStereoColorDubois, ovlLuminosity2) over a run of pixels in
+    // place.
+    void (*RenderLinear)(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
 
     // ---- Conversion (null: the general conversion)
     void (*Row24To32)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
@@ -70,6 +73,12 @@ struct TOVKernels {
         return aChannels == 1 ? HorizontalRow1 != nullptr : HorizontalRows3 != nullptr;
     }
 };
+
+// The coefficients the vector gray rows take.
+inline bool OVFastGrayCoefficients(int32_t aRed, int32_t aGreen, int32_t aBlue) {
+    return aRed >= 0 && aGreen >= 0 && aBlue >= 0 && aRed <= 127 && aGreen <= 127 && aBlue <= 127 &&
+           aRed + aGreen + aBlue <= 100;
+}
 
 // The table in force: the best one, chosen once at the first call, unless a test scope chose the plain one.
 const TOVKernels& OVKernels();

@@ -17,6 +17,7 @@ void BlendRow24(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, u
 bool RenderBytes(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);
 void RenderHSL(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
 void MixChannels(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
+void RenderLinear(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
 
 void Row24To32(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
 void Row32To24(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);

@@ -28,6 +28,7 @@ enum class TOVChannelFrom : uint8_t { Source, Dest, Zero };
 void OVChannelSources(TOVRenderOperation aOp, TOVChannelFrom aFrom[3]);
 void OVRenderHSLScalar(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
 void OVMixChannelsScalar(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
+void OVRenderLinearScalar(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
 
 // The operations that mix channels over a run of pixels in place: aSource[i] := op(aSource[i],
 // aDest[i]) on the destination row aDestRow, the results of OVRenderPixel (through the kernel table).

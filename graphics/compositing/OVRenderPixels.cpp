@@ -77,6 +77,11 @@ void OVMixChannelsScalar(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDes
     }
 }
 
+void OVRenderLinearScalar(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount) {
+    for (size_t i = 0; i < aCount; ++i)
+        aSource[i] = OVRenderPixel(aOp, aSource[i], aDest[i], 0);
+}
+
 void OVRenderPixels(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount,
                     int32_t aDestRow) {
     if (IsHSL(aOp)) {
@@ -91,6 +96,10 @@ void OVRenderPixels(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, si
     case ovlStereoRedGreen:
         OVKernels().MixChannels(aOp, aSource, aDest, aCount);
         return;
+    case ovlStereoColorDubois:
+    case ovlLuminosity2:
+        OVKernels().RenderLinear(aOp, aSource, aDest, aCount);
+        return;
     case ovlStereoEven:
     case ovlStereoOdd:
         // Rows of the other parity keep the destination.
@@ -100,6 +109,22 @@ void OVRenderPixels(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, si
     case ovlStereoBW: {
         int32_t cr = 0, cg = 0, cb = 0;
         OVGlobalSettings().GetColorToGrayCoefficients(cr, cg, cb);
+        if (const auto grayRow = OVKernels().Row24To8g; grayRow && OVFastGrayCoefficients(cr, cg, cb)) {
+            // Both rows' gray levels in pieces, then red from the destination, green and blue from the
+            // source.
+            constexpr size_t kPiece = 512;
+            uint8_t left[kPiece], right[kPiece];
+            for (size_t at = 0; at < aCount; at += kPiece) {
+                const size_t n = std::min(kPiece, aCount - at);
+                grayRow(reinterpret_cast<const uint8_t*>(aDest + at), left, static_cast<int32_t>(n), cr, cg,
+                        cb);
+                grayRow(reinterpret_cast<const uint8_t*>(aSource + at), right, static_cast<int32_t>(n), cr,
+                        cg, cb);
+                for (size_t i = 0; i < n; ++i)
+                    aSource[at + i] = CreateRGB(left[i], right[i], right[i]);
+            }
+            return;
+        }
         auto gray = [&](TRGB p) {
             return static_cast<uint8_t>(std::clamp((p.r * cr + p.g * cg + p.b * cb) / 100, 0, 255));
         };

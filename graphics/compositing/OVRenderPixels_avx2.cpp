@@ -1,5 +1,7 @@
 // The render operations that mix channels, eight pixels at a time for the HSL family (the
-// single-precision model of OVHSL.h step for step) and 32 for the channel pickers (AVX2).
+// single-precision model of OVHSL.h step for step) and the linear mixes (single precision where it
+// rounds as double precision does, double precision near a half), and 32 for the channel pickers
+// (AVX2).
 
 #include "graphics/OVKernelsAVX2.h"
 
@@ -133,7 +135,67 @@ inline TPlanes FromHSL(const TVectorHSL& aHSL) {
             HueToChannel(p, q, _mm256_sub_ps(aHSL.H, Const(2)))};
 }
 
+// A·x + B·y + C·z, multiplied and added in that order.
+inline __m256 Mix(float aA, __m256 aX, float aB, __m256 aY, float aC, __m256 aZ) {
+    return _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(Const(aA), aX), _mm256_mul_ps(Const(aB), aY)),
+                         _mm256_mul_ps(Const(aC), aZ));
+}
+
+// The linear mixes in single precision: the values stay below 600 and take at most a dozen roundings,
+// so they are within 1e-3 of the double-precision ones.
+inline TPlanes Linear(TOVRenderOperation aOp, const TPlanes& s, const TPlanes& d) {
+    if (aOp == ovlLuminosity2) {
+        const __m256 y = Mix(0.299f, s.R, 0.587f, s.G, 0.114f, s.B);
+        const __m256 cb = Mix(-0.168736f, d.R, -0.331264f, d.G, 0.5f, d.B);
+        const __m256 cr = Mix(0.5f, d.R, -0.418688f, d.G, -0.081312f, d.B);
+        return {_mm256_add_ps(y, _mm256_mul_ps(Const(1.402f), cr)),
+                _mm256_sub_ps(_mm256_sub_ps(y, _mm256_mul_ps(Const(0.344136f), cb)),
+                              _mm256_mul_ps(Const(0.714136f), cr)),
+                _mm256_add_ps(y, _mm256_mul_ps(Const(1.772f), cb))};
+    }
+    // ovlStereoColorDubois
+    return {_mm256_add_ps(Mix(0.4561f, d.R, 0.500484f, d.G, 0.176381f, d.B),
+                          Mix(-0.0434706f, s.R, -0.0879388f, s.G, -0.00155529f, s.B)),
+            _mm256_add_ps(Mix(-0.0400822f, d.R, -0.0378246f, d.G, -0.0157589f, d.B),
+                          Mix(0.378476f, s.R, 0.73364f, s.G, -0.0184503f, s.B)),
+            _mm256_add_ps(Mix(-0.0152161f, d.R, -0.0205971f, d.G, -0.00546856f, d.B),
+                          Mix(-0.0721527f, s.R, -0.112961f, s.G, 1.2264f, s.B))};
+}
+
+// The lanes whose value lies within 1e-3 of a rounding boundary (a half): there single and double
+// precision may round apart.
+inline __m256 NearHalf(__m256 aValue) {
+    const __m256 fraction = _mm256_sub_ps(aValue, _mm256_floor_ps(aValue));
+    const __m256 offHalf = _mm256_andnot_ps(Const(-0.0f), _mm256_sub_ps(fraction, Const(0.5f)));
+    return Less(offHalf, Const(1e-3f));
+}
+
 } // namespace
+
+void RenderLinear(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount) {
+    const TShuffles& shuffles = Shuffles();
+    size_t i = 0;
+    for (; i + 8 <= aCount; i += 8) {
+        const TPlanes mixed = Linear(aOp, LoadPixels(aSource + i, shuffles), LoadPixels(aDest + i, shuffles));
+        const int nearHalf = _mm256_movemask_ps(
+            _mm256_or_ps(_mm256_or_ps(NearHalf(mixed.R), NearHalf(mixed.G)), NearHalf(mixed.B)));
+        if (nearHalf == 0) { // the common case
+            StorePixels(aSource + i, mixed, shuffles);
+            continue;
+        }
+        TRGB exact[8];
+        for (unsigned m = static_cast<unsigned>(nearHalf); m != 0; m &= m - 1) {
+            const int k = __builtin_ctz(m);
+            exact[k] = OVRenderPixel(aOp, aSource[i + k], aDest[i + k], 0);
+        }
+        StorePixels(aSource + i, mixed, shuffles);
+        for (unsigned m = static_cast<unsigned>(nearHalf); m != 0; m &= m - 1) {
+            const int k = __builtin_ctz(m);
+            aSource[i + k] = exact[k];
+        }
+    }
+    OVRenderLinearScalar(aOp, aSource + i, aDest + i, aCount - i);
+}
 
 void RenderHSL(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount) {
     const TOVHSLMix aMix = OVHSLMix(aOp);

@@ -187,11 +187,6 @@ private:
 };
 
 // The gray row kernels take byte weights up to 127 whose sums never need clamping.
-bool FastGrayCoefficients(int32_t aRed, int32_t aGreen, int32_t aBlue) {
-    return aRed >= 0 && aGreen >= 0 && aBlue >= 0 && aRed <= 127 && aGreen <= 127 && aBlue <= 127 &&
-           aRed + aGreen + aBlue <= 100;
-}
-
 using TGrayRow = void (*)(const uint8_t*, uint8_t*, int32_t, int32_t, int32_t, int32_t);
 
 // The kernel table's gray row for the source's bytes per pixel and the current coefficients, or null.
@@ -200,7 +195,7 @@ TGrayRow FastGrayRow(int kBytes, int32_t& aRed, int32_t& aGreen, int32_t& aBlue)
     aRed = settings.GetRedToGrayCoef();
     aGreen = settings.GetGreenToGrayCoef();
     aBlue = settings.GetBlueToGrayCoef();
-    if (!FastGrayCoefficients(aRed, aGreen, aBlue))
+    if (!OVFastGrayCoefficients(aRed, aGreen, aBlue))
         return nullptr;
     return kBytes == 3 ? OVKernels().Row24To8g : OVKernels().Row32To8g;
 }

@@ -178,6 +178,31 @@ TEST_F(KernelTable, RendersEqualThePlainReference) {
     }
 }
 
+using TPixelKernel = void (*TOVKernels::*)(TOVRenderOperation, TRGB*, const TRGB*, size_t);
+
+// aCount random pairs, then one more, so that an odd length leaves a tail for the plain loop.
+void AddRandomPairs(std::vector<TRGB>& aSource, std::vector<TRGB>& aDest, int aCount, unsigned aSeed) {
+    std::mt19937 random(aSeed);
+    for (int i = 0; i <= aCount; ++i) {
+        aSource.push_back(CreateRGB(random() % 256, random() % 256, random() % 256));
+        aDest.push_back(CreateRGB(random() % 256, random() % 256, random() % 256));
+    }
+}
+
+// The best and the plain table's aKernel over the pairs, each equal to the reference pixel by pixel.
+void ExpectVectorEqualsPlain(TPixelKernel aKernel, std::initializer_list<TOVRenderOperation> aOps,
+                             const std::vector<TRGB>& aSource, const std::vector<TRGB>& aDest) {
+    for (TOVRenderOperation op : aOps) {
+        std::vector<TRGB> vector = aSource, plain = aSource;
+        (OVBestKernels().*aKernel)(op, vector.data(), aDest.data(), vector.size());
+        (OVPlainKernels().*aKernel)(op, plain.data(), aDest.data(), plain.size());
+        for (size_t i = 0; i < aSource.size(); ++i) {
+            ASSERT_EQ(plain[i], OVRenderPixel(op, aSource[i], aDest[i], 0)) << i;
+            ASSERT_EQ(vector[i], plain[i]) << "operation " << static_cast<int>(op) << ", pair " << i;
+        }
+    }
+}
+
 // The HSL family eight pixels at a time against the plain model: grays, primaries, ties between the
 // largest channels, the lightness boundary around sum 255, and random pairs.
 TEST_F(KernelTable, VectorHSLEqualsTheReference) {
@@ -192,23 +217,29 @@ TEST_F(KernelTable, VectorHSLEqualsTheReference) {
         for (size_t j = 0; j < special; j += 7)
             source.push_back(source[i]), dest.push_back(source[j]);
     dest.insert(dest.begin(), source.begin(), source.begin() + special);
-    std::mt19937 random(11);
-    for (int i = 0; i < 200000; ++i) {
-        source.push_back(CreateRGB(random() % 256, random() % 256, random() % 256));
-        dest.push_back(CreateRGB(random() % 256, random() % 256, random() % 256));
+    AddRandomPairs(source, dest, 200000, 11);
+    using enum TOVRenderOperation;
+    ExpectVectorEqualsPlain(&TOVKernels::RenderHSL, {ovlHue, ovlSaturation, ovlColor, ovlLuminosity}, source,
+                            dest);
+}
+
+// The linear mixes in single precision with the double-precision fallback near a half: a million random
+// pairs (some thousands of them land near a half), every gray pair and the corners of the cube.
+TEST_F(KernelTable, VectorLinearMixesEqualTheReference) {
+    std::vector<TRGB> source, dest;
+    for (int v = 0; v < 256; ++v)
+        for (int w = 0; w < 256; w += 5)
+            source.push_back(CreateRGB(v, v, v)), dest.push_back(CreateRGB(w, w, w));
+    for (int corner = 0; corner < 64; ++corner) {
+        auto level = [&](int aBit) {
+            return (corner >> aBit & 1) ? 255 : 0;
+        };
+        source.push_back(CreateRGB(level(0), level(1), level(2)));
+        dest.push_back(CreateRGB(level(3), level(4), level(5)));
     }
-    source.push_back(CreateRGB(9, 9, 9)); // an odd length leaves a tail for the plain loop
-    dest.push_back(CreateRGB(200, 10, 60));
-    for (TOVRenderOperation op : {TOVRenderOperation::ovlHue, TOVRenderOperation::ovlSaturation,
-                                  TOVRenderOperation::ovlColor, TOVRenderOperation::ovlLuminosity}) {
-        std::vector<TRGB> vector = source, plain = source;
-        fBest.RenderHSL(op, vector.data(), dest.data(), vector.size());
-        fPlain.RenderHSL(op, plain.data(), dest.data(), plain.size());
-        for (size_t i = 0; i < source.size(); ++i) {
-            ASSERT_EQ(plain[i], OVRenderPixel(op, source[i], dest[i], 0)) << i;
-            ASSERT_EQ(vector[i], plain[i]) << "operation " << static_cast<int>(op) << ", pair " << i;
-        }
-    }
+    AddRandomPairs(source, dest, 1000000, 17);
+    using enum TOVRenderOperation;
+    ExpectVectorEqualsPlain(&TOVKernels::RenderLinear, {ovlStereoColorDubois, ovlLuminosity2}, source, dest);
 }
 
 TEST(BlendKernels, ChannelPickersOfBothTablesEqualTheReference) {
