@@ -7,6 +7,7 @@
 #include "graphics/compositing/TOVRenderParams.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -56,9 +57,23 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
     // At 1:1 the table is a run of consecutive columns: rows are read in one piece.
     const bool contiguous =
         columns > 0 && aXLUT[columns - 1] - aXLUT[0] == columns - 1 && aGeometry.Zx == 16384;
-    // A 24-bit source with an alpha channel, read at 1:1 with nothing else to apply: no working rows.
-    const bool directRows = contiguous && alphaMatters && !rgba && aSource.GetPixelFormat() == ov24RGB &&
-                            aOp == ovlNormal && !adjust.Active && aParams.Opacity == 1.0;
+    // A 24-bit source blended at 1:1 by the normal operation with nothing else to apply: one pass, no
+    // working rows. The weights are the alpha row limited by the transparency, or, with an opacity or
+    // no alpha, a weight row mapped through the 256 weights of this render.
+    const bool directRows = contiguous && blend && !rgba && aSource.GetPixelFormat() == ov24RGB &&
+                            aOp == ovlNormal && !adjust.Active;
+    const bool directAlpha = directRows && alphaMatters && aParams.Opacity == 1.0;
+    std::vector<uint8_t> directWeights;
+    std::array<uint8_t, 256> weightOf{};
+    if (directRows && !directAlpha) {
+        // As the general path weighs: the limit alone at full opacity, else Trunc(O × min(T, A)).
+        const int32_t limit = std::clamp(aParams.Transparency, 0, 255);
+        for (int32_t a = 0; a < 256; ++a)
+            weightOf[a] = static_cast<uint8_t>(aParams.Opacity == 1.0
+                                                   ? std::min(limit, a)
+                                                   : OVBlendWeight(aParams.Opacity, aParams.Transparency, a));
+        directWeights.assign(static_cast<size_t>(columns), weightOf[255]);
+    }
     int32_t previousRow = -1;
     // The interlaced stereo operations depend on the destination row, so their rows never repeat.
     const bool rowsRepeat = aParams.SolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
@@ -84,10 +99,21 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
         }
         previousRow = sy;
         if (directRows) { // the common layer case in one pass
+            const uint8_t* weights = nullptr;
+            uint8_t limit = 255;
+            if (directAlpha) {
+                weights = alpha->GetScanLine(sy) + aXLUT[0];
+                limit = static_cast<uint8_t>(std::clamp(aParams.Transparency, 0, 255));
+            } else {
+                if (alphaMatters) {
+                    const uint8_t* row = alpha->GetScanLine(sy) + aXLUT[0];
+                    for (int32_t x = 0; x < columns; ++x)
+                        directWeights[x] = weightOf[row[x]];
+                }
+                weights = directWeights.data();
+            }
             kernels.BlendRow24(reinterpret_cast<uint8_t*>(dest),
-                               aSource.GetScanLine(sy) + static_cast<int64_t>(aXLUT[0]) * 3,
-                               alpha->GetScanLine(sy) + aXLUT[0],
-                               static_cast<uint8_t>(std::clamp(aParams.Transparency, 0, 255)),
+                               aSource.GetScanLine(sy) + static_cast<int64_t>(aXLUT[0]) * 3, weights, limit,
                                static_cast<size_t>(columns));
             continue;
         }

@@ -115,6 +115,28 @@ TEST_F(KernelTable, FusedRowBlendEqualsTheReference) {
     }
 }
 
+// Every destination, source and weight in every channel position, with runs of fully transparent
+// pixels (skipped) and a limit below some alphas.
+TEST_F(KernelTable, RowBlendEqualsTheReferenceForEveryChannelAndWeight) {
+    constexpr size_t kPixels = 65536 + 45;
+    std::vector<uint8_t> dest(3 * kPixels), source(3 * kPixels), alpha(kPixels);
+    for (size_t p = 0; p < kPixels; ++p)
+        for (size_t c = 0; c < 3; ++c) {
+            const size_t pair = (p + 21845 * c) & 0xFFFF;
+            dest[3 * p + c] = static_cast<uint8_t>(pair);
+            source[3 * p + c] = static_cast<uint8_t>(pair >> 8);
+        }
+    for (int weight = 0; weight < 256; ++weight)
+        for (const uint8_t limit : {uint8_t{255}, uint8_t{100}}) {
+            for (size_t p = 0; p < kPixels; ++p)
+                alpha[p] = (p / 96) % 5 == 0 ? 0 : static_cast<uint8_t>(weight);
+            std::vector<uint8_t> fast = dest, reference = dest;
+            OVBlendRow24Scalar(reference.data(), source.data(), alpha.data(), limit, kPixels);
+            fBest.BlendRow24(fast.data(), source.data(), alpha.data(), limit, kPixels);
+            ASSERT_EQ(fast, reference) << "weight " << weight << ", limit " << int(limit);
+        }
+}
+
 TEST_F(KernelTable, VectorOperationsEqualTheReferenceForEveryPair) {
     std::vector<uint8_t> s(65536 + 5), d(65536 + 5);
     for (int o = 0; o < kOVRenderOperationCount; ++o) {

@@ -3,7 +3,9 @@
 
 #include "graphics/EOVException.h"
 #include "graphics/TOVBitmap.h"
+#include "graphics/compositing/OVRenderOperations.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -112,6 +114,52 @@ TEST(RenderToBitmap, OneToOneCopiesAndBlendEdgeCases) {
     hidden.RenderToTOVBitmapEx(&target, 0, 0, 1, 1, 0, 0, 1, 1, false, 255, TResampleFilter::rfNone,
                                ovlNormal, 1.0);
     EXPECT_EQ(target.GetPixels(0, 0), CreateRGB(255, 255, 255));
+}
+
+// The normal blend at 1:1 weighs each channel by E = Trunc(O × min(T, A)): per-pixel alpha, opacity and
+// transparency alone and together, on rows long enough for the vector steps and their tails, with
+// fully transparent spans.
+TEST(RenderToBitmap, TheNormalBlendWeighsByOpacityTransparencyAndAlpha) {
+    constexpr int32_t kW = 77, kH = 3;
+    TOVBitmap source(kW, kH, ov24RGB), background(kW, kH, ov24RGB);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t i = 0; i < kW * 3; ++i) {
+            source.GetScanLine(y)[i] = static_cast<uint8_t>(i * 7 + y * 31);
+            background.GetScanLine(y)[i] = static_cast<uint8_t>(255 - i * 3 - y);
+        }
+    TOVBitmap* alpha = source.GetAlphaChannel();
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            alpha->GetScanLine(y)[x] = x < 33 ? 0 : static_cast<uint8_t>(x * 11 + y);
+    alpha->SetFull(false);
+    struct TCase {
+        bool PerPixel;
+        int32_t Transparency;
+        double Opacity;
+    };
+    for (const TCase c :
+         {TCase{true, 255, 1.0}, TCase{true, 180, 1.0}, TCase{true, 255, 0.7}, TCase{true, 200, 0.35},
+          TCase{false, 180, 1.0}, TCase{false, 255, 0.6}, TCase{false, 300, 1.0}, TCase{true, -5, 0.5}}) {
+        TOVBitmap dest(&background);
+        source.RenderToTOVBitmapEx(&dest, 0, 0, kW, kH, 0, 0, kW, kH, c.PerPixel, c.Transparency,
+                                   TResampleFilter::rfNone, ovlNormal, c.Opacity);
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) {
+                const int32_t a = c.PerPixel ? alpha->GetScanLine(y)[x] : 255;
+                const int32_t e = c.Opacity == 1.0
+                                      ? std::min(std::clamp(c.Transparency, 0, 255), a)
+                                      : static_cast<uint8_t>(OVBlendWeight(c.Opacity, c.Transparency, a));
+                for (int32_t ch = 0; ch < 3; ++ch) {
+                    const uint8_t d = background.GetScanLine(y)[3 * x + ch],
+                                  s = source.GetScanLine(y)[3 * x + ch];
+                    // Nothing to weigh at all: a copy.
+                    const bool blend = c.PerPixel || c.Transparency < 255 || c.Opacity < 1;
+                    ASSERT_EQ(dest.GetScanLine(y)[3 * x + ch], blend ? OVBlendChannel(d, s, e) : s)
+                        << "T " << c.Transparency << ", O " << c.Opacity << ", alpha " << c.PerPixel << ", x "
+                        << x;
+                }
+            }
+    }
 }
 
 TEST(RenderToBitmap, ANegativeStartAtTwoToOneSkipsHalfAsManySourceColumns) {
