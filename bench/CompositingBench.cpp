@@ -9,6 +9,7 @@
 // Rows are "composite/<operation> <alpha|opaque>@<contender>".
 
 #include "bench/OneThread.h"
+#include "bench/RegisteredMain.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/compositing/OVRenderOperations.h"
 
@@ -135,7 +136,8 @@ void FillOurs(TOVBitmap& aBitmap, const std::vector<uint8_t>& aRgb) {
         std::memcpy(aBitmap.GetScanLine(y), aRgb.data() + size_t(y) * kW * 3, size_t{kW} * 3);
 }
 
-void Ours(benchmark::State& aState, TOVRenderOperation aOp, bool aAlpha) {
+void Ours(benchmark::State& aState, TOVRenderOperation aOp, bool aAlpha, int32_t aTransparency = 255,
+          double aOpacity = 1.0) {
     bench::TOneThread one;
     const TNoise& noise = Noise();
     TOVBitmap source(kW, kH, TOVPixelFormat::ov24RGB), dest(kW, kH, TOVPixelFormat::ov24RGB);
@@ -148,8 +150,8 @@ void Ours(benchmark::State& aState, TOVRenderOperation aOp, bool aAlpha) {
         alpha->SetFull(false);
     }
     for (auto _ : aState)
-        source.RenderToTOVBitmapEx(&dest, 0, 0, kW, kH, 0, 0, kW, kH, aAlpha, 255, TResampleFilter::rfNone,
-                                   aOp, 1.0);
+        source.RenderToTOVBitmapEx(&dest, 0, 0, kW, kH, 0, 0, kW, kH, aAlpha, aTransparency,
+                                   TResampleFilter::rfNone, aOp, aOpacity);
     aState.SetItemsProcessed(aState.iterations() * int64_t(kPixels));
 }
 
@@ -162,7 +164,8 @@ uint32_t Argb(const TNoise& aNoise, size_t aI, bool aAlpha) {
     return a << 24 | (r * a + 127) / 255 << 16 | (g * a + 127) / 255 << 8 | (b * a + 127) / 255;
 }
 
-void Qt(benchmark::State& aState, QPainter::CompositionMode aMode, bool aAlpha, QImage::Format aDestFormat) {
+void Qt(benchmark::State& aState, QPainter::CompositionMode aMode, bool aAlpha, QImage::Format aDestFormat,
+        double aOpacity = 1.0) {
     bench::TOneThread one;
     const TNoise& noise = Noise();
     QImage source(kW, kH, aAlpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -185,6 +188,7 @@ void Qt(benchmark::State& aState, QPainter::CompositionMode aMode, bool aAlpha, 
     for (auto _ : aState) {
         QPainter p(&dest);
         p.setCompositionMode(aMode);
+        p.setOpacity(aOpacity);
         p.drawImage(0, 0, source);
     }
     aState.SetItemsProcessed(aState.iterations() * int64_t(kPixels));
@@ -219,7 +223,7 @@ void Memcpy(benchmark::State& aState, size_t aBytesPerPixel) {
 }
 
 void Register() {
-    auto add = [](const std::string& aName, auto aFunction) {
+    const auto add = [](const std::string& aName, auto aFunction) {
         benchmark::RegisterBenchmark(aName.c_str(), aFunction)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2)
@@ -245,14 +249,20 @@ void Register() {
             add(Row(peer.Op, alpha, "pixman"), [op, alpha](benchmark::State& s) { Pixman(s, op, alpha); });
         }
     }
+    // The layer case with an opacity, or a transparency (Qt's nearest is an opacity of the same weight).
+    add("composite/Normal alpha, opacity 0.5@ours",
+        [](benchmark::State& s) { Ours(s, ovlNormal, true, 255, 0.5); });
+    add("composite/Normal alpha, transparency 128@ours",
+        [](benchmark::State& s) { Ours(s, ovlNormal, true, 128, 1.0); });
+    for (const char* work : {"composite/Normal alpha, opacity 0.5@qt rgb32",
+                             "composite/Normal alpha, transparency 128@qt rgb32"})
+        add(work, [](benchmark::State& s) {
+            Qt(s, QPainter::CompositionMode_SourceOver, true, QImage::Format_RGB32, 0.5);
+        });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Register();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ov::bench::RunRegistered(argc, argv, Register);
 }

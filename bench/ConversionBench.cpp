@@ -4,6 +4,7 @@
 // counts source pixels.
 
 #include "bench/OneThread.h"
+#include "bench/RegisteredMain.h"
 #include "graphics/TOVBitmap.h"
 
 #include <QImage>
@@ -153,9 +154,5 @@ BENCHMARK(BM_24To8g)
 BENCHMARK(BM_Memcpy32)->Name("convert/*@memcpy")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RegisterRotations();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ov::bench::RunRegistered(argc, argv, RegisterRotations);
 }

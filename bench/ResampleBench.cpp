@@ -5,6 +5,7 @@
 // Qt's global pool use two. items_per_second counts destination pixels per second of wall time.
 
 #include "bench/OneThread.h"
+#include "bench/RegisteredMain.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/resampling/OVResample.h"
 
@@ -183,9 +184,5 @@ int main(int argc, char** argv) {
     if (VIPS_INIT("ov_bench_resample") != 0)
         return 1;
     vips_cache_set_max(0);
-    benchmark::Initialize(&argc, argv);
-    Register();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ov::bench::RunRegistered(argc, argv, Register);
 }

@@ -1,6 +1,7 @@
 #include "graphics/OVKernels.h"
 
 #include "graphics/compositing/OVBlendKernels.h"
+#include "graphics/resampling/OVResample.h"
 
 #include <atomic>
 
@@ -30,6 +31,7 @@ constexpr TOVKernels kPlain{
     .VerticalRow = nullptr,
     .InterpolateRow = nullptr,
     .InterpolatePixels = nullptr,
+    .AccumulateRow = OVAccumulateRowScalar,
 };
 
 #if OV_SIMD_AVX2
@@ -51,6 +53,7 @@ constexpr TOVKernels kAVX2{
     .VerticalRow = avx2::VerticalRow,
     .InterpolateRow = avx2::InterpolateRow,
     .InterpolatePixels = avx2::InterpolatePixels,
+    .AccumulateRow = avx2::AccumulateRow,
 };
 #endif
 

@@ -68,6 +68,10 @@ struct TOVKernels {
     int32_t (*InterpolatePixels)(const uint8_t* aRow, uint8_t* aOut, const TOVLinearStep* aSteps,
                                  int32_t aCount, int32_t aWidth);
 
+    // aLine[i] += aWeight × aRow[i] in single precision, multiplied then added (the interpolating
+    // scalers' vertical pass).
+    void (*AccumulateRow)(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount);
+
     // A vector horizontal convolution for pixels of aChannels bytes (1 or 3).
     bool HasHorizontalRows(int32_t aChannels) const {
         return aChannels == 1 ? HorizontalRow1 != nullptr : HorizontalRows3 != nullptr;

@@ -32,6 +32,7 @@ void HorizontalRows3(const uint8_t* aRowA, const uint8_t* aRowB, uint8_t* aOutA,
 size_t VerticalRow(const TOVRowTap* aTaps, size_t aCount, int32_t aDivisor, uint8_t* aOut, size_t aBytes);
 size_t InterpolateRow(const uint8_t* aTop, const uint8_t* aBottom, uint8_t* aOut, size_t aBytes,
                       double aFraction);
+void AccumulateRow(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount);
 int32_t InterpolatePixels(const uint8_t* aRow, uint8_t* aOut, const TOVLinearStep* aSteps, int32_t aCount,
                           int32_t aWidth);
 

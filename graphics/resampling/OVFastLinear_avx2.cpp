@@ -1,5 +1,5 @@
 // The fast linear resampler's interpolation on AVX2: four values at a time in double precision, the
-// same operations in the same order as the plain rule.
+// same operations in the same order as the plain rule; and the interpolating scalers' vertical pass.
 
 #include "graphics/OVKernelsAVX2.h"
 #include "graphics/resampling/OVResample.h"
@@ -67,6 +67,20 @@ int32_t InterpolatePixels(const uint8_t* aRow, uint8_t* aOut, const TOVLinearSte
             std::memcpy(aOut + 3 * static_cast<size_t>(i), &bgr, 3);
     }
     return i;
+}
+
+// 32 values per step: widened to single precision, multiplied, then added, as the plain loop does.
+void AccumulateRow(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount) {
+    const __m256 weight = _mm256_set1_ps(aWeight);
+    size_t x = 0;
+    for (; x + 32 <= aCount; x += 32)
+        for (size_t k = 0; k < 32; k += 8) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(aRow + x + k));
+            const __m256 value = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+            float* line = aLine + x + k;
+            _mm256_storeu_ps(line, _mm256_add_ps(_mm256_loadu_ps(line), _mm256_mul_ps(weight, value)));
+        }
+    OVAccumulateRowScalar(aLine + x, aRow + x, aWeight, aCount - x);
 }
 
 } // namespace ov::avx2

@@ -7,6 +7,7 @@
 // weights normalised. Positions past the edges take the edge pixel. Both axes are combined in single
 // precision and each result rounded half to even and clamped to the channel's range.
 
+#include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/resampling/OVResample.h"
 #include "platform/rtl/Math.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace ov {
@@ -75,13 +77,18 @@ void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, 
     const TTaps rows = BuildTaps(aSource.GetHeight(), aDest.GetHeight(), aBicubic);
     const float top = static_cast<float>(std::numeric_limits<T>::max());
     std::vector<float> line(static_cast<size_t>(w) * aChannels);
+    const auto accumulate = OVKernels().AccumulateRow;
     for (int32_t y = 0; y < aDest.GetHeight(); ++y) {
         std::fill(line.begin(), line.end(), 0.0f);
         for (int32_t k = rows.Start[y]; k < rows.Start[y + 1]; ++k) {
             const T* row = reinterpret_cast<const T*>(aSource.Row(rows.Pixel[k]));
             const float weight = rows.Weight[k];
-            for (size_t x = 0; x < line.size(); ++x)
-                line[x] += weight * static_cast<float>(row[x]);
+            if constexpr (std::is_same_v<T, uint8_t>) {
+                accumulate(line.data(), row, weight, line.size());
+            } else {
+                for (size_t x = 0; x < line.size(); ++x)
+                    line[x] += weight * static_cast<float>(row[x]);
+            }
         }
         T* out = reinterpret_cast<T*>(aDest.Row(y));
         for (int32_t x = 0; x < W; ++x) {
@@ -112,6 +119,11 @@ void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, 
 }
 
 } // namespace
+
+void OVAccumulateRowScalar(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount) {
+    for (size_t x = 0; x < aCount; ++x)
+        aLine[x] += aWeight * static_cast<float>(aRow[x]);
+}
 
 bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest) {
     return aSource == aDest && (aSource == ov8g || aSource == ov24RGB || aSource == ov32RGB ||

@@ -3,6 +3,7 @@
 #include "graphics/OVTypes.h"
 #include "graphics/resampling/OVResampleFilters.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ov {
@@ -47,6 +48,8 @@ void OVProject(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aWhiteWins
 // (ov8g, ov24RGB, ov32RGB, and 16-bit ov16g and ov48RGB).
 bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest);
 void OVResampleInterpolated(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aBicubic);
+// The interpolating scalers' vertical pass on one row, the reference of the kernel table's entry.
+void OVAccumulateRowScalar(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount);
 
 // Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and
 // format; aDest may change format (see TOVBitmap::Resample). The alpha channel is not touched.

@@ -241,6 +241,27 @@ TEST(Resample, VectorPassesEqualTheReference) {
             }
 }
 
+// The interpolating scalers through the kernel table and through the plain one: bilinear and bicubic
+// (negative weights), enlarged, shrunk and mixed, rows long enough for the vector steps and their tails.
+TEST(Resample, InterpolatedScalersGiveThePlainBytes) {
+    const struct {
+        int32_t W, H, NewW, NewH;
+    } sizes[] = {{37, 23, 61, 11}, {37, 23, 13, 50}, {101, 7, 3, 9}, {333, 5, 331, 17}};
+    for (const bool bicubic : {false, true})
+        for (TOVPixelFormat format : {ov24RGB, ov8g, ov32RGB})
+            for (const auto& s : sizes) {
+                TOVBitmap source(s.W, s.H, format);
+                Randomize(source, static_cast<uint32_t>(s.NewW + bicubic));
+                TOVBitmap fast(s.NewW, s.NewH, format), reference(s.NewW, s.NewH, format);
+                OVResampleInterpolated(source.Pixmap(), fast.Pixmap(), bicubic);
+                TOVPlainKernelsScope plain;
+                OVResampleInterpolated(source.Pixmap(), reference.Pixmap(), bicubic);
+                ASSERT_TRUE(SameBytes(fast, reference))
+                    << (bicubic ? "bicubic" : "bilinear") << ", format " << static_cast<int>(format) << ", "
+                    << s.W << " x " << s.H << " to " << s.NewW << " x " << s.NewH;
+            }
+}
+
 TEST(Resample, ThreadsGiveTheSameBytesAsOne) {
     TOVBitmap source(301, 97, ov24RGB);
     Randomize(source, 3);

@@ -1,0 +1,127 @@
+// What a second thread buys on this machine, in one run: each work on two threads ("@ours") beside
+// the same work on one ("@one thread"), so the table's ratio is the two-thread time over the one-thread
+// time. Two bounds come first: a memory-bound loop (memcpy of 100 MB) and a compute-bound one (a fixed
+// arithmetic kernel in registers); a resampler gains at most what the bound of its kind allows. Then
+// our threaded resampling (rotation's rows on one and two threads are in the conversion benchmark).
+
+#include "bench/OneThread.h"
+#include "bench/RegisteredMain.h"
+#include "graphics/TOVBitmap.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "graphics/resampling/OVResample.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ov;
+namespace bench = ov::bench;
+
+namespace {
+
+// Runs aPart(0 .. aThreads − 1) on aThreads threads, the calling thread taking the first part.
+void OnThreads(int aThreads, const std::function<void(int)>& aPart) {
+    std::vector<std::thread> others;
+    for (int t = 1; t < aThreads; ++t)
+        others.emplace_back(aPart, t);
+    aPart(0);
+    for (std::thread& t : others)
+        t.join();
+}
+
+class TThreads {
+public:
+    explicit TThreads(int aCount) : fSaved(OVGlobalSettings().GetImageProcMaxThreads()) {
+        if (aCount == 1)
+            fOne.emplace();
+        else
+            OVGlobalSettings().SetImageProcMaxThreads(aCount);
+    }
+    ~TThreads() { OVGlobalSettings().SetImageProcMaxThreads(fSaved); }
+
+private:
+    int32_t fSaved;
+    std::optional<bench::TOneThread> fOne;
+};
+
+void Memcpy(benchmark::State& aState, int aThreads) {
+    TThreads threads(aThreads);
+    constexpr size_t kBytes = size_t{100} << 20;
+    std::vector<uint8_t> from(kBytes, 1), to(kBytes, 2);
+    for (auto _ : aState) {
+        OnThreads(aThreads, [&](int aPart) {
+            const size_t begin = kBytes * size_t(aPart) / size_t(aThreads),
+                         end = kBytes * size_t(aPart + 1) / size_t(aThreads);
+            std::memcpy(to.data() + begin, from.data() + begin, end - begin);
+        });
+        benchmark::ClobberMemory();
+    }
+}
+
+// Eight independent multiply-add chains per thread, 2^25 steps in all, nothing but registers.
+void Arithmetic(benchmark::State& aState, int aThreads) {
+    TThreads threads(aThreads);
+    constexpr int64_t kSteps = int64_t{1} << 25;
+    std::vector<double> sums(static_cast<size_t>(aThreads));
+    for (auto _ : aState) {
+        OnThreads(aThreads, [&](int aPart) {
+            double chains[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+            for (int64_t i = 0; i < kSteps / 8 / aThreads; ++i)
+                for (double& c : chains)
+                    c = c * 0.999999 + 0.5;
+            double sum = 0;
+            for (double c : chains)
+                sum += c;
+            sums[static_cast<size_t>(aPart)] = sum;
+        });
+        benchmark::DoNotOptimize(sums.data());
+    }
+}
+
+void Noise(TOVBitmap& aBitmap) {
+    std::mt19937 random(7);
+    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y) {
+        uint8_t* row = aBitmap.GetScanLine(y);
+        for (int32_t i = 0; i < aBitmap.GetWidth() * 3; ++i)
+            row[i] = static_cast<uint8_t>((i / 9 + y / 5) % 240 + (random() & 15));
+    }
+}
+
+void Lanczos3(benchmark::State& aState, int aThreads, int32_t aW, int32_t aH, int32_t aNewW, int32_t aNewH) {
+    TThreads threads(aThreads);
+    TOVBitmap source(aW, aH, TOVPixelFormat::ov24RGB);
+    Noise(source);
+    for (auto _ : aState) {
+        TOVBitmap dest(aNewW, aNewH, TOVPixelFormat::ov24RGB);
+        OVResampleConvolution(source.Pixmap(), dest.Pixmap(), TResampleFilter::rfLanczos3, aThreads);
+        benchmark::DoNotOptimize(dest.GetScanLine(0));
+    }
+}
+
+void Register() {
+    const auto both = [](const std::string& aWork, std::function<void(benchmark::State&, int)> aRun) {
+        for (const int threads : {2, 1})
+            benchmark::RegisterBenchmark(
+                ("two threads over one/" + aWork + (threads == 2 ? "@ours" : "@one thread")).c_str(),
+                [aRun, threads](benchmark::State& s) { aRun(s, threads); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    };
+    both("bound: memcpy 100 MB", Memcpy);
+    both("bound: arithmetic in registers", Arithmetic);
+    both("Lanczos3 1920x1080 to 1280x720",
+         [](benchmark::State& s, int t) { Lanczos3(s, t, 1920, 1080, 1280, 720); });
+    both("Lanczos3 4000x3000 to 1000x750",
+         [](benchmark::State& s, int t) { Lanczos3(s, t, 4000, 3000, 1000, 750); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return ov::bench::RunRegistered(argc, argv, Register);
+}
