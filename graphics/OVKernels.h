@@ -26,6 +26,9 @@ struct TOVKernels {
     void (*BlendBytes)(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
     // min(aLimit, aAlpha[i]) written three times per pixel (aOut holds 3 × aPixels bytes).
     void (*ExpandWeights)(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t aPixels);
+    // The blending weights of an alpha row, Trunc(aOpacity × min(aTransparency, aAlpha[i])) kept to a byte.
+    void (*WeighAlphas)(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t aTransparency,
+                        size_t aPixels);
     // Normal blending of a 24-bit row by its alpha row: channel weights min(aLimit, aAlpha[i]).
     void (*BlendRow24)(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                        size_t aPixels);

@@ -12,6 +12,8 @@ namespace ov::avx2 {
 
 void BlendBytes(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
 void ExpandWeights(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t aPixels);
+void WeighAlphas(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t aTransparency,
+                 size_t aPixels);
 void BlendRow24(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                 size_t aPixels);
 bool RenderBytes(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);

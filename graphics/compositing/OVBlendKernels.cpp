@@ -16,6 +16,12 @@ void OVExpandWeightsScalar(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut,
     }
 }
 
+void OVWeighAlphasScalar(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t aTransparency,
+                         size_t aPixels) {
+    for (size_t i = 0; i < aPixels; ++i)
+        aOut[i] = static_cast<uint8_t>(OVBlendWeight(aOpacity, aTransparency, aAlpha[i]));
+}
+
 void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                         size_t aPixels) {
     for (size_t i = 0; i < aPixels; ++i) {

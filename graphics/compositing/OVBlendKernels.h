@@ -14,6 +14,8 @@ namespace ov {
 // ((256 − w)·d + w·x) >> 8 and so fits 16-bit arithmetic.
 void OVBlendBytesScalar(uint8_t* aDest, const uint8_t* aValue, const uint8_t* aWeight, size_t aCount);
 void OVExpandWeightsScalar(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t aPixels);
+void OVWeighAlphasScalar(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t aTransparency,
+                         size_t aPixels);
 void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                         size_t aPixels);
 // No vector formulas: always false, so that the result tables apply.

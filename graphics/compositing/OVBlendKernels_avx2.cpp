@@ -2,6 +2,7 @@
 
 #include "graphics/OVKernelsAVX2.h"
 
+#include <cstring>
 #include <immintrin.h>
 
 namespace ov::avx2 {
@@ -76,6 +77,37 @@ void ExpandWeights(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + 3 * i + 32), _mm_shuffle_epi8(e, spread2));
     }
     OVExpandWeightsScalar(aAlpha + i, aLimit, aOut + 3 * i, aPixels - i);
+}
+
+// Sixteen weights at a time in double precision, as OVBlendWeight computes them: the integer minimum,
+// an exact conversion, the product, truncation toward zero. Opacities outside 0 … 1 (whose products
+// could leave the 32-bit range) take the plain loop.
+void WeighAlphas(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t aTransparency,
+                 size_t aPixels) {
+    size_t i = 0;
+    if (aOpacity >= 0 && aOpacity <= 1) {
+        const __m256d opacity = _mm256_set1_pd(aOpacity);
+        const __m256i transparency = _mm256_set1_epi32(aTransparency);
+        const __m256i lowBytes =
+            _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1,
+                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+        for (; i + 8 <= aPixels; i += 8) {
+            const __m256i limited = _mm256_min_epi32(
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aAlpha + i))),
+                transparency);
+            const __m128i low = _mm256_cvttpd_epi32(
+                _mm256_mul_pd(opacity, _mm256_cvtepi32_pd(_mm256_castsi256_si128(limited))));
+            const __m128i high = _mm256_cvttpd_epi32(
+                _mm256_mul_pd(opacity, _mm256_cvtepi32_pd(_mm256_extracti128_si256(limited, 1))));
+            // The low byte of each 32-bit weight, as the conversion to a byte keeps it.
+            const __m256i bytes = _mm256_shuffle_epi8(_mm256_set_m128i(high, low), lowBytes);
+            const uint32_t first = static_cast<uint32_t>(_mm256_extract_epi32(bytes, 0)),
+                           second = static_cast<uint32_t>(_mm256_extract_epi32(bytes, 4));
+            const uint64_t eight = uint64_t{first} | uint64_t{second} << 32;
+            std::memcpy(aOut + i, &eight, 8);
+        }
+    }
+    OVWeighAlphasScalar(aAlpha + i, aOut + i, aOpacity, aTransparency, aPixels - i);
 }
 
 namespace {

@@ -7,7 +7,6 @@
 #include "graphics/compositing/TOVRenderParams.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -59,20 +58,17 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
         columns > 0 && aXLUT[columns - 1] - aXLUT[0] == columns - 1 && aGeometry.Zx == 16384;
     // A 24-bit source blended at 1:1 by the normal operation with nothing else to apply: one pass, no
     // working rows. The weights are the alpha row limited by the transparency, or, with an opacity or
-    // no alpha, a weight row mapped through the 256 weights of this render.
+    // no alpha, a row of weights.
     const bool directRows = contiguous && blend && !rgba && aSource.GetPixelFormat() == ov24RGB &&
                             aOp == ovlNormal && !adjust.Active;
     const bool directAlpha = directRows && alphaMatters && aParams.Opacity == 1.0;
     std::vector<uint8_t> directWeights;
-    std::array<uint8_t, 256> weightOf{};
     if (directRows && !directAlpha) {
-        // As the general path weighs: the limit alone at full opacity, else Trunc(O × min(T, A)).
+        // Without alpha every pixel has the weight of alpha 255, as the general path weighs it.
         const int32_t limit = std::clamp(aParams.Transparency, 0, 255);
-        for (int32_t a = 0; a < 256; ++a)
-            weightOf[a] = static_cast<uint8_t>(aParams.Opacity == 1.0
-                                                   ? std::min(limit, a)
-                                                   : OVBlendWeight(aParams.Opacity, aParams.Transparency, a));
-        directWeights.assign(static_cast<size_t>(columns), weightOf[255]);
+        const uint8_t uniform = static_cast<uint8_t>(
+            aParams.Opacity == 1.0 ? limit : OVBlendWeight(aParams.Opacity, aParams.Transparency, 255));
+        directWeights.assign(static_cast<size_t>(columns), uniform);
     }
     int32_t previousRow = -1;
     // The interlaced stereo operations depend on the destination row, so their rows never repeat.
@@ -105,11 +101,9 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
                 weights = alpha->GetScanLine(sy) + aXLUT[0];
                 limit = static_cast<uint8_t>(std::clamp(aParams.Transparency, 0, 255));
             } else {
-                if (alphaMatters) {
-                    const uint8_t* row = alpha->GetScanLine(sy) + aXLUT[0];
-                    for (int32_t x = 0; x < columns; ++x)
-                        directWeights[x] = weightOf[row[x]];
-                }
+                if (alphaMatters)
+                    kernels.WeighAlphas(alpha->GetScanLine(sy) + aXLUT[0], directWeights.data(),
+                                        aParams.Opacity, aParams.Transparency, static_cast<size_t>(columns));
                 weights = directWeights.data();
             }
             kernels.BlendRow24(reinterpret_cast<uint8_t*>(dest),

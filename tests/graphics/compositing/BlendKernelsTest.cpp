@@ -92,6 +92,20 @@ TEST_F(KernelTable, WeightExpansionEqualsTheReference) {
     }
 }
 
+// Every alpha for opacities and transparencies in and out of range (the vector steps take 0 … 1 only).
+TEST_F(KernelTable, AlphaWeightsEqualTheReference) {
+    std::vector<uint8_t> alpha(256 + 13);
+    for (size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = static_cast<uint8_t>(i * 7);
+    for (const double opacity : {0.0, 1e-9, 0.3333333333333333, 0.5, 0.7, 0.999999, 1.0, 2.5, -0.5})
+        for (const int32_t transparency : {-5, 0, 1, 128, 255, 300}) {
+            std::vector<uint8_t> fast(alpha.size()), reference(alpha.size());
+            fBest.WeighAlphas(alpha.data(), fast.data(), opacity, transparency, alpha.size());
+            OVWeighAlphasScalar(alpha.data(), reference.data(), opacity, transparency, alpha.size());
+            ASSERT_EQ(fast, reference) << "opacity " << opacity << ", transparency " << transparency;
+        }
+}
+
 TEST_F(KernelTable, FusedRowBlendEqualsTheReference) {
     std::mt19937 random(17);
     for (int trial = 0; trial < 300; ++trial) {
