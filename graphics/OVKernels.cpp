@@ -33,6 +33,7 @@ constexpr TOVKernels kPlain{
     .InterpolateRow = nullptr,
     .InterpolatePixels = nullptr,
     .AccumulateRow = OVAccumulateRowScalar,
+    .HorizontalTaps = OVHorizontalTapsScalar,
 };
 
 #if OV_SIMD_AVX2
@@ -56,6 +57,7 @@ constexpr TOVKernels kAVX2{
     .InterpolateRow = avx2::InterpolateRow,
     .InterpolatePixels = avx2::InterpolatePixels,
     .AccumulateRow = avx2::AccumulateRow,
+    .HorizontalTaps = avx2::HorizontalTaps,
 };
 #endif
 

@@ -74,6 +74,11 @@ struct TOVKernels {
     // aLine[i] += aWeight × aRow[i] in single precision, multiplied then added (the interpolating
     // scalers' vertical pass).
     void (*AccumulateRow)(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount);
+    // Their horizontal pass: aOut[j] := the sum over k < aTaps of aWeight[k·aCount + j] ×
+    // aLine[aIndex[k·aCount + j]], added in order of k from 0 in single precision, clamped to 0 … 255 and
+    // rounded half to even.
+    void (*HorizontalTaps)(const float* aLine, uint8_t* aOut, const int32_t* aIndex, const float* aWeight,
+                           int32_t aTaps, size_t aCount);
 
     // A vector horizontal convolution for pixels of aChannels bytes (1 or 3).
     bool HasHorizontalRows(int32_t aChannels) const {

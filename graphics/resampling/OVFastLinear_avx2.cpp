@@ -1,5 +1,5 @@
 // The fast linear resampler's interpolation on AVX2: four values at a time in double precision, the
-// same operations in the same order as the plain rule; and the interpolating scalers' vertical pass.
+// same operations in the same order as the plain rule; and the interpolating scalers' two passes.
 
 #include "graphics/OVKernelsAVX2.h"
 #include "graphics/resampling/OVResample.h"
@@ -81,6 +81,30 @@ void AccumulateRow(float* aLine, const uint8_t* aRow, float aWeight, size_t aCou
             _mm256_storeu_ps(line, _mm256_add_ps(_mm256_loadu_ps(line), _mm256_mul_ps(weight, value)));
         }
     OVAccumulateRowScalar(aLine + x, aRow + x, aWeight, aCount - x);
+}
+
+// Eight outputs per step: each tap gathers eight line values; the sums, the clamp and the rounding as
+// the plain loop does them.
+void HorizontalTaps(const float* aLine, uint8_t* aOut, const int32_t* aIndex, const float* aWeight,
+                    int32_t aTaps, size_t aCount) {
+    const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f);
+    size_t j = 0;
+    for (; j + 8 <= aCount; j += 8) {
+        __m256 sum = zero;
+        for (int32_t k = 0; k < aTaps; ++k) {
+            const size_t at = static_cast<size_t>(k) * aCount + j;
+            const __m256 value = _mm256_i32gather_ps(
+                aLine, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aIndex + at)), 4);
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(aWeight + at), value));
+        }
+        const __m256 rounded = _mm256_round_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top),
+                                               _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        const __m256i whole = _mm256_cvttps_epi32(rounded);
+        const __m128i words =
+            _mm_packus_epi32(_mm256_castsi256_si128(whole), _mm256_extracti128_si256(whole, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + j), _mm_packus_epi16(words, words));
+    }
+    OVHorizontalTapsFrom(j, aLine, aOut, aIndex, aWeight, aTaps, aCount);
 }
 
 } // namespace ov::avx2

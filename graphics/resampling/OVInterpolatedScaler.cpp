@@ -70,6 +70,32 @@ inline float RoundHalfEven(float aValue) {
     return (aValue + kTwo23) - kTwo23;
 }
 
+// The column taps of every channel of a row, tap-major and padded to the most taps of any column with
+// zero weights: adding +0 at the end of a sum changes none of its bits that survive the rounding.
+struct TChannelTaps {
+    int32_t Taps = 0;
+    std::vector<int32_t> Index;
+    std::vector<float> Weight;
+};
+
+TChannelTaps ChannelTaps(const TTaps& aColumns, int32_t aWidth, int32_t aChannels) {
+    TChannelTaps result;
+    for (int32_t x = 0; x < aWidth; ++x)
+        result.Taps = std::max(result.Taps, aColumns.Start[x + 1] - aColumns.Start[x]);
+    const size_t count = static_cast<size_t>(aWidth) * aChannels;
+    result.Index.assign(count * result.Taps, 0);
+    result.Weight.assign(count * result.Taps, 0.0f);
+    for (int32_t x = 0; x < aWidth; ++x)
+        for (int32_t c = 0; c < aChannels; ++c) {
+            const size_t j = static_cast<size_t>(x) * aChannels + c;
+            for (int32_t k = 0; k < aColumns.Start[x + 1] - aColumns.Start[x]; ++k) {
+                result.Index[k * count + j] = aColumns.Pixel[aColumns.Start[x] + k] * aChannels + c;
+                result.Weight[k * count + j] = aColumns.Weight[aColumns.Start[x] + k];
+            }
+        }
+    return result;
+}
+
 template <class T>
 void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, bool aBicubic) {
     const int32_t w = aSource.GetWidth(), W = aDest.GetWidth();
@@ -77,36 +103,29 @@ void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, 
     const TTaps rows = BuildTaps(aSource.GetHeight(), aDest.GetHeight(), aBicubic);
     const float top = static_cast<float>(std::numeric_limits<T>::max());
     std::vector<float> line(static_cast<size_t>(w) * aChannels);
-    const auto accumulate = OVKernels().AccumulateRow;
+    const TOVKernels& kernels = OVKernels();
+    TChannelTaps channelTaps;
+    if constexpr (std::is_same_v<T, uint8_t>)
+        channelTaps = ChannelTaps(columns, W, aChannels);
     for (int32_t y = 0; y < aDest.GetHeight(); ++y) {
         std::fill(line.begin(), line.end(), 0.0f);
         for (int32_t k = rows.Start[y]; k < rows.Start[y + 1]; ++k) {
             const T* row = reinterpret_cast<const T*>(aSource.Row(rows.Pixel[k]));
             const float weight = rows.Weight[k];
             if constexpr (std::is_same_v<T, uint8_t>) {
-                accumulate(line.data(), row, weight, line.size());
+                kernels.AccumulateRow(line.data(), row, weight, line.size());
             } else {
                 for (size_t x = 0; x < line.size(); ++x)
                     line[x] += weight * static_cast<float>(row[x]);
             }
         }
         T* out = reinterpret_cast<T*>(aDest.Row(y));
-        for (int32_t x = 0; x < W; ++x) {
-            const int32_t first = columns.Start[x];
-            if (columns.Start[x + 1] - first == 2) {
-                // Two taps (bilinear enlarging): the same sums as below, without the loop.
-                const float w0 = columns.Weight[first], w1 = columns.Weight[first + 1];
-                const float* p0 = &line[static_cast<size_t>(columns.Pixel[first]) * aChannels];
-                const float* p1 = &line[static_cast<size_t>(columns.Pixel[first + 1]) * aChannels];
-                T* pixel = out + static_cast<size_t>(x) * aChannels;
-                for (int32_t c = 0; c < aChannels; ++c) {
-                    float sum = 0;
-                    sum += w0 * p0[c];
-                    sum += w1 * p1[c];
-                    pixel[c] = static_cast<T>(RoundHalfEven(std::clamp(sum, 0.0f, top)));
-                }
-                continue;
-            }
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            kernels.HorizontalTaps(line.data(), out, channelTaps.Index.data(), channelTaps.Weight.data(),
+                                   channelTaps.Taps, static_cast<size_t>(W) * aChannels);
+            continue;
+        }
+        for (int32_t x = 0; x < W; ++x)
             for (int32_t c = 0; c < aChannels; ++c) {
                 float sum = 0;
                 for (int32_t k = columns.Start[x]; k < columns.Start[x + 1]; ++k)
@@ -114,7 +133,6 @@ void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, 
                 out[static_cast<size_t>(x) * aChannels + c] =
                     static_cast<T>(RoundHalfEven(std::clamp(sum, 0.0f, top)));
             }
-        }
     }
 }
 
@@ -123,6 +141,22 @@ void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, 
 void OVAccumulateRowScalar(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount) {
     for (size_t x = 0; x < aCount; ++x)
         aLine[x] += aWeight * static_cast<float>(aRow[x]);
+}
+
+void OVHorizontalTapsScalar(const float* aLine, uint8_t* aOut, const int32_t* aIndex, const float* aWeight,
+                            int32_t aTaps, size_t aCount) {
+    OVHorizontalTapsFrom(0, aLine, aOut, aIndex, aWeight, aTaps, aCount);
+}
+
+void OVHorizontalTapsFrom(size_t aFirst, const float* aLine, uint8_t* aOut, const int32_t* aIndex,
+                          const float* aWeight, int32_t aTaps, size_t aCount) {
+    for (size_t j = aFirst; j < aCount; ++j) {
+        float sum = 0;
+        for (int32_t k = 0; k < aTaps; ++k)
+            sum += aWeight[static_cast<size_t>(k) * aCount + j] *
+                   aLine[aIndex[static_cast<size_t>(k) * aCount + j]];
+        aOut[j] = static_cast<uint8_t>(RoundHalfEven(std::clamp(sum, 0.0f, 255.0f)));
+    }
 }
 
 bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest) {

@@ -50,6 +50,11 @@ bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest);
 void OVResampleInterpolated(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aBicubic);
 // The interpolating scalers' vertical pass on one row, the reference of the kernel table's entry.
 void OVAccumulateRowScalar(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount);
+void OVHorizontalTapsScalar(const float* aLine, uint8_t* aOut, const int32_t* aIndex, const float* aWeight,
+                            int32_t aTaps, size_t aCount);
+// The same from output aFirst on (the tables keep their stride aCount).
+void OVHorizontalTapsFrom(size_t aFirst, const float* aLine, uint8_t* aOut, const int32_t* aIndex,
+                          const float* aWeight, int32_t aTaps, size_t aCount);
 
 // Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and
 // format; aDest may change format (see TOVBitmap::Resample). The alpha channel is not touched.
