@@ -2,7 +2,8 @@
 
 #include "graphics/OVKernelsAVX2.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <immintrin.h>
 
 namespace ov::avx2 {
@@ -79,32 +80,33 @@ void ExpandWeights(const uint8_t* aAlpha, uint8_t aLimit, uint8_t* aOut, size_t 
     OVExpandWeightsScalar(aAlpha + i, aLimit, aOut + 3 * i, aPixels - i);
 }
 
-// Sixteen weights at a time in double precision, as OVBlendWeight computes them: the integer minimum,
-// an exact conversion, the product, truncation toward zero. Opacities outside 0 … 1 (whose products
-// could leave the 32-bit range) take the plain loop.
+// Thirty-two weights at a time. Trunc(O × m) for the 256 possible m = min(T, alpha) is the high half of
+// m × M for one 16-bit multiplier M = ⌈O × 65536⌉ whenever that holds for all 256 (checked here first,
+// against the plain weight itself); otherwise, and for opacities outside 0 … 1 or a negative
+// transparency, the plain loop.
 void WeighAlphas(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t aTransparency,
                  size_t aPixels) {
     size_t i = 0;
-    if (aOpacity >= 0 && aOpacity <= 1) {
-        const __m256d opacity = _mm256_set1_pd(aOpacity);
-        const __m256i transparency = _mm256_set1_epi32(aTransparency);
-        const __m256i lowBytes =
-            _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1, -1,
-                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-        for (; i + 8 <= aPixels; i += 8) {
-            const __m256i limited = _mm256_min_epi32(
-                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(aAlpha + i))),
-                transparency);
-            const __m128i low = _mm256_cvttpd_epi32(
-                _mm256_mul_pd(opacity, _mm256_cvtepi32_pd(_mm256_castsi256_si128(limited))));
-            const __m128i high = _mm256_cvttpd_epi32(
-                _mm256_mul_pd(opacity, _mm256_cvtepi32_pd(_mm256_extracti128_si256(limited, 1))));
-            // The low byte of each 32-bit weight, as the conversion to a byte keeps it.
-            const __m256i bytes = _mm256_shuffle_epi8(_mm256_set_m128i(high, low), lowBytes);
-            const uint32_t first = static_cast<uint32_t>(_mm256_extract_epi32(bytes, 0)),
-                           second = static_cast<uint32_t>(_mm256_extract_epi32(bytes, 4));
-            const uint64_t eight = uint64_t{first} | uint64_t{second} << 32;
-            std::memcpy(aOut + i, &eight, 8);
+    if (aOpacity >= 0 && aOpacity <= 1 && aTransparency >= 0) {
+        const auto multiplier = static_cast<uint32_t>(std::ceil(aOpacity * 65536));
+        bool exact = multiplier <= 0xFFFF;
+        for (int32_t m = 0; exact && m < 256; ++m)
+            exact = static_cast<int32_t>((static_cast<uint32_t>(m) * multiplier) >> 16) ==
+                    OVBlendWeight(aOpacity, 255, m);
+        if (exact) {
+            const __m256i limit = _mm256_set1_epi8(static_cast<char>(std::min(aTransparency, 255)));
+            const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(multiplier));
+            for (; i + 32 <= aPixels; i += 32) {
+                const __m256i m =
+                    _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aAlpha + i)), limit);
+                const __m256i low =
+                    _mm256_mulhi_epu16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(m)), factor);
+                const __m256i high =
+                    _mm256_mulhi_epu16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(m, 1)), factor);
+                // Packing interleaves the 128-bit halves; the permutation puts the bytes back in order.
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + i),
+                                    _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
+            }
         }
     }
     OVWeighAlphasScalar(aAlpha + i, aOut + i, aOpacity, aTransparency, aPixels - i);
