@@ -88,11 +88,18 @@ void WeighAlphas(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t 
                  size_t aPixels) {
     size_t i = 0;
     if (aOpacity >= 0 && aOpacity <= 1 && aTransparency >= 0) {
-        const auto multiplier = static_cast<uint32_t>(std::ceil(aOpacity * 65536));
-        bool exact = multiplier <= 0xFFFF;
-        for (int32_t m = 0; exact && m < 256; ++m)
-            exact = static_cast<int32_t>((static_cast<uint32_t>(m) * multiplier) >> 16) ==
-                    OVBlendWeight(aOpacity, 255, m);
+        // The check costs as much as a row of weights: the rows of one render share it.
+        thread_local double checkedOpacity = -1;
+        thread_local uint32_t multiplier = 0;
+        thread_local bool exact = false;
+        if (aOpacity != checkedOpacity) {
+            checkedOpacity = aOpacity;
+            multiplier = static_cast<uint32_t>(std::ceil(aOpacity * 65536));
+            exact = multiplier <= 0xFFFF;
+            for (int32_t m = 0; exact && m < 256; ++m)
+                exact = static_cast<int32_t>((static_cast<uint32_t>(m) * multiplier) >> 16) ==
+                        OVBlendWeight(aOpacity, 255, m);
+        }
         if (exact) {
             const __m256i limit = _mm256_set1_epi8(static_cast<char>(std::min(aTransparency, 255)));
             const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(multiplier));
