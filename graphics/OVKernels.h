@@ -32,9 +32,10 @@ struct TOVKernels {
     // Normal blending of a 24-bit row by its alpha row: channel weights min(aLimit, aAlpha[i]).
     void (*BlendRow24)(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                        size_t aPixels);
-    // A separable operation in place, aSource[i] := op(aSource[i], aDest[i]); false when this table has
-    // no formula for it (the result tables then apply).
-    bool (*RenderBytes)(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);
+    // A separable operation, aOut[i] := op(aSource[i], aDest[i]), aOut being either input or apart from
+    // both; false when this table has no formula for it (the result tables then apply).
+    bool (*RenderBytes)(TOVRenderOperation aOp, const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut,
+                        size_t aCount);
     // The HSL family (ovlHue, ovlSaturation, ovlColor, ovlLuminosity) and the channel pickers (ovlRed,
     // ovlGreen, ovlBlue, ovlStereoColor, ovlStereoRedGreen) over a run of pixels in place.
     void (*RenderHSL)(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);

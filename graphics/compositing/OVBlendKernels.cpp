@@ -31,7 +31,7 @@ void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* a
     }
 }
 
-bool OVRenderBytesScalar(TOVRenderOperation, uint8_t*, const uint8_t*, size_t) {
+bool OVRenderBytesScalar(TOVRenderOperation, const uint8_t*, const uint8_t*, uint8_t*, size_t) {
     return false;
 }
 

@@ -19,7 +19,8 @@ void OVWeighAlphasScalar(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, 
 void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                         size_t aPixels);
 // No vector formulas: always false, so that the result tables apply.
-bool OVRenderBytesScalar(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount);
+bool OVRenderBytesScalar(TOVRenderOperation aOp, const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut,
+                         size_t aCount);
 // Which of the two pixels gives hue, saturation and lightness in an HSL operation.
 struct TOVHSLMix {
     bool HueOfS, SaturationOfS, LightnessOfS;

@@ -2,7 +2,6 @@
 
 #include "graphics/OVKernelsAVX2.h"
 
-#include <algorithm>
 #include <cmath>
 #include <immintrin.h>
 
@@ -96,12 +95,16 @@ void WeighAlphas(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t 
             checkedOpacity = aOpacity;
             multiplier = static_cast<uint32_t>(std::ceil(aOpacity * 65536));
             exact = multiplier <= 0xFFFF;
+            uint8_t every[256], plain[256];
+            for (int32_t m = 0; m < 256; ++m)
+                every[m] = static_cast<uint8_t>(m);
+            OVWeighAlphasScalar(every, plain, aOpacity, 255, 256);
             for (int32_t m = 0; exact && m < 256; ++m)
-                exact = static_cast<int32_t>((static_cast<uint32_t>(m) * multiplier) >> 16) ==
-                        OVBlendWeight(aOpacity, 255, m);
+                exact = ((static_cast<uint32_t>(m) * multiplier) >> 16) == plain[m];
         }
         if (exact) {
-            const __m256i limit = _mm256_set1_epi8(static_cast<char>(std::min(aTransparency, 255)));
+            const __m256i limit =
+                _mm256_set1_epi8(static_cast<char>(aTransparency < 255 ? aTransparency : 255));
             const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(multiplier));
             for (; i + 32 <= aPixels; i += 32) {
                 const __m256i m =

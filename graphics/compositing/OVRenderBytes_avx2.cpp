@@ -141,19 +141,21 @@ template <TOVRenderOperation Op> inline __m256i RenderStep(__m256i s, __m256i d)
     }
 }
 
-template <TOVRenderOperation Op> void RenderRun(uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
+// Each step reads its 32 bytes of both inputs before it writes, so the output may be either input.
+template <TOVRenderOperation Op>
+void RenderRun(const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut, size_t aCount) {
     size_t i = 0;
     for (; i + 32 <= aCount; i += 32) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSource + i));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aDest + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aSource + i), RenderStep<Op>(s, d));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + i), RenderStep<Op>(s, d));
     }
     const uint8_t* table = OVRenderTable(Op);
     for (; i < aCount; ++i)
-        aSource[i] = table[(aSource[i] << 8) | aDest[i]];
+        aOut[i] = table[(aSource[i] << 8) | aDest[i]];
 }
 
-using TRenderRun = void (*)(uint8_t*, const uint8_t*, size_t);
+using TRenderRun = void (*)(const uint8_t*, const uint8_t*, uint8_t*, size_t);
 
 // The operations with a vector formula, by ordinal. ovlSoftLight (square roots in double precision)
 // and ovlInterpolation (a cosine curve) are left to the result tables: on the processors we measured,
@@ -176,10 +178,11 @@ constexpr TRuns kRuns = [] {
 
 } // namespace
 
-bool RenderBytes(TOVRenderOperation aOp, uint8_t* aSource, const uint8_t* aDest, size_t aCount) {
+bool RenderBytes(TOVRenderOperation aOp, const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut,
+                 size_t aCount) {
     const TRenderRun run = kRuns.Runs[static_cast<size_t>(aOp)];
     if (run)
-        run(aSource, aDest, aCount);
+        run(aSource, aDest, aOut, aCount);
     return run != nullptr;
 }
 

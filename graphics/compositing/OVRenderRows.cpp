@@ -70,6 +70,11 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
             aParams.Opacity == 1.0 ? limit : OVBlendWeight(aParams.Opacity, aParams.Transparency, 255));
         directWeights.assign(static_cast<size_t>(columns), uniform);
     }
+    // An opaque 24-bit source under a separable operation alone, at 1:1: the operation reads the source
+    // row and writes the destination row in place, no working rows.
+    const bool directOperation = contiguous && !blend && !rgba && aSource.GetPixelFormat() == ov24RGB &&
+                                 aOp != ovlNormal && IsSeparable(aOp) && !adjust.ChannelsChange &&
+                                 !adjust.Window && !adjust.ColorMap && !masked;
     int32_t previousRow = -1;
     // The interlaced stereo operations depend on the destination row, so their rows never repeat.
     const bool rowsRepeat = aParams.SolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
@@ -109,6 +114,17 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
             kernels.BlendRow24(reinterpret_cast<uint8_t*>(dest),
                                aSource.GetScanLine(sy) + static_cast<int64_t>(aXLUT[0]) * 3, weights, limit,
                                static_cast<size_t>(columns));
+            continue;
+        }
+        if (directOperation) {
+            const uint8_t* s = aSource.GetScanLine(sy) + static_cast<int64_t>(aXLUT[0]) * 3;
+            uint8_t* d = reinterpret_cast<uint8_t*>(dest);
+            const size_t bytes = static_cast<size_t>(columns) * 3;
+            if (!kernels.RenderBytes(aOp, s, d, d, bytes)) {
+                const uint8_t* table = OVRenderTable(aOp);
+                for (size_t i = 0; i < bytes; ++i)
+                    d[i] = table[(s[i] << 8) | d[i]];
+            }
             continue;
         }
         // Nothing changes a fetched row in place when there are no adjustments: a repeated source row
@@ -152,7 +168,7 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
             } else if (aOp != ovlNormal && IsSeparable(aOp)) {
                 uint8_t* s = reinterpret_cast<uint8_t*>(source.data());
                 const uint8_t* d = reinterpret_cast<const uint8_t*>(dest);
-                if (!kernels.RenderBytes(aOp, s, d, static_cast<size_t>(columns) * 3)) {
+                if (!kernels.RenderBytes(aOp, s, d, s, static_cast<size_t>(columns) * 3)) {
                     const uint8_t* table = OVRenderTable(aOp);
                     for (int32_t i = 0; i < columns * 3; ++i)
                         s[i] = table[(s[i] << 8) | d[i]];

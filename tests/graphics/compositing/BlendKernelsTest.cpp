@@ -159,7 +159,7 @@ TEST_F(KernelTable, VectorOperationsEqualTheReferenceForEveryPair) {
             s[i] = static_cast<uint8_t>(i >> 8);
             d[i] = static_cast<uint8_t>(i);
         }
-        const bool vector = fBest.RenderBytes(op, s.data(), d.data(), s.size());
+        const bool vector = fBest.RenderBytes(op, s.data(), d.data(), s.data(), s.size());
         using enum TOVRenderOperation;
         const bool tableOnly = op == ovlNormal || op == ovlSoftLight || op == ovlInterpolation;
         ASSERT_EQ(vector, IsSeparable(op) && !tableOnly) << "operation " << o;

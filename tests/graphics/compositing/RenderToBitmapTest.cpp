@@ -162,6 +162,31 @@ TEST(RenderToBitmap, TheNormalBlendWeighsByOpacityTransparencyAndAlpha) {
     }
 }
 
+// An opaque source at 1:1 under each operation on single channels: every channel follows the
+// operation's rule on its source and destination values, on rows long enough for the vector steps.
+TEST(RenderToBitmap, EachSeparableOperationAppliesItsChannelRule) {
+    constexpr int32_t kW = 45, kH = 2;
+    TOVBitmap source(kW, kH, ov24RGB), background(kW, kH, ov24RGB);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t i = 0; i < kW * 3; ++i) {
+            source.GetScanLine(y)[i] = static_cast<uint8_t>(i * 37 + y * 101);
+            background.GetScanLine(y)[i] = static_cast<uint8_t>(i * 59 + 7 + y * 13);
+        }
+    for (int op = 0; op < kOVRenderOperationCount; ++op) {
+        const auto operation = static_cast<TOVRenderOperation>(op);
+        if (!IsSeparable(operation))
+            continue;
+        TOVBitmap dest(&background);
+        source.RenderToTOVBitmapEx(&dest, 0, 0, kW, kH, 0, 0, kW, kH, false, 255, TResampleFilter::rfNone,
+                                   operation, 1.0);
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t i = 0; i < kW * 3; ++i)
+                ASSERT_EQ(dest.GetScanLine(y)[i],
+                          OVRenderChannel(operation, source.GetScanLine(y)[i], background.GetScanLine(y)[i]))
+                    << "operation " << op << ", row " << y << ", byte " << i;
+    }
+}
+
 TEST(RenderToBitmap, ANegativeStartAtTwoToOneSkipsHalfAsManySourceColumns) {
     TOVBitmap source(20, 1, ov24RGB);
     FillNumbered(source);
