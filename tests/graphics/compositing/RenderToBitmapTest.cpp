@@ -30,6 +30,13 @@ TRGB Numbered(int32_t x, int32_t y) {
 
 const TRGB kBlack = CreateRGB(0, 0, 0);
 
+// Byte i of row y is (aStep·i + aRowStep·y + aOffset) mod 256: neighbouring channels differ.
+void FillBytes(TOVBitmap& aBitmap, int32_t aStep, int32_t aRowStep, int32_t aOffset) {
+    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
+        for (int32_t i = 0; i < aBitmap.GetWidth() * 3; ++i)
+            aBitmap.GetScanLine(y)[i] = static_cast<uint8_t>(aStep * i + aRowStep * y + aOffset);
+}
+
 void Render(TOVBitmap& aSource, TOVBitmap& aDest, int32_t xd, int32_t yd, int32_t dxd, int32_t dyd,
             int32_t xs, int32_t ys, int32_t dxs, int32_t dys, const TRect* aUpdate = nullptr) {
     std::vector<int32_t> xlut, ylut;
@@ -122,11 +129,8 @@ TEST(RenderToBitmap, OneToOneCopiesAndBlendEdgeCases) {
 TEST(RenderToBitmap, TheNormalBlendWeighsByOpacityTransparencyAndAlpha) {
     constexpr int32_t kW = 77, kH = 3;
     TOVBitmap source(kW, kH, ov24RGB), background(kW, kH, ov24RGB);
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t i = 0; i < kW * 3; ++i) {
-            source.GetScanLine(y)[i] = static_cast<uint8_t>(i * 7 + y * 31);
-            background.GetScanLine(y)[i] = static_cast<uint8_t>(255 - i * 3 - y);
-        }
+    FillBytes(source, 7, 31, 0);
+    FillBytes(background, -3, -1, 255);
     TOVBitmap* alpha = source.GetAlphaChannel();
     for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = 0; x < kW; ++x)
@@ -167,11 +171,8 @@ TEST(RenderToBitmap, TheNormalBlendWeighsByOpacityTransparencyAndAlpha) {
 TEST(RenderToBitmap, EachSeparableOperationAppliesItsChannelRule) {
     constexpr int32_t kW = 45, kH = 2;
     TOVBitmap source(kW, kH, ov24RGB), background(kW, kH, ov24RGB);
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t i = 0; i < kW * 3; ++i) {
-            source.GetScanLine(y)[i] = static_cast<uint8_t>(i * 37 + y * 101);
-            background.GetScanLine(y)[i] = static_cast<uint8_t>(i * 59 + 7 + y * 13);
-        }
+    FillBytes(source, 37, 101, 0);
+    FillBytes(background, 59, 13, 7);
     for (int op = 0; op < kOVRenderOperationCount; ++op) {
         const auto operation = static_cast<TOVRenderOperation>(op);
         if (!IsSeparable(operation))
