@@ -324,6 +324,10 @@ public:
                   bool aMaintainAspectRatio = false, bool aShrinkOnly = false);
     // Both sides times aScaleBy, rounded half to even.
     void Resample(double aScaleBy, TResampleFilter aFilterType);
+    // aDest becomes this image resampled to aWidth × aHeight (both at least 1), with its display
+    // adjustments: what Resample gives on a copy, without the copy. Raises "Bitmap is unavailable"
+    // when aDest cannot have that size.
+    void ResampleTo(TOVBitmap& aDest, int32_t aWidth, int32_t aHeight, TResampleFilter aFilterType);
     // This bitmap when it has that size (and format, unless ovNull); otherwise a copy converted and
     // resampled to it (bicubic for ov8g, fast linear for the rest; nearest pixel without aApplyFilter),
     // kept and handed out again until aRecreate or another size or format is asked for. Owned here.

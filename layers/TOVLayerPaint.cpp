@@ -319,22 +319,35 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
 
     // The draw cache keeps the processed content at its size on screen; Opacity, Operation and
     // Transparency are applied when it is blended, so that every paint from it equals this one.
+    // It is kept only while the whole of it shows: a box reaching past the back buffer (a zoomed-in
+    // layer) would be resampled whole on every zoom step, where the stretched rendering below computes
+    // only the pixels that show.
     const int32_t cacheW = box.Width() + outset.Left + outset.Right;
     const int32_t cacheH = box.Height() + outset.Top + outset.Bottom;
+    const TRect cacheRect = Bounds(box.Left - outset.Left, box.Top - outset.Top, cacheW, cacheH);
+    const TOVBitmap& target = *aParams.DstBitmap;
+    const bool cacheShows = cacheRect.Left >= 0 && cacheRect.Top >= 0 &&
+                            cacheRect.Right <= target.GetWidth() && cacheRect.Bottom <= target.GetHeight();
     const bool storeCache = RenderingCachingApplies(aParams.LyrIdx) && aFullQuality && !reduced &&
-                            box.Width() >= 1 && box.Height() >= 1 &&
+                            box.Width() >= 1 && box.Height() >= 1 && cacheShows &&
                             int64_t{cacheW} * cacheH <= PixelBudget() &&
                             (anyEffect || fKind != ovlkImage || fRotate != 0 ||
                              work->GetWidth() != box.Width() || work->GetHeight() != box.Height());
     if (storeCache) {
-        fCachedDrawBitmap = copy ? std::move(copy) : std::make_unique<TOVBitmap>(work);
-        if (!fCachedDrawBitmap->IsSize(cacheW, cacheH))
-            fCachedDrawBitmap->Resample(cacheW, cacheH, aParams.Filter);
+        if (copy && copy->IsSize(cacheW, cacheH)) {
+            fCachedDrawBitmap = std::move(copy);
+        } else {
+            if (!fCachedDrawBitmap || fCachedDrawBitmap.get() == work)
+                fCachedDrawBitmap = std::make_unique<TOVBitmap>();
+            work->ResampleTo(*fCachedDrawBitmap, cacheW, cacheH, aParams.Filter);
+        }
         fCachedDrawOutset = outset;
         fCachedDrawBitmapValid = true;
         blendDrawCache();
         return;
     }
+    if (!cacheShows)
+        fCachedDrawBitmap.reset();
     blend.XDst = info.XDst;
     blend.YDst = info.YDst;
     blend.DxDst = info.WidthDst;

@@ -1,5 +1,6 @@
 #include "graphics/EOVException.h"
 #include "graphics/TOVBitmap.h"
+#include "graphics/TOVBitmapChangeBatch_p.h"
 #include "graphics/resampling/OVResample.h"
 #include "platform/rtl/Math.h"
 
@@ -66,6 +67,28 @@ void TOVBitmap::Resample(double aScaleBy, TResampleFilter aFilterType) {
         return;
     Resample(static_cast<int32_t>(Round(aScaleBy * GetWidth())),
              static_cast<int32_t>(Round(aScaleBy * GetHeight())), aFilterType, false, false);
+}
+
+void TOVBitmap::ResampleTo(TOVBitmap& aDest, int32_t aWidth, int32_t aHeight, TResampleFilter aFilterType) {
+    if (&aDest == this) {
+        Resample(aWidth, aHeight, aFilterType);
+        return;
+    }
+    if (IsEmpty() || IsSize(aWidth, aHeight)) {
+        aDest.AssignEx(this, true);
+        return;
+    }
+    TChangeBatch batch(aDest);
+    aDest.fImage.fAlphaChannel.reset();
+    if (!aDest.Allocate(aWidth, aHeight, GetPixelFormat()) || !aDest.IsSize(aWidth, aHeight))
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
+    try {
+        OVResampleInto(*this, aDest, aFilterType);
+    } catch (const std::bad_alloc&) {
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
+    }
+    aDest.fAdjust = fAdjust;
+    aDest.Changed();
 }
 
 TOVBitmap* TOVBitmap::GetAtSize(int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat, bool aRecreate,

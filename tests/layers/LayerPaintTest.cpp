@@ -208,6 +208,25 @@ TEST_F(LayerCaching, TheDrawCacheServesABoxOnePixelOffAndNotTwo) {
     EXPECT_EQ(fLayer->LastWidth, 32);
 }
 
+TEST_F(LayerCaching, ABoxReachingPastTheBufferKeepsNoDrawCacheButPaintsTheSame) {
+    // 30 x 20 at (45, 6) reaches 15 columns past the 60-column buffer.
+    fLayer->SetPosXD(45);
+    const auto painted = Paint();
+    EXPECT_FALSE(fLayer->DrawCacheValid());
+    EXPECT_EQ(fLayer->DrawCache(), nullptr) << "no copy of the whole box is held";
+    Paint();
+    EXPECT_EQ(fLayer->Renders, 1) << "the content cache still serves";
+
+    OVGlobalSettings().SetLayerCacheMethods({});
+    fLayer->Touch();
+    EXPECT_TRUE(SameBytes(*painted, *Paint()));
+
+    OVGlobalSettings().SetLayerCacheMethods(AllCacheMethods());
+    fLayer->SetPosXD(5);
+    Paint();
+    EXPECT_TRUE(fLayer->DrawCacheValid()) << "whole again";
+}
+
 TEST_F(LayerCaching, ContentIsRenderedAtScreenResolution) {
     fView.SetZoom(200);
     Paint();
