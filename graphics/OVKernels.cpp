@@ -34,6 +34,8 @@ constexpr TOVKernels kPlain{
     .InterpolatePixels = nullptr,
     .AccumulateRow = OVAccumulateRowScalar,
     .HorizontalTaps = OVHorizontalTapsScalar,
+    .HorizontalTapsToFloat = OVHorizontalTapsToFloatScalar,
+    .CombineRows = OVCombineRowsScalar,
 };
 
 #if OV_SIMD_AVX2
@@ -58,6 +60,8 @@ constexpr TOVKernels kAVX2{
     .InterpolatePixels = avx2::InterpolatePixels,
     .AccumulateRow = avx2::AccumulateRow,
     .HorizontalTaps = avx2::HorizontalTaps,
+    .HorizontalTapsToFloat = avx2::HorizontalTapsToFloat,
+    .CombineRows = avx2::CombineRows,
 };
 #endif
 

@@ -80,6 +80,13 @@ struct TOVKernels {
     // rounded half to even.
     void (*HorizontalTaps)(const float* aLine, uint8_t* aOut, const int32_t* aIndex, const float* aWeight,
                            int32_t aTaps, size_t aCount);
+    // The same sums left in single precision, neither clamped nor rounded.
+    void (*HorizontalTapsToFloat)(const float* aLine, float* aOut, const int32_t* aIndex,
+                                  const float* aWeight, int32_t aTaps, size_t aCount);
+    // aOut[j] := the sum over k < aTaps of aWeights[k] × aRows[k][j], added in order of k from 0 in single
+    // precision, clamped to 0 … 255 and rounded half to even.
+    void (*CombineRows)(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
+                        size_t aCount);
 
     // A vector horizontal convolution for pixels of aChannels bytes (1 or 3).
     bool HasHorizontalRows(int32_t aChannels) const {

@@ -6,6 +6,7 @@
 #include "graphics/TOVGlobalSettings.h"
 #include "graphics/compositing/TOVRenderParams.h"
 #include "graphics/operations/OVCopyRect.h"
+#include "graphics/resampling/OVInterpolatedRows.h"
 #include "graphics/resampling/OVResample.h"
 #include "platform/rtl/Math.h"
 
@@ -22,6 +23,93 @@ using enum TOVRenderOperation;
 
 namespace {
 
+// The display adjustments a resampled copy keeps (the mask aside).
+void CopyDisplayAdjustments(const TOVBitmap& aSource, TOVBitmap& aScaled) {
+    aScaled.SetBlackValue(aSource.GetBlackValue());
+    aScaled.SetWhiteValue(aSource.GetWhiteValue());
+    aScaled.SetContrast(aSource.GetContrast());
+    for (int c = 0; c < 3; ++c)
+        aScaled.SetChannelOffset(c, aSource.GetChannelOffset()[c]);
+    aScaled.SetEnableChannelOffset(aSource.GetEnableChannelOffset());
+    aScaled.SetColorMap(aSource.GetColorMap());
+}
+
+// The part of aBitmap's rows in view, without a copy; empty when its rows may move.
+TOVPixmap SubView(TOVBitmap& aBitmap, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight) {
+    const TOVPixmap whole = aBitmap.Pixmap();
+    if (!whole.RowsStay())
+        return {};
+    const int32_t bytes = BitsPerPixel(whole.GetFormat()) / 8;
+    const int64_t stride = aBitmap.GetHeight() > 1 ? whole.Row(1) - whole.Row(0) : 0;
+    return {whole.Row(aY) + int64_t{aX} * bytes, stride, aWidth, aHeight, whole.GetFormat()};
+}
+
+// Bilinear and bicubic on the formats their scaler keeps, without a mask of adjustments: the visible
+// part is scaled strip by strip straight from the source's rows and each strip drawn while it is in
+// cache, with no scaled copy of the whole. False when this does not apply.
+bool RenderInterpolatedStrips(TOVBitmap& aSource, TOVBitmap& aDest, const TOVRenderParams& aParams,
+                              const TOVRenderGeometry& aGeometry) {
+    const TOVPixelFormat format = aSource.GetPixelFormat();
+    if ((aParams.Filter != TResampleFilter::rfBilinear && aParams.Filter != TResampleFilter::rfBicubic) ||
+        !(format == ov8g || format == ov24RGB ||
+          (format == ov32RGB && aSource.GetAlphaLocation() != TOVAlphaLocation::iaRGBA)) ||
+        (aSource.GetAdjustmentsMask().GetWidth() > 0 && !aSource.GetAdjustmentsMask().IsEmpty()))
+        return false;
+    TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
+    if (!aParams.EnableAlpha || (alpha && !alpha->IsSize(aSource.GetWidth(), aSource.GetHeight())))
+        alpha = nullptr;
+    const TOVPixmap colours =
+        SubView(aSource, aGeometry.XSrc, aGeometry.YSrc, aGeometry.DxSrc, aGeometry.DySrc);
+    const TOVPixmap alphas =
+        alpha ? SubView(*alpha, aGeometry.XSrc, aGeometry.YSrc, aGeometry.DxSrc, aGeometry.DySrc)
+              : TOVPixmap();
+    if (!colours.RowsStay() || (alpha && !alphas.RowsStay()))
+        return false;
+
+    const bool bicubic = aParams.Filter == TResampleFilter::rfBicubic;
+    const int32_t width = aGeometry.DxDst;
+    TOVInterpolatedRows colourRows(colours, width, aGeometry.DyDst, bicubic);
+    std::optional<TOVInterpolatedRows> alphaRows;
+    if (alpha)
+        alphaRows.emplace(alphas, width, aGeometry.DyDst, bicubic);
+    // Strips of about 64 KB.
+    const int32_t stripRows = std::clamp<int32_t>(65536 / std::max(1, width * 4), 1, 64);
+    TOVBitmap strip(width, stripRows, format);
+    if (strip.IsEmpty())
+        return false;
+    CopyDisplayAdjustments(aSource, strip);
+    if (alpha) {
+        strip.GetAlphaChannel()->Allocate(width, stripRows, ov8g);
+        strip.GetAlphaChannel()->SetFull(alpha->GetFull());
+    }
+    TOVRenderParams atScale = aParams;
+    atScale.XDst = aGeometry.XDst;
+    atScale.DxDst = atScale.DxSrc = width;
+    atScale.XSrc = atScale.YSrc = 0;
+    atScale.UpdRect = &aGeometry.Painted;
+    atScale.Filter = TResampleFilter::rfNone;
+    // Every full strip maps its columns and rows alike: the tables are built once.
+    std::vector<int32_t> xlut, ylut;
+    atScale.XLUT = &xlut;
+    atScale.YLUT = &ylut;
+    atScale.FreeTables = false;
+    // Only the rows of the painted area are scaled.
+    const int32_t firstRow = std::max(0, aGeometry.Painted.Top - aGeometry.YDst);
+    const int32_t endRow = std::min(aGeometry.DyDst, aGeometry.Painted.Bottom - aGeometry.YDst);
+    for (int32_t y = firstRow; y < endRow; y += stripRows) {
+        const int32_t rows = std::min(stripRows, endRow - y);
+        if (rows != stripRows)
+            xlut.clear();
+        colourRows.Rows(y, rows, strip.Pixmap());
+        if (alphaRows)
+            alphaRows->Rows(y, rows, strip.GetAlphaChannel()->Pixmap());
+        atScale.YDst = aGeometry.YDst + y;
+        atScale.DyDst = atScale.DySrc = rows;
+        strip.RenderToTOVBitmap(&aDest, atScale);
+    }
+    return true;
+}
+
 // The filtered path: the clipped source rectangle resampled to the clipped destination size, with the
 // display adjustments (the mask translated and scaled by nearest pixel), then drawn at 1:1 through the
 // tables.
@@ -31,6 +119,8 @@ void RenderFiltered(TOVBitmap& aSource, TOVBitmap& aDest, const TOVRenderParams&
                   aDyDst = aGeometry.DyDst;
     const int32_t aXSrc = aGeometry.XSrc, aYSrc = aGeometry.YSrc, aDxSrc = aGeometry.DxSrc,
                   aDySrc = aGeometry.DySrc;
+    if (RenderInterpolatedStrips(aSource, aDest, aParams, aGeometry))
+        return;
     const bool aEnableAlpha = aParams.EnableAlpha;
     const TResampleFilter aFilter = aParams.Filter;
     const bool projection =
@@ -54,13 +144,7 @@ void RenderFiltered(TOVBitmap& aSource, TOVBitmap& aDest, const TOVRenderParams&
         // An image with alpha in its fourth bytes takes the area-averaging scaler.
         OVResampleInto(sub, scaled, rgba ? TResampleFilter::rfWICFant : aFilter);
     }
-    scaled.SetBlackValue(aSource.GetBlackValue());
-    scaled.SetWhiteValue(aSource.GetWhiteValue());
-    scaled.SetContrast(aSource.GetContrast());
-    for (int c = 0; c < 3; ++c)
-        scaled.SetChannelOffset(c, aSource.GetChannelOffset()[c]);
-    scaled.SetEnableChannelOffset(aSource.GetEnableChannelOffset());
-    scaled.SetColorMap(aSource.GetColorMap());
+    CopyDisplayAdjustments(aSource, scaled);
     const TOVMask& mask = aSource.GetAdjustmentsMask();
     if (mask.GetWidth() > 0 && !mask.IsEmpty()) {
         TOVMask& scaledMask = scaled.GetAdjustmentsMask();

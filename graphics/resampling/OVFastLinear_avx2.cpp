@@ -1,5 +1,5 @@
 // The fast linear resampler's interpolation on AVX2: four values at a time in double precision, the
-// same operations in the same order as the plain rule; and the interpolating scalers' two passes.
+// same operations in the same order as the plain rule; and the interpolating scalers' passes.
 
 #include "graphics/OVKernelsAVX2.h"
 #include "graphics/resampling/OVResample.h"
@@ -105,6 +105,52 @@ void HorizontalTaps(const float* aLine, uint8_t* aOut, const int32_t* aIndex, co
         _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + j), _mm_packus_epi16(words, words));
     }
     OVHorizontalTapsFrom(j, aLine, aOut, aIndex, aWeight, aTaps, aCount);
+}
+
+// Eight sums per step, as HorizontalTaps makes them, stored as they are.
+void HorizontalTapsToFloat(const float* aLine, float* aOut, const int32_t* aIndex, const float* aWeight,
+                           int32_t aTaps, size_t aCount) {
+    size_t j = 0;
+    for (; j + 8 <= aCount; j += 8) {
+        __m256 sum = _mm256_setzero_ps();
+        for (int32_t k = 0; k < aTaps; ++k) {
+            const size_t at = static_cast<size_t>(k) * aCount + j;
+            const __m256 value = _mm256_i32gather_ps(
+                aLine, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aIndex + at)), 4);
+            sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(aWeight + at), value));
+        }
+        _mm256_storeu_ps(aOut + j, sum);
+    }
+    OVHorizontalTapsToFloatFrom(j, aLine, aOut, aIndex, aWeight, aTaps, aCount);
+}
+
+// 32 outputs per step: eight-lane sums over the rows, clamped, rounded and packed to bytes.
+void CombineRows(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
+                 size_t aCount) {
+    const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f);
+    size_t j = 0;
+    for (; j + 32 <= aCount; j += 32) {
+        __m256i whole[4];
+        for (int part = 0; part < 4; ++part) {
+            const size_t at = j + 8 * static_cast<size_t>(part);
+            // The plain sum starts at +0, which can only turn a first product of −0 into +0: the same
+            // byte after the clamp.
+            __m256 sum = _mm256_mul_ps(_mm256_set1_ps(aWeights[0]), _mm256_loadu_ps(aRows[0] + at));
+            for (int32_t k = 1; k < aTaps; ++k)
+                sum = _mm256_add_ps(
+                    sum, _mm256_mul_ps(_mm256_set1_ps(aWeights[k]), _mm256_loadu_ps(aRows[k] + at)));
+            const __m256 rounded = _mm256_round_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top),
+                                                   _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            whole[part] = _mm256_cvttps_epi32(rounded);
+        }
+        // Packing works within 128-bit lanes: the permute puts the 32 bytes back in order.
+        const __m256i words01 = _mm256_packus_epi32(whole[0], whole[1]);
+        const __m256i words23 = _mm256_packus_epi32(whole[2], whole[3]);
+        const __m256i bytes = _mm256_packus_epi16(words01, words23);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + j),
+                            _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+    }
+    OVCombineRowsFrom(j, aRows, aWeights, aTaps, aOut, aCount);
 }
 
 } // namespace ov::avx2

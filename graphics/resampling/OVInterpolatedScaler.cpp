@@ -5,10 +5,12 @@
 // p = (i + 0.5) × w ÷ W − 0.5. An enlarged axis interpolates the 2 (bilinear) or 4 (bicubic, a = −1)
 // neighbours of p; a shrunk axis widens the kernel by w ÷ W so that every source pixel counts, with the
 // weights normalised. Positions past the edges take the edge pixel. Both axes are combined in single
-// precision and each result rounded half to even and clamped to the channel's range.
+// precision and each result rounded half to even and clamped to the channel's range: rows first when
+// they shrink, else (8-bit channels) columns first, so that each source row is filtered only once.
 
 #include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
+#include "graphics/resampling/OVInterpolatedRows.h"
 #include "graphics/resampling/OVResample.h"
 #include "platform/rtl/Math.h"
 
@@ -24,11 +26,7 @@ using enum TOVPixelFormat;
 
 namespace {
 
-struct TTaps {
-    std::vector<int32_t> Start; // per destination index, into Pixel and Weight
-    std::vector<int32_t> Pixel;
-    std::vector<float> Weight;
-};
+using TTaps = TOVInterpolatedRows::TTaps;
 
 TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
     const double scale = static_cast<double>(aSourceSize) / aDestSize; // source pixels per destination pixel
@@ -70,70 +68,118 @@ inline float RoundHalfEven(float aValue) {
     return (aValue + kTwo23) - kTwo23;
 }
 
-// The column taps of every channel of a row, tap-major and padded to the most taps of any column with
-// zero weights: adding +0 at the end of a sum changes none of its bits that survive the rounding.
-struct TChannelTaps {
-    int32_t Taps = 0;
-    std::vector<int32_t> Index;
-    std::vector<float> Weight;
-};
-
-TChannelTaps ChannelTaps(const TTaps& aColumns, int32_t aWidth, int32_t aChannels) {
-    TChannelTaps result;
-    for (int32_t x = 0; x < aWidth; ++x)
-        result.Taps = std::max(result.Taps, aColumns.Start[x + 1] - aColumns.Start[x]);
-    const size_t count = static_cast<size_t>(aWidth) * aChannels;
-    result.Index.assign(count * result.Taps, 0);
-    result.Weight.assign(count * result.Taps, 0.0f);
-    for (int32_t x = 0; x < aWidth; ++x)
-        for (int32_t c = 0; c < aChannels; ++c) {
-            const size_t j = static_cast<size_t>(x) * aChannels + c;
-            for (int32_t k = 0; k < aColumns.Start[x + 1] - aColumns.Start[x]; ++k) {
-                result.Index[k * count + j] = aColumns.Pixel[aColumns.Start[x] + k] * aChannels + c;
-                result.Weight[k * count + j] = aColumns.Weight[aColumns.Start[x] + k];
-            }
-        }
-    return result;
-}
-
-template <class T>
-void Scale(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, bool aBicubic) {
-    const int32_t w = aSource.GetWidth(), W = aDest.GetWidth();
-    const TTaps columns = BuildTaps(w, W, aBicubic);
+// The 16-bit variant: each destination row sums its source rows at full width, then filters that one
+// line horizontally.
+void Scale16(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels, bool aBicubic) {
+    const int32_t W = aDest.GetWidth();
+    const TTaps columns = BuildTaps(aSource.GetWidth(), W, aBicubic);
     const TTaps rows = BuildTaps(aSource.GetHeight(), aDest.GetHeight(), aBicubic);
-    const float top = static_cast<float>(std::numeric_limits<T>::max());
-    std::vector<float> line(static_cast<size_t>(w) * aChannels);
-    const TOVKernels& kernels = OVKernels();
-    TChannelTaps channelTaps;
-    if constexpr (std::is_same_v<T, uint8_t>)
-        channelTaps = ChannelTaps(columns, W, aChannels);
+    std::vector<float> line(static_cast<size_t>(aSource.GetWidth()) * aChannels);
     for (int32_t y = 0; y < aDest.GetHeight(); ++y) {
         std::fill(line.begin(), line.end(), 0.0f);
         for (int32_t k = rows.Start[y]; k < rows.Start[y + 1]; ++k) {
-            const T* row = reinterpret_cast<const T*>(aSource.Row(rows.Pixel[k]));
+            const auto* row = reinterpret_cast<const uint16_t*>(aSource.Row(rows.Pixel[k]));
             const float weight = rows.Weight[k];
-            if constexpr (std::is_same_v<T, uint8_t>) {
-                kernels.AccumulateRow(line.data(), row, weight, line.size());
-            } else {
-                for (size_t x = 0; x < line.size(); ++x)
-                    line[x] += weight * static_cast<float>(row[x]);
-            }
+            for (size_t x = 0; x < line.size(); ++x)
+                line[x] += weight * static_cast<float>(row[x]);
         }
-        T* out = reinterpret_cast<T*>(aDest.Row(y));
-        if constexpr (std::is_same_v<T, uint8_t>) {
-            kernels.HorizontalTaps(line.data(), out, channelTaps.Index.data(), channelTaps.Weight.data(),
-                                   channelTaps.Taps, static_cast<size_t>(W) * aChannels);
-            continue;
-        }
+        auto* out = reinterpret_cast<uint16_t*>(aDest.Row(y));
         for (int32_t x = 0; x < W; ++x)
             for (int32_t c = 0; c < aChannels; ++c) {
                 float sum = 0;
                 for (int32_t k = columns.Start[x]; k < columns.Start[x + 1]; ++k)
                     sum += columns.Weight[k] * line[static_cast<size_t>(columns.Pixel[k]) * aChannels + c];
                 out[static_cast<size_t>(x) * aChannels + c] =
-                    static_cast<T>(RoundHalfEven(std::clamp(sum, 0.0f, top)));
+                    static_cast<uint16_t>(RoundHalfEven(std::clamp(sum, 0.0f, 65535.0f)));
             }
     }
+}
+
+} // namespace
+
+TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidth, int32_t aHeight,
+                                         bool aBicubic)
+    : fSource(aSource), fRows(BuildTaps(aSource.GetHeight(), aHeight, aBicubic)) {
+    const int32_t channels = BitsPerPixel(aSource.GetFormat()) / 8;
+    const TTaps columns = BuildTaps(aSource.GetWidth(), aWidth, aBicubic);
+    for (int32_t x = 0; x < aWidth; ++x)
+        fColumnTaps = std::max(fColumnTaps, columns.Start[x + 1] - columns.Start[x]);
+    fCount = static_cast<size_t>(aWidth) * channels;
+    fColumnIndex.assign(fCount * fColumnTaps, 0);
+    fColumnWeight.assign(fCount * fColumnTaps, 0.0f);
+    for (int32_t x = 0; x < aWidth; ++x)
+        for (int32_t c = 0; c < channels; ++c) {
+            const size_t j = static_cast<size_t>(x) * channels + c;
+            for (int32_t k = 0; k < columns.Start[x + 1] - columns.Start[x]; ++k) {
+                fColumnIndex[k * fCount + j] = columns.Pixel[columns.Start[x] + k] * channels + c;
+                fColumnWeight[k * fCount + j] = columns.Weight[columns.Start[x] + k];
+            }
+        }
+    fLine.resize(static_cast<size_t>(aSource.GetWidth()) * channels);
+    if (aHeight >= aSource.GetHeight()) {
+        int32_t most = 1;
+        for (int32_t y = 0; y < aHeight; ++y)
+            most = std::max(most, fRows.Start[y + 1] - fRows.Start[y]);
+        fRing.assign(most, std::vector<float>(fCount));
+        fRingRow.assign(most, -1);
+        fRowPointers.resize(most);
+    }
+}
+
+void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut) {
+    if (fRing.empty())
+        RowsFirst(aFirst, aCount, aOut);
+    else
+        ColumnsFirst(aFirst, aCount, aOut);
+}
+
+// Rows shrunk: each destination row sums its source rows at full width, then filters that one line.
+void TOVInterpolatedRows::RowsFirst(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut) {
+    const TOVKernels& kernels = OVKernels();
+    for (int32_t i = 0; i < aCount; ++i) {
+        const int32_t y = aFirst + i;
+        std::fill(fLine.begin(), fLine.end(), 0.0f);
+        for (int32_t k = fRows.Start[y]; k < fRows.Start[y + 1]; ++k)
+            kernels.AccumulateRow(fLine.data(), fSource.Row(fRows.Pixel[k]), fRows.Weight[k], fLine.size());
+        kernels.HorizontalTaps(fLine.data(), aOut.Row(i), fColumnIndex.data(), fColumnWeight.data(),
+                               fColumnTaps, fCount);
+    }
+}
+
+// Rows enlarged or kept: several destination rows share each source row, so every source row in use
+// is filtered once into the ring (the taps of a row are neighbours, so no two share a slot), and a
+// destination row sums its rows of the ring.
+void TOVInterpolatedRows::ColumnsFirst(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut) {
+    const TOVKernels& kernels = OVKernels();
+    const auto slots = static_cast<int32_t>(fRing.size());
+    for (int32_t i = 0; i < aCount; ++i) {
+        const int32_t y = aFirst + i, first = fRows.Start[y], taps = fRows.Start[y + 1] - first;
+        for (int32_t k = 0; k < taps; ++k) {
+            const int32_t r = fRows.Pixel[first + k];
+            const auto slot = static_cast<size_t>(r % slots);
+            if (fRingRow[slot] != r) {
+                std::fill(fLine.begin(), fLine.end(), 0.0f);
+                kernels.AccumulateRow(fLine.data(), fSource.Row(r), 1.0f, fLine.size());
+                kernels.HorizontalTapsToFloat(fLine.data(), fRing[slot].data(), fColumnIndex.data(),
+                                              fColumnWeight.data(), fColumnTaps, fCount);
+                fRingRow[slot] = r;
+            }
+            fRowPointers[k] = fRing[slot].data();
+        }
+        kernels.CombineRows(fRowPointers.data(), &fRows.Weight[first], taps, aOut.Row(i), fCount);
+    }
+}
+
+namespace {
+
+// Output j of a horizontal pass, summed in order of k from +0.
+float TapSum(const float* aLine, const int32_t* aIndex, const float* aWeight, int32_t aTaps, size_t aCount,
+             size_t aJ) {
+    float sum = 0;
+    for (int32_t k = 0; k < aTaps; ++k)
+        sum += aWeight[static_cast<size_t>(k) * aCount + aJ] *
+               aLine[aIndex[static_cast<size_t>(k) * aCount + aJ]];
+    return sum;
 }
 
 } // namespace
@@ -150,11 +196,33 @@ void OVHorizontalTapsScalar(const float* aLine, uint8_t* aOut, const int32_t* aI
 
 void OVHorizontalTapsFrom(size_t aFirst, const float* aLine, uint8_t* aOut, const int32_t* aIndex,
                           const float* aWeight, int32_t aTaps, size_t aCount) {
+    for (size_t j = aFirst; j < aCount; ++j)
+        aOut[j] = static_cast<uint8_t>(
+            RoundHalfEven(std::clamp(TapSum(aLine, aIndex, aWeight, aTaps, aCount, j), 0.0f, 255.0f)));
+}
+
+void OVHorizontalTapsToFloatScalar(const float* aLine, float* aOut, const int32_t* aIndex,
+                                   const float* aWeight, int32_t aTaps, size_t aCount) {
+    OVHorizontalTapsToFloatFrom(0, aLine, aOut, aIndex, aWeight, aTaps, aCount);
+}
+
+void OVHorizontalTapsToFloatFrom(size_t aFirst, const float* aLine, float* aOut, const int32_t* aIndex,
+                                 const float* aWeight, int32_t aTaps, size_t aCount) {
+    for (size_t j = aFirst; j < aCount; ++j)
+        aOut[j] = TapSum(aLine, aIndex, aWeight, aTaps, aCount, j);
+}
+
+void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
+                         size_t aCount) {
+    OVCombineRowsFrom(0, aRows, aWeights, aTaps, aOut, aCount);
+}
+
+void OVCombineRowsFrom(size_t aFirst, const float* const* aRows, const float* aWeights, int32_t aTaps,
+                       uint8_t* aOut, size_t aCount) {
     for (size_t j = aFirst; j < aCount; ++j) {
         float sum = 0;
         for (int32_t k = 0; k < aTaps; ++k)
-            sum += aWeight[static_cast<size_t>(k) * aCount + j] *
-                   aLine[aIndex[static_cast<size_t>(k) * aCount + j]];
+            sum += aWeights[k] * aRows[k][j];
         aOut[j] = static_cast<uint8_t>(RoundHalfEven(std::clamp(sum, 0.0f, 255.0f)));
     }
 }
@@ -167,19 +235,16 @@ bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest) {
 void OVResampleInterpolated(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aBicubic) {
     switch (aSource.GetFormat()) {
     case ov8g:
-        Scale<uint8_t>(aSource, aDest, 1, aBicubic);
-        break;
     case ov24RGB:
-        Scale<uint8_t>(aSource, aDest, 3, aBicubic);
-        break;
     case ov32RGB:
-        Scale<uint8_t>(aSource, aDest, 4, aBicubic);
+        TOVInterpolatedRows(aSource, aDest.GetWidth(), aDest.GetHeight(), aBicubic)
+            .Rows(0, aDest.GetHeight(), aDest);
         break;
     case ov16g:
-        Scale<uint16_t>(aSource, aDest, 1, aBicubic);
+        Scale16(aSource, aDest, 1, aBicubic);
         break;
     case ov48RGB:
-        Scale<uint16_t>(aSource, aDest, 3, aBicubic);
+        Scale16(aSource, aDest, 3, aBicubic);
         break;
     default:
         break;

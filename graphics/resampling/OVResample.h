@@ -55,6 +55,14 @@ void OVHorizontalTapsScalar(const float* aLine, uint8_t* aOut, const int32_t* aI
 // The same from output aFirst on (the tables keep their stride aCount).
 void OVHorizontalTapsFrom(size_t aFirst, const float* aLine, uint8_t* aOut, const int32_t* aIndex,
                           const float* aWeight, int32_t aTaps, size_t aCount);
+void OVHorizontalTapsToFloatScalar(const float* aLine, float* aOut, const int32_t* aIndex,
+                                   const float* aWeight, int32_t aTaps, size_t aCount);
+void OVHorizontalTapsToFloatFrom(size_t aFirst, const float* aLine, float* aOut, const int32_t* aIndex,
+                                 const float* aWeight, int32_t aTaps, size_t aCount);
+void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
+                         size_t aCount);
+void OVCombineRowsFrom(size_t aFirst, const float* const* aRows, const float* aWeights, int32_t aTaps,
+                       uint8_t* aOut, size_t aCount);
 
 // Fills the allocated aDest (another size) from aSource with aFilter, choosing the path by filter and
 // format; aDest may change format (see TOVBitmap::Resample). The alpha channel is not touched.

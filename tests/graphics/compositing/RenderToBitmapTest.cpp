@@ -4,6 +4,8 @@
 #include "graphics/EOVException.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/compositing/OVRenderOperations.h"
+#include "platform/rtl/Math.h"
+#include "tests/support/BitmapHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -410,6 +412,54 @@ TEST(RenderToBitmap, AFilterResamplesTheVisibleSourceRectangle) {
     TOVBitmap copy(9, 5, clBlack, 255);
     RenderFilteredTo(source, copy, Rect(0, 0, 9, 5), Rect(0, 0, 9, 5), TResampleFilter::rfLanczos3);
     EXPECT_EQ(copy.GetPixels(8, 4), Numbered(8, 4));
+}
+
+// Bilinear and bicubic scale the visible rectangle strip by strip straight from the source: the bytes
+// of a scaled copy drawn at 1:1, over several strips, in the rows of the update rectangle only.
+TEST(RenderToBitmap, BilinearAndBicubicDrawTheBytesOfAScaledCopy) {
+    const struct {
+        TOVPixelFormat Format;
+        bool Alpha;
+        TRect Src, Dst; // the destination reaches past the left edge
+    } cases[] = {{ov24RGB, true, Rect(5, 3, 45, 63), Rect(-7, 2, 93, 182)},
+                 {ov24RGB, false, Rect(0, 0, 60, 90), Rect(-1, 4, 37, 131)},
+                 {ov8g, true, Rect(2, 2, 30, 80), Rect(-3, 1, 61, 41)},
+                 {ov32RGB, false, Rect(4, 1, 50, 70), Rect(-2, 0, 96, 177)}};
+    const TRect update = Rect(0, 9, 200, 150);
+    for (const TResampleFilter filter : {TResampleFilter::rfBilinear, TResampleFilter::rfBicubic})
+        for (const auto& c : cases) {
+            TOVBitmap source(60, 90, c.Format);
+            if (c.Alpha) {
+                source.GetAlphaChannel();
+                source.GetAlphaChannel()->SetFull(false);
+            }
+            ov::test::Randomize(source, 3);
+            TOVBitmap dest(120, 200, ov24RGB);
+            ov::test::Randomize(dest, 4);
+            TOVBitmap expected(&dest);
+            std::vector<int32_t> xlut, ylut;
+            source.RenderToTOVBitmap(&dest, xlut, ylut, &update, c.Dst.Left, c.Dst.Top, c.Dst.Width(),
+                                     c.Dst.Height(), c.Src.Left, c.Src.Top, c.Src.Width(), c.Src.Height(),
+                                     true, false, 255, filter, true, ovlNormal, 1.0);
+
+            // The visible part: the destination from column 0, the source from the columns that map there.
+            const int32_t skipped = -c.Dst.Left,
+                          cut = static_cast<int32_t>(Round(skipped * double(c.Src.Width()) / c.Dst.Width()));
+            const TRect part = Rect(c.Src.Left + cut, c.Src.Top, c.Src.Right - 1, c.Src.Bottom - 1);
+            TOVBitmap scaled(&source, part);
+            if (c.Alpha) {
+                TOVBitmap alphaPart(source.GetAlphaChannel(), part);
+                scaled.GetAlphaChannel()->AssignEx(&alphaPart, true);
+                scaled.GetAlphaChannel()->SetFull(false);
+            }
+            scaled.Resample(c.Dst.Width() - skipped, c.Dst.Height(), filter);
+            std::vector<int32_t> xlut2, ylut2;
+            scaled.RenderToTOVBitmap(&expected, xlut2, ylut2, &update, 0, c.Dst.Top, scaled.GetWidth(),
+                                     scaled.GetHeight(), 0, 0, scaled.GetWidth(), scaled.GetHeight(), true,
+                                     false, 255, TResampleFilter::rfNone, true, ovlNormal, 1.0);
+            ASSERT_TRUE(ov::test::SameBytes(dest, expected))
+                << "format " << static_cast<int>(c.Format) << ", filter " << static_cast<int>(filter);
+        }
 }
 
 TEST(RenderToBitmap, TheFilteredPathBlendsByAlphaFromAChannelOrTheFourthByte) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "graphics/TOVPixmap.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ov {
+
+// The dedicated rfBilinear / rfBicubic scaler on 8-bit channels (ov8g, ov24RGB, ov32RGB with all four
+// bytes), producing the destination rows strip by strip from the top, so that a caller can use each
+// strip while it is still in cache.
+class TOVInterpolatedRows {
+public:
+    // Contributions along one axis: for each destination index, source indexes and their weights.
+    struct TTaps {
+        std::vector<int32_t> Start; // per destination index, into Pixel and Weight; one more at the end
+        std::vector<int32_t> Pixel;
+        std::vector<float> Weight;
+    };
+
+    TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidth, int32_t aHeight, bool aBicubic);
+    // Destination rows aFirst … aFirst + aCount − 1 into rows 0 … aCount − 1 of aOut (aWidth pixels of the
+    // source's format). Each call starts below the rows of the one before.
+    void Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut);
+
+private:
+    void RowsFirst(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut);
+    void ColumnsFirst(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut);
+
+    TOVPixmap fSource;
+    TTaps fRows;
+    // The column taps of every channel, tap-major, padded with zero weights to the most taps of any
+    // column.
+    int32_t fColumnTaps = 0;
+    std::vector<int32_t> fColumnIndex;
+    std::vector<float> fColumnWeight;
+    size_t fCount = 0; // values in a destination row
+    std::vector<float> fLine;
+    // Columns first: the filtered source rows one destination row needs; source row r in slot r mod size.
+    std::vector<std::vector<float>> fRing;
+    std::vector<int32_t> fRingRow;
+    std::vector<const float*> fRowPointers;
+};
+
+} // namespace ov
