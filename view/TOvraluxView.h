@@ -1,6 +1,9 @@
 #pragma once
 
 #include "graphics/TOVBitmap.h"
+#include "graphics/canvas/TOVCanvasTypes.h"
+#include "graphics/shapes/OVShapeTypes.h"
+#include "graphics/shapes/TOVDPointsList.h"
 #include "platform/classes/TStrings.h"
 #include "platform/graphics/TFont.h"
 #include "view/OVBackground.h"
@@ -80,6 +83,25 @@ public:
     int LayersAdd(const std::string& aText, int32_t aFontSize, TColor aFontColor,
                   const std::string& aFontName, TFontStyles aFontStyle, int32_t aPosX = -1,
                   int32_t aPosY = -1);
+    // A line layer between two image points; a colour other than clNone and a width above 0 apply.
+    int LayersAdd(TPoint aStartPoint, TPoint aEndPoint, TColor aLineColor = clNone, int32_t aLineWidth = 0);
+    // A polyline layer through image points (markers allowed), closed when asked; a line colour other
+    // than clNone and a width above 0 apply, the fill colour always.
+    int LayersAdd(const std::vector<TPoint>& aPoints, bool aClosePolygon, TColor aLineColor = clNone,
+                  int32_t aLineWidth = 0, TColor aFillColor = clNone);
+    int LayersAdd(const std::vector<TDPoint>& aPoints, bool aClosePolygon, TColor aLineColor = clNone,
+                  int32_t aLineWidth = 0, TColor aFillColor = clNone);
+    // A shape layer of aShape, and one with its colours and border width.
+    int LayersAdd(TOVShape aShape, int32_t aPosX = -1, int32_t aPosY = -1, int32_t aWidth = -1,
+                  int32_t aHeight = -1);
+    int LayersAdd(TOVShape aShape, const TRect& aRect, TColor aBorderColor, int32_t aBorderWidth,
+                  TColor aFillColor);
+    // A mask for the layer below: a hidden shape layer of aMaskShape over that layer's box (unless a
+    // position and size are given), filled with a gradient between the grey levels of the two
+    // opacities (swapped when inverted).
+    int LayersAdd(double aStartOpacity, double aEndOpacity, TOVGDIPlusGradient aMaskGradient,
+                  TOVShape aMaskShape, int32_t aPosX = -1, int32_t aPosY = -1, int32_t aWidth = -1,
+                  int32_t aHeight = -1, bool aMaskInverted = false);
     // Raises "Failed to add layer #%d" when the index returned is not inside the list.
     int LayersAddEx(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth, int32_t aHeight,
                     std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo, bool aAssignDefaults,
@@ -91,6 +113,20 @@ public:
     int LayersInsert(int aPosition, const std::string& aText, int32_t aFontSize, TColor aFontColor,
                      const std::string& aFontName, TFontStyles aFontStyle, int32_t aPosX = -1,
                      int32_t aPosY = -1);
+    int LayersInsert(int aPosition, TPoint aStartPoint, TPoint aEndPoint, TColor aLineColor = clNone,
+                     int32_t aLineWidth = 0);
+    int LayersInsert(int aPosition, const std::vector<TPoint>& aPoints, bool aClosePolygon,
+                     TColor aLineColor = clNone, int32_t aLineWidth = 0, TColor aFillColor = clNone);
+    int LayersInsert(int aPosition, const std::vector<TDPoint>& aPoints, bool aClosePolygon,
+                     TColor aLineColor = clNone, int32_t aLineWidth = 0, TColor aFillColor = clNone);
+    int LayersInsert(int aPosition, TOVShape aShape, int32_t aPosX = -1, int32_t aPosY = -1,
+                     int32_t aWidth = -1, int32_t aHeight = -1);
+    int LayersInsert(int aPosition, TOVShape aShape, const TRect& aRect, TColor aBorderColor,
+                     int32_t aBorderWidth, TColor aFillColor);
+    int LayersInsert(int aPosition, double aStartOpacity, double aEndOpacity,
+                     TOVGDIPlusGradient aMaskGradient, TOVShape aMaskShape, int32_t aPosX = -1,
+                     int32_t aPosY = -1, int32_t aWidth = -1, int32_t aHeight = -1,
+                     bool aMaskInverted = false);
     // The core of every insertion; raises "Layer insertion error - Invalid Type: " for an unknown kind.
     int LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
                        int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo,
@@ -503,6 +539,11 @@ protected:
 
 private:
     void RegisterViewCursors();
+    // The steps every LayersInsert form shares: the insertion, aComplete on the new layer, the new-layer
+    // event with the index used, ImageChange(3).
+    int InsertAndComplete(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                          int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap,
+                          const std::function<void(TOVLayer&)>& aComplete);
 
     TNotifyEvent fOnImageChange;
     TImageChangeExEvent fOnImageChangeEx;

@@ -46,47 +46,49 @@ bool InsertUndo(const TOVUndoStore* aStore, TOVLayerOptions aOptions) {
 
 } // namespace
 
-int TOvraluxView::LayersInsert(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY,
-                               int32_t aWidth, int32_t aHeight) {
-    const int index = LayersInsertEx(aPosition, aKind, aPosX, aPosY, aWidth, aHeight, nullptr,
+int TOvraluxView::InsertAndComplete(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY,
+                                    int32_t aWidth, int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap,
+                                    const std::function<void(TOVLayer&)>& aComplete) {
+    const int index = LayersInsertEx(aPosition, aKind, aPosX, aPosY, aWidth, aHeight, std::move(aSrcBitmap),
                                      InsertUndo(fUndoStore, fLayerOptions), true, true);
+    if (aComplete)
+        aComplete(*GetLayer(index));
     // The index used, which may differ from the one asked for.
     Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
     ImageChange(3);
     return index;
 }
 
+int TOvraluxView::LayersInsert(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY,
+                               int32_t aWidth, int32_t aHeight) {
+    return InsertAndComplete(aPosition, aKind, aPosX, aPosY, aWidth, aHeight, nullptr, nullptr);
+}
+
 int TOvraluxView::LayersInsert(int aPosition, const TOVBitmap& aBitmap, int32_t aPosX, int32_t aPosY,
                                int32_t aWidth, int32_t aHeight) {
-    auto copy = std::make_unique<TOVBitmap>(const_cast<TOVBitmap*>(&aBitmap));
-    const int index = LayersInsertEx(aPosition, TOVLayerKind::ovlkImage, aPosX, aPosY, aWidth, aHeight,
-                                     std::move(copy), InsertUndo(fUndoStore, fLayerOptions), true, true);
-    Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
-    ImageChange(3);
-    return index;
+    return InsertAndComplete(aPosition, TOVLayerKind::ovlkImage, aPosX, aPosY, aWidth, aHeight,
+                             std::make_unique<TOVBitmap>(const_cast<TOVBitmap*>(&aBitmap)), nullptr);
 }
 
 int TOvraluxView::LayersInsert(int aPosition, const std::string& aText, int32_t aFontSize, TColor aFontColor,
                                const std::string& aFontName, TFontStyles aFontStyle, int32_t aPosX,
                                int32_t aPosY) {
-    const int index = LayersInsertEx(aPosition, TOVLayerKind::ovlkText, aPosX, aPosY, -1, -1, nullptr,
-                                     InsertUndo(fUndoStore, fLayerOptions), true, true);
-    auto& layer = static_cast<TOVTextLayer&>(*GetLayer(index));
-    layer.SetText(aText);
-    TFont font = layer.GetFont();
-    if (!aFontName.empty())
-        font.SetName(aFontName);
-    if (aFontSize > 0)
-        font.SetSize(aFontSize);
-    if (aFontColor != clNone)
-        font.SetColor(aFontColor);
-    if (!aFontStyle.Empty())
-        font.SetStyle(aFontStyle);
-    layer.SetFont(font);
-    layer.SizeToText(false, false);
-    Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
-    ImageChange(3);
-    return index;
+    return InsertAndComplete(aPosition, TOVLayerKind::ovlkText, aPosX, aPosY, -1, -1, nullptr,
+                             [&](TOVLayer& aLayer) {
+                                 auto& layer = static_cast<TOVTextLayer&>(aLayer);
+                                 layer.SetText(aText);
+                                 TFont font = layer.GetFont();
+                                 if (!aFontName.empty())
+                                     font.SetName(aFontName);
+                                 if (aFontSize > 0)
+                                     font.SetSize(aFontSize);
+                                 if (aFontColor != clNone)
+                                     font.SetColor(aFontColor);
+                                 if (!aFontStyle.Empty())
+                                     font.SetStyle(aFontStyle);
+                                 layer.SetFont(font);
+                                 layer.SizeToText(false, false);
+                             });
 }
 
 int TOvraluxView::LayersAdd(const std::string& aText, int32_t aFontSize, TColor aFontColor,
@@ -119,11 +121,8 @@ int TOvraluxView::LayersAdd(const TOVBitmap& aBitmap, int32_t aPosX, int32_t aPo
 
 int TOvraluxView::LayersAdd(std::unique_ptr<TOVBitmap> aBitmap, int32_t aPosX, int32_t aPosY, int32_t aWidth,
                             int32_t aHeight) {
-    const int index = LayersInsertEx(GetLayersCount(), TOVLayerKind::ovlkImage, aPosX, aPosY, aWidth, aHeight,
-                                     std::move(aBitmap), InsertUndo(fUndoStore, fLayerOptions), true, true);
-    Fire(fOnNewLayer, this, index, GetCurrentLayer()->GetKind());
-    ImageChange(3);
-    return index;
+    return InsertAndComplete(GetLayersCount(), TOVLayerKind::ovlkImage, aPosX, aPosY, aWidth, aHeight,
+                             std::move(aBitmap), nullptr);
 }
 
 int TOvraluxView::LayersAdd(const TOVLayer& aLayer, int32_t aPosX, int32_t aPosY, int32_t aWidth,

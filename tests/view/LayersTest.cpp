@@ -20,10 +20,10 @@ using enum TOVLayerOption;
 
 namespace {
 
-// A test-only vector kind, registered as the shape kind until the shapes come.
+// A test-only vector kind, registered as the shape, line and polyline kinds until they come.
 class TProbeShape : public TOVLayer {
 public:
-    explicit TProbeShape(TOvraluxView* aOwner) : TOVLayer(aOwner, ovlkShape) {
+    explicit TProbeShape(TOvraluxView* aOwner, TOVLayerKind aKind = ovlkShape) : TOVLayer(aOwner, aKind) {
         fUpdating = true;
         SetDefaults();
         fResizedWidth = fResizedHeight = 100;
@@ -64,8 +64,9 @@ public:
 class LayersInForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        OVRegisterLayerKind(ovlkShape,
-                            [](TOvraluxView* aOwner) { return std::make_unique<TProbeShape>(aOwner); });
+        for (const TOVLayerKind kind : {ovlkShape, ovlkLine, ovlkPolyline})
+            OVRegisterLayerKind(
+                kind, [kind](TOvraluxView* aOwner) { return std::make_unique<TProbeShape>(aOwner, kind); });
         fForm = new TForm(nullptr);
         fForm->SetClientWidth(1000);
         fForm->SetClientHeight(500);
@@ -143,7 +144,7 @@ TEST_F(LayersInForm, NonImageLayersNeverGoToZeroAndMasksStayAboveTheirOwners) {
     const int inserted = fView->LayersInsert(mask, ovlkShape);
     EXPECT_EQ(inserted, owner) << "below the mask's owner";
     EXPECT_TRUE(fView->GetLayer(inserted + 2)->GetIsMask());
-    EXPECT_THROW(fView->LayersAdd(ovlkLine), EOVException) << "no line kind registered yet";
+    EXPECT_THROW(fView->LayersAdd(ovlkAngle), EOVException) << "no angle kind registered yet";
     try {
         fView->LayersAdd(static_cast<TOVLayerKind>(9));
     } catch (const EOVException& e) {
@@ -318,6 +319,85 @@ TEST_F(LayersInForm, LayerDefaultsAreAppliedToNewLayers) {
     fView->GetLayerDefaults()->Add("OVLP_Name=Probe");
     const int index = fView->LayersAdd(ovlkShape);
     EXPECT_EQ(static_cast<TProbeShape*>(fView->GetLayer(index))->Applied, "OVLP_Name=Probe\r\n");
+}
+
+// The vector forms complete the new layer with the property strings of its kind, and run each step of
+// an insertion: one Update, the new-layer event, ImageChange(3).
+TEST_F(LayersInForm, VectorFormsHandTheirKindsPropertiesToTheNewLayer) {
+    std::vector<std::pair<int, TOVLayerKind>> added;
+    fView->SetOnNewLayer(
+        [&](TObject*, int aIndex, TOVLayerKind aKind) { added.emplace_back(aIndex, aKind); });
+    const auto applied = [this](int aIndex) {
+        return static_cast<TProbeShape*>(fView->GetLayer(aIndex))->Applied;
+    };
+
+    fView->Updates = 0;
+    fChanges.clear();
+    const int line = fView->LayersAdd(TPoint{10, 20}, TPoint{110, 70}, clRed, 3);
+    EXPECT_EQ(fView->Updates, 1);
+    EXPECT_EQ(fChanges.back(), 3);
+    EXPECT_EQ(applied(line), "OVLP_LinePoints=10,20,110,70\r\nOVLP_LineColor=clRed\r\nOVLP_LineWidth=3\r\n");
+    const int plainLine = fView->LayersAdd(TPoint{0, 0}, TPoint{5, 5});
+    EXPECT_EQ(applied(plainLine), "OVLP_LinePoints=0,0,5,5\r\n") << "clNone and 0 keep the layer's own";
+
+    // A polyline's box bounds its points, which go in range units of that box; markers stay words.
+    const int polyline = fView->LayersAdd(
+        std::vector<TPoint>{{100, 50}, {300, 50}, {0xFFFFF, 0xFFFFF}, {200, 150}}, true, clBlue, 2, clYellow);
+    const TOVLayer* path = fView->GetLayer(polyline);
+    EXPECT_EQ(path->GetKind(), ovlkPolyline);
+    EXPECT_EQ((TRect{path->GetPosX(), path->GetPosY(), path->GetPosX() + path->GetWidth(),
+                     path->GetPosY() + path->GetHeight()}),
+              (TRect{100, 50, 300, 150}));
+    EXPECT_EQ(applied(polyline),
+              "OVLP_PolylinePoints=0,0,1000,0,MoveTo,500,1000\r\nOVLP_PolylineClosed=True\r\n");
+    EXPECT_EQ(path->GetBorderColor(), clBlue);
+    EXPECT_EQ(path->GetBorderWidth(), 2);
+    EXPECT_EQ(path->GetFillColor(), clYellow);
+    const int fine = fView->LayersAdd(std::vector<TDPoint>{{0.5, 0.5}, {2.5, 4.5}}, false);
+    EXPECT_EQ(applied(fine), "OVLP_PolylinePoints=0,0,1000,1000\r\nOVLP_PolylineClosed=False\r\n");
+    EXPECT_DOUBLE_EQ(fView->GetLayer(fine)->GetPosXD(), 0.5);
+
+    const int shape = fView->LayersAdd(TOVShape::ovsDiamond, Rect(5, 6, 55, 46), clGreen, 4, clAqua);
+    const TOVLayer* diamond = fView->GetLayer(shape);
+    EXPECT_EQ(applied(shape),
+              "OVLP_Shape=" + std::to_string(static_cast<int>(TOVShape::ovsDiamond)) + "\r\n");
+    EXPECT_EQ((TRect{diamond->GetPosX(), diamond->GetPosY(), diamond->GetPosX() + diamond->GetWidth(),
+                     diamond->GetPosY() + diamond->GetHeight()}),
+              Rect(5, 6, 55, 46));
+    EXPECT_EQ(diamond->GetBorderColor(), clGreen);
+    EXPECT_EQ(diamond->GetFillColor(), clAqua);
+
+    EXPECT_EQ(added, (std::vector<std::pair<int, TOVLayerKind>>{{line, ovlkLine},
+                                                                {plainLine, ovlkLine},
+                                                                {polyline, ovlkPolyline},
+                                                                {fine, ovlkPolyline},
+                                                                {shape, ovlkShape}}));
+}
+
+TEST_F(LayersInForm, AMaskCoversTheLayerBelowWithGreyLevelsOfItsOpacities) {
+    const int image = fView->LayersAdd(ovlkImage, 30, 40, 200, 100);
+    const int mask = fView->LayersAdd(1.0, 0.25, TOVGDIPlusGradient::gpgHorizontal, TOVShape::ovsEllipse);
+    ASSERT_EQ(mask, image + 1);
+    const TOVLayer* layer = fView->GetLayer(mask);
+    EXPECT_EQ((TRect{layer->GetPosX(), layer->GetPosY(), layer->GetWidth(), layer->GetHeight()}),
+              (TRect{30, 40, 200, 100}));
+    EXPECT_TRUE(layer->GetIsMask());
+    EXPECT_FALSE(layer->GetVisible());
+    EXPECT_FALSE(layer->GetMaskInverted());
+    EXPECT_EQ(layer->GetBorderWidth(), 0);
+    EXPECT_EQ(layer->GetFillGradient(), TOVGDIPlusGradient::gpgHorizontal);
+    EXPECT_EQ(layer->GetFillColor(), RGB(255, 255, 255));
+    EXPECT_EQ(layer->GetFillColor2(), RGB(64, 64, 64)) << "0.25 x 255 = 63.75";
+
+    fView->LayersAdd(ovlkImage, 0, 0, 50, 50);
+    const int inverted = fView->LayersAdd(1.0, 0.25, TOVGDIPlusGradient::gpgVertical, TOVShape::ovsRectangle,
+                                          7, 8, 20, 10, true);
+    const TOVLayer* swapped = fView->GetLayer(inverted);
+    EXPECT_EQ((TRect{swapped->GetPosX(), swapped->GetPosY(), swapped->GetWidth(), swapped->GetHeight()}),
+              (TRect{7, 8, 20, 10}));
+    EXPECT_TRUE(swapped->GetMaskInverted());
+    EXPECT_EQ(swapped->GetFillColor(), RGB(64, 64, 64)) << "swapped when inverted";
+    EXPECT_EQ(swapped->GetFillColor2(), RGB(255, 255, 255));
 }
 
 TEST_F(LayersInForm, TheBackBufferShowsAddedLayers) {

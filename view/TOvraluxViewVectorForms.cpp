@@ -1,0 +1,182 @@
+// The adding forms of the vector kinds: shapes, lines, polylines and masks. Their own properties go to
+// the new layer as property strings, which each kind reads in SetProperties.
+
+#include "layers/TOVLayer.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
+#include "view/TOvraluxView.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace ov {
+
+using enum TOVLayerKind;
+
+namespace {
+
+bool IsMarker(const TDPoint& aPoint) {
+    return (aPoint.X == kOVBreakPointValue && aPoint.Y == kOVBreakPointValue) ||
+           (aPoint.X == kOVClosePointValue && aPoint.Y == kOVClosePointValue);
+}
+
+void SetShape(TOVLayer& aLayer, TOVShape aShape) {
+    TStringList properties;
+    properties.SetValue("OVLP_Shape", IntToStr(static_cast<int>(aShape)));
+    aLayer.SetProperties(properties);
+}
+
+// A grey level from an opacity of 0 … 1.
+TColor Grey(double aOpacity) {
+    const auto level = static_cast<uint8_t>(std::clamp<int64_t>(Round(aOpacity * 255), 0, 255));
+    return RGB(level, level, level);
+}
+
+} // namespace
+
+int TOvraluxView::LayersInsert(int aPosition, TPoint aStartPoint, TPoint aEndPoint, TColor aLineColor,
+                               int32_t aLineWidth) {
+    return InsertAndComplete(aPosition, ovlkLine, -1, -1, -1, -1, nullptr, [&](TOVLayer& aLayer) {
+        TStringList properties;
+        properties.SetValue("OVLP_LinePoints",
+                            Format("%d,%d,%d,%d", {int64_t{aStartPoint.X}, int64_t{aStartPoint.Y},
+                                                   int64_t{aEndPoint.X}, int64_t{aEndPoint.Y}}));
+        if (aLineColor != clNone)
+            properties.SetValue("OVLP_LineColor", ColorToString(aLineColor));
+        if (aLineWidth > 0)
+            properties.SetValue("OVLP_LineWidth", IntToStr(aLineWidth));
+        aLayer.SetProperties(properties);
+    });
+}
+
+int TOvraluxView::LayersInsert(int aPosition, const std::vector<TPoint>& aPoints, bool aClosePolygon,
+                               TColor aLineColor, int32_t aLineWidth, TColor aFillColor) {
+    std::vector<TDPoint> points;
+    points.reserve(aPoints.size());
+    for (const TPoint& point : aPoints)
+        points.push_back({double(point.X), double(point.Y)});
+    return LayersInsert(aPosition, points, aClosePolygon, aLineColor, aLineWidth, aFillColor);
+}
+
+// The layer's box bounds the points; the points go as range units (0 … 1000) of that box, the base
+// polyline property strings use.
+int TOvraluxView::LayersInsert(int aPosition, const std::vector<TDPoint>& aPoints, bool aClosePolygon,
+                               TColor aLineColor, int32_t aLineWidth, TColor aFillColor) {
+    double left = std::numeric_limits<double>::max(), top = left, right = -left, bottom = -left;
+    for (const TDPoint& point : aPoints)
+        if (!IsMarker(point)) {
+            left = std::min(left, point.X);
+            top = std::min(top, point.Y);
+            right = std::max(right, point.X);
+            bottom = std::max(bottom, point.Y);
+        }
+    if (left > right)
+        left = top = right = bottom = 0;
+    const double width = std::max(1.0, right - left), height = std::max(1.0, bottom - top);
+    std::string text;
+    for (const TDPoint& point : aPoints) {
+        if (!text.empty())
+            text += ",";
+        if (point.X == kOVBreakPointValue && point.Y == kOVBreakPointValue)
+            text += "MoveTo";
+        else if (IsMarker(point))
+            text += "Closed";
+        else
+            text += IntToStr(Round((point.X - left) * 1000 / width)) + "," +
+                    IntToStr(Round((point.Y - top) * 1000 / height));
+    }
+    return InsertAndComplete(aPosition, ovlkPolyline, 0, 0, -1, -1, nullptr, [&](TOVLayer& aLayer) {
+        aLayer.SetPosXD(left);
+        aLayer.SetPosYD(top);
+        aLayer.SetWidthD(width);
+        aLayer.SetHeightD(height);
+        TStringList properties;
+        properties.SetValue("OVLP_PolylinePoints", text);
+        properties.SetValue("OVLP_PolylineClosed", aClosePolygon ? "True" : "False");
+        aLayer.SetProperties(properties);
+        if (aLineColor != clNone)
+            aLayer.SetBorderColor(aLineColor);
+        if (aLineWidth > 0)
+            aLayer.SetBorderWidth(aLineWidth);
+        aLayer.SetFillColor(aFillColor);
+    });
+}
+
+int TOvraluxView::LayersInsert(int aPosition, TOVShape aShape, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                               int32_t aHeight) {
+    return InsertAndComplete(aPosition, ovlkShape, aPosX, aPosY, aWidth, aHeight, nullptr,
+                             [&](TOVLayer& aLayer) { SetShape(aLayer, aShape); });
+}
+
+int TOvraluxView::LayersInsert(int aPosition, TOVShape aShape, const TRect& aRect, TColor aBorderColor,
+                               int32_t aBorderWidth, TColor aFillColor) {
+    return InsertAndComplete(aPosition, ovlkShape, aRect.Left, aRect.Top, aRect.Width(), aRect.Height(),
+                             nullptr, [&](TOVLayer& aLayer) {
+                                 SetShape(aLayer, aShape);
+                                 aLayer.SetBorderColor(aBorderColor);
+                                 aLayer.SetBorderWidth(aBorderWidth);
+                                 aLayer.SetFillColor(aFillColor);
+                             });
+}
+
+int TOvraluxView::LayersInsert(int aPosition, double aStartOpacity, double aEndOpacity,
+                               TOVGDIPlusGradient aMaskGradient, TOVShape aMaskShape, int32_t aPosX,
+                               int32_t aPosY, int32_t aWidth, int32_t aHeight, bool aMaskInverted) {
+    // The masked layer is the one the mask goes above.
+    const TOVLayer* below = GetLayer(std::clamp(aPosition, 1, GetLayersCount()) - 1);
+    if (aWidth < 1 || aHeight < 1) {
+        aWidth = below->GetWidth();
+        aHeight = below->GetHeight();
+    }
+    if (aPosX == -1 || aPosY == -1) {
+        aPosX = below->GetPosX();
+        aPosY = below->GetPosY();
+    }
+    if (aMaskInverted)
+        std::swap(aStartOpacity, aEndOpacity);
+    return InsertAndComplete(aPosition, ovlkShape, aPosX, aPosY, aWidth, aHeight, nullptr,
+                             [&](TOVLayer& aLayer) {
+                                 SetShape(aLayer, aMaskShape);
+                                 aLayer.SetFillColor(Grey(aStartOpacity));
+                                 aLayer.SetFillColor2(Grey(aEndOpacity));
+                                 aLayer.SetFillGradient(aMaskGradient);
+                                 aLayer.SetBorderWidth(0);
+                                 aLayer.SetMaskInverted(aMaskInverted);
+                                 aLayer.SetIsMask(true);
+                                 aLayer.SetVisible(false);
+                             });
+}
+
+int TOvraluxView::LayersAdd(TPoint aStartPoint, TPoint aEndPoint, TColor aLineColor, int32_t aLineWidth) {
+    return LayersInsert(GetLayersCount(), aStartPoint, aEndPoint, aLineColor, aLineWidth);
+}
+
+int TOvraluxView::LayersAdd(const std::vector<TPoint>& aPoints, bool aClosePolygon, TColor aLineColor,
+                            int32_t aLineWidth, TColor aFillColor) {
+    return LayersInsert(GetLayersCount(), aPoints, aClosePolygon, aLineColor, aLineWidth, aFillColor);
+}
+
+int TOvraluxView::LayersAdd(const std::vector<TDPoint>& aPoints, bool aClosePolygon, TColor aLineColor,
+                            int32_t aLineWidth, TColor aFillColor) {
+    return LayersInsert(GetLayersCount(), aPoints, aClosePolygon, aLineColor, aLineWidth, aFillColor);
+}
+
+int TOvraluxView::LayersAdd(TOVShape aShape, int32_t aPosX, int32_t aPosY, int32_t aWidth, int32_t aHeight) {
+    return LayersInsert(GetLayersCount(), aShape, aPosX, aPosY, aWidth, aHeight);
+}
+
+int TOvraluxView::LayersAdd(TOVShape aShape, const TRect& aRect, TColor aBorderColor, int32_t aBorderWidth,
+                            TColor aFillColor) {
+    return LayersInsert(GetLayersCount(), aShape, aRect, aBorderColor, aBorderWidth, aFillColor);
+}
+
+int TOvraluxView::LayersAdd(double aStartOpacity, double aEndOpacity, TOVGDIPlusGradient aMaskGradient,
+                            TOVShape aMaskShape, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                            int32_t aHeight, bool aMaskInverted) {
+    return LayersInsert(GetLayersCount(), aStartOpacity, aEndOpacity, aMaskGradient, aMaskShape, aPosX, aPosY,
+                        aWidth, aHeight, aMaskInverted);
+}
+
+} // namespace ov
