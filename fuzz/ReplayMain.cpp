@@ -1,8 +1,11 @@
 // Runs a fuzz target's entry point over saved inputs (files, or every file of the folders given), so
 // that the ordinary test build replays the corpus and every crash found so far. With "--mutations N"
 // each input is also run N more times with seeded random damage (bit flips, byte changes, cuts and
-// repeats): a short, fixed-count fuzzing run that needs no fuzzing engine.
+// repeats): a short, fixed-count fuzzing run that needs no fuzzing engine. With "--grow BYTES EVERY",
+// every EVERY-th input also runs once grown to at least BYTES by repeating a seeded piece of it, so that
+// faults that need size are within reach too; OV_REPLAY_SAVE_GROWN names a folder that keeps them.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,10 +47,26 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> aData, std::mt19937& aRandom) {
     return aData;
 }
 
+// aData with a piece of it repeated at one place until it holds at least aBytes.
+std::vector<uint8_t> Grow(const std::vector<uint8_t>& aData, size_t aBytes, std::mt19937& aRandom) {
+    if (aData.empty())
+        return std::vector<uint8_t>(aBytes, 'x');
+    const size_t at = aRandom() % aData.size();
+    const size_t length = std::min<size_t>(aData.size() - at, 1 + aRandom() % 64);
+    std::vector<uint8_t> grown(aData.begin(), aData.begin() + static_cast<std::ptrdiff_t>(at));
+    grown.reserve(aBytes + aData.size() + length);
+    while (grown.size() + aData.size() - at < aBytes)
+        grown.insert(grown.end(), aData.begin() + static_cast<std::ptrdiff_t>(at),
+                     aData.begin() + static_cast<std::ptrdiff_t>(at + length));
+    grown.insert(grown.end(), aData.begin() + static_cast<std::ptrdiff_t>(at), aData.end());
+    return grown;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int replayed = 0, mutations = 0;
+    int replayed = 0, mutations = 0, files = 0, growEvery = 0;
+    size_t growBytes = 0;
     auto run = [&](const std::vector<uint8_t>& aData) {
         LLVMFuzzerTestOneInput(aData.data(), aData.size());
         ++replayed;
@@ -60,10 +79,26 @@ int main(int argc, char** argv) {
         std::mt19937 random(static_cast<uint32_t>(replayed));
         for (int m = 0; m < mutations; ++m)
             run(Mutate(data, random));
+        if (growEvery > 0 && files++ % growEvery == 0) {
+            const std::vector<uint8_t> grown = Grow(data, growBytes, random);
+            if (std::getenv("OV_REPLAY_SAVE_GROWN")) {
+                std::ofstream out(std::string(std::getenv("OV_REPLAY_SAVE_GROWN")) + "/" +
+                                      aFile.filename().string(),
+                                  std::ios::binary);
+                out.write(reinterpret_cast<const char*>(grown.data()),
+                          static_cast<std::streamsize>(grown.size()));
+            }
+            run(grown);
+        }
     };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--mutations") == 0 && i + 1 < argc) {
             mutations = std::atoi(argv[++i]);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--grow") == 0 && i + 2 < argc) {
+            growBytes = static_cast<size_t>(std::atoll(argv[++i]));
+            growEvery = std::max(1, std::atoi(argv[++i]));
             continue;
         }
         const std::filesystem::path path(argv[i]);
