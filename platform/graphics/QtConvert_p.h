@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace ov {
 
@@ -26,7 +27,7 @@ inline TRect FromQRect(const QRect& r) {
     return Bounds(r.x(), r.y(), r.width(), r.height());
 }
 
-inline QString ToQString(const std::string& s) {
+inline QString ToQString(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 inline std::string FromQString(const QString& s) {

@@ -292,7 +292,7 @@ private:
     std::map<TColor, int32_t> fColors;
 };
 
-QString ToQtText(const std::string& aText) {
+QString ToQtText(std::string_view aText) {
     QString text = ToQString(aText);
     text.replace(QChar(0x000B), QChar::LineSeparator);
     return text;
@@ -457,9 +457,9 @@ void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf) {
     QTextCursor cursor(&aDocument);
     cursor.beginEditBlock(); // one layout pass at the end instead of one per insertion
     bool first = true;
-    for (const TRtfParagraph& paragraph : aRtf.Paragraphs) {
-        const QTextBlockFormat& block = blockFormat(paragraph.Format);
-        const QTextCharFormat mark = format(paragraph.MarkFormat);
+    for (const TRtfParagraph& paragraph : aRtf.GetParagraphs()) {
+        const QTextBlockFormat& block = blockFormat(aRtf.ParaFormat(paragraph.Format));
+        const QTextCharFormat mark = format(aRtf.CharFormat(paragraph.MarkFormat));
         if (first) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(mark);
@@ -467,8 +467,8 @@ void FillDocument(QTextDocument& aDocument, const TRtfDocument& aRtf) {
         } else {
             cursor.insertBlock(block, mark);
         }
-        for (const TRtfRun& run : paragraph.Runs)
-            cursor.insertText(ToQtText(run.Text), format(run.Format));
+        for (const TRtfRun& run : aRtf.RunsOf(paragraph))
+            cursor.insertText(ToQtText(aRtf.TextOf(run)), format(aRtf.CharFormat(run.Format)));
     }
     cursor.endEditBlock();
 }
@@ -478,20 +478,18 @@ TRtfDocument ExtractDocument(const QTextDocument& aDocument, const TRichCharForm
     TTableBuilder tables(rtf);
     rtf.DefaultFont = tables.Font(aDefault);
     for (QTextBlock block = aDocument.begin(); block.isValid(); block = block.next()) {
-        TRtfParagraph& paragraph = rtf.Paragraphs.emplace_back();
-        paragraph.Format = ToRtfParaFormat(FromQtBlockFormat(block.blockFormat()));
-        paragraph.MarkFormat = tables.CharFormat(FromQtCharFormat(block.charFormat()));
-        paragraph.Ended = block.next().isValid();
+        if (block != aDocument.begin())
+            rtf.AddParagraph();
+        rtf.SetParagraphFormat(ToRtfParaFormat(FromQtBlockFormat(block.blockFormat())));
+        rtf.SetMarkFormat(tables.CharFormat(FromQtCharFormat(block.charFormat())));
+        rtf.SetEnded(block.next().isValid());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            TRtfRun run{FromQtText(fragment.text()),
-                        tables.CharFormat(FromQtCharFormat(fragment.charFormat()))};
-            if (!paragraph.Runs.empty() && paragraph.Runs.back().Format == run.Format)
-                paragraph.Runs.back().Text += run.Text;
-            else
-                paragraph.Runs.push_back(std::move(run));
+            rtf.AppendText(FromQtText(fragment.text()),
+                           tables.CharFormat(FromQtCharFormat(fragment.charFormat())));
         }
     }
+    rtf.Compact();
     return rtf;
 }
 

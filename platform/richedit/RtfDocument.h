@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ov {
@@ -61,29 +63,76 @@ struct TRtfParaFormat {
     bool operator==(const TRtfParaFormat&) const = default;
 };
 
+// A piece of a paragraph's text in one character format: bytes of the document's Text and an index
+// into its character formats.
 struct TRtfRun {
-    std::string Text;
-    TRtfCharFormat Format;
-    bool operator==(const TRtfRun&) const = default;
+    uint32_t Start = 0, Length = 0;
+    uint32_t Format = 0;
 };
 
+// A paragraph: its runs (a stretch of the document's Runs), its format and the character format at its
+// mark (an empty paragraph is as high as its font), as indexes into the document's tables.
 struct TRtfParagraph {
-    std::vector<TRtfRun> Runs;
-    TRtfParaFormat Format;
-    // The character format at the paragraph mark: an empty paragraph is as high as its font.
-    TRtfCharFormat MarkFormat;
+    uint32_t FirstRun = 0, RunCount = 0;
+    uint32_t Format = 0;
+    uint32_t MarkFormat = 0;
     // Closed by \par (the last paragraph of a document may not be).
     bool Ended = false;
-    bool operator==(const TRtfParagraph&) const = default;
 };
 
-struct TRtfDocument {
+// The text of all paragraphs lies in one string, their runs in one list, and each distinct format is
+// kept once: a document of many short paragraphs costs a few tens of bytes per paragraph. Adjacent
+// runs of one paragraph never share a format, so equal documents have equal contents.
+class TRtfDocument {
+public:
+    TRtfDocument();
+
     int32_t DefaultFont = 0;
     int32_t CodePage = 1252;
     std::map<int32_t, TRtfFont> Fonts;
     std::vector<TRtfColor> Colors;
-    std::vector<TRtfParagraph> Paragraphs;
-    bool operator==(const TRtfDocument&) const = default;
+
+    const std::vector<TRtfParagraph>& GetParagraphs() const { return fParagraphs; }
+    std::span<const TRtfRun> RunsOf(const TRtfParagraph& aParagraph) const {
+        return {fRuns.data() + aParagraph.FirstRun, aParagraph.RunCount};
+    }
+    std::string_view TextOf(const TRtfRun& aRun) const { return {fText.data() + aRun.Start, aRun.Length}; }
+    const TRtfCharFormat& CharFormat(uint32_t aIndex) const { return fCharFormats[aIndex]; }
+    const TRtfParaFormat& ParaFormat(uint32_t aIndex) const { return fParaFormats[aIndex]; }
+    // All text bytes, all runs: what the document holds.
+    size_t TextBytes() const { return fText.size(); }
+    size_t RunCount() const { return fRuns.size(); }
+
+    // Building, always at the end: a new last paragraph in the default formats; text added to the last
+    // paragraph, joining its last run when the format is the same; the formats of the last paragraph.
+    // Text beyond 4 GiB in all is left out.
+    void AddParagraph();
+    void AppendText(std::string_view aText, const TRtfCharFormat& aFormat);
+    void SetParagraphFormat(const TRtfParaFormat& aFormat);
+    void SetMarkFormat(const TRtfCharFormat& aFormat);
+    void SetEnded(bool aEnded);
+    // The paragraphs of aOther in place of these; the fonts, colours and code page stay.
+    void TakeParagraphs(TRtfDocument&& aOther);
+    // Gives back the spare room the building left.
+    void Compact();
+
+    bool operator==(const TRtfDocument& aOther) const;
+
+private:
+    uint32_t Intern(const TRtfCharFormat& aFormat);
+    uint32_t Intern(const TRtfParaFormat& aFormat);
+
+    std::string fText;
+    std::vector<TRtfRun> fRuns;
+    std::vector<TRtfParagraph> fParagraphs;
+    std::vector<TRtfCharFormat> fCharFormats;
+    std::vector<TRtfParaFormat> fParaFormats;
+    struct THash {
+        size_t operator()(const TRtfCharFormat& aFormat) const;
+        size_t operator()(const TRtfParaFormat& aFormat) const;
+    };
+    std::unordered_map<TRtfCharFormat, uint32_t, THash> fCharIndex;
+    std::unordered_map<TRtfParaFormat, uint32_t, THash> fParaIndex;
 };
 
 // Reads RTF (or anything else: what is not RTF is kept as text) into a document. It never throws,

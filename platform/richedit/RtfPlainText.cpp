@@ -7,20 +7,19 @@ namespace ov {
 
 TRtfDocument ReadPlainText(std::string_view aText) {
     TRtfDocument document;
-    document.Paragraphs.emplace_back();
+    const TRtfCharFormat format;
+    std::string converted;
     const auto append = [&](std::string_view aLine, bool aEnded) {
-        TRtfParagraph& paragraph = document.Paragraphs.back();
-        if (!aLine.empty()) {
-            std::string text;
-            if (IsValidUtf8(aLine))
-                text = aLine;
-            else
-                AppendCodePageText(text, 1252, aLine);
-            paragraph.Runs.push_back({std::move(text), TRtfCharFormat()});
+        if (IsValidUtf8(aLine)) {
+            document.AppendText(aLine, format);
+        } else {
+            converted.clear();
+            AppendCodePageText(converted, 1252, aLine);
+            document.AppendText(converted, format);
         }
         if (aEnded) {
-            paragraph.Ended = true;
-            document.Paragraphs.emplace_back();
+            document.SetEnded(true);
+            document.AddParagraph();
         }
     };
     size_t start = 0;
@@ -33,14 +32,16 @@ TRtfDocument ReadPlainText(std::string_view aText) {
         start = pos + 1;
     }
     append(aText.substr(start), false);
+    document.Compact();
     return document;
 }
 
 std::string RtfPlainText(const TRtfDocument& aDocument) {
     std::string text;
-    for (const TRtfParagraph& paragraph : aDocument.Paragraphs) {
-        for (const TRtfRun& run : paragraph.Runs)
-            text += run.Text;
+    text.reserve(aDocument.TextBytes() + 2 * aDocument.GetParagraphs().size());
+    for (const TRtfParagraph& paragraph : aDocument.GetParagraphs()) {
+        for (const TRtfRun& run : aDocument.RunsOf(paragraph))
+            text += aDocument.TextOf(run);
         if (paragraph.Ended)
             text += "\r\n";
     }

@@ -47,10 +47,7 @@ int HexValue(char c) {
 
 class TRtfReader {
 public:
-    explicit TRtfReader(std::string_view aRtf) : fIn(aRtf) {
-        fDocument.Paragraphs.emplace_back();
-        fStack.emplace_back();
-    }
+    explicit TRtfReader(std::string_view aRtf) : fIn(aRtf) { fStack.emplace_back(); }
 
     TRtfDocument Read() {
         while (fPos < fIn.size() && !fEnded) {
@@ -81,6 +78,7 @@ public:
         FlushSurrogate();
         if (fStack.size() > 1) // cut off before the document group closed
             EndDocumentGroup();
+        fDocument.Compact();
         return std::move(fDocument);
     }
 
@@ -170,13 +168,8 @@ private:
         if (aUtf8.empty() || State().Destination != TDestination::Text)
             return;
         FlushSurrogate();
-        TRtfParagraph& paragraph = fDocument.Paragraphs.back();
-        if (!(paragraph.Format == State().Para))
-            paragraph.Format = State().Para;
-        auto& runs = paragraph.Runs;
-        if (runs.empty() || !(runs.back().Format == State().Char))
-            runs.push_back({"", State().Char});
-        runs.back().Text += aUtf8;
+        fDocument.SetParagraphFormat(State().Para);
+        fDocument.AppendText(aUtf8, State().Char);
     }
 
     // Asked for every text byte, so the answer is kept for the current font until a font or the
@@ -598,8 +591,8 @@ private:
     void EndDocumentGroup() {
         FlushSurrogate();
         if (State().Destination == TDestination::Text) {
-            fDocument.Paragraphs.back().Format = State().Para;
-            fDocument.Paragraphs.back().MarkFormat = State().Char;
+            fDocument.SetParagraphFormat(State().Para);
+            fDocument.SetMarkFormat(State().Char);
         }
         fStack.resize(1);
     }
@@ -608,11 +601,10 @@ private:
         FlushBytes();
         if (State().Destination != TDestination::Text)
             return;
-        TRtfParagraph& paragraph = fDocument.Paragraphs.back();
-        paragraph.Format = State().Para;
-        paragraph.MarkFormat = State().Char;
-        paragraph.Ended = true;
-        fDocument.Paragraphs.emplace_back();
+        fDocument.SetParagraphFormat(State().Para);
+        fDocument.SetMarkFormat(State().Char);
+        fDocument.SetEnded(true);
+        fDocument.AddParagraph();
     }
 
     TRtfFont* EditedFont() {

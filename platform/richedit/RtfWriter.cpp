@@ -160,17 +160,19 @@ std::string WriteRtf(const TRtfDocument& aDocument) {
     FontTable(out, aDocument);
     ColorTable(out, aDocument);
     out += "\\viewkind4\\uc1";
-    for (const TRtfParagraph& paragraph : aDocument.Paragraphs) {
-        ParagraphFormat(out, paragraph.Format);
-        for (const TRtfRun& run : paragraph.Runs) {
-            CharacterFormat(out, run.Format);
-            const auto font = aDocument.Fonts.find(run.Format.Font);
-            Text(out, run.Text,
+    for (const TRtfParagraph& paragraph : aDocument.GetParagraphs()) {
+        ParagraphFormat(out, aDocument.ParaFormat(paragraph.Format));
+        const std::span<const TRtfRun> runs = aDocument.RunsOf(paragraph);
+        for (const TRtfRun& run : runs) {
+            const TRtfCharFormat& format = aDocument.CharFormat(run.Format);
+            CharacterFormat(out, format);
+            const auto font = aDocument.Fonts.find(format.Font);
+            Text(out, aDocument.TextOf(run),
                  font != aDocument.Fonts.end() &&
                      CodePageOfCharset(font->second.Charset, aDocument.CodePage) == kSymbolCodePage);
         }
-        if (paragraph.Runs.empty() || !(paragraph.Runs.back().Format == paragraph.MarkFormat))
-            CharacterFormat(out, paragraph.MarkFormat);
+        if (runs.empty() || runs.back().Format != paragraph.MarkFormat)
+            CharacterFormat(out, aDocument.CharFormat(paragraph.MarkFormat));
         if (paragraph.Ended)
             out += "\\par\r\n";
     }

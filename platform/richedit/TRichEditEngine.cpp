@@ -94,7 +94,7 @@ std::string TRichEditEngine::GetText() const {
 
 void TRichEditEngine::SetText(const std::string& aText) {
     TRtfDocument rtf = ExtractDocument(QTextDocument(), fImpl->Default);
-    rtf.Paragraphs = ReadPlainText(aText).Paragraphs;
+    rtf.TakeParagraphs(ReadPlainText(aText));
     fImpl->Reset();
     FillDocument(*fImpl->Document, rtf);
     // Plain text takes the whole default format, not only what a font table entry holds.

@@ -12,12 +12,13 @@ using enum TRtfAlignment;
 
 using test::SampleDocument;
 
-// The run holding the byte at aOffset of the paragraph's text.
-const TRtfRun& RunAt(const TRtfParagraph& aParagraph, size_t aOffset) {
-    for (const TRtfRun& run : aParagraph.Runs) {
-        if (aOffset < run.Text.size())
-            return run;
-        aOffset -= run.Text.size();
+// The format of the run holding the byte at aOffset of the paragraph's text.
+const TRtfCharFormat& FormatAt(const TRtfDocument& aDocument, const TRtfParagraph& aParagraph,
+                               size_t aOffset) {
+    for (const TRtfRun& run : aDocument.RunsOf(aParagraph)) {
+        if (aOffset < run.Length)
+            return aDocument.CharFormat(run.Format);
+        aOffset -= run.Length;
     }
     throw std::out_of_range("offset beyond the paragraph");
 }
@@ -37,36 +38,36 @@ TEST(RtfReader, SampleDocumentTextTablesAndFormats) {
         {}, {false, 218, 112, 214}, {false, 30, 144, 255}, {false, 255, 0, 0}, {false, 0, 0, 0}};
     EXPECT_EQ(doc.Colors, colors);
 
-    ASSERT_EQ(doc.Paragraphs.size(), 5u); // four ended by \par and the empty one after them
-    const auto& p = doc.Paragraphs;
-    EXPECT_EQ(p[0].Format.Alignment, Center);
-    EXPECT_EQ(p[1].Format.Alignment, Center);
-    EXPECT_EQ(p[2].Format.Alignment, Left);
-    EXPECT_EQ(p[3].Format.Alignment, Left);
+    ASSERT_EQ(doc.GetParagraphs().size(), 5u); // four ended by \par and the empty one after them
+    const auto& p = doc.GetParagraphs();
+    EXPECT_EQ(doc.ParaFormat(p[0].Format).Alignment, Center);
+    EXPECT_EQ(doc.ParaFormat(p[1].Format).Alignment, Center);
+    EXPECT_EQ(doc.ParaFormat(p[2].Format).Alignment, Left);
+    EXPECT_EQ(doc.ParaFormat(p[3].Format).Alignment, Left);
 
-    const TRtfCharFormat& rich = RunAt(p[0], 0).Format;
+    const TRtfCharFormat& rich = FormatAt(doc, p[0], 0);
     EXPECT_TRUE(rich.Bold);
     EXPECT_EQ(rich.HalfPoints, 32);
     EXPECT_EQ(rich.Color, 1);
     EXPECT_EQ(rich.Font, 0);
-    EXPECT_EQ(RunAt(p[0], 9).Format.Font, 1); // "ing"
-    const TRtfCharFormat& control = RunAt(p[0], 13).Format;
+    EXPECT_EQ(FormatAt(doc, p[0], 9).Font, 1); // "ing"
+    const TRtfCharFormat& control = FormatAt(doc, p[0], 13);
     EXPECT_EQ(control.Color, 2);
     EXPECT_EQ(control.Font, 2);
     EXPECT_TRUE(control.Bold);
 
-    const TRtfCharFormat& used = RunAt(p[1], 1).Format;
+    const TRtfCharFormat& used = FormatAt(doc, p[1], 1);
     EXPECT_TRUE(used.Bold);
     EXPECT_EQ(used.HalfPoints, 16);
     EXPECT_EQ(used.Color, 4);
 
-    const TRtfCharFormat& script = RunAt(p[3], 0).Format;
+    const TRtfCharFormat& script = FormatAt(doc, p[3], 0);
     EXPECT_FALSE(script.Bold);
     EXPECT_EQ(script.Font, 3);
     EXPECT_EQ(script.HalfPoints, 30);
     EXPECT_EQ(script.Color, 4);
     const TRtfCharFormat& arial =
-        RunAt(p[3], std::string("A rich edit control allows formatting ").size()).Format;
+        FormatAt(doc, p[3], std::string("A rich edit control allows formatting ").size());
     EXPECT_EQ(arial.Font, 1);
     EXPECT_EQ(arial.HalfPoints, 20);
 }
@@ -159,10 +160,11 @@ TEST(RtfReader, HostileInputLoadsWhatItCan) {
     const TRtfDocument huge = ReadRtf("{\\rtf1\\fs99999999999999\\cf99999999999\\f123456\\u99999999999? "
                                       "x\\li-99999999999 y\\bin99999999999999 lost}");
     EXPECT_EQ(RtfPlainText(huge), "\uFFFD xy");
-    const TRtfCharFormat& format = huge.Paragraphs[0].Runs.back().Format;
+    const TRtfParagraph& first = huge.GetParagraphs()[0];
+    const TRtfCharFormat& format = huge.CharFormat(huge.RunsOf(first).back().Format);
     EXPECT_EQ(format.HalfPoints, 3276);
     EXPECT_EQ(format.Color, 0xFFFF);
-    EXPECT_EQ(huge.Paragraphs[0].Format.LeftIndent, -100000);
+    EXPECT_EQ(huge.ParaFormat(first.Format).LeftIndent, -100000);
 
     EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 abc\\'")), "abc");
     EXPECT_EQ(RtfPlainText(ReadRtf("{\\rtf1 abc\\'4")), "abc");
@@ -177,22 +179,45 @@ TEST(RtfReader, FormattingControls) {
         ReadRtf("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\qr\\li720\\ri360\\fi-180\\sb120\\sa240\\sl-"
                 "300\\tx720\\tx1440 "
                 "{\\b\\i\\uldb\\strike\\v\\cf1\\cb1\\highlight1\\super\\fs40 x}\\ulw\\sub y\\plain\\ul0 z}");
-    const TRtfParagraph& para = doc.Paragraphs[0];
+    const TRtfParagraph& para = doc.GetParagraphs()[0];
     const TRtfParaFormat expectedPara{Right, 720, 360, -180, 120, 240, -300, false, {720, 1440}};
-    EXPECT_EQ(para.Format, expectedPara);
-    ASSERT_EQ(para.Runs.size(), 3u);
+    EXPECT_EQ(doc.ParaFormat(para.Format), expectedPara);
+    const std::span<const TRtfRun> runs = doc.RunsOf(para);
+    ASSERT_EQ(runs.size(), 3u);
     TRtfCharFormat x;
     x.Bold = x.Italic = x.Strike = x.Hidden = true;
     x.Underline = TRichUnderline::utDouble;
     x.Color = x.Background = x.Highlight = 1;
     x.Script = 1;
     x.HalfPoints = 40;
-    EXPECT_EQ(para.Runs[0].Format, x);
+    EXPECT_EQ(doc.CharFormat(runs[0].Format), x);
     TRtfCharFormat y;
     y.Underline = TRichUnderline::utWord;
     y.Script = -1;
-    EXPECT_EQ(para.Runs[1].Format, y);
-    EXPECT_EQ(para.Runs[2].Format, TRtfCharFormat());
+    EXPECT_EQ(doc.CharFormat(runs[1].Format), y);
+    EXPECT_EQ(doc.CharFormat(runs[2].Format), TRtfCharFormat());
+}
+
+// Text added in pieces joins the last run while the format stays; equal contents compare equal however
+// they were built, and the paragraphs of another document can replace these.
+TEST(RtfDocument, RunsJoinWhileTheFormatStays) {
+    TRtfCharFormat bold;
+    bold.Bold = true;
+    TRtfDocument pieces, whole;
+    pieces.AppendText("ab", bold);
+    pieces.AppendText("c", bold);
+    pieces.AppendText("d", TRtfCharFormat());
+    whole.AppendText("abc", bold);
+    whole.AppendText("d", TRtfCharFormat());
+    EXPECT_EQ(pieces.RunCount(), 2u);
+    EXPECT_EQ(pieces, whole);
+    whole.SetEnded(true);
+    EXPECT_FALSE(pieces == whole);
+
+    TRtfDocument lines = ReadPlainText("one\ntwo");
+    pieces.TakeParagraphs(std::move(lines));
+    EXPECT_EQ(RtfPlainText(pieces), "one\r\ntwo");
+    EXPECT_EQ(pieces.GetParagraphs().size(), 2u);
 }
 
 class RtfRoundTrip : public testing::TestWithParam<TTextCase> {};
