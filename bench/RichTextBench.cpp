@@ -4,9 +4,9 @@
 // formatted paragraphs; ours both as a text layer renders (its hidden control gets the same RTF again)
 // and with a new control for every load.
 
+#include "bench/ApplicationMain.h"
 #include "bench/SampleDocument.h"
 #include "graphics/TOVBitmap.h"
-#include "platform/controls/TApplication.h"
 #include "text/TOVRichEdit.h"
 
 #include <QImage>
@@ -180,10 +180,5 @@ BENCHMARK(BM_TOVRichEdit_LongRun)
     ->Iterations(1);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    TApplication application(argc, argv);
-    Application->Initialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return ov::bench::RunWithApplication(argc, argv);
 }

@@ -5,9 +5,9 @@
 //   changed but the window needs painting), against Qt drawing the 20 documents onto an RGB32 image.
 // Single thread each.
 
+#include "bench/ApplicationMain.h"
 #include "bench/OneThread.h"
 #include "bench/SampleDocument.h"
-#include "platform/controls/TApplication.h"
 #include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
 
@@ -135,10 +135,5 @@ BENCHMARK(BM_QtDocumentsRepaint)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    TApplication application(argc, argv);
-    Application->Initialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return ov::bench::RunWithApplication(argc, argv);
 }
