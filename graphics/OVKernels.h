@@ -43,6 +43,10 @@ struct TOVKernels {
     // The linear mixes in double precision (ovlStereoColorDubois, ovlLuminosity2) over a run of pixels in
     // place.
     void (*RenderLinear)(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);
+    // Three-byte pixels aRow[aXLUT[i]] into aOut from i = 0 on, read as whole four-byte words while the
+    // columns lie in 0 … aWordPixels − 1: the pixels done (null: none).
+    int32_t (*GatherPixels24)(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordPixels,
+                              uint8_t* aOut);
 
     // ---- Conversion (null: the general conversion)
     void (*Row24To32)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);

@@ -1,5 +1,6 @@
 #include "graphics/compositing/OVSourceRows.h"
 
+#include "graphics/OVKernels.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "graphics/conversion/OVColorConversion.h"
 #include "platform/rtl/Math.h"
@@ -55,6 +56,8 @@ void FetchRow(TOVBitmap& aSource, int32_t aRow, const int32_t* aXLUT, int32_t aC
         auto* out = reinterpret_cast<uint8_t*>(aOut);
         const int32_t lastWordPixel = aSource.GetWidth() - 1;
         int32_t i = 0;
+        if (const auto gather = OVKernels().GatherPixels24)
+            i = gather(row, aXLUT, aCount, lastWordPixel, out);
         for (; i + 1 < aCount; ++i) {
             const int32_t x = aXLUT[i];
             if (x < lastWordPixel) {

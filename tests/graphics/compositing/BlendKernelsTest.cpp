@@ -214,6 +214,38 @@ TEST_F(KernelTable, RendersEqualThePlainReference) {
     }
 }
 
+// The vector fetch of three-byte pixels through a column table: the pixels it reports done equal the
+// row's pixels at those columns, for growing, repeating, shuffled and edge-reaching tables; it stops
+// before a column whose four-byte word would leave the row.
+TEST_F(KernelTable, GatheredPixelsEqualTheRowsPixels) {
+    ASSERT_NE(fBest.GatherPixels24, nullptr);
+    std::mt19937 random(17);
+    const int32_t width = 101;
+    std::vector<uint8_t> row(3 * width);
+    for (uint8_t& byte : row)
+        byte = static_cast<uint8_t>(random());
+    for (int trial = 0; trial < 200; ++trial) {
+        const int32_t count = 1 + static_cast<int32_t>(random() % 150);
+        std::vector<int32_t> table(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            table[i] = trial % 3 == 0   ? static_cast<int32_t>(random() % width)          // shuffled
+                       : trial % 3 == 1 ? static_cast<int32_t>(i * (width - 1) / count)   // growing, repeats
+                                        : width - 1 - static_cast<int32_t>(random() % 4); // at the end
+        std::vector<uint8_t> out(3 * static_cast<size_t>(count) + 4, 0);
+        const int32_t done = fBest.GatherPixels24(row.data(), table.data(), count, width - 1, out.data());
+        ASSERT_LE(done, count);
+        for (int32_t i = 0; i < done; ++i) {
+            ASSERT_LT(table[i], width - 1) << "a word past the row was read";
+            ASSERT_EQ(
+                std::memcmp(&out[3 * static_cast<size_t>(i)], &row[3 * static_cast<size_t>(table[i])], 3), 0)
+                << "trial " << trial << ", pixel " << i;
+        }
+        if (trial % 3 == 1) {
+            EXPECT_GE(done, count - 17) << "a table inside the row is fetched up to its last steps";
+        }
+    }
+}
+
 using TPixelKernel = void (*TOVKernels::*)(TOVRenderOperation, TRGB*, const TRGB*, size_t);
 
 // aCount random pairs, then one more, so that an odd length leaves a tail for the plain loop.
