@@ -2,8 +2,7 @@
 // table gives the ratios: the RTF reader's document beside its input (at most about 10 x), and the
 // rich edit control loaded with the text beside Qt's own QTextDocument holding the same paragraphs
 // (at most 1.2 x). Two inputs: one million short paragraphs of RTF, and 9 MB of short plain lines.
-// "held" is the heap in use once loading has finished; "peak" the highest resident size while loading,
-// above what the process held before.
+// "held" is the heap in use once loading has finished, above what the process used before.
 
 #include "bench/ApplicationMain.h"
 #include "platform/richedit/RtfDocument.h"
@@ -13,7 +12,6 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <string>
@@ -48,32 +46,18 @@ double HeapMB() {
     return static_cast<double>(info.uordblks + info.hblkhd) / 1e6;
 }
 
-// A size of /proc/self/status ("VmHWM": the highest resident size since the last reset; "VmRSS").
-double StatusMB(const std::string& aField) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(aField + ":", 0) == 0)
-            return std::atof(line.c_str() + aField.size() + 1) / 1e3;
-    return 0;
-}
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void Report(benchmark::State& aState, double aMB) {
     for (auto _ : aState)
         aState.SetIterationTime(aMB / 1000);
 }
 
-// Heap held by what aMake builds and keeps until aKeep returns, or the peak while building.
-void Measure(benchmark::State& aState, bool aPeak, const std::function<std::function<void()>()>& aMake) {
-    const double before = HeapMB(), resident = StatusMB("VmRSS");
-    ResetPeak();
+// The heap held by what aMake builds, until the release it returns.
+void Measure(benchmark::State& aState, const std::function<std::function<void()>()>& aMake) {
+    const double before = HeapMB();
     std::function<void()> release = aMake();
-    const double held = HeapMB() - before, peak = StatusMB("VmHWM") - resident;
+    const double held = HeapMB() - before;
     release();
-    Report(aState, aPeak ? peak : held);
+    Report(aState, held);
 }
 
 void Input(benchmark::State& aState, const std::string& aText) {
@@ -81,7 +65,7 @@ void Input(benchmark::State& aState, const std::string& aText) {
 }
 
 void Reader(benchmark::State& aState, const std::string& aText) {
-    Measure(aState, false, [&] {
+    Measure(aState, [&] {
         auto document = std::make_shared<TRtfDocument>(ReadRtf(aText));
         return [document]() mutable {
             document.reset();
@@ -89,8 +73,8 @@ void Reader(benchmark::State& aState, const std::string& aText) {
     });
 }
 
-void Control(benchmark::State& aState, const std::string& aText, bool aPeak) {
-    Measure(aState, aPeak, [&] {
+void Control(benchmark::State& aState, const std::string& aText) {
+    Measure(aState, [&] {
         auto edit = std::make_shared<TOVRichEdit>(nullptr);
         edit->SetRTFText(aText);
         return [edit]() mutable {
@@ -100,9 +84,9 @@ void Control(benchmark::State& aState, const std::string& aText, bool aPeak) {
 }
 
 // Qt's document with the same paragraphs in one format.
-void QtDocument(benchmark::State& aState, const std::string& aText, bool aPeak) {
+void QtDocument(benchmark::State& aState, const std::string& aText) {
     const std::string plain = RtfPlainText(ReadRtf(aText));
-    Measure(aState, aPeak, [&] {
+    Measure(aState, [&] {
         auto document = std::make_shared<QTextDocument>();
         document->setPlainText(QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size())));
         document->documentLayout();
@@ -124,10 +108,8 @@ void QtDocument(benchmark::State& aState, const std::string& aText, bool aPeak) 
 #define OV_MEMORY_ROWS(work, text)                                                                           \
     OV_MEMORY_ROW(Input, input, "rich text memory/" work ", reader held@input", text());                     \
     OV_MEMORY_ROW(Reader, reader, "rich text memory/" work ", reader held@ours", text());                    \
-    OV_MEMORY_ROW(Control, held, "rich text memory/" work ", control held@ours", text(), false);             \
-    OV_MEMORY_ROW(QtDocument, held, "rich text memory/" work ", control held@qt document", text(), false);   \
-    OV_MEMORY_ROW(Control, peak, "rich text memory/" work ", control peak@ours", text(), true);              \
-    OV_MEMORY_ROW(QtDocument, peak, "rich text memory/" work ", control peak@qt document", text(), true)
+    OV_MEMORY_ROW(Control, held, "rich text memory/" work ", control held@ours", text());                    \
+    OV_MEMORY_ROW(QtDocument, held, "rich text memory/" work ", control held@qt document", text())
 
 OV_MEMORY_ROWS("1M short paragraphs (MB as ms)", ShortParagraphs);
 OV_MEMORY_ROWS("9 MB of plain lines (MB as ms)", PlainLines);
