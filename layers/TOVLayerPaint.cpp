@@ -319,9 +319,9 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
 
     // The draw cache keeps the processed content at its size on screen; Opacity, Operation and
     // Transparency are applied when it is blended, so that every paint from it equals this one.
-    // It is kept only while the whole of it shows: a box reaching past the back buffer (a zoomed-in
-    // layer) would be resampled whole on every zoom step, where the stretched rendering below computes
-    // only the pixels that show.
+    // Without effects it is kept only while the whole of it shows: a box reaching past the back buffer
+    // (a zoomed-in layer) would be resampled whole on every zoom step, where the stretched rendering
+    // below computes only the pixels that show. Effects are worth keeping whatever shows of them.
     const int32_t cacheW = box.Width() + outset.Left + outset.Right;
     const int32_t cacheH = box.Height() + outset.Top + outset.Bottom;
     const TRect cacheRect = Bounds(box.Left - outset.Left, box.Top - outset.Top, cacheW, cacheH);
@@ -329,7 +329,7 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
     const bool cacheShows = cacheRect.Left >= 0 && cacheRect.Top >= 0 &&
                             cacheRect.Right <= target.GetWidth() && cacheRect.Bottom <= target.GetHeight();
     const bool storeCache = RenderingCachingApplies(aParams.LyrIdx) && aFullQuality && !reduced &&
-                            box.Width() >= 1 && box.Height() >= 1 && cacheShows &&
+                            box.Width() >= 1 && box.Height() >= 1 && (cacheShows || anyEffect) &&
                             int64_t{cacheW} * cacheH <= PixelBudget() &&
                             (anyEffect || fKind != ovlkImage || fRotate != 0 ||
                              work->GetWidth() != box.Width() || work->GetHeight() != box.Height());
@@ -346,7 +346,7 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
         blendDrawCache();
         return;
     }
-    if (!cacheShows)
+    if (!cacheShows && !anyEffect)
         fCachedDrawBitmap.reset();
     blend.XDst = info.XDst;
     blend.YDst = info.YDst;

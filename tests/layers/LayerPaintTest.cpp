@@ -225,6 +225,13 @@ TEST_F(LayerCaching, ABoxReachingPastTheBufferKeepsNoDrawCacheButPaintsTheSame) 
     fLayer->SetPosXD(5);
     Paint();
     EXPECT_TRUE(fLayer->DrawCacheValid()) << "whole again";
+
+    // A shadow is worth keeping, whatever shows of it.
+    fLayer->SoftShadow.Enabled = true;
+    fLayer->SetPosXD(45);
+    fLayer->Touch();
+    Paint();
+    EXPECT_TRUE(fLayer->DrawCacheValid());
 }
 
 TEST_F(LayerCaching, ContentIsRenderedAtScreenResolution) {
