@@ -26,10 +26,16 @@ class TRichEditEngine::TImpl {
 public:
     TImpl() { Reset(); }
 
-    // A new document: filling it before its layout exists costs no layout work. The old one lives on
-    // until the new one is attached, as a widget may still show it.
+    // A new document: filling it before its layout exists costs no layout work. While a widget shows
+    // the old one, it lives on until the new one is attached; otherwise it goes first, so that a reload
+    // never holds two documents.
     void Reset() {
-        Previous = std::move(Document);
+        if (DocumentReplaced) {
+            Previous = std::move(Document);
+        } else {
+            Cursor = QTextCursor();
+            Document.reset();
+        }
         Document = std::make_unique<QTextDocument>();
         Document->setDocumentMargin(0);
         Document->setUndoRedoEnabled(false);
