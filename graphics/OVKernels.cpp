@@ -33,8 +33,6 @@ constexpr TOVKernels kPlain{
     .VerticalRow = nullptr,
     .InterpolateRow = nullptr,
     .InterpolatePixels = nullptr,
-    .AccumulateRow = OVAccumulateRowScalar,
-    .HorizontalTaps = OVHorizontalTapsScalar,
     .HorizontalTapsToFloat = OVHorizontalTapsToFloatScalar,
     .CombineRows = OVCombineRowsScalar,
 };
@@ -60,8 +58,6 @@ constexpr TOVKernels kAVX2{
     .VerticalRow = avx2::VerticalRow,
     .InterpolateRow = avx2::InterpolateRow,
     .InterpolatePixels = avx2::InterpolatePixels,
-    .AccumulateRow = avx2::AccumulateRow,
-    .HorizontalTaps = avx2::HorizontalTaps,
     .HorizontalTapsToFloat = avx2::HorizontalTapsToFloat,
     .CombineRows = avx2::CombineRows,
 };

@@ -69,59 +69,95 @@ int32_t InterpolatePixels(const uint8_t* aRow, uint8_t* aOut, const TOVLinearSte
     return i;
 }
 
-// 32 values per step: widened to single precision, multiplied, then added, as the plain loop does.
-void AccumulateRow(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount) {
-    const __m256 weight = _mm256_set1_ps(aWeight);
+namespace {
+
+// The channels of eight pixels whose first bytes a gather of four bytes each brought in (pixel i in
+// 32-bit lane i), as aChannels vectors of eight values in single precision, in the pixels' byte order.
+// The eight 32-bit words at the byte offsets, their bytes from aEnd on read as 0.
+__m256i WordsBefore(const uint8_t* aBase, const int32_t* aOffsets, const uint8_t* aEnd) {
+    alignas(32) int32_t words[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        const uint8_t* at = aBase + aOffsets[i];
+        std::memcpy(&words[i], at, aEnd - at < 4 ? static_cast<size_t>(aEnd - at) : 4);
+    }
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(words));
+}
+
+template <int32_t aChannels> inline void WidenPixels(__m256i aPixels, __m256* aValues) {
+    if constexpr (aChannels == 1) {
+        aValues[0] = _mm256_cvtepi32_ps(_mm256_and_si256(aPixels, _mm256_set1_epi32(0xFF)));
+    } else {
+        if constexpr (aChannels == 3) {
+            // Each 128-bit lane drops the fourth bytes of its four pixels; the permute joins the two
+            // 12-byte runs.
+            const __m256i packed = _mm256_shuffle_epi8(
+                aPixels, _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
+                                          5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+            aPixels = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+        }
+        const __m128i low = _mm256_castsi256_si128(aPixels), high = _mm256_extracti128_si256(aPixels, 1);
+        const __m128i chunks[4] = {low, _mm_srli_si128(low, 8), high, _mm_srli_si128(high, 8)};
+        for (int32_t i = 0; i < aChannels; ++i)
+            aValues[i] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(chunks[i]));
+    }
+}
+
+// Eight destination pixels per step, each tap gathering the four bytes at each pixel's offset (the last
+// pixels of the row, whose words would end past it, read one by one). Products and sums as the plain loop
+// makes them.
+template <int32_t aChannels>
+void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, const int32_t* aIndex,
+                         const float* aWeight, int32_t aTaps, size_t aCount) {
+    const size_t pixels = aCount / static_cast<size_t>(aChannels);
+    const uint8_t* end = aRow + aRowBytes;
+    const __m256i lastInside = _mm256_set1_epi32(static_cast<int32_t>(aRowBytes) - 4);
     size_t x = 0;
-    for (; x + 32 <= aCount; x += 32)
-        for (size_t k = 0; k < 32; k += 8) {
-            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(aRow + x + k));
-            const __m256 value = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
-            float* line = aLine + x + k;
-            _mm256_storeu_ps(line, _mm256_add_ps(_mm256_loadu_ps(line), _mm256_mul_ps(weight, value)));
+    for (; x + 8 <= pixels; x += 8) {
+        __m256i beyond = _mm256_setzero_si256();
+        for (int32_t k = 0; k < aTaps; ++k)
+            beyond = _mm256_or_si256(
+                beyond, _mm256_cmpgt_epi32(
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aIndex + k * pixels + x)),
+                            lastInside));
+        const bool inside = _mm256_testz_si256(beyond, beyond);
+        const size_t j = x * static_cast<size_t>(aChannels);
+        __m256 sums[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+        for (int32_t k = 0; k < aTaps; ++k) {
+            const int32_t* offsets = aIndex + k * pixels + x;
+            __m256 values[4];
+            WidenPixels<aChannels>(
+                inside
+                    ? _mm256_i32gather_epi32(reinterpret_cast<const int*>(aRow),
+                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)), 1)
+                    : WordsBefore(aRow, offsets, end),
+                values);
+            const float* weights = aWeight + k * aCount + j;
+            for (int32_t i = 0; i < aChannels; ++i)
+                sums[i] = _mm256_add_ps(sums[i], _mm256_mul_ps(_mm256_loadu_ps(weights + 8 * i), values[i]));
         }
-    OVAccumulateRowScalar(aLine + x, aRow + x, aWeight, aCount - x);
+        for (int32_t i = 0; i < aChannels; ++i)
+            _mm256_storeu_ps(aOut + j + 8 * i, sums[i]);
+    }
+    OVHorizontalTapsToFloatRange(x, pixels, aRow, aOut, aIndex, aWeight, aTaps, aCount, aChannels);
 }
 
-// Eight outputs per step: each tap gathers eight line values; the sums, the clamp and the rounding as
-// the plain loop does them.
-void HorizontalTaps(const float* aLine, uint8_t* aOut, const int32_t* aIndex, const float* aWeight,
-                    int32_t aTaps, size_t aCount) {
-    const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f);
-    size_t j = 0;
-    for (; j + 8 <= aCount; j += 8) {
-        __m256 sum = zero;
-        for (int32_t k = 0; k < aTaps; ++k) {
-            const size_t at = static_cast<size_t>(k) * aCount + j;
-            const __m256 value = _mm256_i32gather_ps(
-                aLine, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aIndex + at)), 4);
-            sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(aWeight + at), value));
-        }
-        const __m256 rounded = _mm256_round_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top),
-                                               _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-        const __m256i whole = _mm256_cvttps_epi32(rounded);
-        const __m128i words =
-            _mm_packus_epi32(_mm256_castsi256_si128(whole), _mm256_extracti128_si256(whole, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + j), _mm_packus_epi16(words, words));
-    }
-    OVHorizontalTapsFrom(j, aLine, aOut, aIndex, aWeight, aTaps, aCount);
-}
+} // namespace
 
-// Eight sums per step, as HorizontalTaps makes them, stored as they are.
-void HorizontalTapsToFloat(const float* aLine, float* aOut, const int32_t* aIndex, const float* aWeight,
-                           int32_t aTaps, size_t aCount) {
-    size_t j = 0;
-    for (; j + 8 <= aCount; j += 8) {
-        __m256 sum = _mm256_setzero_ps();
-        for (int32_t k = 0; k < aTaps; ++k) {
-            const size_t at = static_cast<size_t>(k) * aCount + j;
-            const __m256 value = _mm256_i32gather_ps(
-                aLine, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aIndex + at)), 4);
-            sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_loadu_ps(aWeight + at), value));
-        }
-        _mm256_storeu_ps(aOut + j, sum);
+void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, const int32_t* aIndex,
+                           const float* aWeight, int32_t aTaps, size_t aCount, int32_t aChannels) {
+    switch (aChannels) {
+    case 1:
+        HorizontalPixelTaps<1>(aRow, aRowBytes, aOut, aIndex, aWeight, aTaps, aCount);
+        break;
+    case 3:
+        HorizontalPixelTaps<3>(aRow, aRowBytes, aOut, aIndex, aWeight, aTaps, aCount);
+        break;
+    case 4:
+        HorizontalPixelTaps<4>(aRow, aRowBytes, aOut, aIndex, aWeight, aTaps, aCount);
+        break;
+    default:
+        OVHorizontalTapsToFloatScalar(aRow, aRowBytes, aOut, aIndex, aWeight, aTaps, aCount, aChannels);
     }
-    OVHorizontalTapsToFloatFrom(j, aLine, aOut, aIndex, aWeight, aTaps, aCount);
 }
 
 // 32 outputs per step: eight-lane sums over the rows, clamped, rounded and packed to bytes.

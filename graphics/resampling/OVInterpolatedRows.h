@@ -25,19 +25,16 @@ public:
     void Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut);
 
 private:
-    void RowsFirst(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut);
-    void ColumnsFirst(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut);
-
     TOVPixmap fSource;
     TTaps fRows;
-    // The column taps of every channel, tap-major, padded with zero weights to the most taps of any
-    // column.
+    // The column taps, tap-major and padded with zero weights to the most taps of any column: the byte
+    // offset of each source pixel, and a weight for each of its channels.
     int32_t fColumnTaps = 0;
+    int32_t fChannels = 1;
     std::vector<int32_t> fColumnIndex;
     std::vector<float> fColumnWeight;
     size_t fCount = 0; // values in a destination row
-    std::vector<float> fLine;
-    // Columns first: the filtered source rows one destination row needs; source row r in slot r mod size.
+    // The filtered source rows one destination row needs; source row r in slot r mod size.
     std::vector<std::vector<float>> fRing;
     std::vector<int32_t> fRingRow;
     std::vector<const float*> fRowPointers;

@@ -2,11 +2,12 @@
 // ov32RGB (all four bytes), and its 16-bit variant for ov16g and ov48RGB.
 //
 // Sample positions align pixel centres: destination index i samples the source at
-// p = (i + 0.5) × w ÷ W − 0.5. An enlarged axis interpolates the 2 (bilinear) or 4 (bicubic, a = −1)
-// neighbours of p; a shrunk axis widens the kernel by w ÷ W so that every source pixel counts, with the
-// weights normalised. Positions past the edges take the edge pixel. Both axes are combined in single
-// precision and each result rounded half to even and clamped to the channel's range: rows first when
-// they shrink, else (8-bit channels) columns first, so that each source row is filtered only once.
+// p = (i + 0.5) × w ÷ W − 0.5, which interpolates its 2 (bilinear) or 4 (bicubic, a = −1) neighbours on
+// an enlarged and on a shrunk axis alike: the kernel is never widened, so a strong shrink reads only the
+// neighbourhoods it samples (what the view's zoomed-out painting needs; an averaging reduction is the
+// convolution filters' work). Positions past the edges take the edge pixel. Both axes are combined in single
+// precision and each result rounded half to even and clamped to the channel's range; 8-bit channels are
+// filtered columns first, each source row in use once, straight from its bytes.
 
 #include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
@@ -30,8 +31,7 @@ using TTaps = TOVInterpolatedRows::TTaps;
 
 TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
     const double scale = static_cast<double>(aSourceSize) / aDestSize; // source pixels per destination pixel
-    const double stretch = std::max(1.0, scale);
-    const double support = (aBicubic ? 2.0 : 1.0) * stretch;
+    const double support = aBicubic ? 2.0 : 1.0;
     const auto tent = OVFilterKernel(TResampleFilter::rfTriangle)->Function;
     TTaps taps;
     for (int32_t i = 0; i < aDestSize; ++i) {
@@ -42,7 +42,7 @@ TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
         double sum = 0;
         const size_t begin = taps.Weight.size();
         for (int32_t j = first; j <= last; ++j) {
-            const double k = aBicubic ? OVCubicKernel((p - j) / stretch) : tent((p - j) / stretch);
+            const double k = aBicubic ? OVCubicKernel(p - j) : tent(p - j);
             if (k == 0)
                 continue;
             taps.Pixel.push_back(std::clamp(j, 0, aSourceSize - 1));
@@ -104,64 +104,42 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
     const TTaps columns = BuildTaps(aSource.GetWidth(), aWidth, aBicubic);
     for (int32_t x = 0; x < aWidth; ++x)
         fColumnTaps = std::max(fColumnTaps, columns.Start[x + 1] - columns.Start[x]);
+    fChannels = channels;
     fCount = static_cast<size_t>(aWidth) * channels;
-    fColumnIndex.assign(fCount * fColumnTaps, 0);
+    fColumnIndex.assign(static_cast<size_t>(aWidth) * fColumnTaps, 0);
     fColumnWeight.assign(fCount * fColumnTaps, 0.0f);
     for (int32_t x = 0; x < aWidth; ++x)
-        for (int32_t c = 0; c < channels; ++c) {
-            const size_t j = static_cast<size_t>(x) * channels + c;
-            for (int32_t k = 0; k < columns.Start[x + 1] - columns.Start[x]; ++k) {
-                fColumnIndex[k * fCount + j] = columns.Pixel[columns.Start[x] + k] * channels + c;
-                fColumnWeight[k * fCount + j] = columns.Weight[columns.Start[x] + k];
-            }
+        for (int32_t k = 0; k < columns.Start[x + 1] - columns.Start[x]; ++k) {
+            fColumnIndex[static_cast<size_t>(k) * aWidth + x] =
+                columns.Pixel[columns.Start[x] + k] * channels;
+            for (int32_t c = 0; c < channels; ++c)
+                fColumnWeight[k * fCount + static_cast<size_t>(x) * channels + c] =
+                    columns.Weight[columns.Start[x] + k];
         }
-    fLine.resize(static_cast<size_t>(aSource.GetWidth()) * channels);
-    if (aHeight >= aSource.GetHeight()) {
-        int32_t most = 1;
-        for (int32_t y = 0; y < aHeight; ++y)
-            most = std::max(most, fRows.Start[y + 1] - fRows.Start[y]);
-        fRing.assign(most, std::vector<float>(fCount));
-        fRingRow.assign(most, -1);
-        fRowPointers.resize(most);
-    }
+    int32_t most = 1;
+    for (int32_t y = 0; y < aHeight; ++y)
+        most = std::max(most, fRows.Start[y + 1] - fRows.Start[y]);
+    fRing.assign(most, std::vector<float>(fCount));
+    fRingRow.assign(most, -1);
+    fRowPointers.resize(most);
 }
 
+// Every source row in use is filtered once into the ring (the taps of a row are neighbours, so no two
+// share a slot; enlarged, several destination rows share them), and a destination row sums its rows of
+// the ring.
 void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut) {
-    if (fRing.empty())
-        RowsFirst(aFirst, aCount, aOut);
-    else
-        ColumnsFirst(aFirst, aCount, aOut);
-}
-
-// Rows shrunk: each destination row sums its source rows at full width, then filters that one line.
-void TOVInterpolatedRows::RowsFirst(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut) {
-    const TOVKernels& kernels = OVKernels();
-    for (int32_t i = 0; i < aCount; ++i) {
-        const int32_t y = aFirst + i;
-        std::fill(fLine.begin(), fLine.end(), 0.0f);
-        for (int32_t k = fRows.Start[y]; k < fRows.Start[y + 1]; ++k)
-            kernels.AccumulateRow(fLine.data(), fSource.Row(fRows.Pixel[k]), fRows.Weight[k], fLine.size());
-        kernels.HorizontalTaps(fLine.data(), aOut.Row(i), fColumnIndex.data(), fColumnWeight.data(),
-                               fColumnTaps, fCount);
-    }
-}
-
-// Rows enlarged or kept: several destination rows share each source row, so every source row in use
-// is filtered once into the ring (the taps of a row are neighbours, so no two share a slot), and a
-// destination row sums its rows of the ring.
-void TOVInterpolatedRows::ColumnsFirst(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut) {
     const TOVKernels& kernels = OVKernels();
     const auto slots = static_cast<int32_t>(fRing.size());
+    const auto rowBytes = static_cast<size_t>(fSource.GetWidth()) * (BitsPerPixel(fSource.GetFormat()) / 8);
     for (int32_t i = 0; i < aCount; ++i) {
         const int32_t y = aFirst + i, first = fRows.Start[y], taps = fRows.Start[y + 1] - first;
         for (int32_t k = 0; k < taps; ++k) {
             const int32_t r = fRows.Pixel[first + k];
             const auto slot = static_cast<size_t>(r % slots);
             if (fRingRow[slot] != r) {
-                std::fill(fLine.begin(), fLine.end(), 0.0f);
-                kernels.AccumulateRow(fLine.data(), fSource.Row(r), 1.0f, fLine.size());
-                kernels.HorizontalTapsToFloat(fLine.data(), fRing[slot].data(), fColumnIndex.data(),
-                                              fColumnWeight.data(), fColumnTaps, fCount);
+                kernels.HorizontalTapsToFloat(fSource.Row(r), rowBytes, fRing[slot].data(),
+                                              fColumnIndex.data(), fColumnWeight.data(), fColumnTaps, fCount,
+                                              fChannels);
                 fRingRow[slot] = r;
             }
             fRowPointers[k] = fRing[slot].data();
@@ -170,46 +148,24 @@ void TOVInterpolatedRows::ColumnsFirst(int32_t aFirst, int32_t aCount, const TOV
     }
 }
 
-namespace {
-
-// Output j of a horizontal pass, summed in order of k from +0.
-float TapSum(const float* aLine, const int32_t* aIndex, const float* aWeight, int32_t aTaps, size_t aCount,
-             size_t aJ) {
-    float sum = 0;
-    for (int32_t k = 0; k < aTaps; ++k)
-        sum += aWeight[static_cast<size_t>(k) * aCount + aJ] *
-               aLine[aIndex[static_cast<size_t>(k) * aCount + aJ]];
-    return sum;
+void OVHorizontalTapsToFloatScalar(const uint8_t* aRow, size_t, float* aOut, const int32_t* aIndex,
+                                   const float* aWeight, int32_t aTaps, size_t aCount, int32_t aChannels) {
+    OVHorizontalTapsToFloatRange(0, aCount / aChannels, aRow, aOut, aIndex, aWeight, aTaps, aCount,
+                                 aChannels);
 }
 
-} // namespace
-
-void OVAccumulateRowScalar(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount) {
-    for (size_t x = 0; x < aCount; ++x)
-        aLine[x] += aWeight * static_cast<float>(aRow[x]);
-}
-
-void OVHorizontalTapsScalar(const float* aLine, uint8_t* aOut, const int32_t* aIndex, const float* aWeight,
-                            int32_t aTaps, size_t aCount) {
-    OVHorizontalTapsFrom(0, aLine, aOut, aIndex, aWeight, aTaps, aCount);
-}
-
-void OVHorizontalTapsFrom(size_t aFirst, const float* aLine, uint8_t* aOut, const int32_t* aIndex,
-                          const float* aWeight, int32_t aTaps, size_t aCount) {
-    for (size_t j = aFirst; j < aCount; ++j)
-        aOut[j] = static_cast<uint8_t>(
-            RoundHalfEven(std::clamp(TapSum(aLine, aIndex, aWeight, aTaps, aCount, j), 0.0f, 255.0f)));
-}
-
-void OVHorizontalTapsToFloatScalar(const float* aLine, float* aOut, const int32_t* aIndex,
-                                   const float* aWeight, int32_t aTaps, size_t aCount) {
-    OVHorizontalTapsToFloatFrom(0, aLine, aOut, aIndex, aWeight, aTaps, aCount);
-}
-
-void OVHorizontalTapsToFloatFrom(size_t aFirst, const float* aLine, float* aOut, const int32_t* aIndex,
-                                 const float* aWeight, int32_t aTaps, size_t aCount) {
-    for (size_t j = aFirst; j < aCount; ++j)
-        aOut[j] = TapSum(aLine, aIndex, aWeight, aTaps, aCount, j);
+void OVHorizontalTapsToFloatRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, float* aOut,
+                                  const int32_t* aIndex, const float* aWeight, int32_t aTaps, size_t aCount,
+                                  int32_t aChannels) {
+    const size_t pixels = aCount / aChannels;
+    for (size_t x = aFirst; x < aEnd; ++x)
+        for (int32_t c = 0; c < aChannels; ++c) {
+            const size_t j = x * aChannels + c;
+            float sum = 0;
+            for (int32_t k = 0; k < aTaps; ++k)
+                sum += aWeight[k * aCount + j] * static_cast<float>(aRow[aIndex[k * pixels + x] + c]);
+            aOut[j] = sum;
+        }
 }
 
 void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,

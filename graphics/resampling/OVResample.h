@@ -48,17 +48,13 @@ void OVProject(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aWhiteWins
 // (ov8g, ov24RGB, ov32RGB, and 16-bit ov16g and ov48RGB).
 bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest);
 void OVResampleInterpolated(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aBicubic);
-// The interpolating scalers' vertical pass on one row, the reference of the kernel table's entry.
-void OVAccumulateRowScalar(float* aLine, const uint8_t* aRow, float aWeight, size_t aCount);
-void OVHorizontalTapsScalar(const float* aLine, uint8_t* aOut, const int32_t* aIndex, const float* aWeight,
-                            int32_t aTaps, size_t aCount);
-// The same from output aFirst on (the tables keep their stride aCount).
-void OVHorizontalTapsFrom(size_t aFirst, const float* aLine, uint8_t* aOut, const int32_t* aIndex,
-                          const float* aWeight, int32_t aTaps, size_t aCount);
-void OVHorizontalTapsToFloatScalar(const float* aLine, float* aOut, const int32_t* aIndex,
-                                   const float* aWeight, int32_t aTaps, size_t aCount);
-void OVHorizontalTapsToFloatFrom(size_t aFirst, const float* aLine, float* aOut, const int32_t* aIndex,
-                                 const float* aWeight, int32_t aTaps, size_t aCount);
+// The interpolating scalers' passes, the references of the kernel table's entries.
+void OVHorizontalTapsToFloatScalar(const uint8_t* aRow, size_t aRowBytes, float* aOut, const int32_t* aIndex,
+                                   const float* aWeight, int32_t aTaps, size_t aCount, int32_t aChannels);
+// Destination pixels aFirst … aEnd − 1 only (the tables keep their strides).
+void OVHorizontalTapsToFloatRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, float* aOut,
+                                  const int32_t* aIndex, const float* aWeight, int32_t aTaps, size_t aCount,
+                                  int32_t aChannels);
 void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
                          size_t aCount);
 void OVCombineRowsFrom(size_t aFirst, const float* const* aRows, const float* aWeights, int32_t aTaps,

@@ -461,6 +461,20 @@ TEST(Resample, BilinearAndBicubicKeepTheFormat) {
     EXPECT_EQ(edge.GetScanLine(0)[15], 255);
 }
 
+// A shrink by 4 samples at 1.5 and 5.5: each result interpolates the two neighbours, whatever lies
+// between the samples (the view zoomed out reads only the neighbourhoods it shows).
+TEST(Resample, BilinearShrinkInterpolatesTheNeighboursOfEachSample) {
+    const uint8_t values[8] = {200, 10, 20, 200, 200, 50, 60, 200};
+    for (const bool across : {true, false}) {
+        TOVBitmap gray(across ? 8 : 1, across ? 1 : 8, ov8g);
+        for (int32_t i = 0; i < 8; ++i)
+            gray.GetScanLine(across ? 0 : i)[across ? i : 0] = values[i];
+        gray.Resample(across ? 2 : 1, across ? 1 : 2, rfBilinear);
+        EXPECT_EQ(gray.GetScanLine(0)[0], 15) << (across ? "across" : "down");
+        EXPECT_EQ(gray.GetScanLine(across ? 0 : 1)[across ? 1 : 0], 55) << (across ? "across" : "down");
+    }
+}
+
 // 16-bit gray keeps its format and its 16-bit values under every filter.
 TEST(Resample, SixteenBitGrayStaysSixteenBitUnderEveryFilter) {
     auto word = [](TOVBitmap& b, int32_t x, int32_t y) {
