@@ -97,6 +97,7 @@ template <int32_t aChannels> inline void WidenPixels(__m256i aPixels, __m256* aV
         }
         const __m128i low = _mm256_castsi256_si128(aPixels), high = _mm256_extracti128_si256(aPixels, 1);
         const __m128i chunks[4] = {low, _mm_srli_si128(low, 8), high, _mm_srli_si128(high, 8)};
+        #pragma GCC unroll 4
         for (int32_t i = 0; i < aChannels; ++i)
             aValues[i] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(chunks[i]));
     }
@@ -132,9 +133,11 @@ void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, con
                     : WordsBefore(aRow, offsets, end),
                 values);
             const float* weights = aWeight + k * aCount + j;
+            #pragma GCC unroll 4
             for (int32_t i = 0; i < aChannels; ++i)
                 sums[i] = _mm256_add_ps(sums[i], _mm256_mul_ps(_mm256_loadu_ps(weights + 8 * i), values[i]));
         }
+        #pragma GCC unroll 4
         for (int32_t i = 0; i < aChannels; ++i)
             _mm256_storeu_ps(aOut + j + 8 * i, sums[i]);
     }
