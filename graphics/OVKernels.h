@@ -47,6 +47,10 @@ struct TOVKernels {
     // columns lie in 0 … aWordPixels − 1: the pixels done (null: none).
     int32_t (*GatherPixels24)(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordPixels,
                               uint8_t* aOut);
+    // The same for bytes (an alpha row): aRow[aXLUT[i]] read as words while the columns lie in
+    // 0 … aWordBytes − 1.
+    int32_t (*GatherBytes)(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordBytes,
+                           uint8_t* aOut);
 
     // ---- Conversion (null: the general conversion)
     void (*Row24To32)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);

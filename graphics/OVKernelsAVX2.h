@@ -29,6 +29,8 @@ void Row24To8g(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth, int32_t a
 void Row32To8g(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth, int32_t aRed, int32_t aGreen,
                int32_t aBlue);
 
+int32_t GatherBytes(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordBytes,
+                    uint8_t* aOut);
 int32_t GatherPixels24(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordPixels,
                        uint8_t* aOut);
 

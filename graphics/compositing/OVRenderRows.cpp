@@ -144,8 +144,13 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
                                 static_cast<size_t>(columns));
                 } else {
                     const uint8_t* row = alpha->GetScanLine(sy);
-                    for (int32_t x = 0; x < columns; ++x)
-                        sourceAlpha[x] = row[aXLUT[x]];
+                    const int32_t* table = aXLUT.data();
+                    uint8_t* out = sourceAlpha.data();
+                    int32_t x = kernels.GatherBytes
+                                    ? kernels.GatherBytes(row, table, columns, alpha->GetWidth() - 3, out)
+                                    : 0;
+                    for (; x < columns; ++x)
+                        out[x] = row[table[x]];
                 }
             }
             bool anyInside = true;

@@ -246,6 +246,35 @@ TEST_F(KernelTable, GatheredPixelsEqualTheRowsPixels) {
     }
 }
 
+TEST_F(KernelTable, GatheredBytesEqualTheRowsBytes) {
+    ASSERT_NE(fBest.GatherBytes, nullptr);
+    std::mt19937 random(19);
+    const int32_t width = 67;
+    std::vector<uint8_t> row(width);
+    for (uint8_t& byte : row)
+        byte = static_cast<uint8_t>(random());
+    for (int trial = 0; trial < 200; ++trial) {
+        const int32_t count = 1 + static_cast<int32_t>(random() % 100);
+        std::vector<int32_t> table(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            table[i] = trial % 3 == 0   ? static_cast<int32_t>(random() % width)
+                       : trial % 3 == 1 ? static_cast<int32_t>(i * (width - 1) / count)
+                                        : width - 1 - static_cast<int32_t>(random() % 4);
+        std::vector<uint8_t> out(static_cast<size_t>(count), 0);
+        const int32_t done = fBest.GatherBytes(row.data(), table.data(), count, width - 3, out.data());
+        ASSERT_LE(done, count);
+        for (int32_t i = 0; i < done; ++i) {
+            ASSERT_LT(table[i], width - 3) << "a word past the row was read";
+            ASSERT_EQ(out[i], row[static_cast<size_t>(table[i])]) << "trial " << trial << ", byte " << i;
+        }
+        // Steps of sixteen stop only at the first column whose word would leave the row.
+        int32_t firstOutside = 0;
+        while (firstOutside < count && table[firstOutside] < width - 3)
+            ++firstOutside;
+        EXPECT_GE(done, firstOutside - 15) << "trial " << trial;
+    }
+}
+
 using TPixelKernel = void (*TOVKernels::*)(TOVRenderOperation, TRGB*, const TRGB*, size_t);
 
 // aCount random pairs, then one more, so that an odd length leaves a tail for the plain loop.
