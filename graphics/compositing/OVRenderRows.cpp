@@ -16,6 +16,28 @@ namespace ov {
 using enum TOVPixelFormat;
 using enum TOVRenderOperation;
 
+namespace {
+
+// The bytes of row aRow from column aFirst to aLast, and of its alpha, asked of memory ahead of their use:
+// a zoomed-out fetch reads rows sparsely, which the processor does not foresee.
+void PrefetchColumns(TOVBitmap& aSource, int32_t aRow, int32_t aFirst, int32_t aLast) {
+    // A file-backed image pages a window of rows: asking for the next row early could page this one out.
+    if (aSource.GetLocation() == TOVLocation::ovFile)
+        return;
+    const int32_t bytes = BitsPerPixel(aSource.GetPixelFormat()) / 8;
+    const uint8_t* row = aSource.GetScanLine(aRow);
+    for (int64_t at = int64_t{aFirst} * bytes; at < int64_t{aLast + 1} * bytes; at += 64)
+        __builtin_prefetch(row + at);
+    if (TOVBitmap* alpha = aSource.GetAlphaChannelOpt();
+        alpha && alpha->GetLocation() != TOVLocation::ovFile) {
+        const uint8_t* a = alpha->GetScanLine(aRow);
+        for (int64_t at = aFirst; at <= aLast; at += 64)
+            __builtin_prefetch(a + at);
+    }
+}
+
+} // namespace
+
 void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderParams& aParams,
                   const TOVRenderGeometry& aGeometry, const std::vector<int32_t>& aXLUT,
                   const std::vector<int32_t>& aYLUT) {
@@ -131,6 +153,8 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
         // keeps its pixels, alpha and weights.
         bool adjustRow = false;
         if (!(keepFetched && sy == fetchedRow)) {
+            if (!contiguous && i + 1 < rows && aYLUT[i + 1] != sy)
+                PrefetchColumns(aSource, aYLUT[i + 1], aXLUT[0], aXLUT[columns - 1]);
             FetchRow(aSource, sy, aXLUT.data(), columns, adjust, source.data(), contiguous);
             fetchedRow = keepFetched ? sy : -1;
             weightsReady = false;
