@@ -25,6 +25,8 @@ public:
     void Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut);
 
 private:
+    void PrefetchNewRows(int32_t aY, size_t aRowBytes) const;
+
     TOVPixmap fSource;
     TTaps fRows;
     // The column taps, tap-major and padded with zero weights to the most taps of any column: the byte

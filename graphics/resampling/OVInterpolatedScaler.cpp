@@ -124,6 +124,20 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
     fRowPointers.resize(most);
 }
 
+// The source rows that destination row aY adds to the ring, asked of memory while the row before is
+// made: a shrink reads rows sparsely, which the processor does not foresee.
+void TOVInterpolatedRows::PrefetchNewRows(int32_t aY, size_t aRowBytes) const {
+    const auto slots = static_cast<int32_t>(fRing.size());
+    for (int32_t k = fRows.Start[aY]; k < fRows.Start[aY + 1]; ++k) {
+        const int32_t r = fRows.Pixel[k];
+        if (fRingRow[static_cast<size_t>(r % slots)] == r)
+            continue;
+        const uint8_t* row = fSource.Row(r);
+        for (size_t at = 0; at < aRowBytes; at += 64)
+            __builtin_prefetch(row + at);
+    }
+}
+
 // Every source row in use is filtered once into the ring (the taps of a row are neighbours, so no two
 // share a slot; enlarged, several destination rows share them), and a destination row sums its rows of
 // the ring.
@@ -133,6 +147,8 @@ void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& 
     const auto rowBytes = static_cast<size_t>(fSource.GetWidth()) * (BitsPerPixel(fSource.GetFormat()) / 8);
     for (int32_t i = 0; i < aCount; ++i) {
         const int32_t y = aFirst + i, first = fRows.Start[y], taps = fRows.Start[y + 1] - first;
+        if (fSource.RowsStay() && y + 1 < static_cast<int32_t>(fRows.Start.size()) - 1)
+            PrefetchNewRows(y + 1, rowBytes);
         for (int32_t k = 0; k < taps; ++k) {
             const int32_t r = fRows.Pixel[first + k];
             const auto slot = static_cast<size_t>(r % slots);
