@@ -97,7 +97,7 @@ template <int32_t aChannels> inline void WidenPixels(__m256i aPixels, __m256* aV
         }
         const __m128i low = _mm256_castsi256_si128(aPixels), high = _mm256_extracti128_si256(aPixels, 1);
         const __m128i chunks[4] = {low, _mm_srli_si128(low, 8), high, _mm_srli_si128(high, 8)};
-        #pragma GCC unroll 4
+#pragma GCC unroll 4
         for (int32_t i = 0; i < aChannels; ++i)
             aValues[i] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(chunks[i]));
     }
@@ -133,11 +133,11 @@ void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, con
                     : WordsBefore(aRow, offsets, end),
                 values);
             const float* weights = aWeight + k * aCount + j;
-            #pragma GCC unroll 4
+#pragma GCC unroll 4
             for (int32_t i = 0; i < aChannels; ++i)
                 sums[i] = _mm256_add_ps(sums[i], _mm256_mul_ps(_mm256_loadu_ps(weights + 8 * i), values[i]));
         }
-        #pragma GCC unroll 4
+#pragma GCC unroll 4
         for (int32_t i = 0; i < aChannels; ++i)
             _mm256_storeu_ps(aOut + j + 8 * i, sums[i]);
     }
@@ -163,24 +163,24 @@ void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, c
     }
 }
 
-// 32 outputs per step: eight-lane sums over the rows, clamped, rounded and packed to bytes.
+// 32 outputs per step: eight-lane sums over the rows, converted to whole numbers rounding half to even
+// (the processor's mode) and packed with saturation, which clamps to 0 … 255 as the plain loop does
+// before it rounds (the sums of 8-bit values stay far inside the 32-bit range).
 void CombineRows(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
                  size_t aCount) {
-    const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps(255.0f);
     size_t j = 0;
     for (; j + 32 <= aCount; j += 32) {
         __m256i whole[4];
+#pragma GCC unroll 4
         for (int part = 0; part < 4; ++part) {
             const size_t at = j + 8 * static_cast<size_t>(part);
             // The plain sum starts at +0, which can only turn a first product of −0 into +0: the same
-            // byte after the clamp.
+            // byte.
             __m256 sum = _mm256_mul_ps(_mm256_set1_ps(aWeights[0]), _mm256_loadu_ps(aRows[0] + at));
             for (int32_t k = 1; k < aTaps; ++k)
                 sum = _mm256_add_ps(
                     sum, _mm256_mul_ps(_mm256_set1_ps(aWeights[k]), _mm256_loadu_ps(aRows[k] + at)));
-            const __m256 rounded = _mm256_round_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), top),
-                                                   _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-            whole[part] = _mm256_cvttps_epi32(rounded);
+            whole[part] = _mm256_cvtps_epi32(sum);
         }
         // Packing works within 128-bit lanes: the permute puts the 32 bytes back in order.
         const __m256i words01 = _mm256_packus_epi32(whole[0], whole[1]);
