@@ -17,6 +17,7 @@ namespace ov {
 struct TOVHorizontalPlanView;
 struct TOVRowTap;
 struct TOVLinearStep;
+struct TOVPixelTaps;
 
 struct TOVKernels {
     const char* Name;
@@ -80,12 +81,12 @@ struct TOVKernels {
     int32_t (*InterpolatePixels)(const uint8_t* aRow, uint8_t* aOut, const TOVLinearStep* aSteps,
                                  int32_t aCount, int32_t aWidth);
 
-    // The interpolating scalers' horizontal pass on one source row of aRowBytes bytes, aCount values of
-    // pixels of aChannels (1, 3 or 4) bytes: value c of destination pixel x is the sum over k < aTaps of
-    // aWeight[k·aCount + aChannels·x + c] × aRow[aIndex[k·(aCount ÷ aChannels) + x] + c], each byte widened
-    // to single precision, multiplied, and added in order of k from +0; neither clamped nor rounded.
-    void (*HorizontalTapsToFloat)(const uint8_t* aRow, size_t aRowBytes, float* aOut, const int32_t* aIndex,
-                                  const float* aWeight, int32_t aTaps, size_t aCount, int32_t aChannels);
+    // The interpolating scalers' horizontal pass on one source row of aRowBytes bytes (TOVPixelTaps):
+    // value c of destination pixel x is the sum over the taps k of Weight[k·Count + Channels·x + c] ×
+    // aRow[Index[k·pixels + x] + c], each byte widened to single precision, multiplied, and added in order
+    // of k from +0; neither clamped nor rounded.
+    void (*HorizontalTapsToFloat)(const uint8_t* aRow, size_t aRowBytes, float* aOut,
+                                  const TOVPixelTaps& aTaps);
     // aOut[j] := the sum over k < aTaps of aWeights[k] × aRows[k][j], added in order of k from 0 in single
     // precision, clamped to 0 … 255 and rounded half to even.
     void (*CombineRows)(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,

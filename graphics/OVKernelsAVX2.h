@@ -40,8 +40,7 @@ void HorizontalRows3(const uint8_t* aRowA, const uint8_t* aRowB, uint8_t* aOutA,
 size_t VerticalRow(const TOVRowTap* aTaps, size_t aCount, int32_t aDivisor, uint8_t* aOut, size_t aBytes);
 size_t InterpolateRow(const uint8_t* aTop, const uint8_t* aBottom, uint8_t* aOut, size_t aBytes,
                       double aFraction);
-void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, const int32_t* aIndex,
-                           const float* aWeight, int32_t aTaps, size_t aCount, int32_t aChannels);
+void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, const TOVPixelTaps& aTaps);
 void CombineRows(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
                  size_t aCount);
 int32_t InterpolatePixels(const uint8_t* aRow, uint8_t* aOut, const TOVLinearStep* aSteps, int32_t aCount,

@@ -71,8 +71,6 @@ int32_t InterpolatePixels(const uint8_t* aRow, uint8_t* aOut, const TOVLinearSte
 
 namespace {
 
-// The channels of eight pixels whose first bytes a gather of four bytes each brought in (pixel i in
-// 32-bit lane i), as aChannels vectors of eight values in single precision, in the pixels' byte order.
 // The eight 32-bit words at the byte offsets, their bytes from aEnd on read as 0.
 __m256i WordsBefore(const uint8_t* aBase, const int32_t* aOffsets, const uint8_t* aEnd) {
     alignas(32) int32_t words[8] = {};
@@ -83,6 +81,18 @@ __m256i WordsBefore(const uint8_t* aBase, const int32_t* aOffsets, const uint8_t
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(words));
 }
 
+// Up to 32 value bytes in the order of the values (8 per 128-bit half) as aChannels vectors of eight
+// values in single precision.
+template <int32_t aChannels> inline void WidenValues(__m256i aBytes, __m256* aValues) {
+    const __m128i low = _mm256_castsi256_si128(aBytes), high = _mm256_extracti128_si256(aBytes, 1);
+    const __m128i chunks[4] = {low, _mm_srli_si128(low, 8), high, _mm_srli_si128(high, 8)};
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < aChannels; ++i)
+        aValues[i] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(chunks[i]));
+}
+
+// The channels of eight pixels whose first bytes a gather of four bytes each brought in (pixel i in
+// 32-bit lane i), as aChannels vectors of eight values in single precision, in the pixels' byte order.
 template <int32_t aChannels> inline void WidenPixels(__m256i aPixels, __m256* aValues) {
     if constexpr (aChannels == 1) {
         aValues[0] = _mm256_cvtepi32_ps(_mm256_and_si256(aPixels, _mm256_set1_epi32(0xFF)));
@@ -95,71 +105,82 @@ template <int32_t aChannels> inline void WidenPixels(__m256i aPixels, __m256* aV
                                           5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
             aPixels = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
         }
-        const __m128i low = _mm256_castsi256_si128(aPixels), high = _mm256_extracti128_si256(aPixels, 1);
-        const __m128i chunks[4] = {low, _mm_srli_si128(low, 8), high, _mm_srli_si128(high, 8)};
-#pragma GCC unroll 4
-        for (int32_t i = 0; i < aChannels; ++i)
-            aValues[i] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(chunks[i]));
+        WidenValues<aChannels>(aPixels, aValues);
     }
 }
 
-// Eight destination pixels per step, each tap gathering the four bytes at each pixel's offset (the last
-// pixels of the row, whose words would end past it, read one by one). Products and sums as the plain loop
+// Eight destination pixels per step. A block with byte windows reads each tap's values as one 16-byte
+// load laid out by its shuffle; the others gather the four bytes at each pixel's offset (the last pixels
+// of the row, whose words would end past it, read one by one). Products and sums as the plain loop
 // makes them.
 template <int32_t aChannels>
-void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, const int32_t* aIndex,
-                         const float* aWeight, int32_t aTaps, size_t aCount) {
-    const size_t pixels = aCount / static_cast<size_t>(aChannels);
+void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, const TOVPixelTaps& aTaps) {
+    const size_t pixels = aTaps.Count / static_cast<size_t>(aChannels), blocks = pixels / 8;
     const uint8_t* end = aRow + aRowBytes;
     const __m256i lastInside = _mm256_set1_epi32(static_cast<int32_t>(aRowBytes) - 4);
     size_t x = 0;
     for (; x + 8 <= pixels; x += 8) {
-        __m256i beyond = _mm256_setzero_si256();
-        for (int32_t k = 0; k < aTaps; ++k)
-            beyond = _mm256_or_si256(
-                beyond, _mm256_cmpgt_epi32(
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aIndex + k * pixels + x)),
-                            lastInside));
-        const bool inside = _mm256_testz_si256(beyond, beyond);
-        const size_t j = x * static_cast<size_t>(aChannels);
+        const size_t j = x * static_cast<size_t>(aChannels), block = x / 8;
         __m256 sums[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
-        for (int32_t k = 0; k < aTaps; ++k) {
-            const int32_t* offsets = aIndex + k * pixels + x;
-            __m256 values[4];
-            WidenPixels<aChannels>(
-                inside
-                    ? _mm256_i32gather_epi32(reinterpret_cast<const int*>(aRow),
-                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)), 1)
-                    : WordsBefore(aRow, offsets, end),
-                values);
-            const float* weights = aWeight + k * aCount + j;
+        auto add = [&](int32_t k, const __m256* values) {
+            const float* weights = aTaps.Weight + k * aTaps.Count + j;
 #pragma GCC unroll 4
             for (int32_t i = 0; i < aChannels; ++i)
                 sums[i] = _mm256_add_ps(sums[i], _mm256_mul_ps(_mm256_loadu_ps(weights + 8 * i), values[i]));
+        };
+        if (aTaps.WindowBase && aTaps.WindowBase[block] >= 0) {
+            for (int32_t k = 0; k < aTaps.Taps; ++k) {
+                const size_t window = k * blocks + block;
+                const __m256i bytes = _mm256_shuffle_epi8(
+                    _mm256_broadcastsi128_si256(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + aTaps.WindowBase[window]))),
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aTaps.WindowMask + 32 * window)));
+                __m256 values[4];
+                WidenValues<aChannels>(bytes, values);
+                add(k, values);
+            }
+        } else {
+            __m256i beyond = _mm256_setzero_si256();
+            for (int32_t k = 0; k < aTaps.Taps; ++k)
+                beyond = _mm256_or_si256(
+                    beyond, _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                   aTaps.Index + k * pixels + x)),
+                                               lastInside));
+            const bool inside = _mm256_testz_si256(beyond, beyond);
+            for (int32_t k = 0; k < aTaps.Taps; ++k) {
+                const int32_t* offsets = aTaps.Index + k * pixels + x;
+                __m256 values[4];
+                WidenPixels<aChannels>(
+                    inside ? _mm256_i32gather_epi32(
+                                 reinterpret_cast<const int*>(aRow),
+                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)), 1)
+                           : WordsBefore(aRow, offsets, end),
+                    values);
+                add(k, values);
+            }
         }
 #pragma GCC unroll 4
         for (int32_t i = 0; i < aChannels; ++i)
             _mm256_storeu_ps(aOut + j + 8 * i, sums[i]);
     }
-    OVHorizontalTapsToFloatRange(x, pixels, aRow, aOut, aIndex, aWeight, aTaps, aCount, aChannels);
+    OVHorizontalTapsToFloatRange(x, pixels, aRow, aOut, aTaps);
 }
 
 } // namespace
 
-void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, const int32_t* aIndex,
-                           const float* aWeight, int32_t aTaps, size_t aCount, int32_t aChannels) {
-    switch (aChannels) {
+void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, const TOVPixelTaps& aTaps) {
+    switch (aTaps.Channels) {
     case 1:
-        HorizontalPixelTaps<1>(aRow, aRowBytes, aOut, aIndex, aWeight, aTaps, aCount);
+        HorizontalPixelTaps<1>(aRow, aRowBytes, aOut, aTaps);
         break;
     case 3:
-        HorizontalPixelTaps<3>(aRow, aRowBytes, aOut, aIndex, aWeight, aTaps, aCount);
+        HorizontalPixelTaps<3>(aRow, aRowBytes, aOut, aTaps);
         break;
     case 4:
-        HorizontalPixelTaps<4>(aRow, aRowBytes, aOut, aIndex, aWeight, aTaps, aCount);
+        HorizontalPixelTaps<4>(aRow, aRowBytes, aOut, aTaps);
         break;
     default:
-        OVHorizontalTapsToFloatScalar(aRow, aRowBytes, aOut, aIndex, aWeight, aTaps, aCount, aChannels);
+        OVHorizontalTapsToFloatScalar(aRow, aRowBytes, aOut, aTaps);
     }
 }
 

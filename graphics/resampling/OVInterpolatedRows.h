@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/TOVPixmap.h"
+#include "graphics/resampling/OVResample.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,11 +21,14 @@ public:
     };
 
     TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidth, int32_t aHeight, bool aBicubic);
+    TOVInterpolatedRows(const TOVInterpolatedRows&) = delete; // its kernel view points into its tables
+    TOVInterpolatedRows& operator=(const TOVInterpolatedRows&) = delete;
     // Destination rows aFirst … aFirst + aCount − 1 into rows 0 … aCount − 1 of aOut (aWidth pixels of the
     // source's format). Each call starts below the rows of the one before.
     void Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut);
 
 private:
+    void BuildWindows(int32_t aWidth, int32_t aRowBytes);
     void PrefetchNewRows(int32_t aY, size_t aRowBytes) const;
 
     TOVPixmap fSource;
@@ -32,10 +36,12 @@ private:
     // The column taps, tap-major and padded with zero weights to the most taps of any column: the byte
     // offset of each source pixel, and a weight for each of its channels.
     int32_t fColumnTaps = 0;
-    int32_t fChannels = 1;
     std::vector<int32_t> fColumnIndex;
     std::vector<float> fColumnWeight;
-    size_t fCount = 0; // values in a destination row
+    std::vector<int32_t> fWindowBase;
+    std::vector<uint8_t> fWindowMask;
+    TOVPixelTaps fColumns; // the kernel's view of the tables
+    size_t fCount = 0;     // values in a destination row
     // The filtered source rows one destination row needs; source row r in slot r mod size.
     std::vector<std::vector<float>> fRing;
     std::vector<int32_t> fRingRow;

@@ -104,7 +104,6 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
     const TTaps columns = BuildTaps(aSource.GetWidth(), aWidth, aBicubic);
     for (int32_t x = 0; x < aWidth; ++x)
         fColumnTaps = std::max(fColumnTaps, columns.Start[x + 1] - columns.Start[x]);
-    fChannels = channels;
     fCount = static_cast<size_t>(aWidth) * channels;
     fColumnIndex.assign(static_cast<size_t>(aWidth) * fColumnTaps, 0);
     fColumnWeight.assign(fCount * fColumnTaps, 0.0f);
@@ -116,12 +115,53 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
                 fColumnWeight[k * fCount + static_cast<size_t>(x) * channels + c] =
                     columns.Weight[columns.Start[x] + k];
         }
+    fColumns = {fColumnIndex.data(), fColumnWeight.data(), fColumnTaps, fCount, channels};
+    if (aWidth > aSource.GetWidth())
+        BuildWindows(aWidth, static_cast<int32_t>(aSource.GetWidth()) * channels);
     int32_t most = 1;
     for (int32_t y = 0; y < aHeight; ++y)
         most = std::max(most, fRows.Start[y + 1] - fRows.Start[y]);
     fRing.assign(most, std::vector<float>(fCount));
     fRingRow.assign(most, -1);
     fRowPointers.resize(most);
+}
+
+// Enlarged, eight neighbouring destination pixels read a few neighbouring source pixels: where a block's
+// values of each tap lie within 16 bytes of the row, one load and a byte shuffle fetch them.
+void TOVInterpolatedRows::BuildWindows(int32_t aWidth, int32_t aRowBytes) {
+    const int32_t channels = fColumns.Channels, blocks = aWidth / 8;
+    fWindowBase.assign(static_cast<size_t>(blocks) * fColumnTaps, -1);
+    fWindowMask.assign(fWindowBase.size() * 32, 0x80);
+    for (int32_t b = 0; b < blocks; ++b) {
+        bool fits = true;
+        for (int32_t k = 0; k < fColumnTaps && fits; ++k) {
+            const size_t window = static_cast<size_t>(k) * blocks + b;
+            int32_t low = aRowBytes, high = -1;
+            for (int32_t i = 0; i < 8; ++i) {
+                const int32_t x = 8 * b + i;
+                if (fColumnWeight[k * fCount + static_cast<size_t>(x) * channels] == 0)
+                    continue; // padding: its zero weight makes any value do
+                const int32_t at = fColumnIndex[static_cast<size_t>(k) * aWidth + x];
+                low = std::min(low, at);
+                high = std::max(high, at + channels - 1);
+            }
+            if (high < 0)
+                low = high = 0;
+            fits = high - low < 16 && low + 16 <= aRowBytes;
+            fWindowBase[window] = low;
+            for (int32_t v = 0; v < 8 * channels; ++v) {
+                const int32_t x = 8 * b + v / channels;
+                if (fColumnWeight[k * fCount + static_cast<size_t>(x) * channels] != 0)
+                    fWindowMask[32 * window + v] = static_cast<uint8_t>(
+                        fColumnIndex[static_cast<size_t>(k) * aWidth + x] + v % channels - low);
+            }
+        }
+        if (!fits)
+            for (int32_t k = 0; k < fColumnTaps; ++k)
+                fWindowBase[static_cast<size_t>(k) * blocks + b] = -1;
+    }
+    fColumns.WindowBase = fWindowBase.data();
+    fColumns.WindowMask = fWindowMask.data();
 }
 
 // The source rows that destination row aY adds to the ring, asked of memory while the row before is
@@ -153,9 +193,7 @@ void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& 
             const int32_t r = fRows.Pixel[first + k];
             const auto slot = static_cast<size_t>(r % slots);
             if (fRingRow[slot] != r) {
-                kernels.HorizontalTapsToFloat(fSource.Row(r), rowBytes, fRing[slot].data(),
-                                              fColumnIndex.data(), fColumnWeight.data(), fColumnTaps, fCount,
-                                              fChannels);
+                kernels.HorizontalTapsToFloat(fSource.Row(r), rowBytes, fRing[slot].data(), fColumns);
                 fRingRow[slot] = r;
             }
             fRowPointers[k] = fRing[slot].data();
@@ -164,22 +202,20 @@ void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& 
     }
 }
 
-void OVHorizontalTapsToFloatScalar(const uint8_t* aRow, size_t, float* aOut, const int32_t* aIndex,
-                                   const float* aWeight, int32_t aTaps, size_t aCount, int32_t aChannels) {
-    OVHorizontalTapsToFloatRange(0, aCount / aChannels, aRow, aOut, aIndex, aWeight, aTaps, aCount,
-                                 aChannels);
+void OVHorizontalTapsToFloatScalar(const uint8_t* aRow, size_t, float* aOut, const TOVPixelTaps& aTaps) {
+    OVHorizontalTapsToFloatRange(0, aTaps.Count / aTaps.Channels, aRow, aOut, aTaps);
 }
 
 void OVHorizontalTapsToFloatRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, float* aOut,
-                                  const int32_t* aIndex, const float* aWeight, int32_t aTaps, size_t aCount,
-                                  int32_t aChannels) {
-    const size_t pixels = aCount / aChannels;
+                                  const TOVPixelTaps& aTaps) {
+    const size_t pixels = aTaps.Count / aTaps.Channels;
     for (size_t x = aFirst; x < aEnd; ++x)
-        for (int32_t c = 0; c < aChannels; ++c) {
-            const size_t j = x * aChannels + c;
+        for (int32_t c = 0; c < aTaps.Channels; ++c) {
+            const size_t j = x * aTaps.Channels + c;
             float sum = 0;
-            for (int32_t k = 0; k < aTaps; ++k)
-                sum += aWeight[k * aCount + j] * static_cast<float>(aRow[aIndex[k * pixels + x] + c]);
+            for (int32_t k = 0; k < aTaps.Taps; ++k)
+                sum += aTaps.Weight[k * aTaps.Count + j] *
+                       static_cast<float>(aRow[aTaps.Index[k * pixels + x] + c]);
             aOut[j] = sum;
         }
 }

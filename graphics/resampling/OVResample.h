@@ -48,13 +48,28 @@ void OVProject(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aWhiteWins
 // (ov8g, ov24RGB, ov32RGB, and 16-bit ov16g and ov48RGB).
 bool OVHasInterpolatedScaler(TOVPixelFormat aSource, TOVPixelFormat aDest);
 void OVResampleInterpolated(const TOVPixmap& aSource, const TOVPixmap& aDest, bool aBicubic);
+// The column taps of the interpolating scaler for rows of Count values, pixels of Channels bytes (1, 3 or
+// 4), tap-major and padded with zero weights: Index[k·pixels + x] is the byte offset of destination pixel
+// x's k-th source pixel, Weight[k·Count + Channels·x + c] its weight for channel c. On an enlarged axis
+// WindowBase[k·blocks + b] is, for block b of eight destination pixels and tap k, the offset of 16 row
+// bytes holding all of their values (−1 for every tap of a block whose values do not all fit so), and
+// WindowMask the 32-byte shuffle for each that lays those bytes out in the order of the values.
+struct TOVPixelTaps {
+    const int32_t* Index = nullptr;
+    const float* Weight = nullptr;
+    int32_t Taps = 0;
+    size_t Count = 0;
+    int32_t Channels = 1;
+    const int32_t* WindowBase = nullptr;
+    const uint8_t* WindowMask = nullptr;
+};
+
 // The interpolating scalers' passes, the references of the kernel table's entries.
-void OVHorizontalTapsToFloatScalar(const uint8_t* aRow, size_t aRowBytes, float* aOut, const int32_t* aIndex,
-                                   const float* aWeight, int32_t aTaps, size_t aCount, int32_t aChannels);
-// Destination pixels aFirst … aEnd − 1 only (the tables keep their strides).
+void OVHorizontalTapsToFloatScalar(const uint8_t* aRow, size_t aRowBytes, float* aOut,
+                                   const TOVPixelTaps& aTaps);
+// Destination pixels aFirst … aEnd − 1 only.
 void OVHorizontalTapsToFloatRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, float* aOut,
-                                  const int32_t* aIndex, const float* aWeight, int32_t aTaps, size_t aCount,
-                                  int32_t aChannels);
+                                  const TOVPixelTaps& aTaps);
 void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
                          size_t aCount);
 void OVCombineRowsFrom(size_t aFirst, const float* const* aRows, const float* aWeights, int32_t aTaps,
