@@ -3,6 +3,7 @@
 #include "graphics/OVKernelsAVX2.h"
 
 #include <cmath>
+#include <cstring>
 #include <immintrin.h>
 
 namespace ov::avx2 {
@@ -184,22 +185,30 @@ void BlendRow24(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, u
     }
     const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
     const TSpread spread = Spread();
-    const __m128i spread0 = spread.Masks[0], spread1 = spread.Masks[1], spread2 = spread.Masks[2];
-    for (; i + 16 <= aPixels; i += 16) {
-        const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(aAlpha + i)), limit);
-        uint8_t* d = aDest + 3 * i;
-        const uint8_t* x = aSource + 3 * i;
+    auto blend16 = [&](uint8_t* d, const uint8_t* x, const uint8_t* a) {
+        const __m128i e = _mm_min_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), limit);
         // Bytes 0..31 in one register (weights of pixels 0..10), bytes 32..47 in a half register.
-        const __m256i w01 = _mm256_set_m128i(_mm_shuffle_epi8(e, spread1), _mm_shuffle_epi8(e, spread0));
+        const __m256i w01 =
+            _mm256_set_m128i(_mm_shuffle_epi8(e, spread.Masks[1]), _mm_shuffle_epi8(e, spread.Masks[0]));
         const __m256i d01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
         const __m256i x01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Blend32(d01, x01, w01));
         __m128i* d2 = reinterpret_cast<__m128i*>(d + 32);
         _mm_storeu_si128(d2, Blend16(_mm_loadu_si128(d2),
                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 32)),
-                                     _mm_shuffle_epi8(e, spread2)));
+                                     _mm_shuffle_epi8(e, spread.Masks[2])));
+    };
+    for (; i + 16 <= aPixels; i += 16)
+        blend16(aDest + 3 * i, aSource + 3 * i, aAlpha + i);
+    // The last pixels through copies of sixteen, weight 0 past the row.
+    if (const size_t rest = aPixels - i; rest > 0) {
+        uint8_t d[48] = {}, x[48] = {}, a[16] = {};
+        std::memcpy(d, aDest + 3 * i, 3 * rest);
+        std::memcpy(x, aSource + 3 * i, 3 * rest);
+        std::memcpy(a, aAlpha + i, rest);
+        blend16(d, x, a);
+        std::memcpy(aDest + 3 * i, d, 3 * rest);
     }
-    OVBlendRow24Scalar(aDest + 3 * i, aSource + 3 * i, aAlpha + i, aLimit, aPixels - i);
 }
 
 } // namespace ov::avx2

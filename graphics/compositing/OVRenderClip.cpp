@@ -94,12 +94,17 @@ bool OVClipRender(const TOVRenderParams& aParams, int32_t aSrcW, int32_t aSrcH, 
 void OVBuildRenderTables(const TOVRenderGeometry& aGeometry, int32_t aSrcW, int32_t aSrcH,
                          std::vector<int32_t>& aXLUT, std::vector<int32_t>& aYLUT) {
     const TOVRenderGeometry& g = aGeometry;
-    for (int32_t x = g.Painted.Left; x < g.Painted.Right; ++x)
-        aXLUT.push_back(
-            std::clamp<int32_t>(static_cast<int32_t>(Trunc((x - g.XDst) * g.Rx + g.XSrc)), 0, aSrcW - 1));
-    for (int32_t y = g.Painted.Top; y < g.Painted.Bottom; ++y)
-        aYLUT.push_back(
-            std::clamp<int32_t>(static_cast<int32_t>(Trunc((y - g.YDst) * g.Ry + g.YSrc)), 0, aSrcH - 1));
+    // At 1:1 the product is the whole offset itself: the same entries without floating point.
+    auto build = [](std::vector<int32_t>& aTable, int32_t aFirst, int32_t aEnd, int32_t aDst, int32_t aSrc,
+                    double aRatio, int32_t aSize) {
+        aTable.reserve(aTable.size() + static_cast<size_t>(std::max(0, aEnd - aFirst)));
+        for (int32_t i = aFirst; i < aEnd; ++i)
+            aTable.push_back(std::clamp<int32_t>(
+                aRatio == 1.0 ? i - aDst + aSrc : static_cast<int32_t>(Trunc((i - aDst) * aRatio + aSrc)), 0,
+                aSize - 1));
+    };
+    build(aXLUT, g.Painted.Left, g.Painted.Right, g.XDst, g.XSrc, g.Rx, aSrcW);
+    build(aYLUT, g.Painted.Top, g.Painted.Bottom, g.YDst, g.YSrc, g.Ry, aSrcH);
 }
 
 } // namespace ov

@@ -10,12 +10,15 @@
 
 namespace ov {
 
+// Asked once: every in-memory allocation consults it, and each asking is a system call.
 uint64_t GetTotalPhysicalMemory() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return 0;
-    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+    static const uint64_t total = [] {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        return pages <= 0 || pageSize <= 0 ? uint64_t{0}
+                                           : static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
+    }();
+    return total;
 }
 
 namespace {
