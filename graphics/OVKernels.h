@@ -53,6 +53,14 @@ struct TOVKernels {
     int32_t (*GatherBytes)(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordBytes,
                            uint8_t* aOut);
 
+    // ---- Operations (null: the plain loop)
+    // Bilinear turning of aCount three-byte pixels whose four neighbours all lie inside the image, the
+    // right pair's fourth byte too: pixel i samples (aX + i·aStepX, aY + i·aStepY) in 16.16 fixed point of
+    // the rows at aRowZero + y·aStride (byte offsets inside ±2³¹), each channel the mix of the neighbours
+    // in rounded 65536ths as the plain loop makes it. Eight at a time: the pixels done.
+    int32_t (*TurnBilinear24)(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int32_t aY,
+                              int32_t aStepX, int32_t aStepY, int32_t aCount, uint8_t* aOut);
+
     // ---- Conversion (null: the general conversion)
     void (*Row24To32)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);
     void (*Row32To24)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);

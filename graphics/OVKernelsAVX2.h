@@ -31,6 +31,8 @@ void Row32To8g(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth, int32_t a
 
 int32_t GatherBytes(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordBytes,
                     uint8_t* aOut);
+int32_t TurnBilinear24(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int32_t aY, int32_t aStepX,
+                       int32_t aStepY, int32_t aCount, uint8_t* aOut);
 int32_t GatherPixels24(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordPixels,
                        uint8_t* aOut);
 

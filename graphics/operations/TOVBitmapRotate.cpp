@@ -1,5 +1,6 @@
 // Rotation by any angle into a canvas that holds the whole turned image.
 
+#include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/resampling/OVResample.h"
 #include "platform/rtl/Math.h"
@@ -104,6 +105,60 @@ void TurnNearest24(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
     }
 }
 
+// The destination pixels [aFirst, aEnd) of a row whose 16.16 positions (aX + x·aStepX, aY + x·aStepY)
+// have their four neighbours and the byte after the right pair inside a aWidth × aHeight image: an
+// interval, as the positions move along a line. Solved in floating point, then its ends checked exactly.
+void InsideSpan(int64_t aX, int64_t aY, int64_t aStepX, int64_t aStepY, int32_t aWidth, int32_t aHeight,
+                int32_t aCount, int32_t& aFirst, int32_t& aEnd) {
+    auto inside = [&](int64_t x) {
+        const int64_t px = aX + x * aStepX, py = aY + x * aStepY;
+        return px >= 0 && py >= 0 && (px >> 16) + 2 < aWidth && (py >> 16) + 1 < aHeight;
+    };
+    double first = 0, end = aCount;
+    // a + b·x within [0, aLimit·65536).
+    auto limit = [&](int64_t a, int64_t b, int64_t aLimit) {
+        const double high = static_cast<double>(aLimit) * 65536;
+        if (b == 0) {
+            if (a < 0 || a >= high)
+                end = first;
+            return;
+        }
+        const double atZero = -static_cast<double>(a) / b, atHigh = (high - a) / b;
+        first = std::max(first, std::ceil(std::min(atZero, atHigh)));
+        end = std::min(end, std::floor(std::max(atZero, atHigh)) + 1);
+    };
+    limit(aX, aStepX, aWidth - 2);
+    limit(aY, aStepY, aHeight - 1);
+    aFirst = static_cast<int32_t>(std::clamp<double>(first, 0, aCount));
+    aEnd = static_cast<int32_t>(std::clamp<double>(end, aFirst, aCount));
+    while (aFirst < aEnd && !inside(aFirst))
+        ++aFirst;
+    while (aEnd > aFirst && !inside(aEnd - 1))
+        --aEnd;
+}
+
+// The alpha of an inside pixel at a 16.16 position, as the plain loop mixes it (255 without a source
+// alpha).
+uint8_t BilinearAlpha(const TTurn& aTurn, int64_t aX, int64_t aY) {
+    const auto x0 = static_cast<int32_t>(aX >> 16), y0 = static_cast<int32_t>(aY >> 16);
+    const uint8_t* top = aTurn.AlphaRows[y0];
+    if (!top)
+        return 255;
+    const uint8_t* bottom = aTurn.AlphaRows[y0 + 1];
+    const auto fx = static_cast<int32_t>((aX >> 8) & 0xFF), fy = static_cast<int32_t>((aY >> 8) & 0xFF);
+    return static_cast<uint8_t>((top[x0] * (256 - fx) * (256 - fy) + top[x0 + 1] * fx * (256 - fy) +
+                                 bottom[x0] * (256 - fx) * fy + bottom[x0 + 1] * fx * fy + 32768) >>
+                                16);
+}
+
+// Where a destination row starts in the source, in floating and in 16.16 fixed point, and the span of
+// its bilinear inside (empty at the row's end when there is none).
+struct TRowStart {
+    double X = 0, Y = 0;
+    int64_t Fx = 0, Fy = 0;
+    int32_t First = 0, End = 0;
+};
+
 // Destination rows [aFirst, aEnd): nearest pixels, the bilinear inside in 16.16 fixed point, the
 // weighted neighbours near the edges and for bicubic. aProgress hears the percentage of the block done.
 void TurnRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
@@ -121,14 +176,21 @@ void TurnRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
         TurnNearest24(aTurn, aFirst, aEnd, aProgress);
         return;
     }
-    for (int32_t y = aFirst; y < aEnd; ++y) {
-        double sx, sy;
-        map.Start(y, sx, sy);
-        // The same positions in 16.16 fixed point for the bilinear inside.
-        int64_t fxPos = std::llround(sx * kOne), fyPos = std::llround(sy * kOne);
-        uint8_t* out = aTurn.Dest.Row(y);
-        uint8_t* outAlpha = aTurn.DestAlpha.GetHeight() > 0 ? aTurn.DestAlpha.Row(y) : nullptr;
-        for (int32_t x = 0; x < newW; ++x, sx += c, sy += s, fxPos += stepX, fyPos += stepY) {
+    // The bilinear inside of a row in one piece: the pixels whose four neighbours (and, for the vector
+    // step, the byte after the right pair) lie in the image, in fixed point straight from row 0 when the
+    // rows stay put and every offset fits 32 bits.
+    const TOVKernels& kernels = OVKernels();
+    const bool spans = interpolate && !bicubic && aTurn.Source.RowsStay() && h > 1 && bytes == 3;
+    const int64_t stride = spans ? aTurn.Source.Row(1) - aTurn.Source.Row(0) : 0;
+    const bool vector = spans && kernels.TurnBilinear24 &&
+                        (std::abs(stride) + 3) * int64_t{h} < (int64_t{1} << 31) && w < 32767 && h < 32767;
+    // Pixels [aFrom, aTo) of row aY one by one, their positions stepped from those of aFrom.
+    auto pixels = [&](int32_t aY, const TRowStart& aRow, int32_t aFrom, int32_t aTo) {
+        uint8_t* out = aTurn.Dest.Row(aY);
+        uint8_t* outAlpha = aTurn.DestAlpha.GetHeight() > 0 ? aTurn.DestAlpha.Row(aY) : nullptr;
+        double sx = aFrom == 0 ? aRow.X : aRow.X + aFrom * c, sy = aFrom == 0 ? aRow.Y : aRow.Y + aFrom * s;
+        int64_t fxPos = aRow.Fx + aFrom * stepX, fyPos = aRow.Fy + aFrom * stepY;
+        for (int32_t x = aFrom; x < aTo; ++x, sx += c, sy += s, fxPos += stepX, fyPos += stepY) {
             if (interpolate && !bicubic) {
                 const auto x0 = static_cast<int32_t>(fxPos >> 16), y0 = static_cast<int32_t>(fyPos >> 16);
                 if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
@@ -202,8 +264,54 @@ void TurnRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
             if (outAlpha)
                 outAlpha[x] = RoundToByte(sum[3]);
         }
-        if (aProgress && (y % std::max(1, aEnd / 10) == 0 || y == aEnd - 1))
-            aProgress(static_cast<int32_t>(100LL * (y + 1) / aEnd));
+    };
+    // The inside of row aY from aFrom to aTo: the vector step, then the plain pixels it leaves.
+    auto inside = [&](int32_t aY, const TRowStart& aRow, int32_t aFrom, int32_t aTo) {
+        int32_t done = 0;
+        if (vector) {
+            uint8_t* out = aTurn.Dest.Row(aY);
+            uint8_t* outAlpha = aTurn.DestAlpha.GetHeight() > 0 ? aTurn.DestAlpha.Row(aY) : nullptr;
+            const int64_t fx = aRow.Fx + aFrom * stepX, fy = aRow.Fy + aFrom * stepY;
+            done = kernels.TurnBilinear24(aTurn.Source.Row(0), stride, static_cast<int32_t>(fx),
+                                          static_cast<int32_t>(fy), static_cast<int32_t>(stepX),
+                                          static_cast<int32_t>(stepY), aTo - aFrom,
+                                          out + 3 * static_cast<size_t>(aFrom));
+            if (outAlpha)
+                for (int32_t x = aFrom; x < aFrom + done; ++x)
+                    outAlpha[x] = BilinearAlpha(aTurn, aRow.Fx + x * stepX, aRow.Fy + x * stepY);
+        }
+        pixels(aY, aRow, aFrom + done, aTo);
+    };
+    // Bands of rows; their insides in tiles, so that the source rows a tile reads stay in the cache (a
+    // turned row crosses a new source row every few pixels), then the edges and corners row by row.
+    constexpr int32_t kTile = 64;
+    std::vector<TRowStart> starts(kTile);
+    for (int32_t band = aFirst; band < aEnd; band += kTile) {
+        const int32_t bandEnd = std::min(aEnd, band + kTile);
+        for (int32_t y = band; y < bandEnd; ++y) {
+            TRowStart& row = starts[static_cast<size_t>(y - band)];
+            map.Start(y, row.X, row.Y);
+            row.Fx = std::llround(row.X * kOne);
+            row.Fy = std::llround(row.Y * kOne);
+            row.First = row.End = newW;
+            if (spans)
+                InsideSpan(row.Fx, row.Fy, stepX, stepY, w, h, newW, row.First, row.End);
+        }
+        if (spans)
+            for (int32_t tile = 0; tile < newW; tile += kTile)
+                for (int32_t y = band; y < bandEnd; ++y) {
+                    const TRowStart& row = starts[static_cast<size_t>(y - band)];
+                    const int32_t from = std::max(row.First, tile), to = std::min(row.End, tile + kTile);
+                    if (from < to)
+                        inside(y, row, from, to);
+                }
+        for (int32_t y = band; y < bandEnd; ++y) {
+            const TRowStart& row = starts[static_cast<size_t>(y - band)];
+            pixels(y, row, 0, row.First);
+            pixels(y, row, row.End, newW);
+            if (aProgress && (y % std::max(1, aEnd / 10) == 0 || y == aEnd - 1))
+                aProgress(static_cast<int32_t>(100LL * (y + 1) / aEnd));
+        }
     }
 }
 

@@ -1,11 +1,13 @@
 // Rotation: canvas sizes, the direction, interpolation and the uncovered corners.
 
+#include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace ov;
 using enum TOVPixelFormat;
@@ -90,6 +92,46 @@ TEST(Rotate, ThreadsGiveTheSameBytes) {
         }
     }
     settings.SetImageProcMaxThreads(maxThreads);
+}
+
+// The bilinear inside of each row through the vector step gives the plain loop's bytes, with and without
+// alpha, at angles whose rows enter and leave the image on every side.
+TEST(Rotate, TheVectorBilinearInsideGivesThePlainBytes) {
+    TOVBitmap source(203, 97, ov24RGB);
+    std::mt19937 random(5);
+    for (int32_t y = 0; y < source.GetHeight(); ++y)
+        for (int32_t i = 0; i < 3 * source.GetWidth(); ++i)
+            source.GetScanLine(y)[i] = static_cast<uint8_t>(random());
+    for (const bool withAlpha : {false, true}) {
+        if (withAlpha) {
+            for (int32_t y = 0; y < source.GetHeight(); ++y)
+                for (int32_t x = 0; x < source.GetWidth(); ++x)
+                    source.GetAlphaChannel()->GetScanLine(y)[x] = static_cast<uint8_t>(random());
+            source.GetAlphaChannel()->SetFull(false);
+        }
+        for (const double angle : {30.0, -17.3, 123.0, 200.5, 271.0}) {
+            TOVBitmap fast(&source), plain(&source);
+            fast.Rotate(angle, ovrBilinear, clNone);
+            {
+                TOVPlainKernelsScope scope;
+                plain.Rotate(angle, ovrBilinear, clNone);
+            }
+            ASSERT_TRUE(fast.IsSize(plain.GetWidth(), plain.GetHeight()));
+            for (int32_t y = 0; y < fast.GetHeight(); ++y) {
+                ASSERT_EQ(std::memcmp(fast.GetScanLine(y), plain.GetScanLine(y),
+                                      static_cast<size_t>(fast.GetWidth()) * 3),
+                          0)
+                    << "angle " << angle << ", row " << y;
+                if (withAlpha) {
+                    ASSERT_EQ(std::memcmp(fast.GetAlphaChannel()->GetScanLine(y),
+                                          plain.GetAlphaChannel()->GetScanLine(y),
+                                          static_cast<size_t>(fast.GetWidth())),
+                              0)
+                        << "alpha, angle " << angle << ", row " << y;
+                }
+            }
+        }
+    }
 }
 
 // ovrFast: quarter turns, then three shears; at 30° a 40 x 20 image gives W1 = Round(20·tan 15° + 41) = 46,
