@@ -105,36 +105,52 @@ void TurnNearest24(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
     }
 }
 
-// The destination pixels [aFirst, aEnd) of a row whose 16.16 positions (aX + x·aStepX, aY + x·aStepY)
-// have their four neighbours and the byte after the right pair inside a aWidth × aHeight image: an
-// interval, as the positions move along a line. Solved in floating point, then its ends checked exactly.
+// The destination pixels x of a row whose 16.16 positions (aX + x·aStepX, aY + x·aStepY) lie in
+// [aLeft, aRight) × [aTop, aBottom): an interval [aFirst, aEnd) within [0, aCount), as the positions
+// move along a line. Solved in floating point, so its ends may be off by a pixel.
+void LineSpan(int64_t aX, int64_t aY, int64_t aStepX, int64_t aStepY, double aLeft, double aRight,
+              double aTop, double aBottom, int32_t aCount, int32_t& aFirst, int32_t& aEnd) {
+    double first = 0, end = aCount;
+    auto limit = [&](int64_t a, int64_t b, double aLow, double aHigh) {
+        if (b == 0) {
+            if (a < aLow || a >= aHigh)
+                end = first;
+            return;
+        }
+        const double atLow = (aLow - a) / b, atHigh = (aHigh - a) / b;
+        first = std::max(first, std::ceil(std::min(atLow, atHigh)));
+        end = std::min(end, std::floor(std::max(atLow, atHigh)) + 1);
+    };
+    limit(aX, aStepX, aLeft, aRight);
+    limit(aY, aStepY, aTop, aBottom);
+    aFirst = static_cast<int32_t>(std::clamp<double>(first, 0, aCount));
+    aEnd = static_cast<int32_t>(std::clamp<double>(end, aFirst, aCount));
+}
+
+// The pixels of a row with their four neighbours and the byte after the right pair inside a
+// aWidth × aHeight image, the ends of the interval checked exactly.
 void InsideSpan(int64_t aX, int64_t aY, int64_t aStepX, int64_t aStepY, int32_t aWidth, int32_t aHeight,
                 int32_t aCount, int32_t& aFirst, int32_t& aEnd) {
     auto inside = [&](int64_t x) {
         const int64_t px = aX + x * aStepX, py = aY + x * aStepY;
         return px >= 0 && py >= 0 && (px >> 16) + 2 < aWidth && (py >> 16) + 1 < aHeight;
     };
-    double first = 0, end = aCount;
-    // a + b·x within [0, aLimit·65536).
-    auto limit = [&](int64_t a, int64_t b, int64_t aLimit) {
-        const double high = static_cast<double>(aLimit) * 65536;
-        if (b == 0) {
-            if (a < 0 || a >= high)
-                end = first;
-            return;
-        }
-        const double atZero = -static_cast<double>(a) / b, atHigh = (high - a) / b;
-        first = std::max(first, std::ceil(std::min(atZero, atHigh)));
-        end = std::min(end, std::floor(std::max(atZero, atHigh)) + 1);
-    };
-    limit(aX, aStepX, aWidth - 2);
-    limit(aY, aStepY, aHeight - 1);
-    aFirst = static_cast<int32_t>(std::clamp<double>(first, 0, aCount));
-    aEnd = static_cast<int32_t>(std::clamp<double>(end, aFirst, aCount));
+    LineSpan(aX, aY, aStepX, aStepY, 0, (aWidth - 2) * 65536.0, 0, (aHeight - 1) * 65536.0, aCount, aFirst,
+             aEnd);
     while (aFirst < aEnd && !inside(aFirst))
         ++aFirst;
     while (aEnd > aFirst && !inside(aEnd - 1))
         --aEnd;
+}
+
+// The pixels of a row that may show the image: positions within two pixels of it, one pixel more on
+// each end for the rounding of the solution.
+void CoveredSpan(int64_t aX, int64_t aY, int64_t aStepX, int64_t aStepY, int32_t aWidth, int32_t aHeight,
+                 int32_t aCount, int32_t& aFirst, int32_t& aEnd) {
+    LineSpan(aX, aY, aStepX, aStepY, -2 * 65536.0, (aWidth + 2) * 65536.0, -2 * 65536.0,
+             (aHeight + 2) * 65536.0, aCount, aFirst, aEnd);
+    aFirst = std::max(0, aFirst - 1);
+    aEnd = std::min(aCount, aEnd + 1);
 }
 
 // The alpha of an inside pixel at a 16.16 position, as the plain loop mixes it (255 without a source
@@ -151,12 +167,12 @@ uint8_t BilinearAlpha(const TTurn& aTurn, int64_t aX, int64_t aY) {
                                 16);
 }
 
-// Where a destination row starts in the source, in floating and in 16.16 fixed point, and the span of
-// its bilinear inside (empty at the row's end when there is none).
+// Where a destination row starts in the source, in floating and in 16.16 fixed point, the span of its
+// bilinear inside (empty at the row's end when there is none) and the span that may show the image.
 struct TRowStart {
     double X = 0, Y = 0;
     int64_t Fx = 0, Fy = 0;
-    int32_t First = 0, End = 0;
+    int32_t First = 0, End = 0, CoverFirst = 0, CoverEnd = 0;
 };
 
 // Destination rows [aFirst, aEnd): nearest pixels, the bilinear inside in 16.16 fixed point, the
@@ -294,8 +310,14 @@ void TurnRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
             row.Fx = std::llround(row.X * kOne);
             row.Fy = std::llround(row.Y * kOne);
             row.First = row.End = newW;
-            if (spans)
+            row.CoverFirst = 0;
+            row.CoverEnd = newW;
+            if (spans) {
                 InsideSpan(row.Fx, row.Fy, stepX, stepY, w, h, newW, row.First, row.End);
+                CoveredSpan(row.Fx, row.Fy, stepX, stepY, w, h, newW, row.CoverFirst, row.CoverEnd);
+                row.CoverFirst = std::min(row.CoverFirst, row.First);
+                row.CoverEnd = std::max(row.CoverEnd, row.End);
+            }
         }
         if (spans)
             for (int32_t tile = 0; tile < newW; tile += kTile)
@@ -307,8 +329,8 @@ void TurnRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd,
                 }
         for (int32_t y = band; y < bandEnd; ++y) {
             const TRowStart& row = starts[static_cast<size_t>(y - band)];
-            pixels(y, row, 0, row.First);
-            pixels(y, row, row.End, newW);
+            pixels(y, row, row.CoverFirst, row.First);
+            pixels(y, row, row.End, row.CoverEnd);
             if (aProgress && (y % std::max(1, aEnd / 10) == 0 || y == aEnd - 1))
                 aProgress(static_cast<int32_t>(100LL * (y + 1) / aEnd));
         }
