@@ -179,7 +179,8 @@ void OVHorizontalPass(const TOVPixmap& aSource, TOVWorkImage& aWork, const TOVCo
     // Two rows at a time (both pinned: a file-backed source pages its rows); a last odd row is computed
     // twice, into a scratch row the second time.
     std::vector<uint8_t> scratch(aWork.Stride + 4);
-    std::vector<TSpreadEntry> spread(2 * aPlan->SpreadPositions.size());
+    // Every entry is written before it is read.
+    const auto spread = std::make_unique_for_overwrite<TSpreadEntry[]>(2 * aPlan->SpreadPositions.size());
     for (int32_t y = aFirstRow; y < aEndRow; y += 2) {
         const bool pair = y + 1 < aEndRow;
         TOVRowPin a(aSource, y);
@@ -188,7 +189,7 @@ void OVHorizontalPass(const TOVPixmap& aSource, TOVWorkImage& aWork, const TOVCo
             b.emplace(aSource, y + 1);
         kernels.HorizontalRows3(a.Data(), pair ? b->Data() : a.Data(), aWork.Row(y),
                                 pair ? aWork.Row(y + 1) : scratch.data(), view,
-                                reinterpret_cast<uint8_t*>(spread.data()));
+                                reinterpret_cast<uint8_t*>(spread.get()));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/system/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <cstring>
 #include <numeric>
@@ -48,17 +49,18 @@ void OVResampleConvolution(const TOVPixmap& aSource, const TOVPixmap& aDest, TRe
     TOVContributors columns, rows;
     TOVHorizontalPlan plan;
     TOVWorkImage work(static_cast<size_t>(aDest.GetWidth()) * channels, height);
-    // Equal blocks of rows, the last one taking the remainder.
-    auto block = [](int32_t aRows, int32_t aCount, int aIndex) {
-        const int32_t size = aRows / aCount, first = aIndex * size;
-        return std::pair{first, aIndex == aCount - 1 ? aRows : first + size};
-    };
-    auto vertical = [&](int32_t aFirst, int32_t aEnd) {
-        OVVerticalPass(work, aDest, rows, channels, aFirst, aEnd);
+    // Rows in chunks that the threads take in turn, each the next until none are left: a thread that
+    // started late or was held up by the system takes fewer, so neither waits long at the barriers.
+    // Horizontal chunks are even (the pass works in pairs of rows).
+    constexpr int32_t kSourceChunk = 32, kDestChunk = 16;
+    std::atomic<int32_t> nextSource{0}, nextDest{0};
+    auto chunks = [](std::atomic<int32_t>& aNext, int32_t aSize, int32_t aEnd, const auto& aDo) {
+        for (int32_t first = aNext.fetch_add(aSize, std::memory_order_relaxed); first < aEnd;
+             first = aNext.fetch_add(aSize, std::memory_order_relaxed))
+            aDo(first, std::min(aEnd, first + aSize));
     };
     // One parallel step: the weights (columns on the first thread, rows on the second), then the
-    // horizontal pass over blocks of source rows, then the vertical one over blocks of destination rows,
-    // with every thread waiting for the others between the phases.
+    // horizontal pass, then the vertical one, every thread waiting for the others between the phases.
     std::barrier phase(threads);
     RunInParallel(threads, [&](int aIndex) {
         if (aIndex == 0) {
@@ -69,14 +71,16 @@ void OVResampleConvolution(const TOVPixmap& aSource, const TOVPixmap& aDest, TRe
         if (aIndex == std::min(1, threads - 1))
             rows = OVBuildContributors(height, destHeight, *kernel);
         phase.arrive_and_wait();
-        const auto [first, end] = block(height, threads, aIndex);
-        OVHorizontalPass(aSource, work, columns, planned ? &plan : nullptr, channels, first, end);
+        chunks(nextSource, kSourceChunk, height, [&](int32_t aFirst, int32_t aEnd) {
+            OVHorizontalPass(aSource, work, columns, planned ? &plan : nullptr, channels, aFirst, aEnd);
+        });
         phase.arrive_and_wait();
         if (verticalShared) {
-            const auto [top, bottom] = block(destHeight, threads, aIndex);
-            vertical(top, bottom);
+            chunks(nextDest, kDestChunk, destHeight, [&](int32_t aFirst, int32_t aEnd) {
+                OVVerticalPass(work, aDest, rows, channels, aFirst, aEnd);
+            });
         } else if (aIndex == 0) {
-            vertical(0, destHeight);
+            OVVerticalPass(work, aDest, rows, channels, 0, destHeight);
         }
     });
 }
