@@ -210,6 +210,17 @@ void CombineRows(const float* const* aRows, const float* aWeights, int32_t aTaps
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + j),
                             _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
     }
+    // Eight at a time for the rest of the row.
+    for (; j + 8 <= aCount; j += 8) {
+        __m256 sum = _mm256_mul_ps(_mm256_set1_ps(aWeights[0]), _mm256_loadu_ps(aRows[0] + j));
+        for (int32_t k = 1; k < aTaps; ++k)
+            sum =
+                _mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(aWeights[k]), _mm256_loadu_ps(aRows[k] + j)));
+        const __m256i whole = _mm256_cvtps_epi32(sum);
+        const __m128i words =
+            _mm_packus_epi32(_mm256_castsi256_si128(whole), _mm256_extracti128_si256(whole, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + j), _mm_packus_epi16(words, words));
+    }
     OVCombineRowsFrom(j, aRows, aWeights, aTaps, aOut, aCount);
 }
 

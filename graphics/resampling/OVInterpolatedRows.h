@@ -41,7 +41,8 @@ private:
     std::vector<int32_t> fWindowBase;
     std::vector<uint8_t> fWindowMask;
     TOVPixelTaps fColumns; // the kernel's view of the tables
-    size_t fCount = 0;     // values in a destination row
+    bool fPrefetch = false;
+    size_t fCount = 0; // values in a destination row
     // The filtered source rows one destination row needs; source row r in slot r mod size.
     std::vector<std::vector<float>> fRing;
     std::vector<int32_t> fRingRow;

@@ -116,6 +116,8 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
                     columns.Weight[columns.Start[x] + k];
         }
     fColumns = {fColumnIndex.data(), fColumnWeight.data(), fColumnTaps, fCount, channels};
+    // Enlarged, the rows are read in order and the processor foresees them.
+    fPrefetch = aSource.RowsStay() && aHeight < aSource.GetHeight();
     if (aWidth > aSource.GetWidth())
         BuildWindows(aWidth, static_cast<int32_t>(aSource.GetWidth()) * channels);
     int32_t most = 1;
@@ -187,7 +189,7 @@ void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& 
     const auto rowBytes = static_cast<size_t>(fSource.GetWidth()) * (BitsPerPixel(fSource.GetFormat()) / 8);
     for (int32_t i = 0; i < aCount; ++i) {
         const int32_t y = aFirst + i, first = fRows.Start[y], taps = fRows.Start[y + 1] - first;
-        if (fSource.RowsStay() && y + 1 < static_cast<int32_t>(fRows.Start.size()) - 1)
+        if (fPrefetch && y + 1 < static_cast<int32_t>(fRows.Start.size()) - 1)
             PrefetchNewRows(y + 1, rowBytes);
         for (int32_t k = 0; k < taps; ++k) {
             const int32_t r = fRows.Pixel[first + k];
