@@ -34,6 +34,9 @@ TTaps BuildTaps(int32_t aSourceSize, int32_t aDestSize, bool aBicubic) {
     const double support = aBicubic ? 2.0 : 1.0;
     const auto tent = OVFilterKernel(TResampleFilter::rfTriangle)->Function;
     TTaps taps;
+    taps.Start.reserve(static_cast<size_t>(aDestSize) + 1);
+    taps.Pixel.reserve(static_cast<size_t>(aDestSize) * (aBicubic ? 4 : 2));
+    taps.Weight.reserve(taps.Pixel.capacity());
     for (int32_t i = 0; i < aDestSize; ++i) {
         taps.Start.push_back(static_cast<int32_t>(taps.Pixel.size()));
         const double p = (i + 0.5) * scale - 0.5;
