@@ -9,7 +9,14 @@ void* AllocateZeroedBlock(size_t aSize) {
         return nullptr;
     // MAP_NORESERVE is not used: a block the machine cannot back is refused here, not at first touch.
     void* block = ::mmap(nullptr, aSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    if (block == MAP_FAILED)
+        return nullptr;
+    // Large images in huge pages where the system allows them: a first touch of their pixels then
+    // faults once per 2 MB instead of once per 4 KB.
+    constexpr size_t kHuge = size_t{4} << 20;
+    if (aSize >= kHuge)
+        ::madvise(block, aSize, MADV_HUGEPAGE);
+    return block;
 }
 
 void FreeZeroedBlock(void* aBlock, size_t aSize) {
