@@ -110,9 +110,10 @@ template <int32_t aChannels> inline void WidenPixels(__m256i aPixels, __m256* aV
 }
 
 // Eight destination pixels per step. A block with byte windows reads each tap's values as one 16-byte
-// load laid out by its shuffle; the others gather the four bytes at each pixel's offset (the last pixels
-// of the row, whose words would end past it, read one by one). Products and sums as the plain loop
-// makes them.
+// load laid out by its shuffle, one with quarter windows each run of four values of all taps as one
+// 16-byte load shuffled into words for each tap; the others gather the four bytes at each pixel's offset (the
+// last pixels of the row, whose words would end past it, read one by one). Products and sums as the plain
+// loop makes them.
 template <int32_t aChannels>
 void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, const TOVPixelTaps& aTaps) {
     const size_t pixels = aTaps.Count / static_cast<size_t>(aChannels), blocks = pixels / 8;
@@ -137,6 +138,26 @@ void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, con
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aTaps.WindowMask + 32 * window)));
                 __m256 values[4];
                 WidenValues<aChannels>(bytes, values);
+                add(k, values);
+            }
+        } else if (aTaps.QuarterBase && aTaps.QuarterBase[2 * aChannels * block] >= 0) {
+            const int32_t* bases = aTaps.QuarterBase + 2 * aChannels * block;
+            __m256i windows[aChannels];
+#pragma GCC unroll 4
+            for (int32_t i = 0; i < aChannels; ++i)
+                windows[i] = _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + bases[2 * i]))),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + bases[2 * i + 1])), 1);
+            const uint8_t* masks =
+                aTaps.QuarterMask + block * static_cast<size_t>(aTaps.Taps) * aChannels * 32;
+            for (int32_t k = 0; k < aTaps.Taps; ++k) {
+                __m256 values[4];
+#pragma GCC unroll 4
+                for (int32_t i = 0; i < aChannels; ++i)
+                    values[i] = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(
+                        windows[i], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                        masks + (static_cast<size_t>(k) * aChannels + i) * 32))));
                 add(k, values);
             }
         } else {

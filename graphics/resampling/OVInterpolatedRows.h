@@ -29,6 +29,7 @@ public:
 
 private:
     void BuildWindows(int32_t aWidth, int32_t aRowBytes);
+    void BuildQuarters(int32_t aWidth, int32_t aRowBytes);
     void PrefetchNewRows(int32_t aY, size_t aRowBytes) const;
 
     TOVPixmap fSource;
@@ -40,6 +41,8 @@ private:
     std::vector<float> fColumnWeight;
     std::vector<int32_t> fWindowBase;
     std::vector<uint8_t> fWindowMask;
+    std::vector<int32_t> fQuarterBase;
+    std::vector<uint8_t> fQuarterMask;
     TOVPixelTaps fColumns; // the kernel's view of the tables
     bool fPrefetch = false;
     size_t fCount = 0; // values in a destination row

@@ -121,8 +121,10 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
     fColumns = {fColumnIndex.data(), fColumnWeight.data(), fColumnTaps, fCount, channels};
     // Enlarged, the rows are read in order and the processor foresees them.
     fPrefetch = aSource.RowsStay() && aHeight < aSource.GetHeight();
+    const int32_t rowBytes = static_cast<int32_t>(aSource.GetWidth()) * channels;
     if (aWidth > aSource.GetWidth())
-        BuildWindows(aWidth, static_cast<int32_t>(aSource.GetWidth()) * channels);
+        BuildWindows(aWidth, rowBytes);
+    BuildQuarters(aWidth, rowBytes);
     int32_t most = 1;
     for (int32_t y = 0; y < aHeight; ++y)
         most = std::max(most, fRows.Start[y + 1] - fRows.Start[y]);
@@ -167,6 +169,53 @@ void TOVInterpolatedRows::BuildWindows(int32_t aWidth, int32_t aRowBytes) {
     }
     fColumns.WindowBase = fWindowBase.data();
     fColumns.WindowMask = fWindowMask.data();
+}
+
+// Blocks of eight destination pixels without a window per tap (most of a shrink, where they span more than
+// 16 source bytes) may still read each run of four values, all taps at once, from 16 bytes.
+void TOVInterpolatedRows::BuildQuarters(int32_t aWidth, int32_t aRowBytes) {
+    const int32_t channels = fColumns.Channels, blocks = aWidth / 8;
+    fQuarterBase.assign(static_cast<size_t>(blocks) * channels * 2, -1);
+    fQuarterMask.assign(static_cast<size_t>(blocks) * fColumnTaps * channels * 32, 0x80);
+    for (int32_t b = 0; b < blocks; ++b) {
+        if (!fWindowBase.empty() && fWindowBase[b] >= 0)
+            continue;
+        int32_t* bases = &fQuarterBase[static_cast<size_t>(b) * channels * 2];
+        bool fits = true;
+        for (int32_t quarter = 0; quarter < 2 * channels && fits; ++quarter) {
+            // Values 4·quarter … 4·quarter + 3 of the block.
+            const auto offset = [&](int32_t k, int32_t v) {
+                const int32_t x = 8 * b + v / channels;
+                return fColumnWeight[k * fCount + static_cast<size_t>(8 * b) * channels + v] == 0
+                           ? -1 // padding: its zero weight makes any value do
+                           : fColumnIndex[static_cast<size_t>(k) * aWidth + x] + v % channels;
+            };
+            int32_t low = aRowBytes, high = -1;
+            for (int32_t k = 0; k < fColumnTaps; ++k)
+                for (int32_t v = 4 * quarter; v < 4 * quarter + 4; ++v)
+                    if (const int32_t at = offset(k, v); at >= 0) {
+                        low = std::min(low, at);
+                        high = std::max(high, at);
+                    }
+            if (high < 0)
+                low = high = 0;
+            fits = high - low < 16 && low + 16 <= aRowBytes;
+            bases[quarter] = low;
+            // Quarter q is half q mod 2 of vector q ÷ 2; a shuffle works within its half.
+            for (int32_t k = 0; k < fColumnTaps; ++k) {
+                uint8_t* mask =
+                    &fQuarterMask[((static_cast<size_t>(b) * fColumnTaps + k) * channels + quarter / 2) * 32 +
+                                  16 * (quarter % 2)];
+                for (int32_t m = 0; m < 4; ++m)
+                    if (const int32_t at = offset(k, 4 * quarter + m); at >= 0)
+                        mask[4 * m] = static_cast<uint8_t>(at - low);
+            }
+        }
+        if (!fits)
+            bases[0] = -1;
+    }
+    fColumns.QuarterBase = fQuarterBase.data();
+    fColumns.QuarterMask = fQuarterMask.data();
 }
 
 // The source rows that destination row aY adds to the ring, asked of memory while the row before is

@@ -54,6 +54,10 @@ void OVResampleInterpolated(const TOVPixmap& aSource, const TOVPixmap& aDest, bo
 // WindowBase[k·blocks + b] is, for block b of eight destination pixels and tap k, the offset of 16 row
 // bytes holding all of their values (−1 for every tap of a block whose values do not all fit so), and
 // WindowMask the 32-byte shuffle for each that lays those bytes out in the order of the values.
+// Blocks without such windows may have narrower ones, shared by all taps: each run of four values (a
+// 128-bit half of one of the block's Channels vectors of eight) read from 16 bytes at
+// QuarterBase[(b·Channels + i)·2 + h] (vector i, half h; −1 first for a block without them), and
+// QuarterMask[((b·Taps + k)·Channels + i)·32] the shuffle placing tap k's values as 32-bit words.
 struct TOVPixelTaps {
     const int32_t* Index = nullptr;
     const float* Weight = nullptr;
@@ -62,6 +66,8 @@ struct TOVPixelTaps {
     int32_t Channels = 1;
     const int32_t* WindowBase = nullptr;
     const uint8_t* WindowMask = nullptr;
+    const int32_t* QuarterBase = nullptr;
+    const uint8_t* QuarterMask = nullptr;
 };
 
 // The interpolating scalers' passes, the references of the kernel table's entries.
