@@ -37,6 +37,7 @@ constexpr TOVKernels kPlain{
     .InterpolatePixels = nullptr,
     .HorizontalTapsToFloat = OVHorizontalTapsToFloatScalar,
     .CombineRows = OVCombineRowsScalar,
+    .FilterAndCombineRows = OVFilterAndCombineRowsScalar,
 };
 
 #if OV_SIMD_AVX2
@@ -64,6 +65,7 @@ constexpr TOVKernels kAVX2{
     .InterpolatePixels = avx2::InterpolatePixels,
     .HorizontalTapsToFloat = avx2::HorizontalTapsToFloat,
     .CombineRows = avx2::CombineRows,
+    .FilterAndCombineRows = avx2::FilterAndCombineRows,
 };
 #endif
 

@@ -99,6 +99,11 @@ struct TOVKernels {
     // precision, clamped to 0 … 255 and rounded half to even.
     void (*CombineRows)(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
                         size_t aCount);
+    // A destination row from source rows no other destination row uses: each of the aRowTaps rows (of
+    // aRowBytes bytes) filtered as HorizontalTapsToFloat does and the results combined with aRowWeights as
+    // CombineRows does, without storing the filtered rows.
+    void (*FilterAndCombineRows)(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
+                                 size_t aRowBytes, uint8_t* aOut, const TOVPixelTaps& aTaps);
 
     // A vector horizontal convolution for pixels of aChannels bytes (1 or 3).
     bool HasHorizontalRows(int32_t aChannels) const {

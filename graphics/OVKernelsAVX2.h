@@ -45,6 +45,8 @@ size_t InterpolateRow(const uint8_t* aTop, const uint8_t* aBottom, uint8_t* aOut
 void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, const TOVPixelTaps& aTaps);
 void CombineRows(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
                  size_t aCount);
+void FilterAndCombineRows(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
+                          size_t aRowBytes, uint8_t* aOut, const TOVPixelTaps& aTaps);
 int32_t InterpolatePixels(const uint8_t* aRow, uint8_t* aOut, const TOVLinearStep* aSteps, int32_t aCount,
                           int32_t aWidth);
 

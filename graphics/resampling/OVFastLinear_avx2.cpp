@@ -109,82 +109,137 @@ template <int32_t aChannels> inline void WidenPixels(__m256i aPixels, __m256* aV
     }
 }
 
-// Eight destination pixels per step. A block with byte windows reads each tap's values as one 16-byte
-// load laid out by its shuffle, one with quarter windows each run of four values of all taps as one
-// 16-byte load shuffled into words for each tap; the others gather the four bytes at each pixel's offset (the
-// last pixels of the row, whose words would end past it, read one by one). Products and sums as the plain
-// loop makes them.
-template <int32_t aChannels>
-void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, const TOVPixelTaps& aTaps) {
+// The filtered values of destination pixels x … x + 7 (block x ÷ 8) of one source row, as aChannels
+// vectors of eight. A block with byte windows reads each tap's values as one 16-byte load laid out by its
+// shuffle, one with quarter windows each run of four values of all taps as one 16-byte load shuffled into
+// words for each tap; the others gather the four bytes at each pixel's offset (the last pixels of the row,
+// whose words would end past it, read one by one). Products and sums as the plain loop makes them.
+template <int32_t aChannels, int32_t aFixedTaps = 0>
+[[gnu::always_inline]] inline void FilterBlock(const uint8_t* aRow, size_t aRowBytes,
+                                               const TOVPixelTaps& aTaps, size_t aX, __m256* aSums) {
     const size_t pixels = aTaps.Count / static_cast<size_t>(aChannels), blocks = pixels / 8;
-    const uint8_t* end = aRow + aRowBytes;
-    const __m256i lastInside = _mm256_set1_epi32(static_cast<int32_t>(aRowBytes) - 4);
-    size_t x = 0;
-    for (; x + 8 <= pixels; x += 8) {
-        const size_t j = x * static_cast<size_t>(aChannels), block = x / 8;
-        __m256 sums[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
-        auto add = [&](int32_t k, const __m256* values) {
-            const float* weights = aTaps.Weight + k * aTaps.Count + j;
+    const size_t j = aX * static_cast<size_t>(aChannels), block = aX / 8;
+    const int32_t taps = aFixedTaps ? aFixedTaps : aTaps.Taps;
 #pragma GCC unroll 4
-            for (int32_t i = 0; i < aChannels; ++i)
-                sums[i] = _mm256_add_ps(sums[i], _mm256_mul_ps(_mm256_loadu_ps(weights + 8 * i), values[i]));
-        };
-        if (aTaps.WindowBase && aTaps.WindowBase[block] >= 0) {
-            for (int32_t k = 0; k < aTaps.Taps; ++k) {
-                const size_t window = k * blocks + block;
-                const __m256i bytes = _mm256_shuffle_epi8(
-                    _mm256_broadcastsi128_si256(
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + aTaps.WindowBase[window]))),
-                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aTaps.WindowMask + 32 * window)));
-                __m256 values[4];
-                WidenValues<aChannels>(bytes, values);
-                add(k, values);
-            }
-        } else if (aTaps.QuarterBase && aTaps.QuarterBase[2 * aChannels * block] >= 0) {
-            const int32_t* bases = aTaps.QuarterBase + 2 * aChannels * block;
-            __m256i windows[aChannels];
-#pragma GCC unroll 4
-            for (int32_t i = 0; i < aChannels; ++i)
-                windows[i] = _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + bases[2 * i]))),
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + bases[2 * i + 1])), 1);
-            const uint8_t* masks =
-                aTaps.QuarterMask + block * static_cast<size_t>(aTaps.Taps) * aChannels * 32;
-            for (int32_t k = 0; k < aTaps.Taps; ++k) {
-                __m256 values[4];
-#pragma GCC unroll 4
-                for (int32_t i = 0; i < aChannels; ++i)
-                    values[i] = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(
-                        windows[i], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                        masks + (static_cast<size_t>(k) * aChannels + i) * 32))));
-                add(k, values);
-            }
-        } else {
-            __m256i beyond = _mm256_setzero_si256();
-            for (int32_t k = 0; k < aTaps.Taps; ++k)
-                beyond = _mm256_or_si256(
-                    beyond, _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                                   aTaps.Index + k * pixels + x)),
-                                               lastInside));
-            const bool inside = _mm256_testz_si256(beyond, beyond);
-            for (int32_t k = 0; k < aTaps.Taps; ++k) {
-                const int32_t* offsets = aTaps.Index + k * pixels + x;
-                __m256 values[4];
-                WidenPixels<aChannels>(
-                    inside ? _mm256_i32gather_epi32(
-                                 reinterpret_cast<const int*>(aRow),
-                                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)), 1)
-                           : WordsBefore(aRow, offsets, end),
-                    values);
-                add(k, values);
-            }
-        }
+    for (int32_t i = 0; i < aChannels; ++i)
+        aSums[i] = _mm256_setzero_ps();
+    auto add = [&](int32_t k, const __m256* values) {
+        const float* weights = aTaps.Weight + k * aTaps.Count + j;
 #pragma GCC unroll 4
         for (int32_t i = 0; i < aChannels; ++i)
-            _mm256_storeu_ps(aOut + j + 8 * i, sums[i]);
+            aSums[i] = _mm256_add_ps(aSums[i], _mm256_mul_ps(_mm256_loadu_ps(weights + 8 * i), values[i]));
+    };
+    if (aTaps.WindowBase && aTaps.WindowBase[block] >= 0) {
+        for (int32_t k = 0; k < taps; ++k) {
+            const size_t window = k * blocks + block;
+            const __m256i bytes = _mm256_shuffle_epi8(
+                _mm256_broadcastsi128_si256(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + aTaps.WindowBase[window]))),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aTaps.WindowMask + 32 * window)));
+            __m256 values[4];
+            WidenValues<aChannels>(bytes, values);
+            add(k, values);
+        }
+    } else if (aTaps.QuarterBase && aTaps.QuarterBase[2 * aChannels * block] >= 0) {
+        const int32_t* bases = aTaps.QuarterBase + 2 * aChannels * block;
+        __m256i windows[aChannels];
+#pragma GCC unroll 4
+        for (int32_t i = 0; i < aChannels; ++i)
+            windows[i] = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + bases[2 * i]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + bases[2 * i + 1])), 1);
+        const uint8_t* masks = aTaps.QuarterMask + block * static_cast<size_t>(taps) * aChannels * 32;
+        for (int32_t k = 0; k < taps; ++k) {
+            __m256 values[4];
+#pragma GCC unroll 4
+            for (int32_t i = 0; i < aChannels; ++i)
+                values[i] = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(
+                    windows[i], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                    masks + (static_cast<size_t>(k) * aChannels + i) * 32))));
+            add(k, values);
+        }
+    } else {
+        const __m256i lastInside = _mm256_set1_epi32(static_cast<int32_t>(aRowBytes) - 4);
+        __m256i beyond = _mm256_setzero_si256();
+        for (int32_t k = 0; k < taps; ++k)
+            beyond = _mm256_or_si256(beyond,
+                                     _mm256_cmpgt_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                                            aTaps.Index + k * pixels + aX)),
+                                                        lastInside));
+        const bool inside = _mm256_testz_si256(beyond, beyond);
+        for (int32_t k = 0; k < taps; ++k) {
+            const int32_t* offsets = aTaps.Index + k * pixels + aX;
+            __m256 values[4];
+            WidenPixels<aChannels>(
+                inside
+                    ? _mm256_i32gather_epi32(reinterpret_cast<const int*>(aRow),
+                                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)), 1)
+                    : WordsBefore(aRow, offsets, aRow + aRowBytes),
+                values);
+            add(k, values);
+        }
+    }
+}
+
+template <int32_t aChannels>
+void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, const TOVPixelTaps& aTaps) {
+    const size_t pixels = aTaps.Count / static_cast<size_t>(aChannels);
+    size_t x = 0;
+    for (; x + 8 <= pixels; x += 8) {
+        __m256 sums[4];
+        FilterBlock<aChannels>(aRow, aRowBytes, aTaps, x, sums);
+#pragma GCC unroll 4
+        for (int32_t i = 0; i < aChannels; ++i)
+            _mm256_storeu_ps(aOut + x * aChannels + 8 * i, sums[i]);
     }
     OVHorizontalTapsToFloatRange(x, pixels, aRow, aOut, aTaps);
+}
+
+// Up to four vectors of eight sums as 32 bytes in order, rounded half to even (the processor's mode) and
+// clamped by saturation.
+inline __m256i PackSums(const __m256* aSums, int32_t aCount) {
+    __m256i whole[4];
+    for (int32_t i = 0; i < 4; ++i)
+        whole[i] = i < aCount ? _mm256_cvtps_epi32(aSums[i]) : _mm256_setzero_si256();
+    // Packing works within 128-bit lanes: the permute puts the 32 bytes back in order.
+    const __m256i bytes =
+        _mm256_packus_epi16(_mm256_packus_epi32(whole[0], whole[1]), _mm256_packus_epi32(whole[2], whole[3]));
+    return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+// Each source row's block filtered and added into the block's sums at once, in the order of the plain
+// passes.
+template <int32_t aChannels, int32_t aFixedTaps = 0>
+void FilterAndCombine(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
+                      size_t aRowBytes, uint8_t* aOut, const TOVPixelTaps& aTaps) {
+    const int32_t rowTaps = aFixedTaps ? aFixedTaps : aRowTaps;
+    const size_t pixels = aTaps.Count / static_cast<size_t>(aChannels);
+    size_t x = 0;
+    for (; x + 8 <= pixels; x += 8) {
+        __m256 sums[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+        __m256 filtered[4];
+#pragma GCC unroll 4
+        for (int32_t t = 0; t < rowTaps; ++t) {
+            FilterBlock<aChannels, aFixedTaps>(aRows[t], aRowBytes, aTaps, x, filtered);
+            const __m256 weight = _mm256_set1_ps(aRowWeights[t]);
+#pragma GCC unroll 4
+            for (int32_t i = 0; i < aChannels; ++i)
+                sums[i] = t == 0 ? _mm256_mul_ps(weight, filtered[i])
+                                 : _mm256_add_ps(sums[i], _mm256_mul_ps(weight, filtered[i]));
+        }
+        const __m256i bytes = PackSums(sums, aChannels);
+        uint8_t* out = aOut + x * aChannels;
+        if constexpr (aChannels == 4) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        } else if constexpr (aChannels == 3) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(bytes, 1));
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+        }
+    }
+    OVFilterAndCombineRange(x, pixels, aRows, aRowWeights, aRowTaps, aOut, aTaps);
 }
 
 } // namespace
@@ -205,6 +260,34 @@ void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, c
     }
 }
 
+void FilterAndCombineRows(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
+                          size_t aRowBytes, uint8_t* aOut, const TOVPixelTaps& aTaps) {
+    // Bilinear on both axes, the common case, with its loops unrolled.
+    const bool bilinear = aTaps.Taps == 2 && aRowTaps == 2;
+    switch (aTaps.Channels * (bilinear ? -1 : 1)) {
+    case -1:
+        FilterAndCombine<1, 2>(aRows, aRowWeights, aRowTaps, aRowBytes, aOut, aTaps);
+        break;
+    case -3:
+        FilterAndCombine<3, 2>(aRows, aRowWeights, aRowTaps, aRowBytes, aOut, aTaps);
+        break;
+    case -4:
+        FilterAndCombine<4, 2>(aRows, aRowWeights, aRowTaps, aRowBytes, aOut, aTaps);
+        break;
+    case 1:
+        FilterAndCombine<1>(aRows, aRowWeights, aRowTaps, aRowBytes, aOut, aTaps);
+        break;
+    case 3:
+        FilterAndCombine<3>(aRows, aRowWeights, aRowTaps, aRowBytes, aOut, aTaps);
+        break;
+    case 4:
+        FilterAndCombine<4>(aRows, aRowWeights, aRowTaps, aRowBytes, aOut, aTaps);
+        break;
+    default:
+        OVFilterAndCombineRowsScalar(aRows, aRowWeights, aRowTaps, aRowBytes, aOut, aTaps);
+    }
+}
+
 // 32 outputs per step: eight-lane sums over the rows, converted to whole numbers rounding half to even
 // (the processor's mode) and packed with saturation, which clamps to 0 … 255 as the plain loop does
 // before it rounds (the sums of 8-bit values stay far inside the 32-bit range).
@@ -212,24 +295,18 @@ void CombineRows(const float* const* aRows, const float* aWeights, int32_t aTaps
                  size_t aCount) {
     size_t j = 0;
     for (; j + 32 <= aCount; j += 32) {
-        __m256i whole[4];
+        __m256 sums[4];
 #pragma GCC unroll 4
         for (int part = 0; part < 4; ++part) {
             const size_t at = j + 8 * static_cast<size_t>(part);
             // The plain sum starts at +0, which can only turn a first product of −0 into +0: the same
             // byte.
-            __m256 sum = _mm256_mul_ps(_mm256_set1_ps(aWeights[0]), _mm256_loadu_ps(aRows[0] + at));
+            sums[part] = _mm256_mul_ps(_mm256_set1_ps(aWeights[0]), _mm256_loadu_ps(aRows[0] + at));
             for (int32_t k = 1; k < aTaps; ++k)
-                sum = _mm256_add_ps(
-                    sum, _mm256_mul_ps(_mm256_set1_ps(aWeights[k]), _mm256_loadu_ps(aRows[k] + at)));
-            whole[part] = _mm256_cvtps_epi32(sum);
+                sums[part] = _mm256_add_ps(
+                    sums[part], _mm256_mul_ps(_mm256_set1_ps(aWeights[k]), _mm256_loadu_ps(aRows[k] + at)));
         }
-        // Packing works within 128-bit lanes: the permute puts the 32 bytes back in order.
-        const __m256i words01 = _mm256_packus_epi32(whole[0], whole[1]);
-        const __m256i words23 = _mm256_packus_epi32(whole[2], whole[3]);
-        const __m256i bytes = _mm256_packus_epi16(words01, words23);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + j),
-                            _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut + j), PackSums(sums, 4));
     }
     // Eight at a time for the rest of the row.
     for (; j + 8 <= aCount; j += 8) {

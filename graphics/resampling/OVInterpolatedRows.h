@@ -31,6 +31,7 @@ private:
     void BuildWindows(int32_t aWidth, int32_t aRowBytes);
     void BuildQuarters(int32_t aWidth, int32_t aRowBytes);
     void PrefetchNewRows(int32_t aY, size_t aRowBytes) const;
+    bool RowsUnshared(int32_t aY) const;
 
     TOVPixmap fSource;
     TTaps fRows;
@@ -45,11 +46,13 @@ private:
     std::vector<uint8_t> fQuarterMask;
     TOVPixelTaps fColumns; // the kernel's view of the tables
     bool fPrefetch = false;
+    bool fFilterInPlace = false;
     size_t fCount = 0; // values in a destination row
     // The filtered source rows one destination row needs; source row r in slot r mod size.
     std::vector<std::vector<float>> fRing;
     std::vector<int32_t> fRingRow;
     std::vector<const float*> fRowPointers;
+    std::vector<const uint8_t*> fSourceRows;
 };
 
 } // namespace ov

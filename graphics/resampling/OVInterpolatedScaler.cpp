@@ -131,6 +131,9 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
     fRing.assign(most, std::vector<float>(fCount));
     fRingRow.assign(most, -1);
     fRowPointers.resize(most);
+    fSourceRows.resize(most);
+    // All of a destination row's source rows are read at once.
+    fFilterInPlace = aSource.RowsStay();
 }
 
 // Enlarged, eight neighbouring destination pixels read a few neighbouring source pixels: where a block's
@@ -199,7 +202,9 @@ void TOVInterpolatedRows::BuildQuarters(int32_t aWidth, int32_t aRowBytes) {
                     }
             if (high < 0)
                 low = high = 0;
-            fits = high - low < 16 && low + 16 <= aRowBytes;
+            // At the row's end the window starts early rather than reading past it.
+            low = std::min(low, aRowBytes - 16);
+            fits = low >= 0 && high - low < 16;
             bases[quarter] = low;
             // Quarter q is half q mod 2 of vector q ÷ 2; a shuffle works within its half.
             for (int32_t k = 0; k < fColumnTaps; ++k) {
@@ -232,9 +237,26 @@ void TOVInterpolatedRows::PrefetchNewRows(int32_t aY, size_t aRowBytes) const {
     }
 }
 
+// Whether no source row of destination row aY is in the ring or needed by the next destination row (as
+// when a bilinear axis shrinks more than twice): then it need not be kept.
+bool TOVInterpolatedRows::RowsUnshared(int32_t aY) const {
+    const auto slots = static_cast<int32_t>(fRing.size());
+    const bool last = aY + 2 >= static_cast<int32_t>(fRows.Start.size());
+    for (int32_t k = fRows.Start[aY]; k < fRows.Start[aY + 1]; ++k) {
+        const int32_t r = fRows.Pixel[k];
+        if (fRingRow[static_cast<size_t>(r % slots)] == r)
+            return false;
+        if (!last)
+            for (int32_t n = fRows.Start[aY + 1]; n < fRows.Start[aY + 2]; ++n)
+                if (fRows.Pixel[n] == r)
+                    return false;
+    }
+    return true;
+}
+
 // Every source row in use is filtered once into the ring (the taps of a row are neighbours, so no two
 // share a slot; enlarged, several destination rows share them), and a destination row sums its rows of
-// the ring.
+// the ring; rows that no other destination row uses are filtered and summed in one pass.
 void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut) {
     const TOVKernels& kernels = OVKernels();
     const auto slots = static_cast<int32_t>(fRing.size());
@@ -243,6 +265,13 @@ void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& 
         const int32_t y = aFirst + i, first = fRows.Start[y], taps = fRows.Start[y + 1] - first;
         if (fPrefetch && y + 1 < static_cast<int32_t>(fRows.Start.size()) - 1)
             PrefetchNewRows(y + 1, rowBytes);
+        if (fFilterInPlace && RowsUnshared(y)) {
+            for (int32_t k = 0; k < taps; ++k)
+                fSourceRows[k] = fSource.Row(fRows.Pixel[first + k]);
+            kernels.FilterAndCombineRows(fSourceRows.data(), &fRows.Weight[first], taps, rowBytes,
+                                         aOut.Row(i), fColumns);
+            continue;
+        }
         for (int32_t k = 0; k < taps; ++k) {
             const int32_t r = fRows.Pixel[first + k];
             const auto slot = static_cast<size_t>(r % slots);
@@ -272,6 +301,30 @@ void OVHorizontalTapsToFloatRange(size_t aFirst, size_t aEnd, const uint8_t* aRo
                        static_cast<float>(aRow[aTaps.Index[k * pixels + x] + c]);
             aOut[j] = sum;
         }
+}
+
+void OVFilterAndCombineRange(size_t aFirst, size_t aEnd, const uint8_t* const* aRows,
+                             const float* aRowWeights, int32_t aRowTaps, uint8_t* aOut,
+                             const TOVPixelTaps& aTaps) {
+    const size_t pixels = aTaps.Count / aTaps.Channels;
+    for (size_t x = aFirst; x < aEnd; ++x)
+        for (int32_t c = 0; c < aTaps.Channels; ++c) {
+            const size_t j = x * aTaps.Channels + c;
+            float sum = 0;
+            for (int32_t t = 0; t < aRowTaps; ++t) {
+                float filtered = 0;
+                for (int32_t k = 0; k < aTaps.Taps; ++k)
+                    filtered += aTaps.Weight[k * aTaps.Count + j] *
+                                static_cast<float>(aRows[t][aTaps.Index[k * pixels + x] + c]);
+                sum += aRowWeights[t] * filtered;
+            }
+            aOut[j] = static_cast<uint8_t>(RoundHalfEven(std::clamp(sum, 0.0f, 255.0f)));
+        }
+}
+
+void OVFilterAndCombineRowsScalar(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
+                                  size_t, uint8_t* aOut, const TOVPixelTaps& aTaps) {
+    OVFilterAndCombineRange(0, aTaps.Count / aTaps.Channels, aRows, aRowWeights, aRowTaps, aOut, aTaps);
 }
 
 void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,

@@ -76,6 +76,13 @@ void OVHorizontalTapsToFloatScalar(const uint8_t* aRow, size_t aRowBytes, float*
 // Destination pixels aFirst … aEnd − 1 only.
 void OVHorizontalTapsToFloatRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, float* aOut,
                                   const TOVPixelTaps& aTaps);
+// Both passes for destination pixels aFirst … aEnd − 1 of a row from its aRowTaps source rows, without
+// keeping the filtered rows: what HorizontalTapsToFloat on each and CombineRows give.
+void OVFilterAndCombineRange(size_t aFirst, size_t aEnd, const uint8_t* const* aRows,
+                             const float* aRowWeights, int32_t aRowTaps, uint8_t* aOut,
+                             const TOVPixelTaps& aTaps);
+void OVFilterAndCombineRowsScalar(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
+                                  size_t aRowBytes, uint8_t* aOut, const TOVPixelTaps& aTaps);
 void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
                          size_t aCount);
 void OVCombineRowsFrom(size_t aFirst, const float* const* aRows, const float* aWeights, int32_t aTaps,
