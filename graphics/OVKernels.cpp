@@ -38,6 +38,9 @@ constexpr TOVKernels kPlain{
     .HorizontalTapsToFloat = OVHorizontalTapsToFloatScalar,
     .CombineRows = OVCombineRowsScalar,
     .FilterAndCombineRows = OVFilterAndCombineRowsScalar,
+    .HorizontalPairs = OVHorizontalPairsScalar,
+    .CombinePairRows = OVCombinePairRowsScalar,
+    .FilterAndCombinePairs = OVFilterAndCombinePairsScalar,
 };
 
 #if OV_SIMD_AVX2
@@ -66,6 +69,9 @@ constexpr TOVKernels kAVX2{
     .HorizontalTapsToFloat = avx2::HorizontalTapsToFloat,
     .CombineRows = avx2::CombineRows,
     .FilterAndCombineRows = avx2::FilterAndCombineRows,
+    .HorizontalPairs = avx2::HorizontalPairs,
+    .CombinePairRows = avx2::CombinePairRows,
+    .FilterAndCombinePairs = avx2::FilterAndCombinePairs,
 };
 #endif
 

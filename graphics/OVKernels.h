@@ -104,6 +104,13 @@ struct TOVKernels {
     // CombineRows does, without storing the filtered rows.
     void (*FilterAndCombineRows)(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
                                  size_t aRowBytes, uint8_t* aOut, const TOVPixelTaps& aTaps);
+    // The bilinear scaler's fixed-point passes (OVHorizontalPairsRange and the functions beside it): one
+    // source row filtered, two filtered rows combined, and two source rows filtered and combined at once.
+    void (*HorizontalPairs)(const uint8_t* aRow, size_t aRowBytes, int16_t* aOut, const TOVPixelTaps& aTaps);
+    void (*CombinePairRows)(const int16_t* aTop, const int16_t* aBottom, int32_t aWeights, uint8_t* aOut,
+                            size_t aCount);
+    void (*FilterAndCombinePairs)(const uint8_t* aTop, const uint8_t* aBottom, size_t aRowBytes,
+                                  int32_t aWeights, uint8_t* aOut, const TOVPixelTaps& aTaps);
 
     // A vector horizontal convolution for pixels of aChannels bytes (1 or 3).
     bool HasHorizontalRows(int32_t aChannels) const {

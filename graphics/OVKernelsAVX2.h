@@ -47,6 +47,11 @@ void CombineRows(const float* const* aRows, const float* aWeights, int32_t aTaps
                  size_t aCount);
 void FilterAndCombineRows(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
                           size_t aRowBytes, uint8_t* aOut, const TOVPixelTaps& aTaps);
+void HorizontalPairs(const uint8_t* aRow, size_t aRowBytes, int16_t* aOut, const TOVPixelTaps& aTaps);
+void CombinePairRows(const int16_t* aTop, const int16_t* aBottom, int32_t aWeights, uint8_t* aOut,
+                     size_t aCount);
+void FilterAndCombinePairs(const uint8_t* aTop, const uint8_t* aBottom, size_t aRowBytes, int32_t aWeights,
+                           uint8_t* aOut, const TOVPixelTaps& aTaps);
 int32_t InterpolatePixels(const uint8_t* aRow, uint8_t* aOut, const TOVLinearStep* aSteps, int32_t aCount,
                           int32_t aWidth);
 

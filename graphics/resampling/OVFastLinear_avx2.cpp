@@ -198,14 +198,35 @@ void HorizontalPixelTaps(const uint8_t* aRow, size_t aRowBytes, float* aOut, con
 
 // Up to four vectors of eight sums as 32 bytes in order, rounded half to even (the processor's mode) and
 // clamped by saturation.
-inline __m256i PackSums(const __m256* aSums, int32_t aCount) {
-    __m256i whole[4];
-    for (int32_t i = 0; i < 4; ++i)
-        whole[i] = i < aCount ? _mm256_cvtps_epi32(aSums[i]) : _mm256_setzero_si256();
+// Up to four vectors of eight 32-bit whole numbers as 32 bytes in order, clamped to 0 … 255 by saturation.
+inline __m256i PackWhole(const __m256i* aWhole, int32_t aCount) {
+    const __m256i zero = _mm256_setzero_si256();
+    const auto at = [&](int32_t i) {
+        return i < aCount ? aWhole[i] : zero;
+    };
     // Packing works within 128-bit lanes: the permute puts the 32 bytes back in order.
     const __m256i bytes =
-        _mm256_packus_epi16(_mm256_packus_epi32(whole[0], whole[1]), _mm256_packus_epi32(whole[2], whole[3]));
+        _mm256_packus_epi16(_mm256_packus_epi32(at(0), at(1)), _mm256_packus_epi32(at(2), at(3)));
     return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+inline __m256i PackSums(const __m256* aSums, int32_t aCount) {
+    __m256i whole[4];
+    for (int32_t i = 0; i < aCount; ++i)
+        whole[i] = _mm256_cvtps_epi32(aSums[i]);
+    return PackWhole(whole, aCount);
+}
+
+// The first aChannels × 8 bytes of aBytes to aOut.
+template <int32_t aChannels> inline void StoreValues(uint8_t* aOut, __m256i aBytes) {
+    if constexpr (aChannels == 4) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aOut), aBytes);
+    } else if constexpr (aChannels == 3) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut), _mm256_castsi256_si128(aBytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut + 16), _mm256_extracti128_si256(aBytes, 1));
+    } else {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(aOut), _mm256_castsi256_si128(aBytes));
+    }
 }
 
 // Each source row's block filtered and added into the block's sums at once, in the order of the plain
@@ -228,21 +249,147 @@ void FilterAndCombine(const uint8_t* const* aRows, const float* aRowWeights, int
                 sums[i] = t == 0 ? _mm256_mul_ps(weight, filtered[i])
                                  : _mm256_add_ps(sums[i], _mm256_mul_ps(weight, filtered[i]));
         }
-        const __m256i bytes = PackSums(sums, aChannels);
-        uint8_t* out = aOut + x * aChannels;
-        if constexpr (aChannels == 4) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
-        } else if constexpr (aChannels == 3) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(bytes, 1));
-        } else {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
-        }
+        StoreValues<aChannels>(aOut + x * aChannels, PackSums(sums, aChannels));
     }
     OVFilterAndCombineRange(x, pixels, aRows, aRowWeights, aRowTaps, aOut, aTaps);
 }
 
+// Bilinear in fixed point: the filtered values of destination pixels x … x + 7 of one source row as
+// aChannels vectors of eight 32-bit numbers. With quarter windows each run of four values comes as pairs
+// of 16-bit words (tap 0's byte, tap 1's) from one shuffle and is weighted by one multiply-add; a block
+// without them is computed one value at a time.
+template <int32_t aChannels>
+[[gnu::always_inline]] inline void PairBlock(const uint8_t* aRow, const TOVPixelTaps& aTaps, size_t aX,
+                                             __m256i* aValues) {
+    const size_t j = aX * static_cast<size_t>(aChannels), block = aX / 8;
+    const int32_t* bases = aTaps.QuarterBase + 2 * aChannels * block;
+    if (bases[0] >= 0) {
+        const uint8_t* masks = aTaps.PairMask + block * aChannels * 32;
+#pragma GCC unroll 4
+        for (int32_t i = 0; i < aChannels; ++i) {
+            const __m256i window = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + bases[2 * i]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(aRow + bases[2 * i + 1])), 1);
+            aValues[i] = _mm256_madd_epi16(
+                _mm256_shuffle_epi8(window,
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(masks + 32 * i))),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aTaps.PairWeight + j + 8 * i)));
+        }
+        return;
+    }
+    const size_t pixels = aTaps.Count / static_cast<size_t>(aChannels);
+    alignas(32) int32_t values[8 * aChannels];
+    for (int32_t v = 0; v < 8 * aChannels; ++v) {
+        const size_t x = aX + static_cast<size_t>(v / aChannels);
+        const int32_t c = v % aChannels, weights = aTaps.PairWeight[j + static_cast<size_t>(v)];
+        values[v] = (weights & 0xFFFF) * aRow[aTaps.Index[x] + c] +
+                    (weights >> 16) * aRow[aTaps.Index[pixels + x] + c];
+    }
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < aChannels; ++i)
+        aValues[i] = _mm256_load_si256(reinterpret_cast<const __m256i*>(values + 8 * i));
+}
+
+// (v0·top + v1·bottom + 2^14) >> 15 on eight values: both fit 16 bits, so one multiply-add of the two
+// joined into pairs.
+inline __m256i CombinePair(__m256i aTop, __m256i aBottom, __m256i aWeights) {
+    const __m256i sum = _mm256_madd_epi16(_mm256_or_si256(aTop, _mm256_slli_epi32(aBottom, 16)), aWeights);
+    return _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << 14)), 15);
+}
+
+template <int32_t aChannels>
+void PairsToWords(const uint8_t* aRow, int16_t* aOut, const TOVPixelTaps& aTaps) {
+    const size_t pixels = aTaps.Count / static_cast<size_t>(aChannels);
+    size_t x = 0;
+    for (; x + 8 <= pixels; x += 8) {
+        __m256i values[4];
+        PairBlock<aChannels>(aRow, aTaps, x, values);
+        int16_t* out = aOut + x * aChannels;
+        // Packing works within 128-bit lanes: the permute puts the words back in order.
+        for (int32_t i = 0; i + 1 < aChannels; i += 2)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * i),
+                                _mm256_permute4x64_epi64(_mm256_packs_epi32(values[i], values[i + 1]), 0xD8));
+        if constexpr (aChannels % 2 == 1)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * (aChannels - 1)),
+                             _mm256_castsi256_si128(_mm256_permute4x64_epi64(
+                                 _mm256_packs_epi32(values[aChannels - 1], values[aChannels - 1]), 0xD8)));
+    }
+    OVHorizontalPairsRange(x, pixels, aRow, aOut, aTaps);
+}
+
+template <int32_t aChannels>
+void PairsCombined(const uint8_t* aTop, const uint8_t* aBottom, int32_t aWeights, uint8_t* aOut,
+                   const TOVPixelTaps& aTaps) {
+    const size_t pixels = aTaps.Count / static_cast<size_t>(aChannels);
+    const __m256i weights = _mm256_set1_epi32(aWeights);
+    size_t x = 0;
+    for (; x + 8 <= pixels; x += 8) {
+        __m256i top[4], bottom[4];
+        PairBlock<aChannels>(aTop, aTaps, x, top);
+        PairBlock<aChannels>(aBottom, aTaps, x, bottom);
+#pragma GCC unroll 4
+        for (int32_t i = 0; i < aChannels; ++i)
+            top[i] = CombinePair(top[i], bottom[i], weights);
+        StoreValues<aChannels>(aOut + x * aChannels, PackWhole(top, aChannels));
+    }
+    OVFilterAndCombinePairsRange(x, pixels, aTop, aBottom, aWeights, aOut, aTaps);
+}
+
 } // namespace
+
+void HorizontalPairs(const uint8_t* aRow, size_t aRowBytes, int16_t* aOut, const TOVPixelTaps& aTaps) {
+    switch (aTaps.Channels) {
+    case 1:
+        PairsToWords<1>(aRow, aOut, aTaps);
+        break;
+    case 3:
+        PairsToWords<3>(aRow, aOut, aTaps);
+        break;
+    case 4:
+        PairsToWords<4>(aRow, aOut, aTaps);
+        break;
+    default:
+        OVHorizontalPairsScalar(aRow, aRowBytes, aOut, aTaps);
+    }
+}
+
+// Sixteen values per step: the two rows' words joined into pairs, multiplied and added at once.
+void CombinePairRows(const int16_t* aTop, const int16_t* aBottom, int32_t aWeights, uint8_t* aOut,
+                     size_t aCount) {
+    const __m256i weights = _mm256_set1_epi32(aWeights), half = _mm256_set1_epi32(1 << 14);
+    size_t j = 0;
+    for (; j + 16 <= aCount; j += 16) {
+        const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aTop + j));
+        const __m256i bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aBottom + j));
+        const auto combine = [&](__m256i aPairs) {
+            return _mm256_srai_epi32(_mm256_add_epi32(_mm256_madd_epi16(aPairs, weights), half), 15);
+        };
+        // Values 0-3 and 8-11, then 4-7 and 12-15: the pack puts them back in order.
+        const __m256i words = _mm256_packs_epi32(combine(_mm256_unpacklo_epi16(top, bottom)),
+                                                 combine(_mm256_unpackhi_epi16(top, bottom)));
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(aOut + j), _mm256_castsi256_si128(bytes));
+    }
+    OVCombinePairRowsFrom(j, aTop, aBottom, aWeights, aOut, aCount);
+}
+
+void FilterAndCombinePairs(const uint8_t* aTop, const uint8_t* aBottom, size_t aRowBytes, int32_t aWeights,
+                           uint8_t* aOut, const TOVPixelTaps& aTaps) {
+    switch (aTaps.Channels) {
+    case 1:
+        PairsCombined<1>(aTop, aBottom, aWeights, aOut, aTaps);
+        break;
+    case 3:
+        PairsCombined<3>(aTop, aBottom, aWeights, aOut, aTaps);
+        break;
+    case 4:
+        PairsCombined<4>(aTop, aBottom, aWeights, aOut, aTaps);
+        break;
+    default:
+        OVFilterAndCombinePairsScalar(aTop, aBottom, aRowBytes, aWeights, aOut, aTaps);
+    }
+}
 
 void HorizontalTapsToFloat(const uint8_t* aRow, size_t aRowBytes, float* aOut, const TOVPixelTaps& aTaps) {
     switch (aTaps.Channels) {

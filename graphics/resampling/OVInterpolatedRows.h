@@ -32,6 +32,7 @@ private:
     void BuildQuarters(int32_t aWidth, int32_t aRowBytes);
     void PrefetchNewRows(int32_t aY, size_t aRowBytes) const;
     bool RowsUnshared(int32_t aY) const;
+    void PairRow(int32_t aY, size_t aRowBytes, uint8_t* aOut);
 
     TOVPixmap fSource;
     TTaps fRows;
@@ -44,6 +45,13 @@ private:
     std::vector<uint8_t> fWindowMask;
     std::vector<int32_t> fQuarterBase;
     std::vector<uint8_t> fQuarterMask;
+    // Bilinear works in fixed point: the column and row weights as pairs of whole numbers, and the
+    // quarter windows' shuffles into pairs.
+    bool fPairs = false;
+    std::vector<int32_t> fPairWeight;
+    std::vector<int32_t> fRowPairs;
+    std::vector<uint8_t> fPairMask;
+    std::vector<std::vector<int16_t>> fPairRing;
     TOVPixelTaps fColumns; // the kernel's view of the tables
     bool fPrefetch = false;
     bool fFilterInPlace = false;

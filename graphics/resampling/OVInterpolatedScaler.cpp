@@ -5,8 +5,10 @@
 // p = (i + 0.5) × w ÷ W − 0.5, which interpolates its 2 (bilinear) or 4 (bicubic, a = −1) neighbours on
 // an enlarged and on a shrunk axis alike: the kernel is never widened, so a strong shrink reads only the
 // neighbourhoods it samples (what the view's zoomed-out painting needs; an averaging reduction is the
-// convolution filters' work). Positions past the edges take the edge pixel. Both axes are combined in single
-// precision and each result rounded half to even and clamped to the channel's range; 8-bit channels are
+// convolution filters' work). Positions past the edges take the edge pixel. Bicubic and the 16-bit variant
+// combine both axes in single precision and round each result half to even, clamped to the channel's range.
+// Bilinear on 8-bit channels works in whole numbers: column weights in 128ths, row weights in 256ths, the
+// result (v0·(w0·a + w1·b) + v1·(w0·c + w1·d) + 2^14) >> 15, which never leaves 0 … 255. 8-bit channels are
 // filtered columns first, each source row in use once, straight from its bytes.
 
 #include "graphics/OVKernels.h"
@@ -98,6 +100,13 @@ void Scale16(const TOVPixmap& aSource, const TOVPixmap& aDest, int32_t aChannels
     }
 }
 
+// The whole-number weights of a pair whose second tap has weight aSecond (of 1), in units of 1 ÷ aOne:
+// the first in the low 16 bits, the second in the high, adding up to aOne.
+int32_t PairWeights(float aSecond, int32_t aOne) {
+    const auto second = static_cast<int32_t>(Round(static_cast<double>(aSecond) * aOne));
+    return (aOne - second) | (second << 16);
+}
+
 } // namespace
 
 TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidth, int32_t aHeight,
@@ -105,6 +114,9 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
     : fSource(aSource), fRows(BuildTaps(aSource.GetHeight(), aHeight, aBicubic)) {
     const int32_t channels = BitsPerPixel(aSource.GetFormat()) / 8;
     const TTaps columns = BuildTaps(aSource.GetWidth(), aWidth, aBicubic);
+    // Bilinear taps come in pairs, one of them unused where a position falls on a pixel.
+    fPairs = !aBicubic;
+    fColumnTaps = fPairs ? 2 : 0;
     for (int32_t x = 0; x < aWidth; ++x)
         fColumnTaps = std::max(fColumnTaps, columns.Start[x + 1] - columns.Start[x]);
     fCount = static_cast<size_t>(aWidth) * channels;
@@ -122,13 +134,26 @@ TOVInterpolatedRows::TOVInterpolatedRows(const TOVPixmap& aSource, int32_t aWidt
     // Enlarged, the rows are read in order and the processor foresees them.
     fPrefetch = aSource.RowsStay() && aHeight < aSource.GetHeight();
     const int32_t rowBytes = static_cast<int32_t>(aSource.GetWidth()) * channels;
-    if (aWidth > aSource.GetWidth())
+    if (!fPairs && aWidth > aSource.GetWidth())
         BuildWindows(aWidth, rowBytes);
     BuildQuarters(aWidth, rowBytes);
     int32_t most = 1;
     for (int32_t y = 0; y < aHeight; ++y)
         most = std::max(most, fRows.Start[y + 1] - fRows.Start[y]);
-    fRing.assign(most, std::vector<float>(fCount));
+    if (fPairs) {
+        fPairWeight.resize(fCount);
+        for (size_t j = 0; j < fCount; ++j)
+            fPairWeight[j] = PairWeights(fColumnWeight[fCount + j], 128);
+        fColumns.PairWeight = fPairWeight.data();
+        fRowPairs.resize(static_cast<size_t>(aHeight));
+        for (int32_t y = 0; y < aHeight; ++y)
+            fRowPairs[static_cast<size_t>(y)] = fRows.Start[y + 1] - fRows.Start[y] > 1
+                                                    ? PairWeights(fRows.Weight[fRows.Start[y] + 1], 256)
+                                                    : 256;
+        fPairRing.assign(most, std::vector<int16_t>(fCount));
+    } else {
+        fRing.assign(most, std::vector<float>(fCount));
+    }
     fRingRow.assign(most, -1);
     fRowPointers.resize(most);
     fSourceRows.resize(most);
@@ -180,6 +205,8 @@ void TOVInterpolatedRows::BuildQuarters(int32_t aWidth, int32_t aRowBytes) {
     const int32_t channels = fColumns.Channels, blocks = aWidth / 8;
     fQuarterBase.assign(static_cast<size_t>(blocks) * channels * 2, -1);
     fQuarterMask.assign(static_cast<size_t>(blocks) * fColumnTaps * channels * 32, 0x80);
+    if (fPairs)
+        fPairMask.assign(static_cast<size_t>(blocks) * channels * 32, 0x80);
     for (int32_t b = 0; b < blocks; ++b) {
         if (!fWindowBase.empty() && fWindowBase[b] >= 0)
             continue;
@@ -212,8 +239,12 @@ void TOVInterpolatedRows::BuildQuarters(int32_t aWidth, int32_t aRowBytes) {
                     &fQuarterMask[((static_cast<size_t>(b) * fColumnTaps + k) * channels + quarter / 2) * 32 +
                                   16 * (quarter % 2)];
                 for (int32_t m = 0; m < 4; ++m)
-                    if (const int32_t at = offset(k, 4 * quarter + m); at >= 0)
+                    if (const int32_t at = offset(k, 4 * quarter + m); at >= 0) {
                         mask[4 * m] = static_cast<uint8_t>(at - low);
+                        if (fPairs)
+                            fPairMask[(static_cast<size_t>(b) * channels + quarter / 2) * 32 +
+                                      16 * (quarter % 2) + 4 * m + 2 * k] = static_cast<uint8_t>(at - low);
+                    }
             }
         }
         if (!fits)
@@ -221,12 +252,13 @@ void TOVInterpolatedRows::BuildQuarters(int32_t aWidth, int32_t aRowBytes) {
     }
     fColumns.QuarterBase = fQuarterBase.data();
     fColumns.QuarterMask = fQuarterMask.data();
+    fColumns.PairMask = fPairMask.data();
 }
 
 // The source rows that destination row aY adds to the ring, asked of memory while the row before is
 // made: a shrink reads rows sparsely, which the processor does not foresee.
 void TOVInterpolatedRows::PrefetchNewRows(int32_t aY, size_t aRowBytes) const {
-    const auto slots = static_cast<int32_t>(fRing.size());
+    const auto slots = static_cast<int32_t>(fRingRow.size());
     for (int32_t k = fRows.Start[aY]; k < fRows.Start[aY + 1]; ++k) {
         const int32_t r = fRows.Pixel[k];
         if (fRingRow[static_cast<size_t>(r % slots)] == r)
@@ -237,10 +269,36 @@ void TOVInterpolatedRows::PrefetchNewRows(int32_t aY, size_t aRowBytes) const {
     }
 }
 
+// A bilinear destination row from its one or two source rows, through the ring of filtered rows or, where
+// no other destination row uses them, in one pass.
+void TOVInterpolatedRows::PairRow(int32_t aY, size_t aRowBytes, uint8_t* aOut) {
+    const TOVKernels& kernels = OVKernels();
+    const int32_t first = fRows.Start[aY];
+    const int32_t top = fRows.Pixel[first],
+                  bottom = fRows.Start[aY + 1] - first > 1 ? fRows.Pixel[first + 1] : top;
+    const int32_t weights = fRowPairs[static_cast<size_t>(aY)];
+    if (fFilterInPlace && RowsUnshared(aY)) {
+        kernels.FilterAndCombinePairs(fSource.Row(top), fSource.Row(bottom), aRowBytes, weights, aOut,
+                                      fColumns);
+        return;
+    }
+    const auto slots = static_cast<int32_t>(fPairRing.size());
+    const auto filtered = [&](int32_t aRow) {
+        const auto slot = static_cast<size_t>(aRow % slots);
+        if (fRingRow[slot] != aRow) {
+            kernels.HorizontalPairs(fSource.Row(aRow), aRowBytes, fPairRing[slot].data(), fColumns);
+            fRingRow[slot] = aRow;
+        }
+        return fPairRing[slot].data();
+    };
+    const int16_t* topValues = filtered(top);
+    kernels.CombinePairRows(topValues, filtered(bottom), weights, aOut, fCount);
+}
+
 // Whether no source row of destination row aY is in the ring or needed by the next destination row (as
 // when a bilinear axis shrinks more than twice): then it need not be kept.
 bool TOVInterpolatedRows::RowsUnshared(int32_t aY) const {
-    const auto slots = static_cast<int32_t>(fRing.size());
+    const auto slots = static_cast<int32_t>(fRingRow.size());
     const bool last = aY + 2 >= static_cast<int32_t>(fRows.Start.size());
     for (int32_t k = fRows.Start[aY]; k < fRows.Start[aY + 1]; ++k) {
         const int32_t r = fRows.Pixel[k];
@@ -259,12 +317,16 @@ bool TOVInterpolatedRows::RowsUnshared(int32_t aY) const {
 // the ring; rows that no other destination row uses are filtered and summed in one pass.
 void TOVInterpolatedRows::Rows(int32_t aFirst, int32_t aCount, const TOVPixmap& aOut) {
     const TOVKernels& kernels = OVKernels();
-    const auto slots = static_cast<int32_t>(fRing.size());
+    const auto slots = static_cast<int32_t>(fRingRow.size());
     const auto rowBytes = static_cast<size_t>(fSource.GetWidth()) * (BitsPerPixel(fSource.GetFormat()) / 8);
     for (int32_t i = 0; i < aCount; ++i) {
         const int32_t y = aFirst + i, first = fRows.Start[y], taps = fRows.Start[y + 1] - first;
         if (fPrefetch && y + 1 < static_cast<int32_t>(fRows.Start.size()) - 1)
             PrefetchNewRows(y + 1, rowBytes);
+        if (fPairs) {
+            PairRow(y, rowBytes, aOut.Row(i));
+            continue;
+        }
         if (fFilterInPlace && RowsUnshared(y)) {
             for (int32_t k = 0; k < taps; ++k)
                 fSourceRows[k] = fSource.Row(fRows.Pixel[first + k]);
@@ -325,6 +387,60 @@ void OVFilterAndCombineRange(size_t aFirst, size_t aEnd, const uint8_t* const* a
 void OVFilterAndCombineRowsScalar(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
                                   size_t, uint8_t* aOut, const TOVPixelTaps& aTaps) {
     OVFilterAndCombineRange(0, aTaps.Count / aTaps.Channels, aRows, aRowWeights, aRowTaps, aOut, aTaps);
+}
+
+namespace {
+
+inline int32_t PairValue(const uint8_t* aRow, size_t aX, int32_t aC, size_t aJ, const TOVPixelTaps& aTaps) {
+    const size_t pixels = aTaps.Count / aTaps.Channels;
+    const int32_t weights = aTaps.PairWeight[aJ];
+    return (weights & 0xFFFF) * aRow[aTaps.Index[aX] + aC] +
+           (weights >> 16) * aRow[aTaps.Index[pixels + aX] + aC];
+}
+
+inline uint8_t CombinePair(int32_t aTop, int32_t aBottom, int32_t aWeights) {
+    return static_cast<uint8_t>(((aWeights & 0xFFFF) * aTop + (aWeights >> 16) * aBottom + (1 << 14)) >> 15);
+}
+
+} // namespace
+
+void OVHorizontalPairsRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, int16_t* aOut,
+                            const TOVPixelTaps& aTaps) {
+    for (size_t x = aFirst; x < aEnd; ++x)
+        for (int32_t c = 0; c < aTaps.Channels; ++c) {
+            const size_t j = x * aTaps.Channels + c;
+            aOut[j] = static_cast<int16_t>(PairValue(aRow, x, c, j, aTaps));
+        }
+}
+
+void OVHorizontalPairsScalar(const uint8_t* aRow, size_t, int16_t* aOut, const TOVPixelTaps& aTaps) {
+    OVHorizontalPairsRange(0, aTaps.Count / aTaps.Channels, aRow, aOut, aTaps);
+}
+
+void OVCombinePairRowsFrom(size_t aFirst, const int16_t* aTop, const int16_t* aBottom, int32_t aWeights,
+                           uint8_t* aOut, size_t aCount) {
+    for (size_t j = aFirst; j < aCount; ++j)
+        aOut[j] = CombinePair(aTop[j], aBottom[j], aWeights);
+}
+
+void OVCombinePairRowsScalar(const int16_t* aTop, const int16_t* aBottom, int32_t aWeights, uint8_t* aOut,
+                             size_t aCount) {
+    OVCombinePairRowsFrom(0, aTop, aBottom, aWeights, aOut, aCount);
+}
+
+void OVFilterAndCombinePairsRange(size_t aFirst, size_t aEnd, const uint8_t* aTop, const uint8_t* aBottom,
+                                  int32_t aWeights, uint8_t* aOut, const TOVPixelTaps& aTaps) {
+    for (size_t x = aFirst; x < aEnd; ++x)
+        for (int32_t c = 0; c < aTaps.Channels; ++c) {
+            const size_t j = x * aTaps.Channels + c;
+            aOut[j] =
+                CombinePair(PairValue(aTop, x, c, j, aTaps), PairValue(aBottom, x, c, j, aTaps), aWeights);
+        }
+}
+
+void OVFilterAndCombinePairsScalar(const uint8_t* aTop, const uint8_t* aBottom, size_t, int32_t aWeights,
+                                   uint8_t* aOut, const TOVPixelTaps& aTaps) {
+    OVFilterAndCombinePairsRange(0, aTaps.Count / aTaps.Channels, aTop, aBottom, aWeights, aOut, aTaps);
 }
 
 void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,

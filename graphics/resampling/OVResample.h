@@ -68,6 +68,11 @@ struct TOVPixelTaps {
     const uint8_t* WindowMask = nullptr;
     const int32_t* QuarterBase = nullptr;
     const uint8_t* QuarterMask = nullptr;
+    // Bilinear in fixed point (two taps): PairWeight[j] holds value j's weights in 128ths, tap 0 in the low
+    // 16 bits and tap 1 in the high (they add up to 128); PairMask[(b·Channels + i)·32] lays the quarter
+    // windows of block b, vector i, out as one 16-bit pair (tap 0's byte, tap 1's) per value.
+    const int32_t* PairWeight = nullptr;
+    const uint8_t* PairMask = nullptr;
 };
 
 // The interpolating scalers' passes, the references of the kernel table's entries.
@@ -83,6 +88,22 @@ void OVFilterAndCombineRange(size_t aFirst, size_t aEnd, const uint8_t* const* a
                              const TOVPixelTaps& aTaps);
 void OVFilterAndCombineRowsScalar(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
                                   size_t aRowBytes, uint8_t* aOut, const TOVPixelTaps& aTaps);
+// Bilinear in fixed point. The horizontal pass: value j of a source row is
+// w0·aRow[Index[x] + c] + w1·aRow[Index[pixels + x] + c] with the weights of PairWeight[j] (at most 32,640).
+// The vertical pass: out = (v0·top + v1·bottom + 2^14) >> 15 with the rows' weights in 256ths, v0 in the low
+// 16 bits of aWeights and v1 in the high.
+void OVHorizontalPairsRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, int16_t* aOut,
+                            const TOVPixelTaps& aTaps);
+void OVHorizontalPairsScalar(const uint8_t* aRow, size_t aRowBytes, int16_t* aOut, const TOVPixelTaps& aTaps);
+void OVCombinePairRowsFrom(size_t aFirst, const int16_t* aTop, const int16_t* aBottom, int32_t aWeights,
+                           uint8_t* aOut, size_t aCount);
+void OVCombinePairRowsScalar(const int16_t* aTop, const int16_t* aBottom, int32_t aWeights, uint8_t* aOut,
+                             size_t aCount);
+// Both passes at once for destination pixels aFirst … aEnd − 1.
+void OVFilterAndCombinePairsRange(size_t aFirst, size_t aEnd, const uint8_t* aTop, const uint8_t* aBottom,
+                                  int32_t aWeights, uint8_t* aOut, const TOVPixelTaps& aTaps);
+void OVFilterAndCombinePairsScalar(const uint8_t* aTop, const uint8_t* aBottom, size_t aRowBytes,
+                                   int32_t aWeights, uint8_t* aOut, const TOVPixelTaps& aTaps);
 void OVCombineRowsScalar(const float* const* aRows, const float* aWeights, int32_t aTaps, uint8_t* aOut,
                          size_t aCount);
 void OVCombineRowsFrom(size_t aFirst, const float* const* aRows, const float* aWeights, int32_t aTaps,

@@ -244,12 +244,12 @@ TEST(Resample, VectorPassesEqualTheReference) {
 // The interpolating scalers through the kernel table and through the plain one: bilinear and bicubic
 // (negative weights), enlarged, shrunk and mixed, rows long enough for the vector steps and their tails;
 // enlarged 2.5 and 3.4 times, the blocks of eight pixels read their taps through byte windows; shrunk
-// by 2 and 2.7, through windows of four values.
+// by 2 and 2.7, through windows of four values; shrunk by 4.4, too far apart for them.
 TEST(Resample, InterpolatedScalersGiveThePlainBytes) {
     const struct {
         int32_t W, H, NewW, NewH;
-    } sizes[] = {{37, 23, 61, 11}, {37, 23, 13, 50}, {101, 7, 3, 9}, {333, 5, 331, 17},
-                 {40, 9, 100, 20}, {50, 6, 170, 7},  {90, 4, 45, 3}, {160, 9, 59, 5}};
+    } sizes[] = {{37, 23, 61, 11}, {37, 23, 13, 50}, {101, 7, 3, 9},  {333, 5, 331, 17}, {40, 9, 100, 20},
+                 {50, 6, 170, 7},  {90, 4, 45, 3},   {160, 9, 59, 5}, {200, 12, 45, 3}};
     for (const bool bicubic : {false, true})
         for (TOVPixelFormat format : {ov24RGB, ov8g, ov32RGB})
             for (const auto& s : sizes) {
