@@ -10,6 +10,7 @@
 #include "graphics/resampling/OVConvolution.h"
 #include "graphics/resampling/OVStretchNearest.h"
 #include "platform/rtl/Math.h"
+#include "platform/system/MemoryBlocks.h"
 #include "platform/system/WorkerPool.h"
 
 #include <algorithm>
@@ -23,6 +24,21 @@ namespace ov {
 
 using enum TOVPixelFormat;
 using enum TResampleFilter;
+
+namespace {
+
+// The memory of rows that stay put, backed ahead of the first writes.
+void PrefaultRows(const TOVPixmap& aDest) {
+    if (!aDest.RowsStay() || aDest.GetHeight() <= 0)
+        return;
+    const uint8_t* first = aDest.Row(0);
+    const uint8_t* last = aDest.Row(aDest.GetHeight() - 1);
+    const uint8_t* low = std::min(first, last);
+    PrefaultForWriting(const_cast<uint8_t*>(low), static_cast<size_t>(std::max(first, last) - low) +
+                                                      static_cast<size_t>(aDest.UsedRowBytes()));
+}
+
+} // namespace
 
 int32_t OVResampleThreads(const TOVPixmap& aSource) {
     TOVGlobalSettings& settings = OVGlobalSettings();
@@ -68,8 +84,13 @@ void OVResampleConvolution(const TOVPixmap& aSource, const TOVPixmap& aDest, TRe
             if (planned)
                 plan = OVPlanHorizontal(columns, aSource.GetWidth(), channels);
         }
-        if (aIndex == std::min(1, threads - 1))
+        if (aIndex == std::min(1, threads - 1)) {
             rows = OVBuildContributors(height, destHeight, *kernel);
+            // The first thread still lays out the columns: meanwhile the destination's memory is asked
+            // for, so that the vertical pass does not stop at every new page.
+            if (aIndex == 1 && verticalShared)
+                PrefaultRows(aDest);
+        }
         phase.arrive_and_wait();
         chunks(nextSource, kSourceChunk, height, [&](int32_t aFirst, int32_t aEnd) {
             OVHorizontalPass(aSource, work, columns, planned ? &plan : nullptr, channels, aFirst, aEnd);

@@ -1,6 +1,8 @@
 #include "platform/system/MemoryBlocks.h"
 
+#include <cstdint>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace ov {
 
@@ -22,6 +24,20 @@ void* AllocateZeroedBlock(size_t aSize) {
 void FreeZeroedBlock(void* aBlock, size_t aSize) {
     if (aBlock)
         ::munmap(aBlock, aSize);
+}
+
+void PrefaultForWriting(void* aStart, size_t aSize) {
+#ifdef MADV_POPULATE_WRITE
+    if (aSize == 0)
+        return;
+    static const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(aStart) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(aStart) + aSize;
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)aStart;
+    (void)aSize;
+#endif
 }
 
 } // namespace ov
