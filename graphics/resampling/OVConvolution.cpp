@@ -83,6 +83,13 @@ TOVHorizontalPlan OVPlanHorizontal(const TOVContributors& aColumns, int32_t aSou
     plan.Inside.resize(static_cast<size_t>(count));
     plan.GroupStart.resize(static_cast<size_t>(count) + 1);
     plan.Divisor.resize(static_cast<size_t>(count));
+    size_t allGroups = 0;
+    for (int32_t i = 0; i < count; ++i)
+        allGroups += static_cast<size_t>(
+            (aColumns.DenseStart[i + 1] - aColumns.DenseStart[i] + tapsPerGroup - 1) / tapsPerGroup);
+    plan.Weights.reserve(16 * allGroups);
+    if (aChannels == 3)
+        plan.SpreadAt.reserve(allGroups);
     for (int32_t i = 0; i < count; ++i) {
         const int16_t* dense = aColumns.Dense.data() + aColumns.DenseStart[i];
         const int32_t taps = aColumns.DenseStart[i + 1] - aColumns.DenseStart[i];
@@ -111,15 +118,22 @@ TOVHorizontalPlan OVPlanHorizontal(const TOVContributors& aColumns, int32_t aSou
     }
     plan.GroupStart[count] = static_cast<int32_t>(plan.Weights.size() / 16);
     // Each group's start position becomes an index into the sorted distinct positions; neighbouring
-    // pixels mostly share them.
-    plan.SpreadPositions = plan.SpreadAt;
-    std::sort(plan.SpreadPositions.begin(), plan.SpreadPositions.end());
-    plan.SpreadPositions.erase(std::unique(plan.SpreadPositions.begin(), plan.SpreadPositions.end()),
-                               plan.SpreadPositions.end());
+    // pixels mostly share them. The positions lie within a filter's reach of the row, so a table over
+    // that span numbers them in order.
+    if (plan.SpreadAt.empty())
+        return plan;
+    const auto [low, high] = std::minmax_element(plan.SpreadAt.begin(), plan.SpreadAt.end());
+    const int32_t first = *low;
+    std::vector<int32_t> number(static_cast<size_t>(*high - first) + 1, -1);
+    for (const int32_t at : plan.SpreadAt)
+        number[static_cast<size_t>(at - first)] = 0;
+    for (size_t k = 0; k < number.size(); ++k)
+        if (number[k] == 0) {
+            number[k] = static_cast<int32_t>(plan.SpreadPositions.size());
+            plan.SpreadPositions.push_back(first + static_cast<int32_t>(k));
+        }
     for (int32_t& at : plan.SpreadAt)
-        at = static_cast<int32_t>(
-            std::lower_bound(plan.SpreadPositions.begin(), plan.SpreadPositions.end(), at) -
-            plan.SpreadPositions.begin());
+        at = number[static_cast<size_t>(at - first)];
     return plan;
 }
 

@@ -92,6 +92,11 @@ TOVContributors OVBuildContributors(int32_t aSourceSize, int32_t aDestSize, cons
     const double radius = shrinking ? aKernel.Support / scale : aKernel.Support;
     c.Start.reserve(static_cast<size_t>(aDestSize) + 1);
     c.WeightSum.reserve(static_cast<size_t>(aDestSize));
+    c.First.reserve(static_cast<size_t>(aDestSize));
+    c.DenseStart.reserve(static_cast<size_t>(aDestSize) + 1);
+    const auto reach = static_cast<size_t>(2 * std::ceil(radius) + 2);
+    c.Dense.reserve(static_cast<size_t>(aDestSize) * reach);
+    c.Items.reserve(static_cast<size_t>(aDestSize) * reach);
     for (int32_t i = 0; i < aDestSize; ++i) {
         c.Start.push_back(static_cast<int32_t>(c.Items.size()));
         c.DenseStart.push_back(static_cast<int32_t>(c.Dense.size()));
