@@ -27,12 +27,12 @@ using enum TResampleFilter;
 
 namespace {
 
-// The memory of rows that stay put, backed ahead of the first writes.
-void PrefaultRows(const TOVPixmap& aDest) {
-    if (!aDest.RowsStay() || aDest.GetHeight() <= 0)
+// The memory of rows [aFirst, aEnd) that stay put, backed ahead of the first writes.
+void PrefaultRows(const TOVPixmap& aDest, int32_t aFirst, int32_t aEnd) {
+    if (!aDest.RowsStay() || aFirst >= aEnd)
         return;
-    const uint8_t* first = aDest.Row(0);
-    const uint8_t* last = aDest.Row(aDest.GetHeight() - 1);
+    const uint8_t* first = aDest.Row(aFirst);
+    const uint8_t* last = aDest.Row(aEnd - 1);
     const uint8_t* low = std::min(first, last);
     PrefaultForWriting(const_cast<uint8_t*>(low), static_cast<size_t>(std::max(first, last) - low) +
                                                       static_cast<size_t>(aDest.UsedRowBytes()));
@@ -78,18 +78,23 @@ void OVResampleConvolution(const TOVPixmap& aSource, const TOVPixmap& aDest, TRe
     // One parallel step: the weights (columns on the first thread, rows on the second), then the
     // horizontal pass, then the vertical one, every thread waiting for the others between the phases.
     std::barrier phase(threads);
+    std::atomic<bool> columnsReady{false};
     RunInParallel(threads, [&](int aIndex) {
         if (aIndex == 0) {
             columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
             if (planned)
                 plan = OVPlanHorizontal(columns, aSource.GetWidth(), channels);
+            columnsReady.store(true, std::memory_order_relaxed);
         }
         if (aIndex == std::min(1, threads - 1)) {
             rows = OVBuildContributors(height, destHeight, *kernel);
-            // The first thread still lays out the columns: meanwhile the destination's memory is asked
-            // for, so that the vertical pass does not stop at every new page.
-            if (aIndex == 1 && verticalShared)
-                PrefaultRows(aDest);
+            // While the first thread still lays out the columns, the destination's memory is asked for
+            // (a page costs the system about a microsecond), so that the vertical pass stops less.
+            constexpr int32_t kPrefaultRows = 16;
+            for (int32_t y = 0; aIndex == 1 && verticalShared && y < destHeight &&
+                                !columnsReady.load(std::memory_order_relaxed);
+                 y += kPrefaultRows)
+                PrefaultRows(aDest, y, std::min(destHeight, y + kPrefaultRows));
         }
         phase.arrive_and_wait();
         chunks(nextSource, kSourceChunk, height, [&](int32_t aFirst, int32_t aEnd) {

@@ -39,15 +39,14 @@ double BSpline(double x) {
     return 0;
 }
 
-double Sinc(double x) {
+// sinc(x)·sinc(x ÷ 3) with one sine: sin πx = 3s − 4s³ for s = sin(πx ÷ 3).
+double Lanczos3(double x) {
+    if (std::fabs(x) >= 3)
+        return 0;
     if (x == 0)
         return 1;
-    x *= M_PI;
-    return std::sin(x) / x;
-}
-
-double Lanczos3(double x) {
-    return std::fabs(x) < 3 ? Sinc(x) * Sinc(x / 3) : 0;
+    const double t = x * (M_PI / 3), s = std::sin(t);
+    return s * (3 - 4 * s * s) / (3 * t) * (s / t);
 }
 
 double Mitchell(double x) { // B = C = 1/3

@@ -9,6 +9,7 @@
 #include "tests/support/BitmapHelpers.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
@@ -80,6 +81,16 @@ TEST(Resample, ContributorWeightsByHand) {
     // −0.1351 → −35, sinc(2.5)·sinc(5/6) = 0.0243 → 6.
     const TOVContributors lanczos = OVBuildContributors(8, 15, *OVFilterKernel(rfLanczos3));
     EXPECT_EQ(Items(lanczos, 7), (TItems{{1, 6}, {2, -35}, {3, 156}, {4, 156}, {5, -35}, {6, 6}}));
+    // Its one sine for both factors gives sinc(x)·sinc(x ÷ 3) to rounding, zeros and edges included.
+    const auto sinc = [](double v) {
+        return v == 0 ? 1.0 : std::sin(M_PI * v) / (M_PI * v);
+    };
+    for (int32_t i = -350; i <= 350; ++i) {
+        const double x = i / 100.0;
+        EXPECT_NEAR(OVFilterKernel(rfLanczos3)->Function(x), std::fabs(x) < 3 ? sinc(x) * sinc(x / 3) : 0,
+                    1e-12)
+            << x;
+    }
     // 3 → 4 at scale 1.5: destination 1 sits at source 2/3.
     //   Hermite: 2·(2/3)³ − 3·(2/3)² + 1 = 0.259 → 66, and 0.741 → 190 at distance 1/3.
     //   Bell: 0.5·(2/3 − 1.5)² = 0.347 → 89, 0.75 − (1/3)² = 0.639 → 164, 0.5·(4/3 − 1.5)² → 4.
