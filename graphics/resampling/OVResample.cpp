@@ -75,8 +75,11 @@ void OVResampleConvolution(const TOVPixmap& aSource, const TOVPixmap& aDest, TRe
              first = aNext.fetch_add(aSize, std::memory_order_relaxed))
             aDo(first, std::min(aEnd, first + aSize));
     };
-    // One parallel step: the weights (columns on the first thread, rows on the second), then the
-    // horizontal pass, then the vertical one, every thread waiting for the others between the phases.
+    // One parallel step. The first thread lays out the column weights and starts the horizontal pass;
+    // the others wait for those weights and join it, the second having laid out the row weights and asked
+    // for the destination's memory first. The system backs new pages one at a time however many threads
+    // ask, so one thread doing it while another filters beats both stopping for them in the vertical
+    // pass. That pass waits for all rows of the first.
     std::barrier phase(threads);
     std::atomic<bool> columnsReady{false};
     RunInParallel(threads, [&](int aIndex) {
@@ -84,19 +87,16 @@ void OVResampleConvolution(const TOVPixmap& aSource, const TOVPixmap& aDest, TRe
             columns = OVBuildContributors(aSource.GetWidth(), aDest.GetWidth(), *kernel);
             if (planned)
                 plan = OVPlanHorizontal(columns, aSource.GetWidth(), channels);
-            columnsReady.store(true, std::memory_order_relaxed);
+            columnsReady.store(true, std::memory_order_release);
+            columnsReady.notify_all();
         }
         if (aIndex == std::min(1, threads - 1)) {
             rows = OVBuildContributors(height, destHeight, *kernel);
-            // While the first thread still lays out the columns, the destination's memory is asked for
-            // (a page costs the system about a microsecond), so that the vertical pass stops less.
-            constexpr int32_t kPrefaultRows = 16;
-            for (int32_t y = 0; aIndex == 1 && verticalShared && y < destHeight &&
-                                !columnsReady.load(std::memory_order_relaxed);
-                 y += kPrefaultRows)
-                PrefaultRows(aDest, y, std::min(destHeight, y + kPrefaultRows));
+            if (aIndex == 1 && verticalShared)
+                PrefaultRows(aDest, 0, destHeight);
         }
-        phase.arrive_and_wait();
+        if (aIndex != 0)
+            columnsReady.wait(false, std::memory_order_acquire);
         chunks(nextSource, kSourceChunk, height, [&](int32_t aFirst, int32_t aEnd) {
             OVHorizontalPass(aSource, work, columns, planned ? &plan : nullptr, channels, aFirst, aEnd);
         });
