@@ -41,6 +41,21 @@ struct TTurn {
     std::vector<const uint8_t*> Rows, AlphaRows;
 };
 
+// Rows [aFirst, aEnd) of a 24-bit destination set to aColour, and of its alpha channel (if any) to 0.
+void FillRows(const TTurn& aTurn, int32_t aFirst, int32_t aEnd, TRGB aColour) {
+    const auto width = static_cast<size_t>(aTurn.Dest.GetWidth());
+    const bool uniform = aColour.r == aColour.g && aColour.g == aColour.b;
+    for (int32_t y = aFirst; y < aEnd; ++y) {
+        uint8_t* row = aTurn.Dest.Row(y);
+        if (uniform)
+            std::memset(row, aColour.r, 3 * width);
+        else
+            std::fill_n(reinterpret_cast<TRGB*>(row), width, aColour);
+        if (aTurn.DestAlpha.GetHeight() > 0)
+            std::memset(aTurn.DestAlpha.Row(y), 0, width);
+    }
+}
+
 // Halves to even, as Round, for |v| below 2^31: adding and taking away 2^52 leaves no fraction bits.
 inline int32_t RoundNear(double aValue) {
     constexpr double kTwo52 = 4503599627370496.0;
@@ -546,7 +561,7 @@ bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAn
     if (format == ov8p)
         CopyPaletteTo(&turned);
     // Transparent corners are black underneath, so that no leftover bytes of the allocation show.
-    turned.Fill(transparentCorners ? 0.0 : static_cast<double>(aBackgroundColor));
+    const TColor background = transparentCorners ? TColor{0} : aBackgroundColor;
     TOVBitmap* alpha = GetAlphaChannelOpt();
     if (alpha && !alpha->IsSize(w, h))
         alpha = nullptr;
@@ -557,7 +572,6 @@ bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAn
             turned.ReplaceAlphaChannel(CreateAsAlphaChannel(newW, newH, TOVLocation::ovMemory));
             turnedAlpha = turned.GetAlphaChannelOpt();
         }
-        turnedAlpha->Fill(0);
     } else if (turned.GetAlphaChannelOpt()) {
         turned.ReplaceAlphaChannel(nullptr);
     }
@@ -589,14 +603,30 @@ bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAn
     const bool shared = turn.Source.IsShared() && turn.SourceAlpha.IsShared() && turn.Dest.IsShared() &&
                         turn.DestAlpha.IsShared();
     const int32_t threads = shared ? std::min(OVResampleThreads(turn.Source), newH) : 1;
+    // With threads, each fills its own rows of a 24-bit image before it turns them: the first touch of
+    // new memory, the system's zeroing included, is then shared too.
+    const bool fillInThreads = threads > 1 && format == ov24RGB;
+    const TRGB backgroundPixel = TColor2TRGB(background);
+    if (fillInThreads) {
+        turned.SetFull(backgroundPixel.r == 255 && backgroundPixel.g == 255 && backgroundPixel.b == 255);
+        if (turnedAlpha)
+            turnedAlpha->SetFull(false);
+    } else {
+        turned.Fill(static_cast<double>(background));
+        if (turnedAlpha)
+            turnedAlpha->Fill(0);
+    }
     std::function<void(int32_t)> progress;
     if (aOnProgress)
         progress = [&](int32_t aPercent) {
             aOnProgress(aSender, aPercent);
         };
     RunInParallel(threads, [&](int aIndex) {
-        const int32_t block = newH / threads, first = aIndex * block;
-        TurnRows(turn, first, aIndex == threads - 1 ? newH : first + block, aIndex == 0 ? progress : nullptr);
+        const int32_t block = newH / threads, first = aIndex * block,
+                      end = aIndex == threads - 1 ? newH : first + block;
+        if (fillInThreads)
+            FillRows(turn, first, end, backgroundPixel);
+        TurnRows(turn, first, end, aIndex == 0 ? progress : nullptr);
     });
     if (aOnProgress)
         aOnProgress(aSender, 100);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 
 using namespace ov;
 using enum TOVPixelFormat;
@@ -64,6 +65,8 @@ TEST(Rotate, TheAlphaTurnsWithTheImageAndProgressIsReported) {
     EXPECT_TRUE(same.IsSize(3, 3));
 }
 
+// Two threads fill and turn their own rows: the same bytes and flags as one, for transparent, coloured and
+// grey corners, with and without an alpha channel.
 TEST(Rotate, ThreadsGiveTheSameBytes) {
     TOVGlobalSettings& settings = OVGlobalSettings();
     const int32_t maxThreads = settings.GetImageProcMaxThreads();
@@ -73,24 +76,39 @@ TEST(Rotate, ThreadsGiveTheSameBytes) {
             source.SetPixels(x, y,
                              CreateRGB(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3),
                                        static_cast<uint8_t>(x ^ y)));
+    TOVBitmap opaque(&source);
+    opaque.DetachAlphaChannel(false);
     source.SetAlpha(10, 10, 5);
-    for (TOVAntialiasMode mode : {ovrNone, ovrBilinear, ovrBicubic}) {
-        TOVBitmap one(&source), two(&source);
-        settings.SetImageProcMaxThreads(1);
-        one.Rotate(33, mode, clNone);
-        settings.SetImageProcMaxThreads(2);
-        two.Rotate(33, mode, clNone);
-        ASSERT_TRUE(one.IsSize(two.GetWidth(), two.GetHeight()));
-        for (int32_t y = 0; y < one.GetHeight(); ++y) {
-            ASSERT_EQ(
-                std::memcmp(one.GetScanLine(y), two.GetScanLine(y), static_cast<size_t>(one.GetWidth()) * 3),
-                0)
-                << static_cast<int>(mode) << ", row " << y;
-            ASSERT_EQ(std::memcmp(one.GetAlphaChannel()->GetScanLine(y),
-                                  two.GetAlphaChannel()->GetScanLine(y), static_cast<size_t>(one.GetWidth())),
-                      0);
-        }
-    }
+    for (TOVBitmap* from : {&source, &opaque})
+        for (TColor background : {clNone, clRed, RGB(7, 7, 7)})
+            for (TOVAntialiasMode mode : {ovrNone, ovrBilinear, ovrBicubic}) {
+                TOVBitmap one(from), two(from);
+                settings.SetImageProcMaxThreads(1);
+                one.Rotate(33, mode, background);
+                settings.SetImageProcMaxThreads(2);
+                two.Rotate(33, mode, background);
+                const std::string what = std::to_string(static_cast<int>(mode)) + ", background " +
+                                         std::to_string(background) + (from == &opaque ? ", opaque" : "");
+                ASSERT_TRUE(one.IsSize(two.GetWidth(), two.GetHeight())) << what;
+                EXPECT_EQ(one.GetFull(), two.GetFull()) << what;
+                ASSERT_EQ(one.GetAlphaChannelOpt() == nullptr, two.GetAlphaChannelOpt() == nullptr) << what;
+                for (int32_t y = 0; y < one.GetHeight(); ++y) {
+                    ASSERT_EQ(std::memcmp(one.GetScanLine(y), two.GetScanLine(y),
+                                          static_cast<size_t>(one.GetWidth()) * 3),
+                              0)
+                        << what << ", row " << y;
+                    if (one.GetAlphaChannelOpt()) {
+                        ASSERT_EQ(std::memcmp(one.GetAlphaChannel()->GetScanLine(y),
+                                              two.GetAlphaChannel()->GetScanLine(y),
+                                              static_cast<size_t>(one.GetWidth())),
+                                  0)
+                            << what << ", alpha row " << y;
+                    }
+                }
+                if (one.GetAlphaChannelOpt()) {
+                    EXPECT_EQ(one.GetAlphaChannel()->GetFull(), two.GetAlphaChannel()->GetFull()) << what;
+                }
+            }
     settings.SetImageProcMaxThreads(maxThreads);
 }
 
