@@ -351,37 +351,43 @@ void OVHorizontalTapsToFloatScalar(const uint8_t* aRow, size_t, float* aOut, con
     OVHorizontalTapsToFloatRange(0, aTaps.Count / aTaps.Channels, aRow, aOut, aTaps);
 }
 
+namespace {
+
+// Value j (channel aC of destination pixel aX) of a source row filtered: the weighted taps added in order
+// from +0.
+inline float FilteredValue(const uint8_t* aRow, size_t aX, int32_t aC, size_t aJ, const TOVPixelTaps& aTaps) {
+    const size_t pixels = aTaps.Count / aTaps.Channels;
+    float sum = 0;
+    for (int32_t k = 0; k < aTaps.Taps; ++k)
+        sum +=
+            aTaps.Weight[k * aTaps.Count + aJ] * static_cast<float>(aRow[aTaps.Index[k * pixels + aX] + aC]);
+    return sum;
+}
+
+// aDo(x, c, j) for each channel c of destination pixels aFirst … aEnd − 1, j being the value's index.
+template <class TDo> void ForEachValue(size_t aFirst, size_t aEnd, int32_t aChannels, const TDo& aDo) {
+    for (size_t x = aFirst; x < aEnd; ++x)
+        for (int32_t c = 0; c < aChannels; ++c)
+            aDo(x, c, x * aChannels + c);
+}
+
+} // namespace
+
 void OVHorizontalTapsToFloatRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, float* aOut,
                                   const TOVPixelTaps& aTaps) {
-    const size_t pixels = aTaps.Count / aTaps.Channels;
-    for (size_t x = aFirst; x < aEnd; ++x)
-        for (int32_t c = 0; c < aTaps.Channels; ++c) {
-            const size_t j = x * aTaps.Channels + c;
-            float sum = 0;
-            for (int32_t k = 0; k < aTaps.Taps; ++k)
-                sum += aTaps.Weight[k * aTaps.Count + j] *
-                       static_cast<float>(aRow[aTaps.Index[k * pixels + x] + c]);
-            aOut[j] = sum;
-        }
+    ForEachValue(aFirst, aEnd, aTaps.Channels,
+                 [&](size_t x, int32_t c, size_t j) { aOut[j] = FilteredValue(aRow, x, c, j, aTaps); });
 }
 
 void OVFilterAndCombineRange(size_t aFirst, size_t aEnd, const uint8_t* const* aRows,
                              const float* aRowWeights, int32_t aRowTaps, uint8_t* aOut,
                              const TOVPixelTaps& aTaps) {
-    const size_t pixels = aTaps.Count / aTaps.Channels;
-    for (size_t x = aFirst; x < aEnd; ++x)
-        for (int32_t c = 0; c < aTaps.Channels; ++c) {
-            const size_t j = x * aTaps.Channels + c;
-            float sum = 0;
-            for (int32_t t = 0; t < aRowTaps; ++t) {
-                float filtered = 0;
-                for (int32_t k = 0; k < aTaps.Taps; ++k)
-                    filtered += aTaps.Weight[k * aTaps.Count + j] *
-                                static_cast<float>(aRows[t][aTaps.Index[k * pixels + x] + c]);
-                sum += aRowWeights[t] * filtered;
-            }
-            aOut[j] = static_cast<uint8_t>(RoundHalfEven(std::clamp(sum, 0.0f, 255.0f)));
-        }
+    ForEachValue(aFirst, aEnd, aTaps.Channels, [&](size_t x, int32_t c, size_t j) {
+        float sum = 0;
+        for (int32_t t = 0; t < aRowTaps; ++t)
+            sum += aRowWeights[t] * FilteredValue(aRows[t], x, c, j, aTaps);
+        aOut[j] = static_cast<uint8_t>(RoundHalfEven(std::clamp(sum, 0.0f, 255.0f)));
+    });
 }
 
 void OVFilterAndCombineRowsScalar(const uint8_t* const* aRows, const float* aRowWeights, int32_t aRowTaps,
@@ -406,11 +412,9 @@ inline uint8_t CombinePair(int32_t aTop, int32_t aBottom, int32_t aWeights) {
 
 void OVHorizontalPairsRange(size_t aFirst, size_t aEnd, const uint8_t* aRow, int16_t* aOut,
                             const TOVPixelTaps& aTaps) {
-    for (size_t x = aFirst; x < aEnd; ++x)
-        for (int32_t c = 0; c < aTaps.Channels; ++c) {
-            const size_t j = x * aTaps.Channels + c;
-            aOut[j] = static_cast<int16_t>(PairValue(aRow, x, c, j, aTaps));
-        }
+    ForEachValue(aFirst, aEnd, aTaps.Channels, [&](size_t x, int32_t c, size_t j) {
+        aOut[j] = static_cast<int16_t>(PairValue(aRow, x, c, j, aTaps));
+    });
 }
 
 void OVHorizontalPairsScalar(const uint8_t* aRow, size_t, int16_t* aOut, const TOVPixelTaps& aTaps) {
@@ -430,12 +434,9 @@ void OVCombinePairRowsScalar(const int16_t* aTop, const int16_t* aBottom, int32_
 
 void OVFilterAndCombinePairsRange(size_t aFirst, size_t aEnd, const uint8_t* aTop, const uint8_t* aBottom,
                                   int32_t aWeights, uint8_t* aOut, const TOVPixelTaps& aTaps) {
-    for (size_t x = aFirst; x < aEnd; ++x)
-        for (int32_t c = 0; c < aTaps.Channels; ++c) {
-            const size_t j = x * aTaps.Channels + c;
-            aOut[j] =
-                CombinePair(PairValue(aTop, x, c, j, aTaps), PairValue(aBottom, x, c, j, aTaps), aWeights);
-        }
+    ForEachValue(aFirst, aEnd, aTaps.Channels, [&](size_t x, int32_t c, size_t j) {
+        aOut[j] = CombinePair(PairValue(aTop, x, c, j, aTaps), PairValue(aBottom, x, c, j, aTaps), aWeights);
+    });
 }
 
 void OVFilterAndCombinePairsScalar(const uint8_t* aTop, const uint8_t* aBottom, size_t, int32_t aWeights,
