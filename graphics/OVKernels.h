@@ -37,6 +37,10 @@ struct TOVKernels {
     // both; false when this table has no formula for it (the result tables then apply).
     bool (*RenderBytes)(TOVRenderOperation aOp, const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut,
                         size_t aCount);
+    // A separable operation blended onto a 24-bit row by its alpha row in one pass
+    // (OVRenderBlendRow24Scalar): what RenderBytes, then BlendRow24 of the results, give.
+    void (*RenderBlendRow24)(TOVRenderOperation aOp, uint8_t* aDest, const uint8_t* aSource,
+                             const uint8_t* aAlpha, uint8_t aLimit, size_t aPixels);
     // The HSL family (ovlHue, ovlSaturation, ovlColor, ovlLuminosity) and the channel pickers (ovlRed,
     // ovlGreen, ovlBlue, ovlStereoColor, ovlStereoRedGreen) over a run of pixels in place.
     void (*RenderHSL)(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);

@@ -16,6 +16,8 @@ void WeighAlphas(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t 
                  size_t aPixels);
 void BlendRow24(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                 size_t aPixels);
+void RenderBlendRow24(TOVRenderOperation aOp, uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha,
+                      uint8_t aLimit, size_t aPixels);
 bool RenderBytes(TOVRenderOperation aOp, const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut,
                  size_t aCount);
 void RenderHSL(TOVRenderOperation aOp, TRGB* aSource, const TRGB* aDest, size_t aCount);

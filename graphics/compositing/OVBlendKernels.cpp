@@ -31,6 +31,18 @@ void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* a
     }
 }
 
+void OVRenderBlendRow24Scalar(TOVRenderOperation aOp, uint8_t* aDest, const uint8_t* aSource,
+                              const uint8_t* aAlpha, uint8_t aLimit, size_t aPixels) {
+    const uint8_t* table = OVRenderTable(aOp);
+    for (size_t i = 0; i < aPixels; ++i) {
+        const int32_t w = aAlpha[i] < aLimit ? aAlpha[i] : aLimit;
+        for (size_t c = 3 * i; c < 3 * i + 3; ++c) {
+            const int32_t d = aDest[c], value = table[(aSource[c] << 8) | d];
+            aDest[c] = static_cast<uint8_t>(d + ((w * (value - d)) >> 8));
+        }
+    }
+}
+
 bool OVRenderBytesScalar(TOVRenderOperation, const uint8_t*, const uint8_t*, uint8_t*, size_t) {
     return false;
 }

@@ -18,6 +18,10 @@ void OVWeighAlphasScalar(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, 
                          size_t aPixels);
 void OVBlendRow24Scalar(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                         size_t aPixels);
+// A separable operation's results blended onto a 24-bit row: aDest[c] := d + ⌊w × (op(s, d) − d) ÷ 256⌋
+// with w = min(aLimit, aAlpha[i]) for the channels c of pixel i, op through the result tables.
+void OVRenderBlendRow24Scalar(TOVRenderOperation aOp, uint8_t* aDest, const uint8_t* aSource,
+                              const uint8_t* aAlpha, uint8_t aLimit, size_t aPixels);
 // No vector formulas: always false, so that the result tables apply.
 bool OVRenderBytesScalar(TOVRenderOperation aOp, const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut,
                          size_t aCount);

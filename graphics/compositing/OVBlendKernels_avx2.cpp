@@ -1,6 +1,7 @@
 // The blending kernels on 32 channels at a time (AVX2).
 
 #include "graphics/OVKernelsAVX2.h"
+#include "graphics/compositing/OVBlendSteps_avx2.h"
 
 #include <cmath>
 #include <cstring>
@@ -123,60 +124,16 @@ void WeighAlphas(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t 
     OVWeighAlphasScalar(aAlpha + i, aOut + i, aOpacity, aTransparency, aPixels - i);
 }
 
-namespace {
-
-// d + ⌊w(x − d) ÷ 256⌋ on the even and on the odd bytes of 32 channels, each half in 16-bit lanes:
-// masks and shifts split and rejoin the bytes, so no byte shuffle is needed. The multiply-high of 2(x − d)
-// by 128w is ⌊256·w(x − d) ÷ 65536⌋, the floor the shift gives in the reference.
-inline __m256i BlendHalves(__m256i aD, __m256i aX, __m256i aW) {
-    const __m256i low = _mm256_set1_epi16(0x00FF);
-    auto half = [](__m256i d, __m256i x, __m256i w128) {
-        const __m256i difference = _mm256_sub_epi16(x, d);
-        return _mm256_add_epi16(d, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), w128));
-    };
-    const __m256i even = half(_mm256_and_si256(aD, low), _mm256_and_si256(aX, low),
-                              _mm256_slli_epi16(_mm256_and_si256(aW, low), 7));
-    const __m256i odd = half(_mm256_srli_epi16(aD, 8), _mm256_srli_epi16(aX, 8),
-                             _mm256_srli_epi16(_mm256_andnot_si256(low, aW), 1));
-    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
-}
-
-// The channel weights of 32 pixels (96 bytes) from their 32 alphas: each 16-byte half of a register
-// takes its pixels' alphas from one 16-alpha block.
-struct TSpread32 {
-    __m256i Masks[3];
-};
-
-inline TSpread32 Spread32() {
-    auto masks = [](int aFirstByte, int aBlockStart) {
-        alignas(16) int8_t m[16];
-        for (int i = 0; i < 16; ++i)
-            m[i] = static_cast<int8_t>((aFirstByte + i) / 3 - aBlockStart);
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(m));
-    };
-    return {{_mm256_set_m128i(masks(16, 0), masks(0, 0)), _mm256_set_m128i(masks(48, 16), masks(32, 0)),
-             _mm256_set_m128i(masks(80, 16), masks(64, 16))}};
-}
-
-} // namespace
-
 void BlendRow24(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                 size_t aPixels) {
     const __m256i limit32 = _mm256_set1_epi8(static_cast<char>(aLimit));
     const TSpread32 spread32 = Spread32();
     size_t i = 0;
     for (; i + 32 <= aPixels; i += 32) {
-        const __m256i alpha =
-            _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aAlpha + i)), limit32);
         // Nothing to do where all 32 weights are 0: the destination stays.
-        if (_mm256_testz_si256(alpha, alpha))
+        __m256i weights[3];
+        if (!ChannelWeights32(aAlpha + i, limit32, spread32, weights))
             continue;
-        const __m256i first = _mm256_permute2x128_si256(alpha, alpha, 0x00);  // alphas 0..15 twice
-        const __m256i second = _mm256_permute2x128_si256(alpha, alpha, 0x11); // alphas 16..31 twice
-        const __m256i weights[3] = {
-            _mm256_shuffle_epi8(first, spread32.Masks[0]),
-            _mm256_shuffle_epi8(_mm256_blend_epi32(first, second, 0xF0), spread32.Masks[1]),
-            _mm256_shuffle_epi8(second, spread32.Masks[2])};
         for (int k = 0; k < 3; ++k) {
             auto* d = reinterpret_cast<__m256i*>(aDest + 3 * i + 32 * k);
             const auto* x = reinterpret_cast<const __m256i*>(aSource + 3 * i + 32 * k);

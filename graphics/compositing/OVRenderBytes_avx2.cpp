@@ -2,6 +2,7 @@
 // OVRenderChannel on all 65,536 (S, D) pairs by the tests.
 
 #include "graphics/OVKernelsAVX2.h"
+#include "graphics/compositing/OVBlendSteps_avx2.h"
 
 #include <immintrin.h>
 
@@ -155,15 +156,40 @@ void RenderRun(const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut, size
         aOut[i] = table[(aSource[i] << 8) | aDest[i]];
 }
 
+// The operation and the normal blend of its results in one pass over 32 pixels at a time.
+template <TOVRenderOperation Op>
+void RenderBlendRun(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
+                    size_t aPixels) {
+    const __m256i limit = _mm256_set1_epi8(static_cast<char>(aLimit));
+    const TSpread32 spread = Spread32();
+    size_t i = 0;
+    for (; i + 32 <= aPixels; i += 32) {
+        __m256i weights[3];
+        if (!ChannelWeights32(aAlpha + i, limit, spread, weights))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            auto* d = reinterpret_cast<__m256i*>(aDest + 3 * i + 32 * k);
+            const __m256i dest = _mm256_loadu_si256(d);
+            const __m256i source =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSource + 3 * i + 32 * k));
+            _mm256_storeu_si256(d, BlendHalves(dest, RenderStep<Op>(source, dest), weights[k]));
+        }
+    }
+    OVRenderBlendRow24Scalar(Op, aDest + 3 * i, aSource + 3 * i, aAlpha + i, aLimit, aPixels - i);
+}
+
 using TRenderRun = void (*)(const uint8_t*, const uint8_t*, uint8_t*, size_t);
+using TRenderBlendRun = void (*)(uint8_t*, const uint8_t*, const uint8_t*, uint8_t, size_t);
 
 // The operations with a vector formula, by ordinal. ovlSoftLight (square roots in double precision)
 // and ovlInterpolation (a cosine curve) are left to the result tables: on the processors we measured,
 // a vector lookup was no faster than reading the table.
 struct TRuns {
     TRenderRun Runs[kOVRenderOperationCount] = {};
+    TRenderBlendRun BlendRuns[kOVRenderOperationCount] = {};
     template <TOVRenderOperation... Ops> constexpr void Add() {
         ((Runs[static_cast<size_t>(Ops)] = RenderRun<Ops>), ...);
+        ((BlendRuns[static_cast<size_t>(Ops)] = RenderBlendRun<Ops>), ...);
     }
 };
 
@@ -177,6 +203,14 @@ constexpr TRuns kRuns = [] {
 }();
 
 } // namespace
+
+void RenderBlendRow24(TOVRenderOperation aOp, uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha,
+                      uint8_t aLimit, size_t aPixels) {
+    if (const TRenderBlendRun run = kRuns.BlendRuns[static_cast<size_t>(aOp)])
+        run(aDest, aSource, aAlpha, aLimit, aPixels);
+    else
+        OVRenderBlendRow24Scalar(aOp, aDest, aSource, aAlpha, aLimit, aPixels);
+}
 
 bool RenderBytes(TOVRenderOperation aOp, const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut,
                  size_t aCount) {

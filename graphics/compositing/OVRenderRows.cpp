@@ -78,11 +78,13 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
     // At 1:1 the table is a run of consecutive columns: rows are read in one piece.
     const bool contiguous =
         columns > 0 && aXLUT[columns - 1] - aXLUT[0] == columns - 1 && aGeometry.Zx == 16384;
-    // A 24-bit source blended at 1:1 by the normal operation with nothing else to apply: one pass, no
-    // working rows. The weights are the alpha row limited by the transparency, or, with an opacity or
-    // no alpha, a row of weights.
+    // A 24-bit source blended at 1:1 by the normal operation, or by a separable one, with nothing else to
+    // apply: one pass, no working rows. The weights are the alpha row limited by the transparency, or,
+    // with an opacity or no alpha, a row of weights.
+    const bool operationOnly = aOp != ovlNormal && IsSeparable(aOp) && !adjust.ChannelsChange &&
+                               !adjust.Window && !adjust.ColorMap && !masked;
     const bool directRows = contiguous && blend && !rgba && aSource.GetPixelFormat() == ov24RGB &&
-                            aOp == ovlNormal && !adjust.Active;
+                            (aOp == ovlNormal ? !adjust.Active : operationOnly);
     const bool directAlpha = directRows && alphaMatters && aParams.Opacity == 1.0;
     std::vector<uint8_t> directWeights;
     if (directRows && !directAlpha) {
@@ -94,9 +96,8 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
     }
     // An opaque 24-bit source under a separable operation alone, at 1:1: the operation reads the source
     // row and writes the destination row in place, no working rows.
-    const bool directOperation = contiguous && !blend && !rgba && aSource.GetPixelFormat() == ov24RGB &&
-                                 aOp != ovlNormal && IsSeparable(aOp) && !adjust.ChannelsChange &&
-                                 !adjust.Window && !adjust.ColorMap && !masked;
+    const bool directOperation =
+        contiguous && !blend && !rgba && aSource.GetPixelFormat() == ov24RGB && operationOnly;
     int32_t previousRow = -1;
     // The interlaced stereo operations depend on the destination row, so their rows never repeat.
     const bool rowsRepeat = aParams.SolidBackground && aOp != ovlStereoEven && aOp != ovlStereoOdd;
@@ -133,9 +134,13 @@ void OVRenderRows(TOVBitmap& aSource, const TOVPixmap& aDest, const TOVRenderPar
                                         aParams.Opacity, aParams.Transparency, static_cast<size_t>(columns));
                 weights = directWeights.data();
             }
-            kernels.BlendRow24(reinterpret_cast<uint8_t*>(dest),
-                               aSource.GetScanLine(sy) + static_cast<int64_t>(aXLUT[0]) * 3, weights, limit,
-                               static_cast<size_t>(columns));
+            const uint8_t* from = aSource.GetScanLine(sy) + static_cast<int64_t>(aXLUT[0]) * 3;
+            if (aOp == ovlNormal)
+                kernels.BlendRow24(reinterpret_cast<uint8_t*>(dest), from, weights, limit,
+                                   static_cast<size_t>(columns));
+            else
+                kernels.RenderBlendRow24(aOp, reinterpret_cast<uint8_t*>(dest), from, weights, limit,
+                                         static_cast<size_t>(columns));
             continue;
         }
         if (directOperation) {

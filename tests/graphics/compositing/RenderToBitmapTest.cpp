@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 using namespace ov;
@@ -188,6 +189,40 @@ TEST(RenderToBitmap, EachSeparableOperationAppliesItsChannelRule) {
                           OVRenderChannel(operation, source.GetScanLine(y)[i], background.GetScanLine(y)[i]))
                     << "operation " << op << ", row " << y << ", byte " << i;
     }
+}
+
+// Blended, each separable operation's results are weighed as the normal blend weighs the source:
+// d + ⌊w × (op(s, d) − d) ÷ 256⌋ with w = Trunc(opacity × min(transparency, alpha)). Rows long enough for
+// the vector steps, a first block of transparent pixels and a tail.
+TEST(RenderToBitmap, EachSeparableOperationBlendsItsResultsByTheWeights) {
+    constexpr int32_t kW = 77, kH = 2;
+    TOVBitmap source(kW, kH, ov24RGB), background(kW, kH, ov24RGB);
+    FillBytes(source, 37, 101, 0);
+    FillBytes(background, 59, 13, 7);
+    TOVBitmap* alpha = source.GetAlphaChannel();
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            alpha->GetScanLine(y)[x] = x < 32 ? 0 : static_cast<uint8_t>(x * 53 + y * 17);
+    alpha->SetFull(false);
+    for (const auto& [transparency, opacity] :
+         {std::pair{255, 1.0}, std::pair{200, 1.0}, std::pair{255, 0.6}})
+        for (int op = 0; op < kOVRenderOperationCount; ++op) {
+            const auto operation = static_cast<TOVRenderOperation>(op);
+            if (!IsSeparable(operation))
+                continue;
+            TOVBitmap dest(&background);
+            source.RenderToTOVBitmapEx(&dest, 0, 0, kW, kH, 0, 0, kW, kH, true, transparency,
+                                       TResampleFilter::rfNone, operation, opacity);
+            for (int32_t y = 0; y < kH; ++y)
+                for (int32_t i = 0; i < kW * 3; ++i) {
+                    const int32_t d = background.GetScanLine(y)[i],
+                                  w = OVBlendWeight(opacity, transparency, alpha->GetScanLine(y)[i / 3]),
+                                  value = OVRenderChannel(operation, source.GetScanLine(y)[i], d);
+                    ASSERT_EQ(dest.GetScanLine(y)[i], d + ((w * (value - d)) >> 8))
+                        << "operation " << op << ", transparency " << transparency << ", opacity " << opacity
+                        << ", row " << y << ", byte " << i;
+                }
+        }
 }
 
 TEST(RenderToBitmap, ANegativeStartAtTwoToOneSkipsHalfAsManySourceColumns) {

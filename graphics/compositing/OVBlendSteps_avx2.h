@@ -1,0 +1,62 @@
+#pragma once
+
+// The blending steps that the AVX2 row kernels share, for *_avx2.cpp files only. Everything here has
+// internal linkage, so that each of those files keeps its own AVX2 copy (see OVKernelsAVX2.h).
+
+#include <cstdint>
+#include <immintrin.h>
+
+namespace ov::avx2 {
+namespace {
+
+// d + ⌊w(x − d) ÷ 256⌋ on the even and on the odd bytes of 32 channels, each half in 16-bit lanes:
+// masks and shifts split and rejoin the bytes, so no byte shuffle is needed. The multiply-high of 2(x − d)
+// by 128w is ⌊256·w(x − d) ÷ 65536⌋, the floor the shift gives in the reference.
+inline __m256i BlendHalves(__m256i aD, __m256i aX, __m256i aW) {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    auto half = [](__m256i d, __m256i x, __m256i w128) {
+        const __m256i difference = _mm256_sub_epi16(x, d);
+        return _mm256_add_epi16(d, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), w128));
+    };
+    const __m256i even = half(_mm256_and_si256(aD, low), _mm256_and_si256(aX, low),
+                              _mm256_slli_epi16(_mm256_and_si256(aW, low), 7));
+    const __m256i odd = half(_mm256_srli_epi16(aD, 8), _mm256_srli_epi16(aX, 8),
+                             _mm256_srli_epi16(_mm256_andnot_si256(low, aW), 1));
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+}
+
+// The channel weights of 32 pixels (96 bytes) from their 32 alphas: each 16-byte half of a register
+// takes its pixels' alphas from one 16-alpha block.
+struct TSpread32 {
+    __m256i Masks[3];
+};
+
+inline TSpread32 Spread32() {
+    auto masks = [](int aFirstByte, int aBlockStart) {
+        alignas(16) int8_t m[16];
+        for (int i = 0; i < 16; ++i)
+            m[i] = static_cast<int8_t>((aFirstByte + i) / 3 - aBlockStart);
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(m));
+    };
+    return {{_mm256_set_m128i(masks(16, 0), masks(0, 0)), _mm256_set_m128i(masks(48, 16), masks(32, 0)),
+             _mm256_set_m128i(masks(80, 16), masks(64, 16))}};
+}
+
+// The 96 channel weights min(limit, alpha) of the 32 pixels at aAlpha, in three registers; false when all
+// are 0 (nothing to blend).
+inline bool ChannelWeights32(const uint8_t* aAlpha, __m256i aLimit, const TSpread32& aSpread,
+                             __m256i* aWeights) {
+    const __m256i alpha =
+        _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aAlpha)), aLimit);
+    if (_mm256_testz_si256(alpha, alpha))
+        return false;
+    const __m256i first = _mm256_permute2x128_si256(alpha, alpha, 0x00);  // alphas 0..15 twice
+    const __m256i second = _mm256_permute2x128_si256(alpha, alpha, 0x11); // alphas 16..31 twice
+    aWeights[0] = _mm256_shuffle_epi8(first, aSpread.Masks[0]);
+    aWeights[1] = _mm256_shuffle_epi8(_mm256_blend_epi32(first, second, 0xF0), aSpread.Masks[1]);
+    aWeights[2] = _mm256_shuffle_epi8(second, aSpread.Masks[2]);
+    return true;
+}
+
+} // namespace
+} // namespace ov::avx2
