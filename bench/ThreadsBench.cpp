@@ -1,8 +1,9 @@
 // What a second thread buys on this machine, in one run: each work on two threads ("@ours") beside
 // the same work on one ("@one thread"), so the table's ratio is the two-thread time over the one-thread
-// time. Two bounds come first: a memory-bound loop (memcpy of 100 MB) and a compute-bound one (a fixed
-// arithmetic kernel in registers); a resampler gains at most what the bound of its kind allows. Then
-// our threaded resampling (rotation's rows on one and two threads are in the conversion benchmark).
+// time. Bounds come first: a memory-bound loop (memcpy of 100 MB) and compute-bound ones (a fixed
+// arithmetic kernel in registers, scalar and on AVX2 integer vectors); a resampler gains at most what the
+// bound of its kind allows. Then our threaded resampling (rotation's rows on one and two threads are in
+// the conversion benchmark).
 
 #include "bench/OneThread.h"
 #include "bench/RegisteredMain.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <functional>
+#include <immintrin.h>
 #include <optional>
 #include <random>
 #include <string>
@@ -83,6 +85,40 @@ void Arithmetic(benchmark::State& aState, int aThreads) {
     }
 }
 
+#if defined(__x86_64__)
+// The same on 256-bit vectors of 16-bit integers (eight independent multiply-add chains), the kind of
+// arithmetic the resampler's vector passes do: on some processors two busy cores run these slower than
+// scalar code.
+__attribute__((target("avx2"))) void VectorChains(int64_t aSteps, int32_t* aOut) {
+    __m256i chains[8];
+    for (int i = 0; i < 8; ++i)
+        chains[i] = _mm256_set1_epi16(static_cast<int16_t>(i + 1));
+    const __m256i weights = _mm256_set1_epi16(3), plus = _mm256_set1_epi32(7);
+    for (int64_t i = 0; i < aSteps; ++i)
+        for (__m256i& c : chains)
+            c = _mm256_add_epi32(_mm256_madd_epi16(c, weights), plus);
+    __m256i sum = chains[0];
+    for (int i = 1; i < 8; ++i)
+        sum = _mm256_add_epi32(sum, chains[i]);
+    *aOut = _mm256_extract_epi32(sum, 0);
+}
+
+void VectorArithmetic(benchmark::State& aState, int aThreads) {
+    if (!__builtin_cpu_supports("avx2")) {
+        aState.SkipWithError("no AVX2");
+        return;
+    }
+    TThreads threads(aThreads);
+    constexpr int64_t kSteps = int64_t{1} << 25;
+    std::vector<int32_t> sums(static_cast<size_t>(aThreads));
+    for (auto _ : aState) {
+        OnThreads(aThreads,
+                  [&](int aPart) { VectorChains(kSteps / 8 / aThreads, &sums[static_cast<size_t>(aPart)]); });
+        benchmark::DoNotOptimize(sums.data());
+    }
+}
+#endif
+
 void Noise(TOVBitmap& aBitmap) {
     std::mt19937 random(7);
     for (int32_t y = 0; y < aBitmap.GetHeight(); ++y) {
@@ -114,6 +150,9 @@ void Register() {
     };
     both("bound: memcpy 100 MB", Memcpy);
     both("bound: arithmetic in registers", Arithmetic);
+#if defined(__x86_64__)
+    both("bound: vector integer arithmetic in registers", VectorArithmetic);
+#endif
     both("Lanczos3 1920x1080 to 1280x720",
          [](benchmark::State& s, int t) { Lanczos3(s, t, 1920, 1080, 1280, 720); });
     both("Lanczos3 4000x3000 to 1000x750",
