@@ -126,20 +126,9 @@ void WeighAlphas(const uint8_t* aAlpha, uint8_t* aOut, double aOpacity, int32_t 
 
 void BlendRow24(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                 size_t aPixels) {
-    const __m256i limit32 = _mm256_set1_epi8(static_cast<char>(aLimit));
-    const TSpread32 spread32 = Spread32();
+    if (BlendBlocks32(aDest, aSource, aAlpha, aLimit, aPixels, [](__m256i aX, __m256i) { return aX; }))
+        return;
     size_t i = 0;
-    for (; i + 32 <= aPixels; i += 32) {
-        // Nothing to do where all 32 weights are 0: the destination stays.
-        __m256i weights[3];
-        if (!ChannelWeights32(aAlpha + i, limit32, spread32, weights))
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            auto* d = reinterpret_cast<__m256i*>(aDest + 3 * i + 32 * k);
-            const auto* x = reinterpret_cast<const __m256i*>(aSource + 3 * i + 32 * k);
-            _mm256_storeu_si256(d, BlendHalves(_mm256_loadu_si256(d), _mm256_loadu_si256(x), weights[k]));
-        }
-    }
     const __m128i limit = _mm_set1_epi8(static_cast<char>(aLimit));
     const TSpread spread = Spread();
     auto blend16 = [&](uint8_t* d, const uint8_t* x, const uint8_t* a) {

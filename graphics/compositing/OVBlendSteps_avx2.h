@@ -3,6 +3,7 @@
 // The blending steps that the AVX2 row kernels share, for *_avx2.cpp files only. Everything here has
 // internal linkage, so that each of those files keeps its own AVX2 copy (see OVKernelsAVX2.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <immintrin.h>
 
@@ -56,6 +57,51 @@ inline bool ChannelWeights32(const uint8_t* aAlpha, __m256i aLimit, const TSprea
     aWeights[1] = _mm256_shuffle_epi8(_mm256_blend_epi32(first, second, 0xF0), aSpread.Masks[1]);
     aWeights[2] = _mm256_shuffle_epi8(second, aSpread.Masks[2]);
     return true;
+}
+
+// Blends a row's blocks of 32 pixels: each destination channel d moves towards aValue(x, d), x the source
+// channel, by its pixel's weight min(limit, alpha); blocks whose weights are all 0 are skipped. A row that
+// does not end on a block ends with the block of its last 32 pixels, blended first from the row as it
+// stands and stored last: the pixels it shares with the block before get the same values twice. Returns
+// the pixels done: all of them, or none for a row shorter than a block.
+template <class TValue>
+[[gnu::always_inline]] inline size_t BlendBlocks32(uint8_t* aDest, const uint8_t* aSource,
+                                                   const uint8_t* aAlpha, uint8_t aLimit, size_t aPixels,
+                                                   TValue aValue) {
+    if (aPixels < 32)
+        return 0;
+    const __m256i limit = _mm256_set1_epi8(static_cast<char>(aLimit));
+    const TSpread32 spread = Spread32();
+    auto blend = [&](size_t aAt, __m256i * aOut) __attribute__((always_inline)) {
+        __m256i weights[3];
+        if (!ChannelWeights32(aAlpha + aAt, limit, spread, weights))
+            return false;
+        const auto* d = reinterpret_cast<const __m256i*>(aDest + 3 * aAt);
+        const auto* x = reinterpret_cast<const __m256i*>(aSource + 3 * aAt);
+        auto channels = [&](int k) __attribute__((always_inline)) {
+            const __m256i dest = _mm256_loadu_si256(d + k);
+            return BlendHalves(dest, aValue(_mm256_loadu_si256(x + k), dest), weights[k]);
+        };
+        aOut[0] = channels(0);
+        aOut[1] = channels(1);
+        aOut[2] = channels(2);
+        return true;
+    };
+    auto store = [&](size_t aAt, const __m256i* aBlended) __attribute__((always_inline)) {
+        auto* d = reinterpret_cast<__m256i*>(aDest + 3 * aAt);
+        _mm256_storeu_si256(d, aBlended[0]);
+        _mm256_storeu_si256(d + 1, aBlended[1]);
+        _mm256_storeu_si256(d + 2, aBlended[2]);
+    };
+    const size_t lastAt = aPixels - 32;
+    __m256i last[3];
+    const bool lastBlends = aPixels % 32 != 0 && blend(lastAt, last);
+    for (size_t i = 0; i + 32 <= aPixels; i += 32)
+        if (__m256i blended[3]; blend(i, blended))
+            store(i, blended);
+    if (lastBlends)
+        store(lastAt, last);
+    return aPixels;
 }
 
 } // namespace

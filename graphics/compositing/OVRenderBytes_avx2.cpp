@@ -160,22 +160,11 @@ void RenderRun(const uint8_t* aSource, const uint8_t* aDest, uint8_t* aOut, size
 template <TOVRenderOperation Op>
 void RenderBlendRun(uint8_t* aDest, const uint8_t* aSource, const uint8_t* aAlpha, uint8_t aLimit,
                     size_t aPixels) {
-    const __m256i limit = _mm256_set1_epi8(static_cast<char>(aLimit));
-    const TSpread32 spread = Spread32();
-    size_t i = 0;
-    for (; i + 32 <= aPixels; i += 32) {
-        __m256i weights[3];
-        if (!ChannelWeights32(aAlpha + i, limit, spread, weights))
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            auto* d = reinterpret_cast<__m256i*>(aDest + 3 * i + 32 * k);
-            const __m256i dest = _mm256_loadu_si256(d);
-            const __m256i source =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSource + 3 * i + 32 * k));
-            _mm256_storeu_si256(d, BlendHalves(dest, RenderStep<Op>(source, dest), weights[k]));
-        }
-    }
-    OVRenderBlendRow24Scalar(Op, aDest + 3 * i, aSource + 3 * i, aAlpha + i, aLimit, aPixels - i);
+    auto value = [](__m256i aSource, __m256i aDest) __attribute__((always_inline)) {
+        return RenderStep<Op>(aSource, aDest);
+    };
+    if (!BlendBlocks32(aDest, aSource, aAlpha, aLimit, aPixels, value))
+        OVRenderBlendRow24Scalar(Op, aDest, aSource, aAlpha, aLimit, aPixels);
 }
 
 using TRenderRun = void (*)(const uint8_t*, const uint8_t*, uint8_t*, size_t);

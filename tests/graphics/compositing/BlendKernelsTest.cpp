@@ -118,6 +118,12 @@ TEST_F(KernelTable, FusedRowBlendEqualsTheReference) {
             v = static_cast<uint8_t>(random());
         for (uint8_t& v : alpha)
             v = static_cast<uint8_t>(random());
+        // Transparent runs at the start or at the end: skipped blocks, and a row's last block overlapping
+        // a skipped one or skipped itself.
+        if (trial % 4 == 1)
+            std::fill(alpha.begin(), alpha.begin() + static_cast<ptrdiff_t>(random() % (pixels + 1)), 0);
+        else if (trial % 4 == 2)
+            std::fill(alpha.begin() + static_cast<ptrdiff_t>(random() % (pixels + 1)), alpha.end(), 0);
         std::vector<uint8_t> reference = dest, weights(3 * pixels + 1);
         OVExpandWeightsScalar(alpha.data(), limit, weights.data(), pixels);
         OVBlendBytesScalar(reference.data(), source.data(), weights.data(), 3 * pixels);
