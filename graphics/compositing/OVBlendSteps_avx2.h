@@ -43,20 +43,31 @@ inline TSpread32 Spread32() {
              _mm256_set_m128i(masks(80, 16), masks(64, 16))}};
 }
 
-// The 96 channel weights min(limit, alpha) of the 32 pixels at aAlpha, in three registers; false when all
-// are 0 (nothing to blend).
-inline bool ChannelWeights32(const uint8_t* aAlpha, __m256i aLimit, const TSpread32& aSpread,
-                             __m256i* aWeights) {
+// d + ⌊w(x − d) ÷ 256⌋ where every weight is 0 or 1: d − 1 where the weight is 1 and x < d, else d. Text
+// layers are mostly such pixels (their near-white ground has alpha 1).
+inline __m256i BlendWeightsUpToOne(__m256i aD, __m256i aX, __m256i aW) {
+    const __m256i notBelow = _mm256_cmpeq_epi8(_mm256_min_epu8(aX, aD), aD);
+    return _mm256_sub_epi8(aD, _mm256_andnot_si256(notBelow, aW));
+}
+
+// What the weights of a block of pixels call for.
+enum class TBlockWeights { None, UpToOne, Any };
+
+// The 96 channel weights min(limit, alpha) of the 32 pixels at aAlpha, in three registers, unless all are
+// 0 (nothing to blend).
+inline TBlockWeights ChannelWeights32(const uint8_t* aAlpha, __m256i aLimit, const TSpread32& aSpread,
+                                      __m256i* aWeights) {
     const __m256i alpha =
         _mm256_min_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(aAlpha)), aLimit);
     if (_mm256_testz_si256(alpha, alpha))
-        return false;
+        return TBlockWeights::None;
     const __m256i first = _mm256_permute2x128_si256(alpha, alpha, 0x00);  // alphas 0..15 twice
     const __m256i second = _mm256_permute2x128_si256(alpha, alpha, 0x11); // alphas 16..31 twice
     aWeights[0] = _mm256_shuffle_epi8(first, aSpread.Masks[0]);
     aWeights[1] = _mm256_shuffle_epi8(_mm256_blend_epi32(first, second, 0xF0), aSpread.Masks[1]);
     aWeights[2] = _mm256_shuffle_epi8(second, aSpread.Masks[2]);
-    return true;
+    return _mm256_testz_si256(alpha, _mm256_set1_epi8(static_cast<char>(0xFE))) ? TBlockWeights::UpToOne
+                                                                                : TBlockWeights::Any;
 }
 
 // Blends a row's blocks of 32 pixels: each destination channel d moves towards aValue(x, d), x the source
@@ -74,17 +85,24 @@ template <class TValue>
     const TSpread32 spread = Spread32();
     auto blend = [&](size_t aAt, __m256i * aOut) __attribute__((always_inline)) {
         __m256i weights[3];
-        if (!ChannelWeights32(aAlpha + aAt, limit, spread, weights))
+        const TBlockWeights kind = ChannelWeights32(aAlpha + aAt, limit, spread, weights);
+        if (kind == TBlockWeights::None)
             return false;
         const auto* d = reinterpret_cast<const __m256i*>(aDest + 3 * aAt);
         const auto* x = reinterpret_cast<const __m256i*>(aSource + 3 * aAt);
-        auto channels = [&](int k) __attribute__((always_inline)) {
+        auto channels = [&](int k, auto aBlend) __attribute__((always_inline)) {
             const __m256i dest = _mm256_loadu_si256(d + k);
-            return BlendHalves(dest, aValue(_mm256_loadu_si256(x + k), dest), weights[k]);
+            return aBlend(dest, aValue(_mm256_loadu_si256(x + k), dest), weights[k]);
         };
-        aOut[0] = channels(0);
-        aOut[1] = channels(1);
-        aOut[2] = channels(2);
+        auto all = [&](auto aBlend) __attribute__((always_inline)) {
+            aOut[0] = channels(0, aBlend);
+            aOut[1] = channels(1, aBlend);
+            aOut[2] = channels(2, aBlend);
+        };
+        if (kind == TBlockWeights::UpToOne)
+            all([](__m256i aD, __m256i aX, __m256i aW) { return BlendWeightsUpToOne(aD, aX, aW); });
+        else
+            all([](__m256i aD, __m256i aX, __m256i aW) { return BlendHalves(aD, aX, aW); });
         return true;
     };
     auto store = [&](size_t aAt, const __m256i* aBlended) __attribute__((always_inline)) {

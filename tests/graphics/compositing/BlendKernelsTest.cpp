@@ -116,8 +116,9 @@ TEST_F(KernelTable, FusedRowBlendEqualsTheReference) {
             v = static_cast<uint8_t>(random());
         for (uint8_t& v : source)
             v = static_cast<uint8_t>(random());
+        // Every fourth row has alphas of 0 and 1 only, as the ground of a text layer.
         for (uint8_t& v : alpha)
-            v = static_cast<uint8_t>(random());
+            v = static_cast<uint8_t>(trial % 4 == 3 ? random() % 2 : random());
         // Transparent runs at the start or at the end: skipped blocks, and a row's last block overlapping
         // a skipped one or skipped itself.
         if (trial % 4 == 1)
