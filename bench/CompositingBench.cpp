@@ -5,7 +5,9 @@
 //   premultiplied ARGB32 (alpha) or RGB32 (opaque) onto RGB32, its fastest formats; for the normal
 //   operation also onto RGB888, the format that matches ours;
 // - pixman's operator of the same name: a8r8g8b8 (alpha) or x8r8g8b8 (opaque) onto x8r8g8b8;
-// - memcpy of the source's bytes (3 per pixel, 4 with alpha) as the physical reference.
+// - memcpy of the source's bytes (3 per pixel, 4 with alpha) as the physical reference;
+// - for the normal blend with alpha, the floor of our own layout: its three planes read and the
+//   destination written back 32 pixels at a time, as our kernel does, with no arithmetic.
 // Rows are "composite/<operation> <alpha|opaque>@<contender>".
 
 #include "bench/OneThread.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <immintrin.h>
 #include <optional>
 #include <pixman.h>
 #include <random>
@@ -155,6 +158,41 @@ void Ours(benchmark::State& aState, TOVRenderOperation aOp, bool aAlpha, int32_t
     aState.SetItemsProcessed(aState.iterations() * int64_t(kPixels));
 }
 
+// One row of the floor: the loads and stores of the vector blend, the destination written back barely
+// changed so that nothing can be left out.
+__attribute__((target("avx2"))) void LoadsAndStoresRow(uint8_t* aDest, const uint8_t* aSource,
+                                                       const uint8_t* aAlpha, size_t aPixels) {
+    for (size_t i = 0; i + 32 <= aPixels; i += 32) {
+        const __m256i alpha = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aAlpha + i));
+        for (size_t k = 0; k < 3; ++k) {
+            auto* d = reinterpret_cast<__m256i*>(aDest + 3 * i + 32 * k);
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aSource + 3 * i + 32 * k));
+            _mm256_storeu_si256(d, _mm256_or_si256(_mm256_xor_si256(_mm256_loadu_si256(d), alpha), x));
+        }
+    }
+}
+
+void LoadsAndStores(benchmark::State& aState) {
+    if (!__builtin_cpu_supports("avx2")) {
+        aState.SkipWithError("needs AVX2");
+        return;
+    }
+    bench::TOneThread one;
+    const TNoise& noise = Noise();
+    TOVBitmap source(kW, kH, TOVPixelFormat::ov24RGB), dest(kW, kH, TOVPixelFormat::ov24RGB);
+    FillOurs(source, noise.Source);
+    FillOurs(dest, noise.Dest);
+    TOVBitmap* alpha = source.GetAlphaChannel();
+    for (int32_t y = 0; y < kH; ++y)
+        std::memcpy(alpha->GetScanLine(y), noise.Alpha.data() + size_t(y) * kW, kW);
+    for (auto _ : aState) {
+        for (int32_t y = 0; y < kH; ++y)
+            LoadsAndStoresRow(dest.GetScanLine(y), source.GetScanLine(y), alpha->GetScanLine(y), kW);
+        benchmark::ClobberMemory();
+    }
+    aState.SetItemsProcessed(aState.iterations() * int64_t(kPixels));
+}
+
 // ARGB words of the noise, premultiplied when aAlpha.
 uint32_t Argb(const TNoise& aNoise, size_t aI, bool aAlpha) {
     const uint32_t b = aNoise.Source[3 * aI], g = aNoise.Source[3 * aI + 1], r = aNoise.Source[3 * aI + 2];
@@ -249,6 +287,7 @@ void Register() {
             add(Row(peer.Op, alpha, "pixman"), [op, alpha](benchmark::State& s) { Pixman(s, op, alpha); });
         }
     }
+    add("composite/Normal alpha@loads and stores only", LoadsAndStores);
     // The layer case with an opacity, or a transparency (Qt's nearest is an opacity of the same weight).
     add("composite/Normal alpha, opacity 0.5@ours",
         [](benchmark::State& s) { Ours(s, ovlNormal, true, 255, 0.5); });

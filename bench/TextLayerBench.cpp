@@ -2,7 +2,8 @@
 // - rendering just after RichText is set, at 100 x 100 (zoom 100) and 200 x 200 (zoom 200), with the
 //   alpha channel the view asks for, against setHtml plus drawContents on a transparent ARGB image;
 // - a repaint of an 800 x 600 view holding 20 such layers whose caches are valid (as when nothing
-//   changed but the window needs painting), against Qt drawing the 20 documents onto an RGB32 image.
+//   changed but the window needs painting), against Qt drawing the 20 documents onto an RGB32 image, and
+//   against the same repaint with the layers hidden (the view's image alone).
 // Single thread each.
 
 #include "bench/ApplicationMain.h"
@@ -87,6 +88,19 @@ void BM_OvViewRepaintCached(benchmark::State& aState) {
         view.PaintToEx(&back, nullptr, true, true);
 }
 
+// The same repaint with the text layers hidden: what copying the view's image into the back buffer takes
+// of the whole.
+void BM_OvViewRepaintBackground(benchmark::State& aState) {
+    bench::TOneThread one;
+    TBenchView view;
+    for (int i = 1; i <= kLayers; ++i)
+        view.GetLayer(i)->SetVisible(false);
+    TOVBitmap back(kViewW, kViewH, TOVPixelFormat::ov24RGB);
+    view.PaintToEx(&back, nullptr, true, true);
+    for (auto _ : aState)
+        view.PaintToEx(&back, nullptr, true, true);
+}
+
 void BM_QtDocumentsRepaint(benchmark::State& aState) {
     bench::TOneThread one;
     const bench::TDocument sample = bench::Sample();
@@ -127,6 +141,10 @@ BENCHMARK(BM_QtDocumentRender)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OvViewRepaintCached)
     ->Name("text layer/repaint of 20 layers, caches valid@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OvViewRepaintBackground)
+    ->Name("text layer/repaint of 20 layers, caches valid@background only")
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtDocumentsRepaint)
