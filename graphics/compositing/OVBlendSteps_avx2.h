@@ -53,8 +53,8 @@ inline __m256i BlendWeightsUpToOne(__m256i aD, __m256i aX, __m256i aW) {
 // What the weights of a block of pixels call for.
 enum class TBlockWeights { None, UpToOne, Any };
 
-// The 96 channel weights min(limit, alpha) of the 32 pixels at aAlpha, in three registers, unless all are
-// 0 (nothing to blend).
+// The 96 channel weights min(limit, alpha) of the 32 pixels at aAlpha, in three registers (left unset when
+// all are 0: nothing to blend), and the blend they call for.
 inline TBlockWeights ChannelWeights32(const uint8_t* aAlpha, __m256i aLimit, const TSpread32& aSpread,
                                       __m256i* aWeights) {
     const __m256i alpha =
