@@ -79,6 +79,49 @@ struct TOVVSoftShadow {
     bool operator==(const TOVVSoftShadow&) const = default;
 };
 
+// The switches of layer behaviour that the host keeps for all its layers.
+enum class TOVLayerOption : uint8_t {
+    loAllowMultiSelect,
+    loAutoSelectMask,
+    loAutoUndoChangesByUser,
+    loAutoUndoChangesByCode,
+    loAutoPromptForImage,
+    loAutoFixBorders,
+    loAutoFixRotation,
+    loDynamicCanvas,
+    loKeyboardShortcuts,
+    loDisableTextEditOnDblClick,
+    loPreventOutOfBounds,
+    loPropsOnDblClick,
+    loResizeOnRotate,
+    loDragSelection,
+    loProtectBackground,
+    loSwapBackgroundProps,
+    loAutoTextEditing,
+    loStampMode,
+    loShowRichTextToolbar,
+    loAllowReturnsInRichText,
+    loAllowReturnsInPlainText,
+    loShowRotationGrip,
+    loCtrlClickToCopy,
+    loPreventLayerDelete,
+    loSnapToPos,
+    loEdgeSmoothing,
+    loPreventDeselection,
+    loScaleMultipleLayersAsGroup
+};
+using TOVLayerOptions = TSet<TOVLayerOption>;
+
+// What a mouse drag on the view is doing; layers keep their caches off while the current one changes.
+enum class TOVInteractionState : uint8_t {
+    ovisNone,
+    ovisMeasuring,
+    ovisCreatingLayer,
+    ovisCreatingLineLayer,
+    ovisEditingLineLayer,
+    ovisResizingLayer
+};
+
 // Markers written to PosX or PosY to align a layer with the background layer.
 inline constexpr int32_t LayerPosAlignStart = 2147483636;
 inline constexpr int32_t LayerPosAlignCenter = 2147483637;

@@ -3,7 +3,6 @@
 #include "layers/OVLayerMessages.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
-#include "view/TOvraluxView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +13,7 @@ using enum TOVLayerFeature;
 
 // ---- Construction ----------------------------------------------------------------------------------------
 
-TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, std::unique_ptr<TOVBitmap> aTemplateBitmap,
+TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, std::unique_ptr<TOVBitmap> aTemplateBitmap,
                              bool aJustAssign)
     : TOVLayer(aOwner, TOVLayerKind::ovlkImage) {
     fUpdating = true;
@@ -33,7 +32,7 @@ TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, std::unique_ptr<TOVBitmap> aT
     fUpdating = false;
 }
 
-TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, const TOVBitmap* aTemplateBitmap)
+TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, const TOVBitmap* aTemplateBitmap)
     : TOVImageLayer(aOwner, nullptr, false) {
     if (aTemplateBitmap) {
         fBitmap->SetLocation(aTemplateBitmap->GetLocation());
@@ -43,7 +42,7 @@ TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, const TOVBitmap* aTemplateBit
     }
 }
 
-TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, int32_t aWidth, int32_t aHeight)
+TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, int32_t aWidth, int32_t aHeight)
     : TOVImageLayer(aOwner, nullptr, false) {
     fBitmap->Allocate(aWidth, aHeight, TOVPixelFormat::ov24RGB);
     ForgetAllocationChange();
@@ -55,7 +54,7 @@ void TOVImageLayer::ForgetAllocationChange() {
     fBitmap->SetModified_UpdateLayer(false);
 }
 
-TOVImageLayer::TOVImageLayer(TOvraluxView* aOwner, TOVLayer& aTemplateLayer, double aQualityFactor,
+TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, TOVLayer& aTemplateLayer, double aQualityFactor,
                              bool aCropAlpha)
     : TOVImageLayer(aOwner, nullptr, false) {
     if (!std::isfinite(aQualityFactor) || aQualityFactor <= 0)

@@ -15,15 +15,15 @@ class TOVImageLayer : public TOVLayer {
 public:
     // With aJustAssign, adopts aTemplateBitmap itself (no copy); otherwise creates a new bitmap shaped
     // like the template when there is one (storage place, format and size; allocated, not copied).
-    TOVImageLayer(TOvraluxView* aOwner, std::unique_ptr<TOVBitmap> aTemplateBitmap, bool aJustAssign);
+    TOVImageLayer(TOVLayerHost* aOwner, std::unique_ptr<TOVBitmap> aTemplateBitmap, bool aJustAssign);
     // A new bitmap shaped like aTemplateBitmap (or empty without one).
-    TOVImageLayer(TOvraluxView* aOwner, const TOVBitmap* aTemplateBitmap);
+    TOVImageLayer(TOVLayerHost* aOwner, const TOVBitmap* aTemplateBitmap);
     // A new 24-bit bitmap of aWidth x aHeight.
-    TOVImageLayer(TOvraluxView* aOwner, int32_t aWidth, int32_t aHeight);
+    TOVImageLayer(TOVLayerHost* aOwner, int32_t aWidth, int32_t aHeight);
     // Flattens aTemplateLayer: its content drawn at its size times aQualityFactor (1 for layers under a
     // million pixels), with every property copied, unrotated, without border; aCropAlpha crops away
     // fully transparent borders.
-    TOVImageLayer(TOvraluxView* aOwner, TOVLayer& aTemplateLayer, double aQualityFactor, bool aCropAlpha);
+    TOVImageLayer(TOVLayerHost* aOwner, TOVLayer& aTemplateLayer, double aQualityFactor, bool aCropAlpha);
     ~TOVImageLayer() override;
 
     TOVBitmap* GetBitmap() override { return fBitmap.get(); }

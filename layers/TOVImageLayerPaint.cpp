@@ -1,10 +1,10 @@
 // Painting an image layer: the plain path for a lone background image, and the layered path with
 // resampling, border, rotation and magnifier.
 
+#include "graphics/OVGeometry.h"
 #include "graphics/compositing/TOVRenderParams.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/rtl/Math.h"
-#include "view/TOvraluxView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,17 +16,6 @@ using enum TOVLayerFastDrawingEffect;
 using enum TOVScaleLock;
 
 namespace {
-
-struct TRotatedBox {
-    int32_t Width = 0, Height = 0;
-};
-
-// The size TOVBitmap::Rotate gives a aWidth × aHeight image turned by aAngle degrees.
-TRotatedBox RotatedSize(int32_t aWidth, int32_t aHeight, double aAngle) {
-    const double a = aAngle * M_PI / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-    return {static_cast<int32_t>(Round(c * aWidth + s * aHeight)),
-            static_cast<int32_t>(Round(s * aWidth + c * aHeight))};
-}
 
 // Puts back the stored size and position a rotated paint changes for the time of the paint.
 class TGeometryRestore {
@@ -156,10 +145,10 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
             borderDrawn = true;
         }
     } else if (fRotate != 0) {
-        const TRotatedBox turned = RotatedSize(w, h, fRotate);
+        const TSize turned = OVTurnedSize(w, h, fRotate);
         // The rotated box: the stored size becomes the turned bitmap's, the position moves by the
         // smallest turned corner.
-        const double a = GetRotate() * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        const double a = DegToRad(GetRotate()), c = std::cos(a), s = std::sin(a);
         const double cx = Trunc(GetWidth() * fRotateCenterX), cy = Trunc(GetHeight() * fRotateCenterY);
         const double corners[4][2] = {{0, 0},
                                       {double(GetWidth()), 0},
@@ -174,9 +163,9 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         }
         const double minX = *std::min_element(turnedX, turnedX + 4),
                      minY = *std::min_element(turnedY, turnedY + 4);
-        const TRotatedBox layerTurned = RotatedSize(GetWidth(), GetHeight(), fRotate);
-        fResizedWidth = layerTurned.Width;
-        fResizedHeight = layerTurned.Height;
+        const TSize layerTurned = OVTurnedSize(GetWidth(), GetHeight(), fRotate);
+        fResizedWidth = layerTurned.cx;
+        fResizedHeight = layerTurned.cy;
         fPosX = restore.X() + minX;
         fPosY = restore.Y() + minY;
         if (fOwner) {
@@ -193,13 +182,13 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         borderDrawn = true;
         UpdateClientAreaBox(true);
         if (DrawCacheUsable(idx, fClientAreaBox.Width(), fClientAreaBox.Height())) {
-            ComputeDrawingInfo(turned.Width, turned.Height);
+            ComputeDrawingInfo(turned.cx, turned.cy);
             TOVBitmap none;
             DrawLayerBitmap(none, aParams, false, aQuality);
             return;
         }
         if (fCachedLayerBitmapValid && fCachedLayerBitmap &&
-            fCachedLayerBitmap->IsSize(turned.Width, turned.Height)) {
+            fCachedLayerBitmap->IsSize(turned.cx, turned.cy)) {
             b = fCachedLayerBitmap.get();
             derivedIsCache = true;
         } else {

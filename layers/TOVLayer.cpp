@@ -5,7 +5,6 @@
 #include "platform/graphics/TFont.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
-#include "view/TOvraluxView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +41,7 @@ int32_t TOVVSoftShadow::GetOffsetY() const {
 
 // ---- Construction ----------------------------------------------------------------------------------------
 
-TOVLayer::TOVLayer(TOvraluxView* aOwner, TOVLayerKind aKind)
+TOVLayer::TOVLayer(TOVLayerHost* aOwner, TOVLayerKind aKind)
     : fKind(aKind), fModifiedDate(Now()), fGuid(OVNewGuid()), fOwner(aOwner) {}
 
 TOVLayer::~TOVLayer() {
@@ -121,7 +120,7 @@ void TOVLayer::NotifyLayerChanged(bool aInvalidateCache, bool aSetModified) {
     if (aInvalidateCache)
         InvalidateLayerCache();
     if (fOwner)
-        fOwner->SetPendingLayersChange();
+        fOwner->LayerChanged(*this, TOVLayerChange::ovlcProperty);
 }
 
 void TOVLayer::InvalidateLayerCache() {
@@ -323,7 +322,7 @@ void TOVLayer::SetLayerIndex(int aValue) {
     const int index = GetLayerIndex();
     if (index < 0 || aValue == index)
         return;
-    fOwner->LayersArrange(index, aValue);
+    fOwner->ArrangeLayer(index, aValue);
 }
 
 bool TOVLayer::GetSelected() const {
@@ -337,35 +336,16 @@ bool TOVLayer::GetSelected() const {
 void TOVLayer::SetSelected(bool aValue) {
     if (!fOwner || !fOwner->GetLayerOptions().Contains(TOVLayerOption::loAllowMultiSelect))
         return;
-    if (!Store(fSelected, aValue))
-        return;
-    if (aValue)
-        fOwner->NoteLayerSelected(this);
-    fOwner->CallBitmapChangeEvents(TOVChangeType::ovctLayerSelection);
-    fOwner->Update();
-    fOwner->LayerSelectionChange(this);
+    if (Store(fSelected, aValue))
+        fOwner->LayerChanged(*this, TOVLayerChange::ovlcSelected);
 }
 
 void TOVLayer::SetGroupIndex(int32_t aValue) {
     if (!Store(fGroupIndex, aValue))
         return;
     NotifyLayerChanged(false);
-    if (!fOwner || aValue == 0)
-        return;
-    // A selected layer selects its group; a layer joining a selected group is selected.
-    if (GetSelected()) {
-        fOwner->LayersSelectByGroupIndex(aValue, true, false);
-    } else {
-        for (int i = 0; i < fOwner->GetLayersCount(); ++i) {
-            const TOVLayer* other = fOwner->GetLayer(i);
-            if (other != this && other->GetGroupIndex() == aValue && other->GetSelected()) {
-                fSelected = true;
-                fOwner->NoteLayerSelected(this);
-                break;
-            }
-        }
-    }
-    fOwner->Update();
+    if (fOwner && aValue != 0)
+        fOwner->LayerChanged(*this, TOVLayerChange::ovlcGroupIndex);
 }
 
 void TOVLayer::SetIsMask(bool aValue) {
@@ -582,11 +562,8 @@ void TOVLayer::DrawToCanvas(TCanvas* aDest, int32_t aDrawWidth, int32_t aDrawHei
 }
 
 void TOVLayer::ConvertToImageLayer(double aQualityFactor, bool aCropAlpha) {
-    if (!fOwner)
-        return;
-    const bool undo = fOwner->GetLayerOptions().Contains(TOVLayerOption::loAutoUndoChangesByCode);
-    fOwner->LayersConvertLayersEx(GetLayerIndex(), ovlkImage, aQualityFactor, aCropAlpha, true, undo, false,
-                                  false);
+    if (fOwner)
+        fOwner->ConvertLayerToImage(GetLayerIndex(), aQualityFactor, aCropAlpha);
 }
 
 void TOVLayer::ConvertToPolylineLayer(bool /*aMakePolygon*/) {

@@ -7,6 +7,7 @@
 #include "graphics/compositing/TOVRenderParams.h"
 #include "graphics/shapes/TOVDPointsList.h"
 #include "layers/OVLayerTypes.h"
+#include "layers/TOVLayerHost.h"
 #include "layers/TOVLayerPaintParams.h"
 #include "platform/rtl/TObject.h"
 
@@ -20,7 +21,6 @@ namespace ov {
 class TCanvas;
 class TFont;
 class TStringList;
-class TOvraluxView;
 
 // A layer's identity, drawn fresh by its constructor (16 bytes in streams).
 struct TGUID {
@@ -78,7 +78,7 @@ public:
 
     // ---- Identity and owner -----------------------------------------------------------------------------
     TOVLayerKind GetKind() const { return fKind; }
-    TOvraluxView* GetOwner() const { return fOwner; }
+    TOVLayerHost* GetOwner() const { return fOwner; }
     // Position in the owner's list (-1 when not there); writing moves it there.
     int GetLayerIndex() const;
     void SetLayerIndex(int aValue);
@@ -276,7 +276,7 @@ public:
     void* UserData = nullptr;
 
 protected:
-    TOVLayer(TOvraluxView* aOwner, TOVLayerKind aKind);
+    TOVLayer(TOVLayerHost* aOwner, TOVLayerKind aKind);
 
     // The end of every setter: nothing while the layer is updating; otherwise marks the layer modified,
     // drops its caches when asked and tells the owner view that its layers changed.
@@ -365,7 +365,7 @@ protected:
     TOVDPointsList fDrawnPoints;
     TSize fUnrotatedSize;
     double fOriginalAspectRatio = 0;
-    TOvraluxView* fOwner;
+    TOVLayerHost* fOwner;
     bool fSelected = false;
     TOVCanvasTextStyling fTextStyling;
     std::unique_ptr<TFont> fFont;

@@ -1,8 +1,8 @@
 // Moving and sizing a layer, and mapping it to the screen.
 
+#include "graphics/OVGeometry.h"
 #include "layers/TOVLayer.h"
 #include "platform/rtl/Math.h"
-#include "view/TOvraluxView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,6 @@ using enum TOVScaleLock;
 namespace {
 
 constexpr double kMaxSize = std::numeric_limits<int32_t>::max();
-
-int32_t ClampToInt32(int64_t aValue) {
-    return static_cast<int32_t>(std::clamp<int64_t>(aValue, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 // Floor division, for placements that may be negative.
 int32_t FloorDiv(int64_t aValue, int64_t aDivisor) {
@@ -48,19 +43,19 @@ int32_t Aligned(int32_t aMarker, int64_t aStart, int64_t aBackgroundSize, int64_
 // ---- Position ---------------------------------------------------------------------------------------------
 
 int32_t TOVLayer::GetPosX() const {
-    return ClampToInt32(Trunc(GetPosXD()));
+    return TruncToInt32(GetPosXD());
 }
 
 int32_t TOVLayer::GetPosY() const {
-    return ClampToInt32(Trunc(GetPosYD()));
+    return TruncToInt32(GetPosYD());
 }
 
 void TOVLayer::MoveTo(double aNewX, double aNewY) {
     if (!std::isfinite(aNewX) || !std::isfinite(aNewY))
         return;
     // Whole-pixel displacements decide whether anything visible moved.
-    const int32_t dx = ClampToInt32(Round(aNewX - GetPosXD()));
-    const int32_t dy = ClampToInt32(Round(aNewY - GetPosYD()));
+    const int32_t dx = RoundToInt32(aNewX - GetPosXD());
+    const int32_t dy = RoundToInt32(aNewY - GetPosYD());
     fPosX = aNewX;
     fPosY = aNewY;
     if (dx == 0 && dy == 0)
@@ -112,7 +107,7 @@ void TOVLayer::SetWidthD(double aValue) {
     if (!std::isfinite(aValue))
         return;
     aValue = std::clamp(aValue, 0.0, kMaxSize);
-    const int32_t dw = ClampToInt32(Round(aValue - GetWidthD()));
+    const int32_t dw = RoundToInt32(aValue - GetWidthD());
     fResizedWidth = aValue;
     if (dw == 0)
         return;
@@ -124,7 +119,7 @@ void TOVLayer::SetHeightD(double aValue) {
     if (!std::isfinite(aValue))
         return;
     aValue = std::clamp(aValue, 0.0, kMaxSize);
-    const int32_t dh = ClampToInt32(Round(aValue - GetHeightD()));
+    const int32_t dh = RoundToInt32(aValue - GetHeightD());
     fResizedHeight = aValue;
     if (dh == 0)
         return;
@@ -178,17 +173,17 @@ void TOVLayer::UpdateClientAreaBox(bool aForce) {
         return;
 
     // The screen pixel nearest the position that maps back onto it.
-    using TConvert = int32_t (TOvraluxView::*)(int32_t, bool) const;
+    using TConvert = int32_t (TOVLayerHost::*)(int32_t, bool) const;
     const auto snap = [this](int32_t aBmp, TConvert aToScreen, TConvert aToBitmap) {
         int32_t scr = (fOwner->*aToScreen)(aBmp, false);
         const int32_t back = (fOwner->*aToBitmap)(scr, false);
         return back < aBmp ? scr + 1 : back > aBmp ? scr - 1 : scr;
     };
     const auto snapX = [&](int32_t aBmp) {
-        return snap(aBmp, &TOvraluxView::XBmp2Scr, &TOvraluxView::XScr2Bmp);
+        return snap(aBmp, &TOVLayerHost::XBmp2Scr, &TOVLayerHost::XScr2Bmp);
     };
     const auto snapY = [&](int32_t aBmp) {
-        return snap(aBmp, &TOvraluxView::YBmp2Scr, &TOvraluxView::YScr2Bmp);
+        return snap(aBmp, &TOVLayerHost::YBmp2Scr, &TOVLayerHost::YScr2Bmp);
     };
     const int32_t x = GetPosX(), y = GetPosY();
     fClientAreaBox.Left = snapX(x);
@@ -213,14 +208,14 @@ void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight) {
         const int32_t bgBottom = ClampToInt32(int64_t{bgTop} + background->GetHeight());
         const double posX = GetPosXD(), posY = GetPosYD();
         if (posX < bgLeft) {
-            const int32_t cut = ClampToInt32(Trunc((posX - bgLeft) * aWidth / GetWidth()));
+            const int32_t cut = TruncToInt32((posX - bgLeft) * aWidth / GetWidth());
             info.XSrc = -cut;
             info.WidthSrc += cut;
             info.XDst = fOwner->XBmp2Scr(bgLeft);
             info.WidthDst = box.Right - info.XDst;
         }
         if (posY < bgTop) {
-            const int32_t cut = ClampToInt32(Trunc((posY - bgTop) * aHeight / GetHeight()));
+            const int32_t cut = TruncToInt32((posY - bgTop) * aHeight / GetHeight());
             info.YSrc = -cut;
             info.HeightSrc += cut;
             info.YDst = fOwner->YBmp2Scr(bgTop);
@@ -228,11 +223,11 @@ void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight) {
         }
         if (posX + GetWidth() > bgRight && box.Width() > 0) {
             info.WidthDst = fOwner->XBmp2Scr(bgRight) - info.XDst;
-            info.WidthSrc = ClampToInt32(Trunc(double(aWidth) / box.Width() * info.WidthDst));
+            info.WidthSrc = TruncToInt32(double(aWidth) / box.Width() * info.WidthDst);
         }
         if (posY + GetHeight() > bgBottom && box.Height() > 0) {
             info.HeightDst = fOwner->YBmp2Scr(bgBottom) - info.YDst;
-            info.HeightSrc = ClampToInt32(Trunc(double(aHeight) / box.Height() * info.HeightDst));
+            info.HeightSrc = TruncToInt32(double(aHeight) / box.Height() * info.HeightDst);
         }
     }
     fDrawingInfo = info;
@@ -243,30 +238,30 @@ void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight) {
 int32_t TOVLayer::ConvXScr2Bmp(int32_t x) const {
     if (!fOwner || GetWidth() == 0)
         return 0;
-    const int32_t shift = ClampToInt32(Trunc(GetPosX() * fOwner->GetZoomX() / 100));
+    const int32_t shift = TruncToInt32(GetPosX() * fOwner->GetZoomX() / 100);
     const int64_t bmp = fOwner->XScr2Bmp(ClampToInt32(int64_t{x} - shift));
-    return ClampToInt32(Trunc(static_cast<double>(bmp) * GetOriginalWidth() / GetWidth()));
+    return TruncToInt32(static_cast<double>(bmp) * GetOriginalWidth() / GetWidth());
 }
 
 int32_t TOVLayer::ConvYScr2Bmp(int32_t y) const {
     if (!fOwner || GetHeight() == 0)
         return 0;
-    const int32_t shift = ClampToInt32(Trunc(GetPosY() * fOwner->GetZoomY() / 100));
+    const int32_t shift = TruncToInt32(GetPosY() * fOwner->GetZoomY() / 100);
     const int64_t bmp = fOwner->YScr2Bmp(ClampToInt32(int64_t{y} - shift));
-    return ClampToInt32(Trunc(static_cast<double>(bmp) * GetOriginalHeight() / GetHeight()));
+    return TruncToInt32(static_cast<double>(bmp) * GetOriginalHeight() / GetHeight());
 }
 
 int32_t TOVLayer::ConvXBmp2Scr(int32_t x) const {
     if (!fOwner || GetOriginalWidth() <= 0)
         return 0;
-    const int32_t scaled = ClampToInt32(Trunc(static_cast<double>(GetWidth()) * x / GetOriginalWidth()));
+    const int32_t scaled = TruncToInt32(static_cast<double>(GetWidth()) * x / GetOriginalWidth());
     return ClampToInt32(int64_t{fOwner->XBmp2Scr(scaled)} + Trunc(GetPosX() * fOwner->GetZoomX() / 100));
 }
 
 int32_t TOVLayer::ConvYBmp2Scr(int32_t y) const {
     if (!fOwner || GetOriginalHeight() <= 0)
         return 0;
-    const int32_t scaled = ClampToInt32(Trunc(static_cast<double>(GetHeight()) * y / GetOriginalHeight()));
+    const int32_t scaled = TruncToInt32(static_cast<double>(GetHeight()) * y / GetOriginalHeight());
     return ClampToInt32(int64_t{fOwner->YBmp2Scr(scaled)} + Trunc(GetPosY() * fOwner->GetZoomY() / 100));
 }
 

@@ -3,7 +3,6 @@
 #include "graphics/compositing/TOVRenderParams.h"
 #include "layers/TOVLayer.h"
 #include "platform/rtl/Math.h"
-#include "view/TOvraluxView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +17,7 @@ using enum TOVLayerCacheMethod;
 
 namespace {
 
-bool CachingApplies(const TOVLayer& aLayer, const TOvraluxView* aOwner, int aIndex,
+bool CachingApplies(const TOVLayer& aLayer, const TOVLayerHost* aOwner, int aIndex,
                     TOVLayerCacheMethod aMethod) {
     if (!aLayer.GetForceLayerCaching() && !OVGlobalSettings().GetLayerCacheMethods().Contains(aMethod))
         return false;

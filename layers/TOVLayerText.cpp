@@ -1,50 +1,11 @@
 #include "layers/TOVLayer.h"
-#include "platform/controls/Dialogs.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/graphics/TFont.h"
+
+#include <algorithm>
 
 namespace ov {
 
 using enum TOVTextAdjustment;
-
-namespace {
-
-// A dialog position packed into one Integer: 0 is the dialog's own place.
-std::optional<TPoint> DialogPosition(int32_t aValue) {
-    if (aValue == 0)
-        return std::nullopt;
-    return TPoint{aValue % 32767 - 16000, aValue / 32767 - 16000};
-}
-
-void PromptForFont(TFont& aFont, int32_t aValue) {
-    TFontDialog dialog(nullptr);
-    dialog.SetFont(aFont);
-    dialog.SetPosition(DialogPosition(aValue));
-    if (dialog.Execute())
-        aFont.Assign(dialog.GetFont());
-}
-
-void PromptForColor(TFont& aFont, int32_t aValue) {
-    TOVGlobalSettings& settings = OVGlobalSettings();
-    TColorDialog dialog(nullptr);
-    dialog.SetColor(aFont.GetColor());
-    dialog.SetCustomColors(settings.GetColorDialogCustomColors());
-    dialog.SetPosition(DialogPosition(aValue));
-    const bool accepted = dialog.Execute();
-    settings.SetColorDialogCustomColors(dialog.GetCustomColors());
-    if (accepted)
-        aFont.SetColor(dialog.GetColor());
-}
-
-void PromptForFontSize(TFont& aFont) {
-    std::string answer = IntToStr(aFont.GetSize());
-    if (!InputQuery("Font Size", "Font Size:", answer))
-        return;
-    const int32_t size = StrToIntDef(answer, 0);
-    if (size != 0)
-        aFont.SetSize(size);
-}
-
-} // namespace
 
 void TOVLayer::SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue) {
     TFont* font = fFont.get();
@@ -82,15 +43,11 @@ void TOVLayer::SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue) {
         }
         break;
     case ovtaPromptForFont:
-        if (fOwner)
-            PromptForFont(*font, aValue);
-        break;
     case ovtaPromptForColor:
-        if (fOwner)
-            PromptForColor(*font, aValue);
-        break;
     case ovtaPromptForFontSize:
-        PromptForFontSize(*font);
+        // Asking the user is the host's: a layer on its own has nobody to ask.
+        if (fOwner)
+            fOwner->PromptForFont(aAdjust, *font, aValue);
         break;
     default:
         break;

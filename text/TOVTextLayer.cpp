@@ -6,7 +6,6 @@
 #include "platform/graphics/TFont.h"
 #include "platform/rtl/Math.h"
 #include "text/TOVRichEdit.h"
-#include "view/TOvraluxView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +40,7 @@ std::string ReadFile(const std::string& aFileName) {
 
 } // namespace
 
-TOVTextLayer::TOVTextLayer(TOvraluxView* aOwner) : TOVLayer(aOwner, TOVLayerKind::ovlkText) {
+TOVTextLayer::TOVTextLayer(TOVLayerHost* aOwner) : TOVLayer(aOwner, TOVLayerKind::ovlkText) {
     fUpdating = true;
     fFont = std::make_unique<TFont>();
     fFont->SetOnChange([this](TObject*) { TextFormatChanged(); });

@@ -19,7 +19,7 @@ class TOVRichEdit;
 class TOVTextLayer : public TOVLayer {
 public:
     // 100 x 100, with the text kind's defaults; construction raises no notification.
-    explicit TOVTextLayer(TOvraluxView* aOwner);
+    explicit TOVTextLayer(TOVLayerHost* aOwner);
     ~TOVTextLayer() override;
 
     void RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight, bool aFastDrawing,

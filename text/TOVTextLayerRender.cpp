@@ -1,6 +1,7 @@
 // Rendering a text layer: plain text through the framed-text engine, rich text through the hidden rich
 // edit control with the frame around it, turned in quarter turns or by a free angle.
 
+#include "graphics/OVGeometry.h"
 #include "graphics/TOVCanvas.h"
 #include "graphics/canvas/OVFramedText.h"
 #include "graphics/shapes/OVShapes.h"
@@ -8,7 +9,6 @@
 #include "platform/rtl/Math.h"
 #include "text/TOVRichEdit.h"
 #include "text/TOVTextLayer.h"
-#include "view/TOvraluxView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +49,8 @@ void PrepareDest(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHei
 
 // The rounded size of the bounding box of an aWidth x aHeight rectangle turned by aAngle degrees.
 TSize TurnedSize(double aWidth, double aHeight, double aAngle) {
-    const double a = aAngle * M_PI / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-    return TSize{RoundI(c * aWidth + s * aHeight), RoundI(s * aWidth + c * aHeight)};
+    const TOVTurnedExtent turned = OVTurnedExtent(aWidth, aHeight, aAngle);
+    return TSize{RoundI(turned.Width), RoundI(turned.Height)};
 }
 
 struct TRichLayout {

@@ -1,5 +1,6 @@
 #include "view/OVCursors.h"
 
+#include "graphics/OVGeometry.h"
 #include "view/OVViewTypes.h"
 
 #include <array>
@@ -28,8 +29,8 @@ public:
     }
     void Circle(int cx, int cy, int r, double aFrom = 0, double aTo = 360) {
         for (double a = aFrom; a <= aTo; a += 2)
-            Dot(cx + static_cast<int>(std::lround(r * std::cos(a * M_PI / 180))),
-                cy - static_cast<int>(std::lround(r * std::sin(a * M_PI / 180))));
+            Dot(cx + static_cast<int>(std::lround(r * std::cos(DegToRad(a)))),
+                cy - static_cast<int>(std::lround(r * std::sin(DegToRad(a)))));
     }
     // A double-headed arrow from (x0, y0) to (x1, y1).
     void Arrow(int x0, int y0, int x1, int y1, bool aBothEnds = true) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/canvas/TOVCanvasTypes.h"
+#include "layers/OVLayerTypes.h"
 #include "platform/rtl/TSet.h"
 
 #include <cstdint>
@@ -55,50 +56,8 @@ enum class TOVChangeType : uint8_t {
     ovctMouseClickPos
 };
 
-enum class TOVLayerOption : uint8_t {
-    loAllowMultiSelect,
-    loAutoSelectMask,
-    loAutoUndoChangesByUser,
-    loAutoUndoChangesByCode,
-    loAutoPromptForImage,
-    loAutoFixBorders,
-    loAutoFixRotation,
-    loDynamicCanvas,
-    loKeyboardShortcuts,
-    loDisableTextEditOnDblClick,
-    loPreventOutOfBounds,
-    loPropsOnDblClick,
-    loResizeOnRotate,
-    loDragSelection,
-    loProtectBackground,
-    loSwapBackgroundProps,
-    loAutoTextEditing,
-    loStampMode,
-    loShowRichTextToolbar,
-    loAllowReturnsInRichText,
-    loAllowReturnsInPlainText,
-    loShowRotationGrip,
-    loCtrlClickToCopy,
-    loPreventLayerDelete,
-    loSnapToPos,
-    loEdgeSmoothing,
-    loPreventDeselection,
-    loScaleMultipleLayersAsGroup
-};
-using TOVLayerOptions = TSet<TOVLayerOption>;
-
 // When the layers draw at reduced quality: always, after the view moved (until it is stable again), never.
 enum class TOVFastDrawing : uint8_t { ovfFast, ovfDelayed, ovfNormal };
-
-// What a mouse drag on the view is doing; layers keep their caches off while the current one changes.
-enum class TOVInteractionState : uint8_t {
-    ovisNone,
-    ovisMeasuring,
-    ovisCreatingLayer,
-    ovisCreatingLineLayer,
-    ovisEditingLineLayer,
-    ovisResizingLayer
-};
 
 enum class TOVFitMode : uint8_t { ovfmBoth, ovfmWidth, ovfmHeight };
 

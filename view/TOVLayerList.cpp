@@ -49,6 +49,30 @@ void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory) {
     Factories()[aKind] = std::move(aFactory);
 }
 
+void TOVLayerList::LayerSelectedItself(TOVLayer& aLayer) {
+    if (aLayer.GetSelected())
+        NoteSelected(&aLayer);
+    fView.CallBitmapChangeEvents(TOVChangeType::ovctLayerSelection);
+    fView.Update();
+    fView.LayerSelectionChange(&aLayer);
+}
+
+void TOVLayerList::LayerJoinedGroup(TOVLayer& aLayer) {
+    const int32_t group = aLayer.GetGroupIndex();
+    if (aLayer.GetSelected()) {
+        LayersSelectByGroupIndex(group, true, false);
+    } else {
+        for (const auto& other : fView.fLayers) {
+            if (other.get() != &aLayer && other->GetGroupIndex() == group && other->GetSelected()) {
+                aLayer.StoreSelected(true);
+                NoteSelected(&aLayer);
+                break;
+            }
+        }
+    }
+    fView.Update();
+}
+
 bool TOVLayerList::MultiSelect() const {
     return fView.fLayerOptions.Contains(loAllowMultiSelect);
 }

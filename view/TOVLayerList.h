@@ -16,6 +16,7 @@ class TOVBitmap;
 class TOVImageLayer;
 class TOVLayer;
 class TOvraluxView;
+class TOVLayerHost;
 
 // What the layer notification reports, in the order stored settings and events use.
 enum class TOVLayerEvent : uint8_t {
@@ -64,7 +65,7 @@ public:
 };
 
 // Creates a layer of one kind for a view; the kinds register theirs.
-using TOVLayerFactory = std::function<std::unique_ptr<TOVLayer>(TOvraluxView* aOwner)>;
+using TOVLayerFactory = std::function<std::unique_ptr<TOVLayer>(TOVLayerHost* aOwner)>;
 void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory);
 
 // The view's layer list operations: inserting with automatic placement, the current layer and the
@@ -81,6 +82,11 @@ public:
     void LayerNotify(int aLayer, TOVLayerEvent aEvent);
     // A layer was selected outside the list's own operations.
     void NoteSelected(TOVLayer* aLayer) { fSelectedHint.push_back(aLayer); }
+    // A layer changed its own selection flag.
+    void LayerSelectedItself(TOVLayer& aLayer);
+    // A layer joined group aLayer.GetGroupIndex() (not 0): a selected layer selects its group, and a layer
+    // joining a selected group is selected.
+    void LayerJoinedGroup(TOVLayer& aLayer);
     // The list is about to lose these layers (or, with none, every layer above 0).
     void ForgetLayers();
 

@@ -1,6 +1,7 @@
 // The layer list's merges, conversions and fixes: layers flattened into image layers and image layers
 // baked to their size and rotation.
 
+#include "graphics/OVGeometry.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/rtl/Math.h"
 #include "view/TOVLayerList.h"
@@ -123,7 +124,7 @@ void TOVLayerList::LayersFixRotations(int aLayerIndex) {
         const double angle = layer->GetRotate();
         bitmap.Rotate(angle, fView.fLayersRotationFilter, clNone);
         // The turned corners give the new position.
-        const double a = -angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        const double a = DegToRad(-angle), c = std::cos(a), s = std::sin(a);
         const double cx = std::trunc(w * layer->GetRotateCenterX()),
                      cy = std::trunc(h * layer->GetRotateCenterY());
         double minX = 0, minY = 0;

@@ -1,5 +1,6 @@
 #include "view/TOVViewport.h"
 
+#include "graphics/OVGeometry.h"
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
@@ -12,19 +13,6 @@ namespace {
 
 // The zoomed canvas, and with it each whole-canvas table, stays below this many pixels per side.
 constexpr double kMaxZoomedSide = 1 << 24;
-
-int32_t ClampToInt32(int64_t aValue) {
-    constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(aValue < lo ? lo : aValue > hi ? hi : aValue);
-}
-
-int32_t RoundToInt32(double aValue) {
-    return ClampToInt32(Round(aValue));
-}
-
-int32_t TruncToInt32(double aValue) {
-    return ClampToInt32(Trunc(aValue));
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "graphics/canvas/TOVCanvasTypes.h"
 #include "graphics/shapes/OVShapeTypes.h"
 #include "graphics/shapes/TOVDPointsList.h"
+#include "layers/TOVLayerHost.h"
 #include "platform/classes/TStrings.h"
 #include "platform/graphics/TFont.h"
 #include "view/OVBackground.h"
@@ -28,7 +29,7 @@ class TTimer;
 // view's background bitmap), the back buffer and the update protocol by which every change ends up on
 // screen: a change calls Update, which lays out, marks the back buffer stale and invalidates; the
 // paint handler composites later. User-interface thread only.
-class TOvraluxView : public TOVView {
+class TOvraluxView : public TOVView, public TOVLayerHost {
     friend class TOVCompositor; // the composite reads the view's state
     friend class TOVLayerList;  // the list operations keep the view's list
 
@@ -52,9 +53,9 @@ public:
 
     // ---- Layers ---------------------------------------------------------------------------------------
     // Raises "Index out of bounds (%d)" outside the list.
-    TOVLayer* GetLayer(int aIndex) const;
-    int GetLayersCount() const { return static_cast<int>(fLayers.size()); }
-    int GetLayersCurrent() const { return fLayersCurrent; }
+    TOVLayer* GetLayer(int aIndex) const override;
+    int GetLayersCount() const override { return static_cast<int>(fLayers.size()); }
+    int GetLayersCurrent() const override { return fLayersCurrent; }
     virtual void SetLayersCurrent(int aValue);
     TOVLayer* GetCurrentLayer() const { return GetLayer(fLayersCurrent); }
     // The current layer if selected, else the lowest selected layer, else the current layer.
@@ -192,31 +193,39 @@ public:
     // Property strings applied to every new layer; created on first access.
     TStringList* GetLayerDefaults();
     void SetUndoStore(TOVUndoStore* aValue) { fUndoStore = aValue; }
-    TOVLayerOptions GetLayerOptions() const { return fLayerOptions; }
+    TOVLayerOptions GetLayerOptions() const override { return fLayerOptions; }
     void SetLayerOptions(TOVLayerOptions aValue) { fLayerOptions = aValue; }
     bool GetLayerEditingMode() const { return fLayerEditingMode; }
     void SetLayerEditingMode(bool aValue) { fLayerEditingMode = aValue; }
     // The layers are in editing use: editing mode is on, or there is more than one layer, or the
     // background layer is moved, rotated or resized.
-    bool IsLayerEditingMode() const;
+    bool IsLayerEditingMode() const override;
     // Layers below this index keep content caches; -1: every layer.
-    int32_t GetLayersCaching() const { return fLayersCaching; }
+    int32_t GetLayersCaching() const override { return fLayersCaching; }
     void SetLayersCaching(int32_t aValue) { fLayersCaching = aValue; }
     // Whether copies of layers (CopyToBitmap) are drawn without anti-aliasing.
-    bool GetLayersFastOutput() const { return fLayersFastOutput; }
+    bool GetLayersFastOutput() const override { return fLayersFastOutput; }
     void SetLayersFastOutput(bool aValue) { fLayersFastOutput = aValue; }
     TOVFastDrawing GetLayersFastDrawing() const { return fLayersFastDrawing; }
     void SetLayersFastDrawing(TOVFastDrawing aValue) { fLayersFastDrawing = aValue; }
     // Whether the layers draw at reduced quality now.
-    bool LayersFastDrawingActive() const;
+    bool LayersFastDrawingActive() const override;
     // Layers are clipped to the background layer.
-    bool GetLayersCropped() const { return fLayersCropped; }
+    bool GetLayersCropped() const override { return fLayersCropped; }
     void SetLayersCropped(bool aValue);
-    TOVInteractionState GetInteractionState() const { return fInteractionState; }
+    TOVInteractionState GetInteractionState() const override { return fInteractionState; }
     // Index of aLayer in the list, -1 when it is not there.
-    int IndexOfLayer(const TOVLayer* aLayer) const;
+    int IndexOfLayer(const TOVLayer* aLayer) const override;
     // The selection of a layer changed.
     void LayerSelectionChange(TOVLayer* aLayer);
+
+    // ---- The layers' host ----------------------------------------------------------------------------
+    int32_t GetClientWidth() const override { return TOVView::GetClientWidth(); }
+    int32_t GetClientHeight() const override { return TOVView::GetClientHeight(); }
+    void LayerChanged(TOVLayer& aLayer, TOVLayerChange aChange) override;
+    void ArrangeLayer(int aCurIndex, int aNewIndex) override { LayersArrange(aCurIndex, aNewIndex); }
+    void ConvertLayerToImage(int aIndex, double aQualityFactor, bool aCropAlpha) override;
+    void PromptForFont(TOVTextAdjustment aPrompt, TFont& aFont, int32_t aValue) override;
 
     // ---- Image ----------------------------------------------------------------------------------------
     // The current layer's bitmap when it is an image layer, else layer 0's.
@@ -272,37 +281,37 @@ public:
     // The layer whose text is edited in place (-1: none); it is left out of the composite.
     void SetEditingLayer(int32_t aValue);
     // ---- Zoom, origin and coordinates ---------------------------------------------------------------
-    double GetZoom() const { return fViewport.GetZoomX(); }
-    double GetZoomX() const { return fViewport.GetZoomX(); }
-    double GetZoomY() const { return fViewport.GetZoomY(); }
+    double GetZoom() const override { return fViewport.GetZoomX(); }
+    double GetZoomX() const override { return fViewport.GetZoomX(); }
+    double GetZoomY() const override { return fViewport.GetZoomY(); }
     // The zoom step, in percent: keeps the centre of the view area; values that are not positive and
     // finite, or that would zoom the canvas beyond 2^24 pixels a side, are ignored.
     void SetZoom(double aValue);
     void SetZoomX(double aValue);
     void SetZoomY(double aValue);
-    int32_t GetViewX() const { return fViewport.fViewX; }
-    int32_t GetViewY() const { return fViewport.fViewY; }
+    int32_t GetViewX() const override { return fViewport.fViewX; }
+    int32_t GetViewY() const override { return fViewport.fViewY; }
     void SetViewX(int32_t aValue);
     void SetViewY(int32_t aValue);
     // Sets both origins, clamped into their bounds.
     void SetViewXY(int32_t x, int32_t y);
     void GetMinViewXY(int32_t& aMx, int32_t& aMy, bool aAllowNegative) const;
     void GetMaxViewXY(int32_t& aMx, int32_t& aMy);
-    int32_t GetOffsetX() const { return fViewport.fOffX; }
-    int32_t GetOffsetY() const { return fViewport.fOffY; }
+    int32_t GetOffsetX() const override { return fViewport.fOffX; }
+    int32_t GetOffsetY() const override { return fViewport.fOffY; }
     int32_t GetExtentX() const { return fViewport.fExtX; }
     int32_t GetExtentY() const { return fViewport.fExtY; }
     // Canvas pixel to client coordinate and back; with aCurrentLayer, in the current layer's own pixels.
-    int32_t XBmp2Scr(int32_t x, bool aCurrentLayer = false) const {
+    int32_t XBmp2Scr(int32_t x, bool aCurrentLayer = false) const override {
         return aCurrentLayer ? LayerConversion(0, x) : fViewport.XBmp2Scr(x);
     }
-    int32_t YBmp2Scr(int32_t y, bool aCurrentLayer = false) const {
+    int32_t YBmp2Scr(int32_t y, bool aCurrentLayer = false) const override {
         return aCurrentLayer ? LayerConversion(1, y) : fViewport.YBmp2Scr(y);
     }
-    int32_t XScr2Bmp(int32_t x, bool aCurrentLayer = false) const {
+    int32_t XScr2Bmp(int32_t x, bool aCurrentLayer = false) const override {
         return aCurrentLayer ? LayerConversion(2, x) : fViewport.XScr2Bmp(x);
     }
-    int32_t YScr2Bmp(int32_t y, bool aCurrentLayer = false) const {
+    int32_t YScr2Bmp(int32_t y, bool aCurrentLayer = false) const override {
         return aCurrentLayer ? LayerConversion(3, y) : fViewport.YScr2Bmp(y);
     }
     TRect RectBmp2Scr(const TRect& aRect) const;
@@ -387,10 +396,10 @@ public:
     bool GetCenter() const { return fCenter; }
     bool GetAutoShrink() const { return fAutoShrink; }
     bool GetAutoStretch() const { return fAutoStretch; }
-    bool GetEnableAlphaChannel() const { return fEnableAlphaChannel; }
+    bool GetEnableAlphaChannel() const override { return fEnableAlphaChannel; }
     bool GetAutoCursors() const { return fAutoCursors; }
-    int32_t GetMinBitmapSize() const { return fMinBitmapSize; }
-    int32_t GetEditingLayer() const { return fEditingLayer; }
+    int32_t GetMinBitmapSize() const override { return fMinBitmapSize; }
+    int32_t GetEditingLayer() const override { return fEditingLayer; }
     bool GetInitialized() const { return fInitialized; }
 
     // ---- Events ---------------------------------------------------------------------------------------
@@ -403,9 +412,9 @@ public:
     void SetOnViewChanging(TViewChangingEvent aEvent) { fOnViewChanging = std::move(aEvent); }
     using TOVBeforeDrawLayerEvent = std::function<void(TObject* aSender, TOVBitmap* aDest, int aLayerIndex)>;
     void SetOnBeforeDrawLayer(TOVBeforeDrawLayerEvent aEvent) { fOnBeforeDrawLayer = std::move(aEvent); }
-    bool HasOnBeforeDrawLayer() const { return static_cast<bool>(fOnBeforeDrawLayer); }
+    bool HasOnBeforeDrawLayer() const override { return static_cast<bool>(fOnBeforeDrawLayer); }
     // Raised by a layer with its freshly drawn content.
-    void DoBeforeDrawLayer(TOVBitmap* aDest, int aLayerIndex);
+    void DoBeforeDrawLayer(TOVBitmap* aDest, int aLayerIndex) override;
     using TOVLayerNotifyEvent = std::function<void(TObject* aSender, TOVLayer* aLayer)>;
     void SetOnLayerSelectionChange(TOVLayerNotifyEvent aEvent) {
         fOnLayerSelectionChange = std::move(aEvent);

@@ -333,6 +333,26 @@ void TOvraluxView::NoteLayerSelected(TOVLayer* aLayer) {
     fLayerList->NoteSelected(aLayer);
 }
 
+void TOvraluxView::LayerChanged(TOVLayer& aLayer, TOVLayerChange aChange) {
+    switch (aChange) {
+    case TOVLayerChange::ovlcProperty:
+        fPendingLayersChange = true;
+        break;
+    case TOVLayerChange::ovlcSelected:
+        fLayerList->LayerSelectedItself(aLayer);
+        break;
+    case TOVLayerChange::ovlcGroupIndex:
+        fLayerList->LayerJoinedGroup(aLayer);
+        break;
+    }
+}
+
+void TOvraluxView::ConvertLayerToImage(int aIndex, double aQualityFactor, bool aCropAlpha) {
+    const bool undo = fLayerOptions.Contains(TOVLayerOption::loAutoUndoChangesByCode);
+    LayersConvertLayersEx(aIndex, TOVLayerKind::ovlkImage, aQualityFactor, aCropAlpha, true, undo, false,
+                          false);
+}
+
 void TOvraluxView::DoLayerNotify(int aLayer, TOVLayerEvent aEvent) {
     fLayerList->LayerNotify(aLayer, aEvent);
 }

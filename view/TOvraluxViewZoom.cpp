@@ -1,5 +1,6 @@
 // The view's zoom, origin, scroll bars, fitting and wheel: the orchestration around its viewport.
 
+#include "graphics/OVGeometry.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVLayer.h"
 #include "platform/controls/ScreenMetrics.h"
@@ -17,13 +18,6 @@ using enum TOVScrollCommand;
 using enum TScrollBarKind;
 
 namespace {
-
-int32_t ClampToInt32(double aValue) {
-    if (!(aValue == aValue))
-        return 0;
-    return static_cast<int32_t>(
-        std::clamp<double>(aValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 bool AllowsHorizontal(TScrollStyle aStyle) {
     return aStyle == TScrollStyle::ssHorizontal || aStyle == TScrollStyle::ssBoth;

@@ -1,5 +1,6 @@
 #include "graphics/canvas/OVFramedText.h"
 
+#include "graphics/OVGeometry.h"
 #include "graphics/shapes/OVShapes.h"
 #include "platform/rtl/Math.h"
 
@@ -113,9 +114,9 @@ TOVFramedTextResult DrawFramedText(TOVCanvas& aCanvas, const TOVFramedTextParams
         OVFitToAspectRatio(aParams.AspectRatio, fx, fy, fw, fh);
         if (shapeAngle != 0 && fw > 0 && fh > 0) {
             // Shrunk so that the area, turned with the shape, stays inside the frame.
-            const double a = shapeAngle * M_PI / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-            const double turnedW = fw * c + fh * s, turnedH = fw * s + fh * c;
-            const double fit = std::min(std::max(0, x2 - x) / turnedW, std::max(0, y2 - y) / turnedH);
+            const TOVTurnedExtent turned = OVTurnedExtent(fw, fh, shapeAngle);
+            const double fit =
+                std::min(std::max(0, x2 - x) / turned.Width, std::max(0, y2 - y) / turned.Height);
             const double cx = x + std::max(0, x2 - x) / 2.0, cy = y + std::max(0, y2 - y) / 2.0;
             fx = TruncI(cx - fw * fit / 2);
             fy = TruncI(cy - fh * fit / 2);
@@ -163,7 +164,7 @@ TOVFramedTextResult DrawFramedText(TOVCanvas& aCanvas, const TOVFramedTextParams
             avail = fw;
         } else {
             // The chord through the area's centre along the text.
-            const double a = (textAngle - shapeAngle) * M_PI / 180;
+            const double a = DegToRad(textAngle - shapeAngle);
             const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
             avail = Trunc(std::min(c > 1e-9 ? fw / c : 1e300, s > 1e-9 ? fh / s : 1e300));
         }
@@ -212,7 +213,7 @@ TOVFramedTextResult DrawFramedText(TOVCanvas& aCanvas, const TOVFramedTextParams
                     th = size.cy;
                 }
                 if (static_cast<int>(purpose) < 2 && aParams.ShrinkAnchor != 0) {
-                    const double a = textAngle * M_PI / 180;
+                    const double a = DegToRad(textAngle);
                     const int32_t sign = aParams.ShrinkAnchor == 1 ? 1 : -1;
                     shiftX = sign * TruncI(std::sin(a) * (h0 - th));
                     shiftY = sign * TruncI(std::cos(a) * (h0 - th));
@@ -227,7 +228,7 @@ TOVFramedTextResult DrawFramedText(TOVCanvas& aCanvas, const TOVFramedTextParams
     }
 
     // The turned text's extent.
-    const double a = -textAngle * M_PI / 180;
+    const double a = DegToRad(-textAngle);
     const double rw = std::fabs(std::cos(a) * tw) + std::fabs(std::sin(a) * th);
     const double rh = std::fabs(std::sin(a) * tw) + std::fabs(std::cos(a) * th);
     int32_t r = x2, b = y2;

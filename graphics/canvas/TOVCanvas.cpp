@@ -1,6 +1,7 @@
 #include "graphics/TOVCanvas.h"
 
 #include "graphics/EOVException.h"
+#include "graphics/OVGeometry.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/rtl/Math.h"
@@ -419,8 +420,8 @@ namespace {
 // counter-clockwise from the first to the second (as the platform's arcs do).
 std::pair<float, float> RayAngles(const TGPRectF& aBox, int32_t aX3, int32_t aY3, int32_t aX4, int32_t aY4) {
     const double cx = aBox.X + aBox.Width / 2.0, cy = aBox.Y + aBox.Height / 2.0;
-    const double start = std::atan2(aY3 - cy, aX3 - cx) * 180 / M_PI;
-    const double end = std::atan2(aY4 - cy, aX4 - cx) * 180 / M_PI;
+    const double start = RadToDeg(std::atan2(aY3 - cy, aX3 - cx));
+    const double end = RadToDeg(std::atan2(aY4 - cy, aX4 - cx));
     double span = start - end;
     while (span <= 0)
         span += 360;
@@ -442,8 +443,7 @@ TChordArc ChordArc(double aX1, double aY1, double aX2, double aY2, double aRadiu
     // Left of the direction of travel, with y growing downwards.
     const double nx = chord > 0 ? dy / chord : 0, ny = chord > 0 ? -dx / chord : 0;
     const double cx = (aX1 + aX2) / 2 + side * h * nx, cy = (aY1 + aY2) / 2 + side * h * ny;
-    const double a1 = std::atan2(aY1 - cy, aX1 - cx) * 180 / M_PI,
-                 a2 = std::atan2(aY2 - cy, aX2 - cx) * 180 / M_PI;
+    const double a1 = RadToDeg(std::atan2(aY1 - cy, aX1 - cx)), a2 = RadToDeg(std::atan2(aY2 - cy, aX2 - cx));
     double sweep = a2 - a1;
     while (sweep > 180)
         sweep -= 360;

@@ -2,6 +2,7 @@
 // border, fill, gradient and opacity, turned, locked to a proportion and optionally curved.
 
 #include "graphics/EOVException.h"
+#include "graphics/OVGeometry.h"
 #include "graphics/TOVCanvas.h"
 #include "graphics/shapes/OVShapes.h"
 #include "platform/rtl/Math.h"
@@ -211,8 +212,7 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
     if (angle % 90 != 0 || ratio != 0) {
         const double cx = static_cast<double>(Round(x + border / 2.0 + w / 2.0));
         const double cy = static_cast<double>(Round(y + border / 2.0 + h / 2.0));
-        const double a = static_cast<double>(aParams.ShapeAngle % 360) * M_PI / 180, c = std::cos(a),
-                     s = std::sin(a);
+        const double a = DegToRad(aParams.ShapeAngle % 360), c = std::cos(a), s = std::sin(a);
         for (TDPoint& p : points) {
             if (IsSpecialPoint(p))
                 continue;

@@ -1,6 +1,7 @@
 // The canvas's string operations: one string measured or drawn in a layout box, as plain text or as
 // glyph outlines (outline, gradient or translucency), unrotated or turned about its extent.
 
+#include "graphics/OVGeometry.h"
 #include "graphics/TOVCanvas.h"
 #include "platform/rtl/Math.h"
 
@@ -38,9 +39,7 @@ TGPLineJoin LineJoinOf(TOVCanvasPenLineJoin aJoin) {
 
 // The rounded size of the bounding box of an aWidth x aHeight rectangle turned by aAngle degrees.
 TSize TurnedSize(double aWidth, double aHeight, int32_t aAngle) {
-    const double a = (aAngle % 360) * M_PI / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-    return TSize{static_cast<int32_t>(Round(c * aWidth + s * aHeight)),
-                 static_cast<int32_t>(Round(s * aWidth + c * aHeight))};
+    return OVTurnedSize(aWidth, aHeight, aAngle % 360);
 }
 
 int32_t Ceil(float aValue) {

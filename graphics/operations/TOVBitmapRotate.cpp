@@ -1,5 +1,6 @@
 // Rotation by any angle into a canvas that holds the whole turned image.
 
+#include "graphics/OVGeometry.h"
 #include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/resampling/OVResample.h"
@@ -414,7 +415,7 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
         RotateEx(90, TOVAntialiasMode::ovrNone, aBackgroundColor, nullptr, nullptr);
     if (rest == 0)
         return;
-    const double a = rest * M_PI / 180;
+    const double a = DegToRad(rest);
     const double tanHalf = std::tan(a / 2), sinA = std::sin(a);
     const double t = std::fabs(tanHalf), s = std::fabs(sinA);
     const int32_t W = GetWidth(), H = GetHeight();
@@ -542,10 +543,10 @@ bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAn
                          TColor aBackgroundColor, const std::function<void(TObject*, int32_t)>& aOnProgress,
                          TObject* aSender) {
     const int32_t w = GetWidth(), h = GetHeight();
-    const double a = aAngle * M_PI / 180;
+    const double a = DegToRad(aAngle);
     const double c = std::cos(a), s = std::sin(a);
-    const auto newW = static_cast<int32_t>(Round(std::fabs(c) * w + std::fabs(s) * h));
-    const auto newH = static_cast<int32_t>(Round(std::fabs(s) * w + std::fabs(c) * h));
+    const TSize turnedSize = OVTurnedSize(w, h, aAngle);
+    const int32_t newW = turnedSize.cx, newH = turnedSize.cy;
     if (newW <= 0 || newH <= 0)
         return false;
     const TOVPixelFormat format = GetPixelFormat();

@@ -3,6 +3,7 @@
 // Building outlines in the unit box: points, polygons, arcs sampled at the curve quality, and the
 // special points between runs.
 
+#include "graphics/OVGeometry.h"
 #include "graphics/shapes/OVShapes.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ public:
         const double sweep = aTo - aFrom;
         const int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / fStep - 1e-9)));
         for (int i = 0; i <= n; ++i) {
-            const double a = (aFrom + sweep * i / n) * M_PI / 180;
+            const double a = DegToRad(aFrom + sweep * i / n);
             Add(aCx + aRx * std::cos(a), aCy + aRy * std::sin(a));
         }
     }
@@ -45,7 +46,7 @@ public:
     // vertex i from aRadius(i).
     template <class F> void Polar(double aCx, double aCy, int aCount, double aStart, F aRadius) {
         for (int i = 0; i < aCount; ++i) {
-            const double a = (aStart + 360.0 * i / aCount) * M_PI / 180;
+            const double a = DegToRad(aStart + 360.0 * i / aCount);
             const double r = aRadius(i);
             Add(aCx + r * std::cos(a), aCy + r * std::sin(a));
         }

@@ -1,5 +1,6 @@
 // The catalogue's names and preferred proportions, and the fits of a frame to them.
 
+#include "graphics/OVGeometry.h"
 #include "graphics/shapes/OVShapes.h"
 #include "platform/rtl/Math.h"
 
@@ -296,8 +297,8 @@ void OVFitToShapeAspectRatio(TOVShape aShape, double aAngle, bool aOnlyWithRatio
     } else {
         // The bounding box of a Round(R × 1000) × 1000 rectangle turned by the angle.
         const double w = static_cast<double>(Round(ratio * 1000)), h = 1000;
-        const double a = aAngle * M_PI / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-        ratio = (w * c + h * s) / (w * s + h * c);
+        const TOVTurnedExtent turned = OVTurnedExtent(w, h, aAngle);
+        ratio = turned.Width / turned.Height;
     }
     if (ratio == 0)
         ratio = 1;

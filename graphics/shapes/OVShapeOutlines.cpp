@@ -2,6 +2,7 @@
 // stars, frames, radial shapes) and the fit of an outline to its box.
 
 #include "graphics/EOVException.h"
+#include "graphics/OVGeometry.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "graphics/shapes/OVOutlineBuilder_p.h"
 #include "platform/rtl/Math.h"
@@ -24,7 +25,7 @@ int CustomCount(int32_t aModifier, int aDefault) {
 
 void RegularPolygon(TOVOutlineBuilder& aOut, int aCount) {
     for (int i = 0; i < aCount; ++i) {
-        const double a = (90 + 360.0 * i / aCount) * M_PI / 180;
+        const double a = DegToRad(90 + 360.0 * i / aCount);
         aOut.Add(0.5 + 0.5 * std::cos(a), 0.5 - 0.5 * std::sin(a));
     }
 }
@@ -32,7 +33,7 @@ void RegularPolygon(TOVOutlineBuilder& aOut, int aCount) {
 // The star angles: vertex i of a 2n-vertex star at 270° + i·180°/n.
 template <class F> void StarVertices(TOVOutlineBuilder& aOut, int aVertices, int aPoints, F aRadius) {
     for (int i = 0; i < aVertices; ++i) {
-        const double a = (270 + 180.0 * i / aPoints) * M_PI / 180;
+        const double a = DegToRad(270 + 180.0 * i / aPoints);
         const double r = aRadius(i);
         aOut.Add(0.5 + r * std::cos(a), 0.5 - r * std::sin(a));
     }
@@ -409,7 +410,7 @@ void GetShapePoints(std::vector<TDPoint>& aPoints, int32_t& aPointCount, TOVShap
     if (angle % 90 != 0) {
         // Turned in the box's own pixels, clockwise on screen, then fitted back.
         const double cx = aLeft + width / 2, cy = aTop + height / 2;
-        const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        const double a = DegToRad(angle), c = std::cos(a), s = std::sin(a);
         for (TDPoint& p : points) {
             if (IsSpecialPoint(p))
                 continue;

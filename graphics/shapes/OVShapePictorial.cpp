@@ -2,6 +2,7 @@
 // proportions (a box of its preferred aspect ratio where it has one), so that circles stay round once
 // the outline is fitted to a frame of those proportions.
 
+#include "graphics/OVGeometry.h"
 #include "graphics/shapes/OVOutlineBuilder_p.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ using enum TOVShape;
 
 namespace {
 
-constexpr double kDeg = M_PI / 180;
+constexpr double kDeg = DegToRad(1);
 
 // A teardrop: the circle about (aCx, aCy) of radius aR and the two tangents to aTip.
 void Teardrop(TOVOutlineBuilder& aOut, double aTipX, double aTipY, double aCx, double aCy, double aR) {

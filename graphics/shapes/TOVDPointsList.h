@@ -5,17 +5,13 @@
 // outline is drawn closed, the close point ends a run that is always closed. Special points are never
 // moved, scaled or rotated and never count in a bounding box.
 
+#include "graphics/OVGeometry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace ov {
-
-struct TDPoint {
-    double X = 0;
-    double Y = 0;
-    constexpr bool operator==(const TDPoint&) const = default;
-};
 
 inline constexpr double kOVBreakPointValue = 1048575.0;
 inline constexpr double kOVClosePointValue = 1048558.0;

@@ -74,7 +74,7 @@ TEST(ImageLayerCreate, FlatteningResetsTheQualityFactorForSmallLayers) {
 }
 
 TEST(ImageLayerClear, ClearWhiteAtZeroSizeGivesOneWhitePixelAtOneOne) {
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* layer = view.Add<TOVImageLayer>(30, 20);
     layer->SetBounds(7, 8, 60, 40);
     layer->Clear(clWhite, 0, 0);
@@ -83,7 +83,7 @@ TEST(ImageLayerClear, ClearWhiteAtZeroSizeGivesOneWhitePixelAtOneOne) {
     EXPECT_EQ(layer->GetPosXD(), 1.0);
     EXPECT_EQ(layer->GetPosYD(), 1.0);
     EXPECT_TRUE(layer->IsOriginalSize());
-    EXPECT_TRUE(view.GetPendingLayersChange());
+    EXPECT_FALSE(view.Changes.empty());
 
     layer->SetBounds(7, 8, 60, 40);
     layer->Clear(clRed, 5, 1);
@@ -156,18 +156,13 @@ TEST(ImageLayerRender, MeasuringAndGeometryPassesDrawNothing) {
 }
 
 TEST(ImageLayerRender, DisplayAspectRatioCentresOnTransparentOrWhiteMargins) {
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* layer = view.Add<TOVImageLayer>(40, 20);
     layer->GetBitmap()->Fill(TRGBA{0, 0, 255, 255});
-    int raised = 0;
-    view.SetOnBeforeDrawLayer([&](TObject*, TOVBitmap*, int aIndex) {
-        ++raised;
-        EXPECT_EQ(aIndex, 1);
-    });
 
     std::unique_ptr<TOVBitmap> dest;
     layer->CopyToBitmap(dest, 40, 40, true, true);
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(view.Drawn, std::vector<int>{1}) << "the host may change fresh content";
     ASSERT_TRUE(dest->IsSize(40, 40));
     EXPECT_EQ(dest->GetAlpha(20, 5), 0) << "margin above";
     EXPECT_EQ(dest->GetAlpha(20, 20), 255);
@@ -251,7 +246,7 @@ TEST(ImageLayerPaint, ALoneUnmovedBackgroundTakesThePlainPath) {
 TEST(ImageLayerPaint, ARotatedLayerKeepsItsBoxAndReportsTheTurnedCorners) {
     TLayerSettingsGuard settings;
     OVGlobalSettings().SetLayerCacheMethods({});
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* layer = view.Add<TOVImageLayer>(40, 20);
     Randomize(*layer->GetBitmap(), 3);
     layer->SetBounds(30, 30, 40, 20);
@@ -278,7 +273,7 @@ TEST(ImageLayerPaint, ARotatedLayerKeepsItsBoxAndReportsTheTurnedCorners) {
 TEST(ImageLayerPaint, ARotatedLayerIsCachedAndItsWarmPaintEqualsTheCold) {
     TLayerSettingsGuard settings;
     OVGlobalSettings().SetLayerCacheMethods(AllCacheMethods());
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* layer = view.Add<TOVImageLayer>(40, 20);
     Randomize(*layer->GetBitmap(), 3);
     Randomize(*layer->GetBitmap()->GetAlphaChannel(), 4);
@@ -300,7 +295,7 @@ TEST(ImageLayerPaint, ARotatedLayerIsCachedAndItsWarmPaintEqualsTheCold) {
 TEST(ImageLayerPaint, AScaledLayerIsResampledWithTheViewsFilter) {
     TLayerSettingsGuard settings;
     OVGlobalSettings().SetLayerCacheMethods({});
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* layer = view.Add<TOVImageLayer>(10, 10);
     layer->GetBitmap()->Fill(TRGBA{10, 200, 30, 255});
     layer->SetBounds(5, 5, 20, 30);
@@ -314,7 +309,7 @@ TEST(ImageLayerPaint, AScaledLayerIsResampledWithTheViewsFilter) {
 TEST(ImageLayerPaint, BothMagnifierStylesShowWhatLiesBelowEnlarged) {
     for (TOVMagnifyStyle style : {TOVMagnifyStyle::ovmRectangle, TOVMagnifyStyle::ovmEllipse}) {
         SCOPED_TRACE(static_cast<int>(style));
-        TLayerTestView view;
+        TTestLayerHost view;
         auto* layer = view.Add<TOVImageLayer>(20, 20);
         layer->GetBitmap()->Fill(TRGBA{0, 0, 0, 255});
         layer->SetBounds(20, 20, 20, 20);
@@ -342,7 +337,7 @@ TEST(ImageLayerPaint, BothMagnifierStylesShowWhatLiesBelowEnlarged) {
 }
 
 TEST(ImageLayerPaint, TheMagnifierNeedsARateOfOneAndALayerAboveTheBackground) {
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* layer = view.Add<TOVImageLayer>(4, 4);
     layer->GetBitmap()->Fill(TRGBA{0, 0, 0, 255});
     layer->Magnify.Enabled = true;

@@ -1,5 +1,6 @@
-// Painting layers onto a known back buffer: the blend of every operation, transparency, opacity and
-// alpha source; flips and borders; the content and draw caches; effects and their limits.
+// Painting layers onto a known back buffer, against a host without any view: the blend of every operation,
+// transparency, opacity and alpha source; flips and borders; the content and draw caches; effects and their
+// limits.
 
 #include "graphics/compositing/OVRenderOperations.h"
 #include "tests/layers/LayerTestSupport.h"
@@ -35,7 +36,7 @@ TOVLayerPaintParams ParamsFor(TOVBitmap& aBuffer, int aIndex, bool aEnableAlpha 
 }
 
 // An image layer of 20 x 16 noise at (10, 12), with an alpha channel of noise when asked.
-TOVImageLayer* AddNoiseLayer(TLayerTestView& aView, bool aWithAlpha) {
+TOVImageLayer* AddNoiseLayer(TTestLayerHost& aView, bool aWithAlpha) {
     auto* layer = aView.Add<TOVImageLayer>(20, 16);
     Randomize(*layer->GetBitmap(), 11);
     if (aWithAlpha)
@@ -64,7 +65,7 @@ TEST(LayerPaint, AnImageLayerBlendsExactlyAsTheRendererWithEveryOperationAndWeig
             SCOPED_TRACE(testing::Message()
                          << static_cast<int>(blend.Operation) << " T=" << blend.Transparency
                          << " O=" << blend.Opacity << " alpha=" << static_cast<int>(source));
-            TLayerTestView view;
+            TTestLayerHost view;
             TOVImageLayer* layer = AddNoiseLayer(view, source != TAlphaSource::None);
             layer->SetOperation(blend.Operation);
             layer->SetTransparency(blend.Transparency);
@@ -83,7 +84,7 @@ TEST(LayerPaint, AnImageLayerBlendsExactlyAsTheRendererWithEveryOperationAndWeig
 }
 
 TEST(LayerPaint, TheNormalBlendIsTheDocumentedFormula) {
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* layer = view.Add<TOVImageLayer>(1, 1);
     layer->GetBitmap()->SetPixels(0, 0, TRGB{200, 100, 0});
     layer->GetBitmap()->SetAlpha(0, 0, 180);
@@ -105,7 +106,7 @@ TEST(LayerPaint, AFlippedLayerShowsItsMirrorImage) {
     TLayerSettingsGuard settings;
     OVGlobalSettings().SetLayerCacheMethods({});
     for (TOVFlipDir flip : {TOVFlipDir::fdHorizontal, TOVFlipDir::fdVertical}) {
-        TLayerTestView view;
+        TTestLayerHost view;
         TOVImageLayer* layer = AddNoiseLayer(view, true);
         layer->SetFlip(flip);
         auto painted = NoiseBuffer();
@@ -122,7 +123,7 @@ TEST(LayerPaint, AFlippedLayerShowsItsMirrorImage) {
 }
 
 TEST(LayerPaint, TheBorderOfAnImageLayerLiesInsideItsBoxOnTheBackBuffer) {
-    TLayerTestView view;
+    TTestLayerHost view;
     TOVImageLayer* layer = AddNoiseLayer(view, false);
     layer->SetBorderColor(clRed);
     layer->SetBorderWidth(2);
@@ -156,7 +157,7 @@ protected:
         return buffer;
     }
     TLayerSettingsGuard fSettings;
-    TLayerTestView fView;
+    TTestLayerHost fView;
     TTestVectorLayer* fLayer = nullptr;
 };
 
@@ -250,12 +251,12 @@ TEST_F(LayerCaching, NoCacheIsKeptWithoutLayerCacheMethodsOrForTheLayerBeingResi
     EXPECT_EQ(fLayer->ContentCache(), nullptr);
 
     OVGlobalSettings().SetLayerCacheMethods(AllCacheMethods());
-    fView.SetLayersCaching(1);
+    fView.LayersCaching = 1;
     Paint();
     Paint();
     EXPECT_EQ(fLayer->Renders, 4) << "LayersCaching 1 keeps caches below index 1 only";
 
-    fView.SetLayersCaching(-1);
+    fView.LayersCaching = -1;
     OVGlobalSettings().SetLayerCacheMethods({});
     fLayer->SetForceLayerCaching(true);
     Paint();
@@ -281,18 +282,26 @@ TEST_F(LayerCaching, CachesAndRendersStayWithinABoundAtAnyZoom) {
 
 TEST_F(LayerCaching, FastDrawingRendersWithoutAntiAliasingAndKeepsNoQualityCache) {
     OVGlobalSettings().SetLayerFastDrawingEffects({TOVLayerFastDrawingEffect::ovleNoAntiAlias});
-    fView.SetLayersFastDrawing(TOVFastDrawing::ovfFast);
-    ASSERT_TRUE(fView.LayersFastDrawingActive());
+    fView.FastDrawing = true;
     Paint();
     EXPECT_TRUE(fLayer->LastFast);
     EXPECT_FALSE(fLayer->DrawCacheValid());
-    fView.SetLayersFastDrawing(TOVFastDrawing::ovfNormal);
+    fView.FastDrawing = false;
     Paint();
     EXPECT_FALSE(fLayer->LastFast) << "a fast content cache is redrawn for quality";
     EXPECT_EQ(fLayer->Renders, 2);
-    fView.SetLayersFastDrawing(TOVFastDrawing::ovfDelayed);
-    fView.SetViewStable(3);
-    EXPECT_TRUE(fView.LayersFastDrawingActive());
+}
+
+TEST(LayerFastDrawing, AViewDrawsFastAlwaysOrWhileItIsNotStable) {
+    TLayerTestView view;
+    view.Add<TTestVectorLayer>();
+    view.SetLayersFastDrawing(TOVFastDrawing::ovfFast);
+    EXPECT_TRUE(view.LayersFastDrawingActive());
+    view.SetLayersFastDrawing(TOVFastDrawing::ovfNormal);
+    EXPECT_FALSE(view.LayersFastDrawingActive());
+    view.SetLayersFastDrawing(TOVFastDrawing::ovfDelayed);
+    view.SetViewStable(3);
+    EXPECT_TRUE(view.LayersFastDrawingActive());
 }
 
 TEST_F(LayerCaching, ALayerThatCannotGetItsMemoryIsLeftOut) {
@@ -307,10 +316,10 @@ TEST(LayerFastDrawing, ImageFiltersAreDroppedWhileTheViewDrawsFast) {
     TLayerSettingsGuard settings;
     OVGlobalSettings().SetLayerCacheMethods({});
     OVGlobalSettings().SetLayerFastDrawingEffects({TOVLayerFastDrawingEffect::ovleNoImageFilters});
-    TLayerTestView view;
+    TTestLayerHost view;
     TOVImageLayer* layer = AddNoiseLayer(view, false);
     layer->SetBounds(10, 12, 40, 32);
-    view.SetLayersFastDrawing(TOVFastDrawing::ovfFast);
+    view.FastDrawing = true;
     auto painted = NoiseBuffer();
     TOVLayerPaintParams params = ParamsFor(*painted, 1);
     params.Filter = TResampleFilter::rfTriangle;
@@ -363,7 +372,7 @@ TEST_F(LayerCaching, TheBackgroundCastsNoShadow) {
 TEST(LayerBitmap, AMaskIsDeliveredAsGreyAndInvertedWhenAsked) {
     TLayerSettingsGuard settings;
     OVGlobalSettings().SetLayerCacheMethods(AllCacheMethods());
-    TLayerTestView view;
+    TTestLayerHost view;
     view.Add<TTestVectorLayer>();
     auto* mask = view.Add<TTestVectorLayer>();
     mask->Color = RGB(255, 255, 255);

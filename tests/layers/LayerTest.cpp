@@ -489,3 +489,29 @@ TEST(LayerFeatures, TheBaseAndImageAnswers) {
     EXPECT_EQ(image.GetHeightD(), 20);
     EXPECT_EQ(image.GetPosXD(), 20);
 }
+
+TEST(LayerHost, ALayerReportsToItsHostAndLeavesTheListToIt) {
+    using enum TOVLayerChange;
+    TTestLayerHost host;
+    auto* layer = host.Add<TTestVectorLayer>();
+    host.Add<TTestVectorLayer>();
+    layer->SetFillColor(clBlue);
+    EXPECT_FALSE(layer->GetSelected()) << "without multi-selection: the host's current layer";
+    host.Current = 1;
+    EXPECT_TRUE(layer->GetSelected());
+    layer->SetSelected(false);
+    EXPECT_TRUE(layer->GetSelected()) << "the flag is stored only with multi-selection";
+
+    host.Options = {loAllowMultiSelect};
+    layer->SetSelected(true);
+    layer->SetGroupIndex(4);
+    layer->SetGroupIndex(0);
+    layer->SetLayerIndex(2);
+    layer->ConvertToImageLayer(2, true);
+    const std::vector<std::pair<int, TOVLayerChange>> expected = {
+        {1, ovlcProperty}, {1, ovlcSelected}, {1, ovlcProperty}, {1, ovlcGroupIndex}, {1, ovlcProperty}};
+    EXPECT_EQ(host.Changes, expected);
+    EXPECT_EQ(host.Arranged, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(host.Converted, std::vector<int>{1});
+    EXPECT_EQ(layer->GetLayerIndex(), 1) << "moving and converting are the host's";
+}

@@ -1,14 +1,16 @@
 #pragma once
 
-// A vector-like layer kind for tests, a view that takes layers, and a guard for the global settings
-// the layers read.
+// A vector-like layer kind for tests, a small host and a view that take layers, and a guard for the
+// global settings the layers read.
 
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
+#include "platform/rtl/Math.h"
 #include "view/TOvraluxView.h"
 
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace ov::test {
@@ -16,7 +18,7 @@ namespace ov::test {
 // Renders a solid colour with a uniform alpha at whatever size it is asked, and counts its renders.
 class TTestVectorLayer : public TOVLayer {
 public:
-    explicit TTestVectorLayer(TOvraluxView* aOwner, TOVLayerKind aKind = TOVLayerKind::ovlkShape)
+    explicit TTestVectorLayer(TOVLayerHost* aOwner, TOVLayerKind aKind = TOVLayerKind::ovlkShape)
         : TOVLayer(aOwner, aKind) {
         fUpdating = true;
         SetDefaults();
@@ -63,6 +65,96 @@ public:
     int32_t LastWidth = 0, LastHeight = 0;
     bool LastFast = false;
     bool OutOfMemory = false;
+};
+
+// A host without any window: the canvas at the client's top left, mapped by the zoom alone, with
+// the options a test sets and a record of what its layers report.
+class TTestLayerHost : public TOVLayerHost {
+public:
+    // Layer 0 is a white background image of aWidth x aHeight, as in a view.
+    explicit TTestLayerHost(int32_t aWidth = 60, int32_t aHeight = 50) {
+        Add<TOVImageLayer>(aWidth, aHeight)->GetBitmap()->Fill(static_cast<double>(clWhite));
+    }
+    TTestLayerHost(const TTestLayerHost&) = delete;
+    TTestLayerHost& operator=(const TTestLayerHost&) = delete;
+    ~TTestLayerHost() {
+        // Layers may ask their host about their neighbours while they go.
+        while (!Layers.empty())
+            Layers.pop_back();
+    }
+    template <class L, class... A> L* Add(A&&... aArgs) {
+        auto layer = std::make_unique<L>(this, std::forward<A>(aArgs)...);
+        L* result = layer.get();
+        Layers.push_back(std::move(layer));
+        return result;
+    }
+
+    double GetZoom() const override { return ZoomX; }
+    double GetZoomX() const override { return ZoomX; }
+    double GetZoomY() const override { return ZoomY; }
+    int32_t XBmp2Scr(int32_t x, bool = false) const override { return Scale(x, ZoomX / 100); }
+    int32_t YBmp2Scr(int32_t y, bool = false) const override { return Scale(y, ZoomY / 100); }
+    int32_t XScr2Bmp(int32_t x, bool = false) const override { return Scale(x, 100 / ZoomX); }
+    int32_t YScr2Bmp(int32_t y, bool = false) const override { return Scale(y, 100 / ZoomY); }
+    int32_t GetClientWidth() const override { return ClientWidth; }
+    int32_t GetClientHeight() const override { return ClientHeight; }
+    int32_t GetOffsetX() const override { return 0; }
+    int32_t GetOffsetY() const override { return 0; }
+    int32_t GetViewX() const override { return 0; }
+    int32_t GetViewY() const override { return 0; }
+
+    TOVLayerOptions GetLayerOptions() const override { return Options; }
+    bool IsLayerEditingMode() const override { return true; }
+    bool LayersFastDrawingActive() const override { return FastDrawing; }
+    bool GetLayersFastOutput() const override { return false; }
+    bool GetEnableAlphaChannel() const override { return EnableAlpha; }
+    bool GetLayersCropped() const override { return false; }
+    int32_t GetLayersCaching() const override { return LayersCaching; }
+    int32_t GetMinBitmapSize() const override { return 2; }
+    int32_t GetEditingLayer() const override { return -1; }
+    TOVInteractionState GetInteractionState() const override { return TOVInteractionState::ovisNone; }
+
+    int GetLayersCount() const override { return static_cast<int>(Layers.size()); }
+    TOVLayer* GetLayer(int aIndex) const override { return Layers.at(static_cast<size_t>(aIndex)).get(); }
+    int IndexOfLayer(const TOVLayer* aLayer) const override {
+        for (size_t i = 0; i < Layers.size(); ++i)
+            if (Layers[i].get() == aLayer)
+                return static_cast<int>(i);
+        return -1;
+    }
+    int GetLayersCurrent() const override { return Current; }
+
+    void LayerChanged(TOVLayer& aLayer, TOVLayerChange aChange) override {
+        Changes.emplace_back(IndexOfLayer(&aLayer), aChange);
+    }
+    bool HasOnBeforeDrawLayer() const override { return false; }
+    void DoBeforeDrawLayer(TOVBitmap*, int aLayerIndex) override { Drawn.push_back(aLayerIndex); }
+    void ArrangeLayer(int aCurIndex, int aNewIndex) override { Arranged.emplace_back(aCurIndex, aNewIndex); }
+    void ConvertLayerToImage(int aIndex, double, bool) override { Converted.push_back(aIndex); }
+    void PromptForFont(TOVTextAdjustment aPrompt, TFont&, int32_t) override { Prompts.push_back(aPrompt); }
+
+    void SetZoom(double aZoom) { ZoomX = ZoomY = aZoom; }
+    TOVImageLayer* Background() { return static_cast<TOVImageLayer*>(Layers[0].get()); }
+
+    std::vector<std::unique_ptr<TOVLayer>> Layers;
+    int Current = 0;
+    double ZoomX = 100, ZoomY = 100;
+    int32_t LayersCaching = -1;
+    int32_t ClientWidth = 400, ClientHeight = 300;
+    TOVLayerOptions Options;
+    bool FastDrawing = false;
+    bool EnableAlpha = true;
+    // What the layers reported: (index, change); the indexes whose content was drawn; the requests.
+    std::vector<std::pair<int, TOVLayerChange>> Changes;
+    std::vector<int> Drawn;
+    std::vector<std::pair<int, int>> Arranged;
+    std::vector<int> Converted;
+    std::vector<TOVTextAdjustment> Prompts;
+
+private:
+    static int32_t Scale(int32_t aValue, double aFactor) {
+        return static_cast<int32_t>(Trunc(aValue * aFactor));
+    }
 };
 
 // A view whose tests add layers directly, ahead of the layer collection.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace ov;
 using ov::test::TDialogAnswer;
@@ -168,8 +169,20 @@ TEST_F(TOVTextLayerAdjustments, TheFontSizeBoxTakesOnlyANonZeroWholeNumber) {
     answer = "-30";
     fLayer->SetTextProperties(ovtaPromptForFontSize, 0);
     EXPECT_EQ(fLayer->GetFont().GetSize(), -30);
-    answer = "20";
+}
+
+TEST_F(TOVTextLayerAdjustments, PromptsAreTheHostsAndALayerWithoutOneAsksNobody) {
+    TDialogAnswer user([](TCommonDialog&) { return true; });
     TOVTextLayer orphan(nullptr);
-    orphan.SetTextProperties(ovtaPromptForFontSize, 0);
-    EXPECT_EQ(orphan.GetFont().GetSize(), 20) << "the size box needs no owner view";
+    for (TOVTextAdjustment prompt : {ovtaPromptForFont, ovtaPromptForColor, ovtaPromptForFontSize})
+        orphan.SetTextProperties(prompt, 0);
+    EXPECT_EQ(user.Count(), 0);
+
+    ov::test::TTestLayerHost host;
+    auto* layer = host.Add<TOVTextLayer>();
+    for (TOVTextAdjustment prompt : {ovtaPromptForFont, ovtaPromptForColor, ovtaPromptForFontSize})
+        layer->SetTextProperties(prompt, 0);
+    EXPECT_EQ(host.Prompts,
+              (std::vector<TOVTextAdjustment>{ovtaPromptForFont, ovtaPromptForColor, ovtaPromptForFontSize}));
+    EXPECT_EQ(user.Count(), 0) << "the test host opens no dialog";
 }

@@ -23,7 +23,7 @@ namespace {
 // A test-only vector kind, registered as the shape, line and polyline kinds until they come.
 class TProbeShape : public TOVLayer {
 public:
-    explicit TProbeShape(TOvraluxView* aOwner, TOVLayerKind aKind = ovlkShape) : TOVLayer(aOwner, aKind) {
+    explicit TProbeShape(TOVLayerHost* aOwner, TOVLayerKind aKind = ovlkShape) : TOVLayer(aOwner, aKind) {
         fUpdating = true;
         SetDefaults();
         fResizedWidth = fResizedHeight = 100;
@@ -66,7 +66,7 @@ protected:
     void SetUp() override {
         for (const TOVLayerKind kind : {ovlkShape, ovlkLine, ovlkPolyline})
             OVRegisterLayerKind(
-                kind, [kind](TOvraluxView* aOwner) { return std::make_unique<TProbeShape>(aOwner, kind); });
+                kind, [kind](TOVLayerHost* aOwner) { return std::make_unique<TProbeShape>(aOwner, kind); });
         fForm = new TForm(nullptr);
         fForm->SetClientWidth(1000);
         fForm->SetClientHeight(500);

@@ -21,14 +21,15 @@ namespace {
 // Counts the update passes (the view calls every layer's Update once per pass) and can fail on demand.
 class TProbeLayer : public TOVImageLayer {
 public:
-    explicit TProbeLayer(TOvraluxView* aOwner) : TOVImageLayer(aOwner, 4, 4) {}
+    explicit TProbeLayer(TOvraluxView* aOwner) : TOVImageLayer(aOwner, 4, 4), View(aOwner) {}
     void Update() override {
         ++Passes;
-        Reasons.push_back(fOwner->GetUpdateReason());
+        Reasons.push_back(View->GetUpdateReason());
         if (Fail)
             throw std::runtime_error("layer update failed");
     }
     void Touch() { NotifyLayerChanged(true); }
+    TOvraluxView* View;
     int Passes = 0;
     bool Fail = false;
     std::vector<TOVUpdateReason> Reasons;

@@ -1,0 +1,71 @@
+#pragma once
+
+// Plane geometry shared by the bitmaps, the shapes, the layers and the view: angles, clamping to the
+// Integer range, points turned about a centre, the bounds of a turned box, and rectangle clipping.
+// Angles are in degrees, counter-clockwise on screen as the layers' Rotate; the formulas are written
+// once here so that every caller gets the same doubles, bit for bit.
+
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Types.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace ov {
+
+struct TDPoint {
+    double X = 0;
+    double Y = 0;
+    constexpr bool operator==(const TDPoint&) const = default;
+};
+
+constexpr double DegToRad(double aDegrees) {
+    return aDegrees * M_PI / 180;
+}
+constexpr double RadToDeg(double aRadians) {
+    return aRadians * 180 / M_PI;
+}
+
+// Values outside the Integer range become its nearest end; not-a-number becomes 0.
+constexpr int32_t ClampToInt32(int64_t aValue) {
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(aValue < lo ? lo : aValue > hi ? hi : aValue);
+}
+inline int32_t ClampToInt32(double aValue) {
+    if (std::isnan(aValue))
+        return 0;
+    return static_cast<int32_t>(
+        std::clamp<double>(aValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+// Rounded (halves to even) or truncated into the Integer range.
+inline int32_t RoundToInt32(double aValue) {
+    return ClampToInt32(Round(aValue));
+}
+inline int32_t TruncToInt32(double aValue) {
+    return ClampToInt32(Trunc(aValue));
+}
+
+// The size of the bounding box of an aWidth × aHeight box turned by aAngle degrees, unrounded and
+// rounded (halves to even).
+struct TOVTurnedExtent {
+    double Width = 0, Height = 0;
+};
+inline TOVTurnedExtent OVTurnedExtent(double aWidth, double aHeight, double aAngle) {
+    const double a = DegToRad(aAngle), c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    return {c * aWidth + s * aHeight, s * aWidth + c * aHeight};
+}
+inline TSize OVTurnedSize(double aWidth, double aHeight, double aAngle) {
+    const TOVTurnedExtent e = OVTurnedExtent(aWidth, aHeight, aAngle);
+    return TSize{RoundToInt32(e.Width), RoundToInt32(e.Height)};
+}
+
+// The point (aX, aY) turned by aAngle degrees about (aCenterX, aCenterY), in y-down coordinates.
+inline TDPoint OVRotatePoint(double aX, double aY, double aCenterX, double aCenterY, double aAngle) {
+    const double a = DegToRad(aAngle), c = std::cos(a), s = std::sin(a);
+    const double dx = aX - aCenterX, dy = aY - aCenterY;
+    return TDPoint{aCenterX + dx * c + dy * s, aCenterY - dx * s + dy * c};
+}
+
+} // namespace ov
