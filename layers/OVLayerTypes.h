@@ -122,6 +122,17 @@ enum class TOVInteractionState : uint8_t {
     ovisResizingLayer
 };
 
+// A box in background-bitmap pixels: where a layer is, or where one paint places it (a rotated image
+// paints into its turned box without moving).
+struct TOVLayerBox {
+    double PosX = 0, PosY = 0, Width = 0, Height = 0;
+    // As the layer's integer PosX, PosY (truncated) and Width, Height (rounded, at least 1).
+    int32_t Left() const;
+    int32_t Top() const;
+    int32_t IntWidth() const;
+    int32_t IntHeight() const;
+};
+
 // Markers written to PosX or PosY to align a layer with the background layer.
 inline constexpr int32_t LayerPosAlignStart = 2147483636;
 inline constexpr int32_t LayerPosAlignCenter = 2147483637;

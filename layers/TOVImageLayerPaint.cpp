@@ -9,34 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace ov {
 
 using enum TOVLayerFastDrawingEffect;
 using enum TOVScaleLock;
-
-namespace {
-
-// Puts back the stored size and position a rotated paint changes for the time of the paint.
-class TGeometryRestore {
-public:
-    TGeometryRestore(double& aW, double& aH, double& aX, double& aY)
-        : fW(aW), fH(aH), fX(aX), fY(aY), fSaved{aW, aH, aX, aY} {}
-    ~TGeometryRestore() {
-        fW = fSaved[0];
-        fH = fSaved[1];
-        fX = fSaved[2];
-        fY = fSaved[3];
-    }
-    double X() const { return fSaved[2]; }
-    double Y() const { return fSaved[3]; }
-
-private:
-    double &fW, &fH, &fX, &fY;
-    double fSaved[4];
-};
-
-} // namespace
 
 void TOVImageLayer::PaintTo(const TOVLayerPaintParams& aParams) {
     try {
@@ -45,7 +23,8 @@ void TOVImageLayer::PaintTo(const TOVLayerPaintParams& aParams) {
         bool fastMode = false;
         if (FastDrawingActive()) {
             UpdateClientAreaBox(true);
-            if (!DrawCacheUsable(params.LyrIdx, fClientAreaBox.Width(), fClientAreaBox.Height())) {
+            if (!DrawCacheUsable(params.LyrIdx, fClientAreaBox.Width(), fClientAreaBox.Height(),
+                                 params.ForceCaching)) {
                 const TOVLayerFastDrawingEffects effects = OVGlobalSettings().GetLayerFastDrawingEffects();
                 if (fOwner->IsLayerEditingMode() && effects.Contains(ovleNoImageFilters) &&
                     (!IsOriginalSize() || fOwner->GetZoomX() != 100 || fOwner->GetZoomY() != 100 ||
@@ -71,9 +50,10 @@ void TOVImageLayer::PaintTo(const TOVLayerPaintParams& aParams) {
 }
 
 bool TOVImageLayer::PaintPlain(const TOVLayerPaintParams& aParams) {
-    if (aParams.LyrIdx != 0 || !fOwner || fOwner->GetLayersCount() != 1 || fOwner->IsLayerEditingMode() ||
-        !IsOriginalSize() || fPosX != 0 || fPosY != 0 || fRotate != 0 || SoftShadow.Enabled ||
-        InnerGlow.Enabled || fFlip != TOVFlipDir::fdNone || fOwner->HasOnBeforeDrawLayer())
+    if (aParams.LyrIdx != 0 || aParams.AlphaOverride || !fOwner || fOwner->GetLayersCount() != 1 ||
+        fOwner->IsLayerEditingMode() || !IsOriginalSize() || fPosX != 0 || fPosY != 0 || fRotate != 0 ||
+        SoftShadow.Enabled || InnerGlow.Enabled || fFlip != TOVFlipDir::fdNone ||
+        fOwner->HasOnBeforeDrawLayer())
         return false;
     TOVRenderParams render = BlendParams(aParams);
     render.XDst = aParams.xDst;
@@ -99,7 +79,6 @@ bool TOVImageLayer::PaintPlain(const TOVLayerPaintParams& aParams) {
 }
 
 void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuality, bool aFastMode) {
-    TGeometryRestore restore(fResizedWidth, fResizedHeight, fPosX, fPosY);
     const int idx = aParams.LyrIdx;
     const double zoomX = fOwner ? fOwner->GetZoomX() : 100, zoomY = fOwner ? fOwner->GetZoomY() : 100;
     const int32_t pen =
@@ -118,10 +97,25 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         aQuality = false;
         scaledDown = true;
     }
-    const bool cachingApplies = ContentCachingApplies(idx) && !scaledDown;
+    const bool cachingApplies = ContentCachingApplies(idx, aParams.ForceCaching) && !scaledDown;
 
     TOVBitmap* b = fBitmap.get();
+    // A stand-in alpha channel is painted from a copy: the layer's own bitmap stays as it is.
+    std::unique_ptr<TOVBitmap> masked;
+    if (aParams.AlphaOverride) {
+        const TOVBitmap& mask = *aParams.AlphaOverride;
+        auto alpha =
+            TOVBitmap::CreateAsAlphaChannel(mask.GetWidth(), mask.GetHeight(), TOVLocation::ovMemory);
+        alpha->Assign(const_cast<TOVBitmap*>(&mask));
+        alpha->SetFull(false);
+        masked = std::make_unique<TOVBitmap>(b);
+        masked->ReplaceAlphaChannel(std::move(alpha));
+        b = masked.get();
+    }
     std::unique_ptr<TOVBitmap> derived;
+    // The rest of the paint places the layer in this box when it is turned.
+    std::optional<TOVLayerBox> turnedBox;
+    TOVLayerPaintParams placed = aParams;
     bool borderDrawn = false;
     bool derivedIsCache = false;
     bool scratchIsPrivate = false;
@@ -146,8 +140,8 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         }
     } else if (fRotate != 0) {
         const TSize turned = OVTurnedSize(w, h, fRotate);
-        // The rotated box: the stored size becomes the turned bitmap's, the position moves by the
-        // smallest turned corner.
+        // The turned box this paint places the layer in: the turned bitmap's size, moved by the
+        // smallest turned corner. The layer's own position and size stay.
         const double a = DegToRad(GetRotate()), c = std::cos(a), s = std::sin(a);
         const double cx = Trunc(GetWidth() * fRotateCenterX), cy = Trunc(GetHeight() * fRotateCenterY);
         const double corners[4][2] = {{0, 0},
@@ -164,27 +158,24 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         const double minX = *std::min_element(turnedX, turnedX + 4),
                      minY = *std::min_element(turnedY, turnedY + 4);
         const TSize layerTurned = OVTurnedSize(GetWidth(), GetHeight(), fRotate);
-        fResizedWidth = layerTurned.cx;
-        fResizedHeight = layerTurned.cy;
-        fPosX = restore.X() + minX;
-        fPosY = restore.Y() + minY;
+        const double posX = GetPosXD(), posY = GetPosYD();
+        turnedBox = TOVLayerBox{posX + minX, posY + minY, double(layerTurned.cx), double(layerTurned.cy)};
+        placed.Placement = &*turnedBox;
         if (fOwner) {
             const int32_t originX = fOwner->GetOffsetX() - std::max(fOwner->GetViewX(), 0);
             const int32_t originY = fOwner->GetOffsetY() - std::max(fOwner->GetViewY(), 0);
             const bool locked = fScaleLocking.Contains(ovslSize);
             for (int i = 0; i < 4; ++i)
-                RotatedClientAreaPts[i] =
-                    Point(static_cast<int32_t>(
-                              Trunc((turnedX[i] + restore.X()) * (locked ? 1 : zoomX / 100)) + originX),
-                          static_cast<int32_t>(
-                              Trunc((turnedY[i] + restore.Y()) * (locked ? 1 : zoomY / 100)) + originY));
+                RotatedClientAreaPts[i] = Point(
+                    static_cast<int32_t>(Trunc((turnedX[i] + posX) * (locked ? 1 : zoomX / 100)) + originX),
+                    static_cast<int32_t>(Trunc((turnedY[i] + posY) * (locked ? 1 : zoomY / 100)) + originY));
         }
         borderDrawn = true;
-        UpdateClientAreaBox(true);
-        if (DrawCacheUsable(idx, fClientAreaBox.Width(), fClientAreaBox.Height())) {
-            ComputeDrawingInfo(turned.cx, turned.cy);
+        PlaceClientAreaBox(*turnedBox);
+        if (DrawCacheUsable(idx, fClientAreaBox.Width(), fClientAreaBox.Height(), aParams.ForceCaching)) {
+            ComputeDrawingInfo(turned.cx, turned.cy, placed.Placement);
             TOVBitmap none;
-            DrawLayerBitmap(none, aParams, false, aQuality);
+            DrawLayerBitmap(none, placed, false, aQuality);
             return;
         }
         if (fCachedLayerBitmapValid && fCachedLayerBitmap &&
@@ -233,23 +224,27 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
             b = derived.get();
             derivedIsCache = false;
         }
-        DrawMagnifier(*b, aParams);
+        DrawMagnifier(*b, placed);
     }
     if (fOwner)
         fOwner->DoBeforeDrawLayer(b, idx);
     if (b->IsEmpty())
         return;
-    ComputeDrawingInfo(b->GetWidth(), b->GetHeight());
-    DrawLayerBitmap(*b, aParams, scratchIsPrivate || (derived && !derivedIsCache), aQuality);
+    ComputeDrawingInfo(b->GetWidth(), b->GetHeight(), placed.Placement);
+    DrawLayerBitmap(*b, placed, scratchIsPrivate || (derived && !derivedIsCache), aQuality);
     if (!borderDrawn)
         DrawBorderRect(*aParams.DstBitmap, fDrawingInfo.XDst, fDrawingInfo.YDst, fBorderColor, pen,
                        fDrawingInfo.WidthDst, fDrawingInfo.HeightDst);
 }
 
 void TOVImageLayer::DrawMagnifier(TOVBitmap& aB, const TOVLayerPaintParams& aParams) {
-    if (fResizedWidth > 0 || fResizedHeight > 0) {
-        const auto sizedW = static_cast<int32_t>(fResizedWidth > 0 ? Round(fResizedWidth) : aB.GetWidth());
-        const auto sizedH = static_cast<int32_t>(fResizedHeight > 0 ? Round(fResizedHeight) : aB.GetHeight());
+    // The stored size (0: the bitmap's) and position, or those of the box this paint places the layer in.
+    const TOVLayerBox place = aParams.Placement
+                                  ? *aParams.Placement
+                                  : TOVLayerBox{GetPosXD(), GetPosYD(), fResizedWidth, fResizedHeight};
+    if (place.Width > 0 || place.Height > 0) {
+        const auto sizedW = static_cast<int32_t>(place.Width > 0 ? Round(place.Width) : aB.GetWidth());
+        const auto sizedH = static_cast<int32_t>(place.Height > 0 ? Round(place.Height) : aB.GetHeight());
         if (!aB.IsSize(sizedW, sizedH))
             aB.Resample(std::max(sizedW, 1), std::max(sizedH, 1), aParams.Filter);
     }
@@ -257,8 +252,10 @@ void TOVImageLayer::DrawMagnifier(TOVBitmap& aB, const TOVLayerPaintParams& aPar
     const int32_t bw = aB.GetWidth(), bh = aB.GetHeight();
     const auto srcW = static_cast<int32_t>(Trunc(bw / (Magnify.Rate / (zoomX / 100))));
     const auto srcH = static_cast<int32_t>(Trunc(bh / (Magnify.Rate / (zoomY / 100))));
-    const int32_t centerX = fOwner->XBmp2Scr(GetPosX()) + static_cast<int32_t>(Trunc(bw / 2.0 * zoomX / 100));
-    const int32_t centerY = fOwner->YBmp2Scr(GetPosY()) + static_cast<int32_t>(Trunc(bh / 2.0 * zoomY / 100));
+    const int32_t centerX =
+        fOwner->XBmp2Scr(place.Left()) + static_cast<int32_t>(Trunc(bw / 2.0 * zoomX / 100));
+    const int32_t centerY =
+        fOwner->YBmp2Scr(place.Top()) + static_cast<int32_t>(Trunc(bh / 2.0 * zoomY / 100));
     const TRect source = Bounds(centerX - srcW / 2, centerY - srcH / 2, srcW, srcH);
     if (srcW < 1 || srcH < 1)
         return;

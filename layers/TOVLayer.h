@@ -265,11 +265,14 @@ public:
     // Recomputes the screen rectangle (always when aForce; see the .cpp for the other cases).
     void UpdateClientAreaBox(bool aForce);
     // Clips the client area box against the background (when cropped) for content rendered at
-    // aWidth × aHeight, and stores the result.
-    void ComputeDrawingInfo(int32_t aWidth, int32_t aHeight);
-    // Whether the content or the draw cache is kept for the layer at aIndex now.
-    bool ContentCachingApplies(int aIndex) const;
-    bool RenderingCachingApplies(int aIndex) const;
+    // aWidth × aHeight, and stores the result; placed at aBox when given, else at the layer's own box.
+    void ComputeDrawingInfo(int32_t aWidth, int32_t aHeight, const TOVLayerBox* aBox = nullptr);
+    // Whether the content or the draw cache is kept for the layer at aIndex now; aForced: a paint asks
+    // for caching whatever the global cache methods say.
+    bool ContentCachingApplies(int aIndex, bool aForced = false) const;
+    bool RenderingCachingApplies(int aIndex, bool aForced = false) const;
+    // Position and size as one box.
+    TOVLayerBox GetBox() const { return {GetPosXD(), GetPosYD(), GetWidthD(), GetHeightD()}; }
 
     TOVVSoftShadow SoftShadow;
     TOVVSoftShadow InnerGlow;
@@ -315,7 +318,9 @@ protected:
     void DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams, bool aContentIsPrivate,
                          bool aFullQuality);
     // Whether the draw cache can stand in for content shown at aWidth × aHeight.
-    bool DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight) const;
+    bool DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight, bool aForced = false) const;
+    // The screen rectangle of aBox, stored as the client area box.
+    void PlaceClientAreaBox(const TOVLayerBox& aBox);
     // The scratch bitmap all layers render into when they keep no content cache.
     static std::unique_ptr<TOVBitmap>& ScratchBitmap();
 

@@ -42,6 +42,22 @@ int32_t Aligned(int32_t aMarker, int64_t aStart, int64_t aBackgroundSize, int64_
 
 // ---- Position ---------------------------------------------------------------------------------------------
 
+int32_t TOVLayerBox::Left() const {
+    return TruncToInt32(PosX);
+}
+
+int32_t TOVLayerBox::Top() const {
+    return TruncToInt32(PosY);
+}
+
+int32_t TOVLayerBox::IntWidth() const {
+    return ClampToInt32(std::max<int64_t>(1, Round(Width)));
+}
+
+int32_t TOVLayerBox::IntHeight() const {
+    return ClampToInt32(std::max<int64_t>(1, Round(Height)));
+}
+
 int32_t TOVLayer::GetPosX() const {
     return TruncToInt32(GetPosXD());
 }
@@ -171,7 +187,12 @@ void TOVLayer::UpdateClientAreaBox(bool aForce) {
     const bool editedText = fKind == TOVLayerKind::ovlkText && fOwner->GetEditingLayer() == GetLayerIndex();
     if (!aForce && fVisible && !smallImage && !editedText)
         return;
+    PlaceClientAreaBox(GetBox());
+}
 
+void TOVLayer::PlaceClientAreaBox(const TOVLayerBox& aBox) {
+    if (!fOwner)
+        return;
     // The screen pixel nearest the position that maps back onto it.
     using TConvert = int32_t (TOVLayerHost::*)(int32_t, bool) const;
     const auto snap = [this](int32_t aBmp, TConvert aToScreen, TConvert aToBitmap) {
@@ -185,20 +206,21 @@ void TOVLayer::UpdateClientAreaBox(bool aForce) {
     const auto snapY = [&](int32_t aBmp) {
         return snap(aBmp, &TOVLayerHost::YBmp2Scr, &TOVLayerHost::YScr2Bmp);
     };
-    const int32_t x = GetPosX(), y = GetPosY();
+    const int32_t x = aBox.Left(), y = aBox.Top();
     fClientAreaBox.Left = snapX(x);
     fClientAreaBox.Top = snapY(y);
     if (fScaleLocking.Contains(ovslSize)) {
-        fClientAreaBox.Right = ClampToInt32(int64_t{fClientAreaBox.Left} + GetWidth());
-        fClientAreaBox.Bottom = ClampToInt32(int64_t{fClientAreaBox.Top} + GetHeight());
+        fClientAreaBox.Right = ClampToInt32(int64_t{fClientAreaBox.Left} + aBox.IntWidth());
+        fClientAreaBox.Bottom = ClampToInt32(int64_t{fClientAreaBox.Top} + aBox.IntHeight());
     } else {
-        fClientAreaBox.Right = snapX(ClampToInt32(int64_t{x} + GetWidth()));
-        fClientAreaBox.Bottom = snapY(ClampToInt32(int64_t{y} + GetHeight()));
+        fClientAreaBox.Right = snapX(ClampToInt32(int64_t{x} + aBox.IntWidth()));
+        fClientAreaBox.Bottom = snapY(ClampToInt32(int64_t{y} + aBox.IntHeight()));
     }
 }
 
-void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight) {
-    UpdateClientAreaBox(true);
+void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight, const TOVLayerBox* aBox) {
+    const TOVLayerBox place = aBox ? *aBox : GetBox();
+    PlaceClientAreaBox(place);
     const TRect& box = fClientAreaBox;
     TOVDrawingInfo info{box.Left, box.Top, box.Width(), box.Height(), 0, 0, aWidth, aHeight};
     if (fOwner && (fCropped || fOwner->GetLayersCropped()) && GetLayerIndex() != 0) {
@@ -206,26 +228,27 @@ void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight) {
         const int32_t bgLeft = background->GetPosX(), bgTop = background->GetPosY();
         const int32_t bgRight = ClampToInt32(int64_t{bgLeft} + background->GetWidth());
         const int32_t bgBottom = ClampToInt32(int64_t{bgTop} + background->GetHeight());
-        const double posX = GetPosXD(), posY = GetPosYD();
+        const double posX = place.PosX, posY = place.PosY;
+        const int32_t width = place.IntWidth(), height = place.IntHeight();
         if (posX < bgLeft) {
-            const int32_t cut = TruncToInt32((posX - bgLeft) * aWidth / GetWidth());
+            const int32_t cut = TruncToInt32((posX - bgLeft) * aWidth / width);
             info.XSrc = -cut;
             info.WidthSrc += cut;
             info.XDst = fOwner->XBmp2Scr(bgLeft);
             info.WidthDst = box.Right - info.XDst;
         }
         if (posY < bgTop) {
-            const int32_t cut = TruncToInt32((posY - bgTop) * aHeight / GetHeight());
+            const int32_t cut = TruncToInt32((posY - bgTop) * aHeight / height);
             info.YSrc = -cut;
             info.HeightSrc += cut;
             info.YDst = fOwner->YBmp2Scr(bgTop);
             info.HeightDst = box.Bottom - info.YDst;
         }
-        if (posX + GetWidth() > bgRight && box.Width() > 0) {
+        if (posX + width > bgRight && box.Width() > 0) {
             info.WidthDst = fOwner->XBmp2Scr(bgRight) - info.XDst;
             info.WidthSrc = TruncToInt32(double(aWidth) / box.Width() * info.WidthDst);
         }
-        if (posY + GetHeight() > bgBottom && box.Height() > 0) {
+        if (posY + height > bgBottom && box.Height() > 0) {
             info.HeightDst = fOwner->YBmp2Scr(bgBottom) - info.YDst;
             info.HeightSrc = TruncToInt32(double(aHeight) / box.Height() * info.HeightDst);
         }

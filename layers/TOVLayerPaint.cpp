@@ -17,9 +17,10 @@ using enum TOVLayerCacheMethod;
 
 namespace {
 
-bool CachingApplies(const TOVLayer& aLayer, const TOVLayerHost* aOwner, int aIndex,
+bool CachingApplies(const TOVLayer& aLayer, const TOVLayerHost* aOwner, int aIndex, bool aForced,
                     TOVLayerCacheMethod aMethod) {
-    if (!aLayer.GetForceLayerCaching() && !OVGlobalSettings().GetLayerCacheMethods().Contains(aMethod))
+    if (!aForced && !aLayer.GetForceLayerCaching() &&
+        !OVGlobalSettings().GetLayerCacheMethods().Contains(aMethod))
         return false;
     if (!aOwner)
         return true;
@@ -60,18 +61,18 @@ void OVInvertColors(TOVBitmap& aBitmap) {
 
 // ---- Rules ------------------------------------------------------------------------------------------------
 
-bool TOVLayer::ContentCachingApplies(int aIndex) const {
-    return CachingApplies(*this, fOwner, aIndex,
+bool TOVLayer::ContentCachingApplies(int aIndex, bool aForced) const {
+    return CachingApplies(*this, fOwner, aIndex, aForced,
                           fKind == ovlkImage ? ovcmImageLayerContent : ovcmOtherLayerContent);
 }
 
-bool TOVLayer::RenderingCachingApplies(int aIndex) const {
-    return CachingApplies(*this, fOwner, aIndex,
+bool TOVLayer::RenderingCachingApplies(int aIndex, bool aForced) const {
+    return CachingApplies(*this, fOwner, aIndex, aForced,
                           fKind == ovlkImage ? ovcmImageLayerRendering : ovcmOtherLayerRendering);
 }
 
-bool TOVLayer::DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight) const {
-    if (!fCachedDrawBitmapValid || !fCachedDrawBitmap || !RenderingCachingApplies(aIndex))
+bool TOVLayer::DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight, bool aForced) const {
+    if (!fCachedDrawBitmapValid || !fCachedDrawBitmap || !RenderingCachingApplies(aIndex, aForced))
         return false;
     // The cache is compared by the box it was made for, without the margins a shadow adds.
     const int32_t boxW = fCachedDrawBitmap->GetWidth() - fCachedDrawOutset.Left - fCachedDrawOutset.Right;
@@ -138,15 +139,15 @@ void TOVLayer::PaintTo(const TOVLayerPaintParams& aParams) {
         if (fOriginalAspectRatio == 0)
             GetOriginalAspectRatio();
         const bool noAntiAlias = OVGlobalSettings().GetLayerFastDrawingEffects().Contains(ovleNoAntiAlias) &&
-                                 (FastDrawingActive() || fForceLayerCaching);
-        bool useContentCache = ContentCachingApplies(aParams.LyrIdx);
+                                 (FastDrawingActive() || fForceLayerCaching || aParams.ForceCaching);
+        bool useContentCache = ContentCachingApplies(aParams.LyrIdx, aParams.ForceCaching);
 
         UpdateClientAreaBox(true);
         const TRect box = fClientAreaBox;
         int32_t w = GetWidth(), h = GetHeight();
         // Content is rendered at screen resolution, except for kinds drawn fast without a content
         // cache, which are stretched from their own size.
-        if (!fForceLayerCaching && fOwner &&
+        if (!fForceLayerCaching && !aParams.ForceCaching && fOwner &&
             (fKind == ovlkLine || fKind == ovlkPolyline || fKind == ovlkAngle || useContentCache ||
              !noAntiAlias)) {
             if (!fScaleLocking.Contains(ovslSize)) {
@@ -172,7 +173,7 @@ void TOVLayer::PaintTo(const TOVLayerPaintParams& aParams) {
         ComputeDrawingInfo(w, h);
 
         // A usable draw cache needs no content at all.
-        if (DrawCacheUsable(aParams.LyrIdx, box.Width(), box.Height())) {
+        if (DrawCacheUsable(aParams.LyrIdx, box.Width(), box.Height(), aParams.ForceCaching)) {
             TOVBitmap none;
             DrawLayerBitmap(none, aParams, false, fullQuality);
             return;
@@ -244,7 +245,7 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
         }
         fCachedDrawBitmap->RenderToTOVBitmap(aParams.DstBitmap, blend);
     };
-    if (DrawCacheUsable(aParams.LyrIdx, box.Width(), box.Height())) {
+    if (DrawCacheUsable(aParams.LyrIdx, box.Width(), box.Height(), aParams.ForceCaching)) {
         blendDrawCache();
         return;
     }
@@ -300,10 +301,13 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
                               OVGlobalSettings().GetLayerShadowAlphaThreshold(), SoftShadow.ShadowColor, true,
                               SoftShadow.Intensity, static_cast<double>(Trunc(SoftShadow.Radius * scale)));
         const int32_t dW = work->GetWidth() - oldW, dH = work->GetHeight() - oldH;
-        outset.Left = static_cast<int32_t>(Round(GetWidth() * (dW / 2.0) / oldW * scale));
-        outset.Top = static_cast<int32_t>(Round(GetHeight() * (dH / 2.0) / oldH * scale));
-        outset.Right = static_cast<int32_t>(Round(GetWidth() * double(dW) / oldW * scale)) - outset.Left;
-        outset.Bottom = static_cast<int32_t>(Round(GetHeight() * double(dH) / oldH * scale)) - outset.Top;
+        // The margins in screen pixels of the box this paint places the layer in.
+        const TOVLayerBox place = aParams.Placement ? *aParams.Placement : GetBox();
+        const int32_t boxW = place.IntWidth(), boxH = place.IntHeight();
+        outset.Left = static_cast<int32_t>(Round(boxW * (dW / 2.0) / oldW * scale));
+        outset.Top = static_cast<int32_t>(Round(boxH * (dH / 2.0) / oldH * scale));
+        outset.Right = static_cast<int32_t>(Round(boxW * double(dW) / oldW * scale)) - outset.Left;
+        outset.Bottom = static_cast<int32_t>(Round(boxH * double(dH) / oldH * scale)) - outset.Top;
         info.XDst -= outset.Left;
         info.YDst -= outset.Top;
         info.WidthDst += outset.Left + outset.Right;
@@ -327,8 +331,8 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
     const TOVBitmap& target = *aParams.DstBitmap;
     const bool cacheShows = cacheRect.Left >= 0 && cacheRect.Top >= 0 &&
                             cacheRect.Right <= target.GetWidth() && cacheRect.Bottom <= target.GetHeight();
-    const bool storeCache = RenderingCachingApplies(aParams.LyrIdx) && aFullQuality && !reduced &&
-                            box.Width() >= 1 && box.Height() >= 1 && (cacheShows || anyEffect) &&
+    const bool storeCache = RenderingCachingApplies(aParams.LyrIdx, aParams.ForceCaching) && aFullQuality &&
+                            !reduced && box.Width() >= 1 && box.Height() >= 1 && (cacheShows || anyEffect) &&
                             int64_t{cacheW} * cacheH <= PixelBudget() &&
                             (anyEffect || fKind != ovlkImage || fRotate != 0 ||
                              work->GetWidth() != box.Width() || work->GetHeight() != box.Height());

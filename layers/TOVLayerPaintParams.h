@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/OVTypes.h"
+#include "layers/OVLayerTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
@@ -28,6 +29,14 @@ struct TOVLayerPaintParams {
     TOVAntialiasMode RotationFilter = TOVAntialiasMode::ovrNone;
     // A layer is being resized with the mouse.
     bool ResizingLayer = false;
+    // An alpha channel that stands in for the image's own in this paint, the size of the layer's bitmap
+    // (the image's alpha limited by a mask layer above or the soft crop). The layer's bitmap is never
+    // changed for it.
+    const TOVBitmap* AlphaOverride = nullptr;
+    // Keep this paint's caches whatever the global cache methods say (a masked layer is costly to redo).
+    bool ForceCaching = false;
+    // Where this paint places the layer, when not in its own box (set by a layer for its own helpers).
+    const TOVLayerBox* Placement = nullptr;
 };
 
 } // namespace ov

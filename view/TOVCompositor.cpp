@@ -15,38 +15,6 @@ namespace ov {
 
 using enum TOVBackgroundStyle;
 
-namespace {
-
-// The layer's alpha channel replaced for one paint, and put back afterwards.
-class TAlphaSwap {
-public:
-    TAlphaSwap() = default;
-    TAlphaSwap(const TAlphaSwap&) = delete;
-    TAlphaSwap& operator=(const TAlphaSwap&) = delete;
-    ~TAlphaSwap() { Restore(); }
-    void Replace(TOVBitmap& aBitmap, const TOVBitmap& aAlpha) {
-        fBitmap = &aBitmap;
-        fSaved = aBitmap.DetachAlphaChannel(false);
-        auto alpha =
-            TOVBitmap::CreateAsAlphaChannel(aAlpha.GetWidth(), aAlpha.GetHeight(), TOVLocation::ovMemory);
-        alpha->Assign(const_cast<TOVBitmap*>(&aAlpha));
-        alpha->SetFull(false);
-        aBitmap.ReplaceAlphaChannel(std::move(alpha));
-    }
-    void Restore() {
-        if (!fBitmap)
-            return;
-        fBitmap->ReplaceAlphaChannel(std::move(fSaved));
-        fBitmap = nullptr;
-    }
-
-private:
-    TOVBitmap* fBitmap = nullptr;
-    std::unique_ptr<TOVBitmap> fSaved;
-};
-
-} // namespace
-
 bool TOVCompositor::ShowsThrough(const TOVLayer& aLayer) const {
     if (aLayer.GetKind() != TOVLayerKind::ovlkImage)
         return true;
@@ -193,8 +161,7 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aD
             continue;
 
         // A mask layer above, or the soft-crop mask, limits the layer's alpha for this paint.
-        TAlphaSwap maskSwap;
-        const bool forced = layer.GetForceLayerCaching();
+        const TOVBitmap* alphaOverride = nullptr;
         const TOVLayer* mask = nullptr;
         if (i + 1 < v.fLayers.size() && v.fLayers[i + 1]->GetIsMask() && !layer.GetIsMask() &&
             layer.GetRotate() == 0 && !(fast && effects.Contains(TOVLayerFastDrawingEffect::ovleNoMasks)))
@@ -202,10 +169,7 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aD
         if (layerBitmap && (mask || (i > 0 && v.fSoftCrop == TOVSoftCropMode::ovsfAlphaBlend))) {
             if (!layer.GetCachedLayerMask())
                 layer.SetCachedLayerMask(CombinedMask(layer, const_cast<TOVLayer*>(mask)));
-            if (const TOVBitmap* combined = layer.GetCachedLayerMask()) {
-                maskSwap.Replace(*layerBitmap, *combined);
-                layer.SetForceLayerCaching(true);
-            }
+            alphaOverride = layer.GetCachedLayerMask();
         }
 
         const bool showsThrough = ShowsThrough(layer);
@@ -254,6 +218,8 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aD
         params.Filter = filter;
         params.RotationFilter = rotation;
         params.ResizingLayer = v.fLayerResizing;
+        params.AlphaOverride = alphaOverride;
+        params.ForceCaching = alphaOverride != nullptr;
         try {
             layer.PaintTo(params);
         } catch (const std::bad_alloc&) {
@@ -261,8 +227,6 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aD
         } catch (const std::exception&) {
             // A failing layer leaves the rest of the composite intact.
         }
-        layer.SetForceLayerCaching(forced);
-        maskSwap.Restore();
         if (v.fOnDrawLayer)
             v.fOnDrawLayer(&v, &aBitmap, index, layer.GetClientAreaBox());
         first = false;
