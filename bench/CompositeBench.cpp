@@ -74,7 +74,7 @@ public:
             layer->SetPosXD(LayerPosition(i).x());
             layer->SetPosYD(LayerPosition(i).y());
             Layers.push_back(layer.get());
-            fLayers.push_back(std::move(layer));
+            LayersAdopt(std::move(layer));
         }
         Update();
     }

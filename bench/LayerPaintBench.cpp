@@ -60,7 +60,7 @@ public:
     TBenchView() : TOvraluxView(nullptr) {
         auto layer = std::make_unique<TOVImageLayer>(this, kW, kH);
         Layer = layer.get();
-        fLayers.push_back(std::move(layer));
+        LayersAdopt(std::move(layer));
         Noise(*Layer->GetBitmap());
     }
     TOVImageLayer* Layer = nullptr;

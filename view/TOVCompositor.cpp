@@ -4,7 +4,8 @@
 #include "graphics/TOVPixmap.h"
 #include "layers/TOVImageLayer.h"
 #include "view/OVBackground.h"
-#include "view/TOvraluxView.h"
+#include "view/TOVLayerList.h"
+#include "view/TOVViewport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace ov {
 
 using enum TOVBackgroundStyle;
 
-bool TOVCompositor::ShowsThrough(const TOVLayer& aLayer) const {
+bool TOVCompositor::ShowsThrough(const TOVLayer& aLayer) {
     if (aLayer.GetKind() != TOVLayerKind::ovlkImage)
         return true;
     auto& bitmap = *const_cast<TOVLayer&>(aLayer).GetBitmap();
@@ -29,18 +30,18 @@ bool TOVCompositor::ShowsThrough(const TOVLayer& aLayer) const {
 // ---- Background
 // -----------------------------------------------------------------------------------------------
 
-bool TOVCompositor::PaintBackground(TOVBitmap& aBitmap, const TRect* aUpdRect, int aSkipTestLayer,
-                                    bool aWholeBitmap, TColor aColor) {
-    TOvraluxView& v = fView;
-    const TOVViewport& port = v.fViewport;
+bool TOVCompositor::PaintBackground(TOVBitmap& aBitmap, const TOVCompositeInput& aInput,
+                                    const TRect* aUpdRect, int aSkipTestLayer, bool aWholeBitmap,
+                                    TColor aColor) {
+    const TOVViewport& port = *aInput.Viewport;
     // Skip test: a first layer that covers the whole bitmap opaquely needs no background under it.
     if (aSkipTestLayer >= 0) {
-        const TOVLayer& layer = *v.fLayers[static_cast<size_t>(aSkipTestLayer)];
-        const TOVLayer& background = *v.fLayers[0];
+        const TOVLayer& layer = aInput.Layers->At(aSkipTestLayer);
+        const TOVLayer& background = aInput.Layers->At(0);
         const TRect& canvas = port.GetCanvas();
         if (layer.GetPosXD() == 0 && layer.GetPosYD() == 0 && layer.GetRotate() == 0 && port.fOffX < 1 &&
             port.fOffY < 1 && port.fRW >= aBitmap.GetWidth() && port.fRH >= aBitmap.GetHeight() &&
-            !(ShowsThrough(layer) && v.fEnableAlphaChannel) &&
+            !(ShowsThrough(layer) && aInput.EnableAlpha) &&
             (layer.GetOperation() == TOVRenderOperation::ovlNormal || aSkipTestLayer != 0) &&
             layer.GetTransparency() > 254 && layer.GetOpacity() >= 1 &&
             background.GetOriginalWidth() == canvas.Width() &&
@@ -48,40 +49,36 @@ bool TOVCompositor::PaintBackground(TOVBitmap& aBitmap, const TRect* aUpdRect, i
             return false;
     }
     bool handled = false;
-    if (v.fOnDrawBackground) {
+    if (aInput.OnDrawBackground && *aInput.OnDrawBackground) {
         // Only a platform bitmap has a canvas to hand out.
         TCanvas* canvas = aBitmap.GetLocation() == TOVLocation::ovTBitmap ? aBitmap.GetCanvas() : nullptr;
-        v.fOnDrawBackground(&v, canvas, Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()), handled);
+        (*aInput.OnDrawBackground)(aInput.Sender, canvas, Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()),
+                                   handled);
     }
     if (handled)
         return false;
-    if (v.fBackgroundStyle == ovbsBlurredImage && v.fNeedUpdateLiveBackground) {
-        if (TOVBitmap* image = v.fLayers[0]->GetBitmap())
+    if (aInput.Background.Style == ovbsBlurredImage && !fLiveBackgroundValid) {
+        if (TOVBitmap* image = aInput.Layers->At(0).GetBitmap())
             OVBuildLiveBackground(*image, aBitmap.GetWidth(), aBitmap.GetHeight(), fLiveBackground);
-        v.fNeedUpdateLiveBackground = false;
+        fLiveBackgroundValid = true;
     }
-    TOVBackgroundParams params;
-    const bool ownColor = aColor == clNone;
-    params.Style = ownColor ? v.fBackgroundStyle : ovbsSolid;
-    params.Color1 = ownColor ? v.fBackground : aColor;
-    params.Color2 = v.fBackgroundColor2;
-    params.GradientEndColor = v.fGradientEndColor;
-    params.GradientDir = v.fGradientDir;
-    params.ChessboardSize = v.fChessboardSize;
+    TOVBackgroundParams params = aInput.Background;
+    if (aColor != clNone) {
+        params.Style = ovbsSolid;
+        params.Color1 = aColor;
+    }
     params.ImageRect = Bounds(port.fOffX, port.fOffY, port.fRW, port.fRH);
     params.Area = aWholeBitmap ? Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()) : params.ImageRect;
     params.Clip = aUpdRect;
     params.LiveBackground = &fLiveBackground;
-    params.Wallpaper = v.fWallpaper.get();
-    params.WallpaperStyle = v.fWallpaperStyle;
     return OVPaintBackground(aBitmap, params);
 }
 
 // ---- Masks
 // ----------------------------------------------------------------------------------------------------
 
-std::unique_ptr<TOVBitmap> TOVCompositor::CombinedMask(TOVLayer& aLayer, TOVLayer* aMask) {
-    TOvraluxView& v = fView;
+std::unique_ptr<TOVBitmap> TOVCompositor::CombinedMask(const TOVCompositeInput& aInput, TOVLayer& aLayer,
+                                                       TOVLayer* aMask) {
     TOVBitmap& bitmap = *aLayer.GetBitmap();
     const int32_t w = bitmap.GetWidth(), h = bitmap.GetHeight();
     auto combined = TOVBitmap::CreateAsAlphaChannel(w, h, TOVLocation::ovMemory);
@@ -90,10 +87,10 @@ std::unique_ptr<TOVBitmap> TOVCompositor::CombinedMask(TOVLayer& aLayer, TOVLaye
         ownAlpha = nullptr;
     TOVBitmap* maskBitmap = aMask ? aMask->GetBitmap() : nullptr;
     const bool grey = maskBitmap && maskBitmap->GetPixelFormat() == TOVPixelFormat::ov8g;
-    const TOVLayer& background = *v.fLayers[0];
+    const TOVLayer& background = aInput.Layers->At(0);
     const double bgLeft = background.GetPosXD(), bgTop = background.GetPosYD();
     const double bgRight = bgLeft + background.GetWidthD(), bgBottom = bgTop + background.GetHeightD();
-    const bool softCrop = v.fSoftCrop == TOVSoftCropMode::ovsfAlphaBlend;
+    const bool softCrop = aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend;
     const double scaleX = aLayer.GetWidthD() / std::max(w, 1), scaleY = aLayer.GetHeightD() / std::max(h, 1);
     for (int32_t y = 0; y < h; ++y) {
         uint8_t* out = combined->GetScanLine(y);
@@ -118,7 +115,7 @@ std::unique_ptr<TOVBitmap> TOVCompositor::CombinedMask(TOVLayer& aLayer, TOVLaye
                 value = std::min(value, maskValue);
             }
             if (softCrop && (cx < bgLeft || cy < bgTop || cx >= bgRight || cy >= bgBottom))
-                value = std::min(value, v.fSoftCropValue);
+                value = std::min(value, aInput.SoftCropValue);
             out[x] = static_cast<uint8_t>(value);
         }
     }
@@ -128,21 +125,13 @@ std::unique_ptr<TOVBitmap> TOVCompositor::CombinedMask(TOVLayer& aLayer, TOVLaye
 // ---- The composite
 // ----------------------------------------------------------------------------------------------
 
-void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground,
-                              bool aDrawGadgets) {
-    TOvraluxView& v = fView;
-    v.UpdateCanvas();
-    v.UpdateRenderTables();
-    if (v.fLayers.empty() || aBitmap.IsEmpty())
+void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect* aUpdRect,
+                              bool aDrawBackground, bool aDrawGadgets) {
+    const auto& layers = aInput.Layers->Items();
+    if (layers.empty() || aBitmap.IsEmpty())
         return;
-    // An image whose alpha channel has another size is being loaded: keep what was there.
-    if (TOVBitmap* image = v.GetCurrentImage()) {
-        const TOVBitmap* alpha = image->GetAlphaChannelOpt();
-        if (alpha && !alpha->IsSize(image->GetWidth(), image->GetHeight()))
-            return;
-    }
-    TOVViewport& port = v.fViewport;
-    const bool fast = v.LayersFastDrawingActive();
+    TOVViewport& port = *aInput.Viewport;
+    const bool fast = aInput.FastDrawing;
     const TOVLayerFastDrawingEffects effects = OVGlobalSettings().GetLayerFastDrawingEffects();
     // The tables start at the image's first column; a rectangle cutting into the image gets tables of
     // its own from the renderer.
@@ -150,42 +139,43 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aD
     const bool tablesFit = !aUpdRect || (aUpdRect->Left <= imageRect.Left && aUpdRect->Top <= imageRect.Top);
     bool first = true;
     bool uniformBackground = false;
-    for (size_t i = 0; i < v.fLayers.size(); ++i) {
-        TOVLayer& layer = *v.fLayers[i];
+    for (size_t i = 0; i < layers.size(); ++i) {
+        TOVLayer& layer = *layers[i];
         const int index = static_cast<int>(i);
-        if (!layer.GetVisible() || index == v.fEditingLayer)
+        if (!layer.GetVisible() || index == aInput.EditingLayer)
             continue;
         TOVBitmap* layerBitmap = layer.GetKind() == TOVLayerKind::ovlkImage ? layer.GetBitmap() : nullptr;
-        if (layerBitmap && layerBitmap->GetWidth() < v.fMinBitmapSize &&
-            layerBitmap->GetHeight() < v.fMinBitmapSize)
+        if (layerBitmap && layerBitmap->GetWidth() < aInput.MinBitmapSize &&
+            layerBitmap->GetHeight() < aInput.MinBitmapSize)
             continue;
 
         // A mask layer above, or the soft-crop mask, limits the layer's alpha for this paint.
         const TOVBitmap* alphaOverride = nullptr;
         const TOVLayer* mask = nullptr;
-        if (i + 1 < v.fLayers.size() && v.fLayers[i + 1]->GetIsMask() && !layer.GetIsMask() &&
+        if (i + 1 < layers.size() && layers[i + 1]->GetIsMask() && !layer.GetIsMask() &&
             layer.GetRotate() == 0 && !(fast && effects.Contains(TOVLayerFastDrawingEffect::ovleNoMasks)))
-            mask = v.fLayers[i + 1].get();
-        if (layerBitmap && (mask || (i > 0 && v.fSoftCrop == TOVSoftCropMode::ovsfAlphaBlend))) {
+            mask = layers[i + 1].get();
+        if (layerBitmap && (mask || (i > 0 && aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend))) {
             if (!layer.GetCachedLayerMask())
-                layer.SetCachedLayerMask(CombinedMask(layer, const_cast<TOVLayer*>(mask)));
+                layer.SetCachedLayerMask(CombinedMask(aInput, layer, const_cast<TOVLayer*>(mask)));
             alphaOverride = layer.GetCachedLayerMask();
         }
 
         const bool showsThrough = ShowsThrough(layer);
         if (aDrawBackground && first)
-            uniformBackground = PaintBackground(aBitmap, aUpdRect, index, true, v.fBackgroundOuter);
+            uniformBackground =
+                PaintBackground(aBitmap, aInput, aUpdRect, index, true, aInput.BackgroundOuter);
 
         // The filter: the active zoom filter in editing use; none while the view moves, or at the
         // layer's own size at 100 %; a layer's own filter where it has one switched on.
-        TResampleFilter filter = v.fZoomFilter;
+        TResampleFilter filter = aInput.ZoomFilter;
         const auto* imageLayer =
             layer.GetKind() == TOVLayerKind::ovlkImage ? static_cast<TOVImageLayer*>(&layer) : nullptr;
         const bool ownFilter = imageLayer && imageLayer->GetUseResampleFilter();
-        if (v.IsLayerEditingMode()) {
+        if (aInput.EditingMode) {
             if (ownFilter)
                 filter = imageLayer->GetResampleFilter();
-        } else if (v.fViewStable >= 1) {
+        } else if (aInput.ViewStable >= 1) {
             filter = TResampleFilter::rfNone;
         } else if (layer.IsOriginalSize() && port.fZoomX == 100 && port.fZoomY == 100) {
             filter = TResampleFilter::rfNone;
@@ -193,10 +183,10 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aD
             filter = imageLayer->GetResampleFilter();
         }
         const TOVAntialiasMode rotation =
-            v.fLayersRotationUseFilterOnPreview ? v.fLayersRotationFilter : TOVAntialiasMode::ovrNone;
+            aInput.RotationFilterOnPreview ? aInput.RotationFilter : TOVAntialiasMode::ovrNone;
 
-        if (index == 0 && v.fBackgroundOuter != clNone && showsThrough)
-            PaintBackground(aBitmap, aUpdRect, -1, false, clNone);
+        if (index == 0 && aInput.BackgroundOuter != clNone && showsThrough)
+            PaintBackground(aBitmap, aInput, aUpdRect, -1, false, clNone);
 
         TOVLayerPaintParams params;
         params.DstBitmap = &aBitmap;
@@ -212,12 +202,12 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aD
         params.ySrc = port.fScY;
         params.dxSrc = port.fScW;
         params.dySrc = port.fScH;
-        params.EnableAlpha = v.fEnableAlphaChannel;
+        params.EnableAlpha = aInput.EnableAlpha;
         // Rows may be copied only over a background that is the same on every row.
         params.SolidBackground = first && uniformBackground;
         params.Filter = filter;
         params.RotationFilter = rotation;
-        params.ResizingLayer = v.fLayerResizing;
+        params.ResizingLayer = aInput.LayerResizing;
         params.AlphaOverride = alphaOverride;
         params.ForceCaching = alphaOverride != nullptr;
         try {
@@ -227,26 +217,25 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aD
         } catch (const std::exception&) {
             // A failing layer leaves the rest of the composite intact.
         }
-        if (v.fOnDrawLayer)
-            v.fOnDrawLayer(&v, &aBitmap, index, layer.GetClientAreaBox());
+        if (aInput.OnDrawLayer && *aInput.OnDrawLayer)
+            (*aInput.OnDrawLayer)(aInput.Sender, &aBitmap, index, layer.GetClientAreaBox());
         first = false;
     }
-    if (v.fSoftCrop == TOVSoftCropMode::ovsfGrid || v.fSoftCrop == TOVSoftCropMode::ovsfAdd)
-        SoftCrop(aBitmap);
+    if (aInput.SoftCrop == TOVSoftCropMode::ovsfGrid || aInput.SoftCrop == TOVSoftCropMode::ovsfAdd)
+        SoftCrop(aBitmap, aInput);
     if (first && aDrawBackground)
-        PaintBackground(aBitmap, aUpdRect, -1, true, v.fBackgroundOuter);
-    if (aDrawGadgets && v.fDisplayGridKind == TOVDisplayGridKind::ovdgPixelGrid)
-        PixelGrid(aBitmap);
+        PaintBackground(aBitmap, aInput, aUpdRect, -1, true, aInput.BackgroundOuter);
+    if (aDrawGadgets && aInput.DisplayGrid == TOVDisplayGridKind::ovdgPixelGrid)
+        PixelGrid(aBitmap, aInput);
     aBitmap.Changed();
 }
 
-void TOVCompositor::SoftCrop(TOVBitmap& aBitmap) {
-    TOvraluxView& v = fView;
-    const TOVDrawingInfo& info = v.fLayers[0]->GetDrawingInfo();
+void TOVCompositor::SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput) {
+    const TOVDrawingInfo& info = aInput.Layers->At(0).GetDrawingInfo();
     const TRect inside = Bounds(info.XDst, info.YDst, info.WidthDst, info.HeightDst);
     const TOVPixmap pixels = aBitmap.Pixmap();
-    const bool grid = v.fSoftCrop == TOVSoftCropMode::ovsfGrid;
-    const int32_t add = v.fSoftCropValue;
+    const bool grid = aInput.SoftCrop == TOVSoftCropMode::ovsfGrid;
+    const int32_t add = aInput.SoftCropValue;
     for (int32_t y = 0; y < aBitmap.GetHeight(); ++y) {
         auto* row = reinterpret_cast<TRGB*>(pixels.Row(y));
         for (int32_t x = 0; x < aBitmap.GetWidth(); ++x) {
@@ -265,9 +254,8 @@ void TOVCompositor::SoftCrop(TOVBitmap& aBitmap) {
     }
 }
 
-void TOVCompositor::PixelGrid(TOVBitmap& aBitmap) {
-    TOvraluxView& v = fView;
-    const TOVViewport& port = v.fViewport;
+void TOVCompositor::PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput) {
+    const TOVViewport& port = *aInput.Viewport;
     const int32_t minZoom = OVGlobalSettings().GetMinZoomDisplayGrid();
     if (port.fZoomX < minZoom && port.fZoomY < minZoom)
         return;
@@ -276,10 +264,10 @@ void TOVCompositor::PixelGrid(TOVBitmap& aBitmap) {
                                       Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
     std::vector<bool> column(static_cast<size_t>(std::max(image.Right, 0)), false);
     for (int32_t x = image.Left; x < image.Right; ++x)
-        column[static_cast<size_t>(x)] = x > image.Left && v.XScr2Bmp(x) != v.XScr2Bmp(x - 1);
+        column[static_cast<size_t>(x)] = x > image.Left && port.XScr2Bmp(x) != port.XScr2Bmp(x - 1);
     const TOVPixmap pixels = aBitmap.Pixmap();
     for (int32_t y = image.Top; y < image.Bottom; ++y) {
-        const bool rowLine = y > image.Top && v.YScr2Bmp(y) != v.YScr2Bmp(y - 1);
+        const bool rowLine = y > image.Top && port.YScr2Bmp(y) != port.YScr2Bmp(y - 1);
         auto* row = reinterpret_cast<TRGB*>(pixels.Row(y));
         for (int32_t x = image.Left; x < image.Right; ++x)
             if (rowLine || column[static_cast<size_t>(x)])

@@ -1,45 +1,99 @@
 #pragma once
 
 #include "graphics/TOVBitmap.h"
+#include "layers/OVLayerTypes.h"
 #include "platform/rtl/Types.h"
+#include "view/OVBackground.h"
+#include "view/OVViewTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace ov {
 
-class TOvraluxView;
+class TCanvas;
+class TObject;
 class TOVLayer;
+class TOVLayerList;
+class TOVViewport;
+
+// Raised while a composite is made: before the background (a handler that sets aHandled paints it
+// instead), and after each layer.
+using TOVDrawBackgroundEvent =
+    std::function<void(TObject* aSender, TCanvas* aCanvas, TRect aRect, bool& aHandled)>;
+using TOVDrawLayerEvent =
+    std::function<void(TObject* aSender, TOVBitmap* aDest, int aLayerIndex, TRect aLayerRect)>;
+
+// Everything one composite reads: the layers and the viewport, the view's settings for painting them,
+// the background settings and the drawing events. The view fills one for each composite; nothing in it
+// is written.
+struct TOVCompositeInput {
+    const TOVLayerList* Layers = nullptr;
+    // Its working tables go to the layers as their screen-to-canvas tables.
+    TOVViewport* Viewport = nullptr;
+
+    // ---- Painting the layers
+    bool EnableAlpha = true;
+    // The layers are in editing use, and draw fast now.
+    bool EditingMode = false;
+    bool FastDrawing = false;
+    // Image layers smaller than this on both sides are left out.
+    int32_t MinBitmapSize = 2;
+    // The layer in the in-place editor (-1: none) is left out.
+    int32_t EditingLayer = -1;
+    TResampleFilter ZoomFilter = TResampleFilter::rfNone;
+    // Above 0 while the view moves (the zoom filter waits).
+    int32_t ViewStable = 0;
+    TOVAntialiasMode RotationFilter = TOVAntialiasMode::ovrFast;
+    bool RotationFilterOnPreview = true;
+    bool LayerResizing = false;
+    TOVSoftCropMode SoftCrop = TOVSoftCropMode::ovsfNone;
+    int32_t SoftCropValue = 60;
+
+    // ---- Background and gadgets
+    // Style, colours and wallpaper; the area, image rectangle, clip and blurred copy are the compositor's.
+    TOVBackgroundParams Background;
+    // The colour outside the image (clNone: the style everywhere).
+    TColor BackgroundOuter = clNone;
+    TOVDisplayGridKind DisplayGrid = TOVDisplayGridKind::ovdgNone;
+
+    // ---- Events, raised with Sender first; none: not raised
+    TObject* Sender = nullptr;
+    const TOVDrawBackgroundEvent* OnDrawBackground = nullptr;
+    const TOVDrawLayerEvent* OnDrawLayer = nullptr;
+};
 
 // The view's composite: the background style under the layers, each layer at the zoom through the
-// view's tables, masks and soft cropping, and the pixel grid. Owned by the view, which it reads through
-// friendship; it keeps nothing between paints but the blurred background copy. User-interface thread
-// only.
+// viewport's tables, masks and soft cropping, and the pixel grid, from an explicit input. It keeps
+// nothing between paints but the blurred background copy. User-interface thread only.
 class TOVCompositor {
 public:
-    explicit TOVCompositor(TOvraluxView& aView) : fView(aView) {}
-
-    // Composites the view into aBitmap (client size, ov24RGB). aUpdRect limits the background painting
+    // Composites aInput into aBitmap (client size, ov24RGB). aUpdRect limits the background painting
     // and the layers' blending to a rectangle (none: all of it).
-    void PaintToEx(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground, bool aDrawGadgets);
-    // The background style over aArea of aBitmap in aColor (clNone: the view's colour and style);
+    void PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect* aUpdRect,
+                   bool aDrawBackground, bool aDrawGadgets);
+    // The background style over aArea of aBitmap in aColor (clNone: the input's colour and style);
     // aSkipTestLayer >= 0 asks for the skip test against that layer first. True when the painted
     // background is uniform per row (and no handler painted it).
-    bool PaintBackground(TOVBitmap& aBitmap, const TRect* aUpdRect, int aSkipTestLayer, bool aWholeBitmap,
-                         TColor aColor);
+    bool PaintBackground(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect* aUpdRect,
+                         int aSkipTestLayer, bool aWholeBitmap, TColor aColor);
+    // The blurred copy of the background image is made again when next shown.
+    void InvalidateLiveBackground() { fLiveBackgroundValid = false; }
 
 private:
-    // Whether the layer at aIndex may show what lies below it.
-    bool ShowsThrough(const TOVLayer& aLayer) const;
+    // Whether the layer may show what lies below it.
+    static bool ShowsThrough(const TOVLayer& aLayer);
     // The alpha a masked image layer is drawn with: its own alpha limited by the mask layer's grey at
     // the same canvas position (0 outside the mask), and with the alpha-blend soft crop by SoftCropValue
     // outside the background layer.
-    std::unique_ptr<TOVBitmap> CombinedMask(TOVLayer& aLayer, TOVLayer* aMask);
-    void SoftCrop(TOVBitmap& aBitmap);
-    void PixelGrid(TOVBitmap& aBitmap);
+    static std::unique_ptr<TOVBitmap> CombinedMask(const TOVCompositeInput& aInput, TOVLayer& aLayer,
+                                                   TOVLayer* aMask);
+    static void SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput);
+    static void PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput);
 
-    TOvraluxView& fView;
     TOVBitmap fLiveBackground;
+    bool fLiveBackgroundValid = false;
 };
 
 } // namespace ov

@@ -49,6 +49,44 @@ void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory) {
     Factories()[aKind] = std::move(aFactory);
 }
 
+TOVLayerList::~TOVLayerList() {
+    FreeLayers();
+}
+
+void TOVLayerList::FreeLayers() {
+    fSelectedHint.clear();
+    fLayersCurrent = -1;
+    for (auto& layer : fLayers)
+        layer.reset();
+    fLayers.clear();
+}
+
+int TOVLayerList::IndexOf(const TOVLayer* aLayer) const {
+    for (size_t i = 0; i < fLayers.size(); ++i)
+        if (fLayers[i].get() == aLayer)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TOVLayerList::Adopt(std::unique_ptr<TOVLayer> aLayer) {
+    fLayers.push_back(std::move(aLayer));
+    return Count() - 1;
+}
+
+void TOVLayerList::LayersClear(bool aClearLayer0) {
+    ForgetLayers();
+    while (fLayers.size() > 1)
+        fLayers.pop_back();
+    fLayersCurrent = -1;
+    SetLayersCurrentEx(0, false, false, false);
+    if (aClearLayer0) {
+        TOVLayer& background = *fLayers[0];
+        background.SetDefaults();
+        background.SetVisibleBox(false);
+        background.SetLocked(true);
+    }
+}
+
 void TOVLayerList::LayerSelectedItself(TOVLayer& aLayer) {
     if (aLayer.GetSelected())
         NoteSelected(&aLayer);
@@ -62,7 +100,7 @@ void TOVLayerList::LayerJoinedGroup(TOVLayer& aLayer) {
     if (aLayer.GetSelected()) {
         LayersSelectByGroupIndex(group, true, false);
     } else {
-        for (const auto& other : fView.fLayers) {
+        for (const auto& other : fLayers) {
             if (other.get() != &aLayer && other->GetGroupIndex() == group && other->GetSelected()) {
                 aLayer.StoreSelected(true);
                 NoteSelected(&aLayer);
@@ -74,17 +112,17 @@ void TOVLayerList::LayerJoinedGroup(TOVLayer& aLayer) {
 }
 
 bool TOVLayerList::MultiSelect() const {
-    return fView.fLayerOptions.Contains(loAllowMultiSelect);
+    return fView.GetLayerOptions().Contains(loAllowMultiSelect);
 }
 
 bool TOVLayerList::SaveUndoWanted() const {
-    return fView.fUndoStore && fView.fUndoStore->GetEnabled() &&
-           fView.fLayerOptions.Contains(loAutoUndoChangesByCode);
+    return fView.GetUndoStore() && fView.GetUndoStore()->GetEnabled() &&
+           fView.GetLayerOptions().Contains(loAutoUndoChangesByCode);
 }
 
 void TOVLayerList::SaveUndo(const std::string& aCaption) const {
-    if (fView.fUndoStore && fView.fUndoStore->GetEnabled())
-        fView.fUndoStore->SaveUndo(aCaption);
+    if (fView.GetUndoStore() && fView.GetUndoStore()->GetEnabled())
+        fView.GetUndoStore()->SaveUndo(aCaption);
 }
 
 void TOVLayerList::SetSelected(TOVLayer& aLayer, bool aValue) {
@@ -98,45 +136,14 @@ void TOVLayerList::ForgetSelected(const TOVLayer* aLayer) {
 }
 
 void TOVLayerList::ForgetLayers() {
-    TOVLayer* background = fView.fLayers.empty() ? nullptr : fView.fLayers[0].get();
+    TOVLayer* background = fLayers.empty() ? nullptr : fLayers[0].get();
     std::erase_if(fSelectedHint, [background](const TOVLayer* aLayer) { return aLayer != background; });
 }
 
 // ---- The notification ------------------------------------------------------------------------------------
 
 void TOVLayerList::LayerNotify(int aLayer, TOVLayerEvent aEvent) {
-    if ((aEvent == ovlLeftClicked || aEvent == ovlRightClicked || aEvent == ovlDblClicked ||
-         aEvent == ovlMouseOver) &&
-        aLayer < 0)
-        return;
-    const bool inside = aLayer >= 0 && aLayer < fView.GetLayersCount();
-    const bool filtered = aEvent == ovlBeginResizing || aEvent == ovlBeginRotating ||
-                          aEvent == ovlBeginMoving || aEvent == ovlBeginCreating ||
-                          aEvent == ovlBeforeRemove || aEvent == ovlRemoved;
-    if (inside && !filtered)
-        Fire(fView.fOnLayerNotify, &fView, aLayer, aEvent);
-    Fire(fView.fOnLayerNotifyEx, &fView, aLayer, aEvent);
-    switch (aEvent) {
-    case ovlMoved:
-    case ovlResized:
-    case ovlRotated:
-    case ovlEdited:
-    case ovlCreated:
-    case ovlAction:
-    case ovlArranged:
-    case ovlRemoved:
-    case ovlEditedProps:
-    case ovlMerged:
-    case ovlGrouped:
-        fView.ImageChange(3);
-        break;
-    case ovlSelected:
-    case ovlDeselected:
-        fView.CallBitmapChangeEvents(TOVChangeType::ovctLayerSelection);
-        break;
-    default:
-        break;
-    }
+    fView.DoLayerNotify(aLayer, aEvent);
 }
 
 // ---- Inserting -------------------------------------------------------------------------------------------
@@ -147,17 +154,17 @@ void TOVLayerList::PlaceAutomatically(TOVLayer& aLayer) {
     const double w = aLayer.GetWidth(), h = aLayer.GetHeight();
     if (!(w + 90 < vw && h + 90 < vh))
         return;
-    fView.fNextLayerPosition += 40;
-    if (w + fView.fNextLayerPosition + 50 > vw || h + fView.fNextLayerPosition + 50 > vh)
-        fView.fNextLayerPosition = 40;
-    aLayer.SetPosX(fView.fNextLayerPosition);
-    aLayer.SetPosY(fView.fNextLayerPosition);
+    fNextLayerPosition += 40;
+    if (w + fNextLayerPosition + 50 > vw || h + fNextLayerPosition + 50 > vh)
+        fNextLayerPosition = 40;
+    aLayer.SetPosX(fNextLayerPosition);
+    aLayer.SetPosY(fNextLayerPosition);
 }
 
 int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY,
                                  int32_t aWidth, int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap,
                                  bool aDoSaveUndo, bool aAssignDefaults, bool aSelLayer) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     if (static_cast<size_t>(aKind) > static_cast<size_t>(TOVLayerKind::ovlkAngle))
         throw EOVException("Layer insertion error - Invalid Type: " + IntToStr(static_cast<int>(aKind)));
     if (aDoSaveUndo)
@@ -182,8 +189,8 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
         } else {
             std::unique_ptr<TOVImageLayer> image;
             if (aWidth < 1 || aHeight < 1) {
-                const TOVLayer* current = fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr;
-                TOVBitmap* template_ = fView.fOVBitmap;
+                const TOVLayer* current = fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr;
+                TOVBitmap* template_ = fView.GetIEBitmap();
                 if (current && current->GetKind() == TOVLayerKind::ovlkImage && template_)
                     image = std::make_unique<TOVImageLayer>(&fView, template_);
                 else
@@ -195,7 +202,7 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
                     throw EOVException(OVMessage(TOVMessage::ovmBitmapUnavailable));
             }
             TOVBitmap& bitmap = *image->GetBitmap();
-            bitmap.Fill(static_cast<double>(ColorToRGB(fView.fBackground)));
+            bitmap.Fill(static_cast<double>(ColorToRGB(fView.GetBackground())));
             bitmap.DetachAlphaChannel(false);
             bitmap.SetModified(false);
             layer = std::move(image);
@@ -210,8 +217,8 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
     }
     TOVLayer* added = layer.get();
     layers.insert(layers.begin() + idx, std::move(layer));
-    if (fView.fLayersCurrent >= idx)
-        ++fView.fLayersCurrent;
+    if (fLayersCurrent >= idx)
+        ++fLayersCurrent;
 
     if (aWidth > 0)
         added->SetWidth(aWidth);
@@ -223,11 +230,11 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
         added->SetPosX(aPosX);
         added->SetPosY(aPosY);
     }
-    if (aAssignDefaults && fView.fLayerDefaults)
-        added->SetProperties(*fView.fLayerDefaults);
+    if (aAssignDefaults)
+        added->SetProperties(*fView.GetLayerDefaults());
 
-    const int current = aSelLayer ? idx : fView.fLayersCurrent;
-    fView.fLayersCurrent = -1;
+    const int current = aSelLayer ? idx : fLayersCurrent;
+    fLayersCurrent = -1;
     SetLayersCurrentEx(current, false, true, true);
     return idx;
 }
@@ -235,7 +242,7 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
 // ---- The current layer and the selection ------------------------------------------------------------------
 
 bool TOVLayerList::SetLayersCurrentEx(int aValue, bool aUserAction, bool aDeselectOthers, bool aDoUpdate) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     const int count = static_cast<int>(layers.size());
     bool changed = false;
     if (aDeselectOthers && MultiSelect()) {
@@ -255,8 +262,8 @@ bool TOVLayerList::SetLayersCurrentEx(int aValue, bool aUserAction, bool aDesele
         if (keep && keep->GetSelected())
             fSelectedHint.push_back(const_cast<TOVLayer*>(keep));
     }
-    if (aValue >= 0 && aValue < count && aValue != fView.fLayersCurrent) {
-        fView.fLayersCurrent = aValue;
+    if (aValue >= 0 && aValue < count && aValue != fLayersCurrent) {
+        fLayersCurrent = aValue;
         fView.UpdateCurrentImage();
         fView.CallBitmapChangeEvents(TOVChangeType::ovctGeneral);
         changed = true;
@@ -272,12 +279,12 @@ bool TOVLayerList::SetLayersCurrentEx(int aValue, bool aUserAction, bool aDesele
     }
     if (changed && aDoUpdate) {
         if (aUserAction && fView.IsLayerEditingMode() &&
-            fView.fLayersFastDrawing == TOVFastDrawing::ovfDelayed)
-            fView.fViewStable = fView.fDelayZoomTicks;
+            fView.GetLayersFastDrawing() == TOVFastDrawing::ovfDelayed)
+            fView.DelayLayersQuality();
         else
             fView.Update();
     }
-    if (changed && fView.fLayersCurrent >= 0)
+    if (changed && fLayersCurrent >= 0)
         fView.LayerSelectionChange(fView.GetCurrentLayer());
     return changed;
 }
@@ -286,7 +293,7 @@ void TOVLayerList::LayersSelectAll(bool aIncludeLocked) {
     if (!MultiSelect())
         return;
     fView.LockUpdate();
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     SetSelected(*layers[0], false);
     for (size_t i = 1; i < layers.size(); ++i)
         if ((aIncludeLocked || !layers[i]->GetLocked()) && !layers[i]->GetSelected()) {
@@ -294,12 +301,12 @@ void TOVLayerList::LayersSelectAll(bool aIncludeLocked) {
             LayerNotify(static_cast<int>(i), ovlSelected);
         }
     fView.UnlockUpdate();
-    fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+    fView.LayerSelectionChange(fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
 }
 
 void TOVLayerList::LayersDeselectAll() {
     fView.LockUpdate();
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i]->GetSelected()) {
             SetSelected(*layers[i], false);
@@ -307,27 +314,27 @@ void TOVLayerList::LayersDeselectAll() {
         }
     fSelectedHint.clear();
     fView.UnlockUpdate();
-    fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+    fView.LayerSelectionChange(fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
 }
 
 int TOVLayerList::LayersSelCount(bool aCountBackgroundLayer) const {
     if (!MultiSelect())
-        return fView.fLayersCurrent >= 0 && (fView.fLayersCurrent != 0 || aCountBackgroundLayer) ? 1 : 0;
+        return fLayersCurrent >= 0 && (fLayersCurrent != 0 || aCountBackgroundLayer) ? 1 : 0;
     int count = 0;
-    for (size_t i = aCountBackgroundLayer ? 0 : 1; i < fView.fLayers.size(); ++i)
-        count += fView.fLayers[i]->GetSelected() ? 1 : 0;
+    for (size_t i = aCountBackgroundLayer ? 0 : 1; i < fLayers.size(); ++i)
+        count += fLayers[i]->GetSelected() ? 1 : 0;
     return count;
 }
 
 void TOVLayerList::LayersSelectEx(int& aIdx, bool aAddToSel) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     const int count = static_cast<int>(layers.size());
     if (aIdx == -9997 || aIdx == -9998) {
         // The previous or next visible, selectable layer, cycling from the current one.
         const int step = aIdx == -9997 ? -1 : 1;
         int found = -1;
         for (int k = 1; k <= count; ++k) {
-            const int i = ((fView.fLayersCurrent + step * k) % count + count) % count;
+            const int i = ((fLayersCurrent + step * k) % count + count) % count;
             if (layers[static_cast<size_t>(i)]->GetVisible() &&
                 layers[static_cast<size_t>(i)]->GetSelectable()) {
                 found = i;
@@ -347,17 +354,17 @@ void TOVLayerList::LayersSelectEx(int& aIdx, bool aAddToSel) {
             fView.Update();
         } else {
             if (SetLayersCurrentEx(aIdx, true, !(aAddToSel || layer.GetSelected()), false))
-                LayerNotify(fView.fLayersCurrent, ovlSelected);
+                LayerNotify(fLayersCurrent, ovlSelected);
             fView.Update();
         }
     }
-    fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+    fView.LayerSelectionChange(fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
 }
 
 void TOVLayerList::LayersSelectByGroupIndex(int32_t aGroupIndex, bool aSelect, bool aUserAction) {
     if (aGroupIndex == 0)
         return;
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     bool matched = false;
     for (size_t i = 0; i < layers.size(); ++i) {
         if (layers[i]->GetGroupIndex() != aGroupIndex)
@@ -370,13 +377,13 @@ void TOVLayerList::LayersSelectByGroupIndex(int32_t aGroupIndex, bool aSelect, b
             LayerNotify(static_cast<int>(i), aSelect ? ovlSelected : ovlDeselected);
     }
     if (matched)
-        fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+        fView.LayerSelectionChange(fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
 }
 
 void TOVLayerList::LayersSelectMaskOfLayer(int aLayerIndex, bool aSelect, bool aUserAction) {
-    if (!fView.fLayerOptions.Contains(loAutoSelectMask))
+    if (!fView.GetLayerOptions().Contains(loAutoSelectMask))
         return;
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     const size_t maskIndex = static_cast<size_t>(aLayerIndex) + 1;
     if (aLayerIndex < 0 || maskIndex >= layers.size() || !layers[maskIndex]->GetIsMask() ||
         layers[maskIndex]->GetSelected() == aSelect)
@@ -384,7 +391,7 @@ void TOVLayerList::LayersSelectMaskOfLayer(int aLayerIndex, bool aSelect, bool a
     SetSelected(*layers[maskIndex], aSelect);
     if (aUserAction)
         LayerNotify(static_cast<int>(maskIndex), aSelect ? ovlSelected : ovlDeselected);
-    fView.LayerSelectionChange(fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
+    fView.LayerSelectionChange(fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr);
 }
 
 void TOVLayerList::LayersSelectRange(TRect aScrRect) {
@@ -394,7 +401,7 @@ void TOVLayerList::LayersSelectRange(TRect aScrRect) {
         std::swap(aScrRect.Top, aScrRect.Bottom);
     if (aScrRect.Width() < 20 && aScrRect.Height() < 20)
         return;
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     int highest = -1;
     for (size_t i = 0; i < layers.size(); ++i) {
         TOVLayer& layer = *layers[i];
@@ -408,7 +415,7 @@ void TOVLayerList::LayersSelectRange(TRect aScrRect) {
         if (select)
             highest = static_cast<int>(i);
     }
-    if (highest >= 0 && fView.fLayersCurrent >= 0 && !fView.GetCurrentLayer()->GetSelected()) {
+    if (highest >= 0 && fLayersCurrent >= 0 && !fView.GetCurrentLayer()->GetSelected()) {
         SetLayersCurrentEx(highest, true, false, false);
         LayerNotify(highest, ovlSelected);
     }
@@ -419,10 +426,10 @@ void TOVLayerList::LayersGroup(bool aSelectedOnly) {
     if (SaveUndoWanted())
         SaveUndo("Group Layers");
     int32_t highest = 0;
-    for (const auto& layer : fView.fLayers)
+    for (const auto& layer : fLayers)
         highest = std::max(highest, layer->GetGroupIndex());
     const int32_t group = std::max(1000, highest + 1);
-    for (const auto& layer : fView.fLayers)
+    for (const auto& layer : fLayers)
         if (!aSelectedOnly || layer->GetSelected())
             layer->StoreGroupIndex(group);
 }
@@ -430,7 +437,7 @@ void TOVLayerList::LayersGroup(bool aSelectedOnly) {
 void TOVLayerList::LayersUngroup(bool aSelectedOnly) {
     if (SaveUndoWanted())
         SaveUndo("Ungroup Layers");
-    for (const auto& layer : fView.fLayers)
+    for (const auto& layer : fLayers)
         if (!aSelectedOnly || layer->GetSelected())
             layer->StoreGroupIndex(0);
 }
@@ -440,7 +447,7 @@ void TOVLayerList::LayersUngroup(bool aSelectedOnly) {
 
 void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayerNotify,
                                   bool aSwapBackgroundProps, bool aUpdateSelection) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     if (aLyrIndex == -3) {
         fView.LayersClear(true);
         return;
@@ -452,10 +459,10 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
     if (aSaveUndo)
         SaveUndo("Remove Layer");
     if (aLyrIndex == -2 && !MultiSelect())
-        aLyrIndex = fView.fLayersCurrent;
-    if (aLyrIndex == fView.fEditingLayer)
-        fView.fEditingLayer = -1;
-    const int remembered = fView.fLayersCurrent;
+        aLyrIndex = fLayersCurrent;
+    if (aLyrIndex == fView.GetEditingLayer())
+        fView.DropEditingLayer();
+    const int remembered = fLayersCurrent;
     int lastRemoved = -1;
     // The layers to go, marked in one pass from the top: each match with its mask. The background
     // stays when nothing could take its place; its image is cleared to white instead.
@@ -475,8 +482,9 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
     };
     for (int i = aLyrIndex == -2 ? count - 1 : aLyrIndex; i >= 0; --i) {
         TOVLayer& layer = *layers[static_cast<size_t>(i)];
-        const bool match = i == aLyrIndex || (aLyrIndex == -2 && layer.GetSelected() &&
-                                              !(i == 0 && fView.fLayerOptions.Contains(loProtectBackground)));
+        const bool match =
+            i == aLyrIndex || (aLyrIndex == -2 && layer.GetSelected() &&
+                               !(i == 0 && fView.GetLayerOptions().Contains(loProtectBackground)));
         if (!match)
             continue;
         if (i + 1 < count && layers[static_cast<size_t>(i) + 1]->GetIsMask() && !going(i + 1))
@@ -506,12 +514,12 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
     for (int i : removing) {
         TOVLayer* layer = layers[static_cast<size_t>(i)].get();
         layer->StoreSelected(false);
-        if (aSaveUndo && fView.fUndoStore)
-            fView.fUndoStore->ForgetLayer(layer);
+        if (aSaveUndo && fView.GetUndoStore())
+            fView.GetUndoStore()->ForgetLayer(layer);
     }
     if (!removing.empty())
         std::erase_if(fSelectedHint, [](const TOVLayer* aLayer) { return !aLayer->GetSelected(); });
-    int current = fView.fLayersCurrent;
+    int current = fLayersCurrent;
     if (aLyrIndex != -2) {
         // One layer (and its mask): erased where it stands, which costs nothing at the top.
         for (int i : removing) {
@@ -527,9 +535,9 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
         int kept = 0;
         for (int i = 0; i < count; ++i) {
             if (remove[static_cast<size_t>(i)]) {
-                if (i == fView.fLayersCurrent)
+                if (i == fLayersCurrent)
                     current = -1;
-                else if (i < fView.fLayersCurrent && current >= 0)
+                else if (i < fLayersCurrent && current >= 0)
                     --current;
                 layers[static_cast<size_t>(i)].reset();
                 continue;
@@ -540,13 +548,13 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
         }
         layers.resize(static_cast<size_t>(kept));
     }
-    fView.fLayersCurrent = current >= static_cast<int>(layers.size()) ? -1 : current;
+    fLayersCurrent = current >= static_cast<int>(layers.size()) ? -1 : current;
     if (aUpdateSelection) {
-        if (fView.fLayersCurrent == -1)
+        if (fLayersCurrent == -1)
             SetLayersCurrentEx(std::min(remembered, static_cast<int>(layers.size()) - 1), false, false, true);
-        else if (fView.fLayersCurrent > remembered)
+        else if (fLayersCurrent > remembered)
             SetLayersCurrentEx(remembered - 1, false, false, true);
-        else if (fView.fLayersCurrent == 0)
+        else if (fLayersCurrent == 0)
             fView.Update();
     }
     fView.UpdateCurrentImage();
@@ -559,7 +567,7 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
 // ---- Arranging --------------------------------------------------------------------------------------------
 
 void TOVLayerList::MoveLayer(int aFrom, int aTo, bool aSwapBackgroundProps) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     if (aSwapBackgroundProps && (aFrom == 0 || aTo == 0)) {
         // The layer that becomes the background takes its lock and selectability.
         TOVLayer& background = *layers[0];
@@ -577,16 +585,16 @@ void TOVLayerList::MoveLayer(int aFrom, int aTo, bool aSwapBackgroundProps) {
 
 void TOVLayerList::LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo, bool aCallLayerNotify,
                                    bool aSwapBackgroundProps) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     const int count = static_cast<int>(layers.size());
     if (aCurIndex != -2 && (aCurIndex < 0 || aCurIndex >= count))
         return;
     if (aSaveUndo)
         SaveUndo("Arrange Layers");
     if (aCurIndex == -2 && !MultiSelect())
-        aCurIndex = fView.fLayersCurrent;
-    TOVLayer* current = fView.fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr;
-    fView.fLayersCurrent = -1;
+        aCurIndex = fLayersCurrent;
+    TOVLayer* current = fLayersCurrent >= 0 ? fView.GetCurrentLayer() : nullptr;
+    fLayersCurrent = -1;
 
     // The moving layers: one, or the selected ones with their masks, in list order.
     std::vector<TOVLayer*> moving;
@@ -652,7 +660,7 @@ void TOVLayerList::LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo,
     const int at = current ? fView.IndexOfLayer(current) : 0;
     SetLayersCurrentEx(std::max(at, 0), false, false, true);
     if (aCallLayerNotify)
-        LayerNotify(fView.fLayersCurrent, ovlArranged);
+        LayerNotify(fLayersCurrent, ovlArranged);
     else
         fView.ImageChange(3);
     fView.Update();
@@ -665,7 +673,7 @@ int TOVLayerList::FindLayer(const std::string& aPropName, const std::string& aPr
     const std::string name = Lower(aPropName), value = Lower(aPropValue);
     if (name != "ovlp_name" && name != "ovlp_tag" && name != "ovlp_guid")
         throw EOVException("Property type cannot be searched: " + aPropName);
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     for (size_t i = 0; i < layers.size(); ++i) {
         const TOVLayer& layer = *layers[i];
         const std::string actual = name == "ovlp_name"  ? layer.GetName()
@@ -685,7 +693,7 @@ int TOVLayerList::FindLayer(const std::string& aPropName, const std::string& aPr
 int TOVLayerList::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly,
                               bool aSelectTransparent) const {
     (void)aSelectTransparent; // transparent pixels count once layers can hit-test their content
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
         TOVLayer& layer = *layers[static_cast<size_t>(i)];
         if (aSelectablesOnly && !layer.GetSelectable())
@@ -707,7 +715,7 @@ int TOVLayerList::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnl
 
 int TOVLayerList::LayersNameToIndex(const std::string& aName, bool aMatchCase) const {
     const std::string wanted = aMatchCase ? aName : Lower(aName);
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     for (size_t i = 0; i < layers.size(); ++i)
         if ((aMatchCase ? layers[i]->GetName() : Lower(layers[i]->GetName())) == wanted)
             return static_cast<int>(i);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/OVTypes.h"
-#include "layers/OVLayerTypes.h"
+#include "layers/TOVLayer.h"
 #include "platform/rtl/Types.h"
 
 #include <cstdint>
@@ -68,12 +68,32 @@ public:
 using TOVLayerFactory = std::function<std::unique_ptr<TOVLayer>(TOVLayerHost* aOwner)>;
 void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory);
 
-// The view's layer list operations: inserting with automatic placement, the current layer and the
-// selection, removing, arranging and finding. The list itself stays the view's; this helper holds the
-// rules, and the view forwards its names to it. User-interface thread only.
+// The view's layers, in order (index 0 is the background image layer, which owns the view's
+// background bitmap), the current index and the selection, with every rule of the collection:
+// inserting with automatic placement, selecting, removing, arranging, merging and finding. The view
+// forwards its names to it. User-interface thread only.
 class TOVLayerList {
 public:
     explicit TOVLayerList(TOvraluxView& aView) : fView(aView) {}
+    TOVLayerList(const TOVLayerList&) = delete;
+    TOVLayerList& operator=(const TOVLayerList&) = delete;
+    ~TOVLayerList();
+    // Frees the layers in index order (the view's end).
+    void FreeLayers();
+
+    // ---- The layers ---------------------------------------------------------------------------------------
+    int Count() const { return static_cast<int>(fLayers.size()); }
+    // Unchecked: aIndex is inside the list.
+    TOVLayer& At(int aIndex) const { return *fLayers[static_cast<size_t>(aIndex)]; }
+    const std::vector<std::unique_ptr<TOVLayer>>& Items() const { return fLayers; }
+    // -1 when aLayer is not in the list.
+    int IndexOf(const TOVLayer* aLayer) const;
+    // -1 while no layer is current.
+    int GetLayersCurrent() const { return fLayersCurrent; }
+    // Puts aLayer on top of the list, as it is (no placement, no selection).
+    int Adopt(std::unique_ptr<TOVLayer> aLayer);
+    // Frees every layer above 0 and makes layer 0 current; with aClearLayer0 also resets layer 0.
+    void LayersClear(bool aClearLayer0);
 
     int LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
                        int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo,
@@ -139,6 +159,10 @@ private:
     void ForgetSelected(const TOVLayer* aLayer);
 
     TOvraluxView& fView;
+    std::vector<std::unique_ptr<TOVLayer>> fLayers;
+    int fLayersCurrent = 0;
+    // Where the next automatically placed layer goes (its offset from the canvas origin).
+    int32_t fNextLayerPosition = 0;
     // The layers that may be selected: deselecting the others walks these, not the whole list. Never
     // holds a freed layer; may hold deselected ones and repeats.
     std::vector<TOVLayer*> fSelectedHint;

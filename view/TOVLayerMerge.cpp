@@ -47,7 +47,7 @@ bool Matches(const TOvraluxView& aView, int aIndex, int aLayerIndex) {
 void TOVLayerList::LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType, double aQualityFactor,
                                          bool aCropAlpha, bool aConvertImages, bool aDoSaveUndo,
                                          bool aSmoothEdges, bool /*aMakePolygons*/) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     const int count = static_cast<int>(layers.size());
     if (!(aLayerIndex == -3 || aLayerIndex == -2 || (aLayerIndex >= 1 && aLayerIndex < count)))
         return;
@@ -56,7 +56,7 @@ void TOVLayerList::LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType
         return;
     if (aDoSaveUndo)
         SaveUndo("Convert to Image Layers");
-    const int remembered = fView.fLayersCurrent;
+    const int remembered = fLayersCurrent;
     fView.UpdateCanvas();
     for (int i = 0; i < count; ++i) {
         if (!Matches(fView, i, aLayerIndex))
@@ -66,8 +66,8 @@ void TOVLayerList::LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType
             auto image = std::make_unique<TOVImageLayer>(&fView, layer, aQualityFactor, aCropAlpha);
             if (!aSmoothEdges)
                 image->SetApplySmoothing(clNone);
-            if (fView.fUndoStore)
-                fView.fUndoStore->ForgetLayer(&layer);
+            if (fView.GetUndoStore())
+                fView.GetUndoStore()->ForgetLayer(&layer);
             ForgetSelected(&layer);
             layers[static_cast<size_t>(i)] = std::move(image);
         } else if (aConvertImages) {
@@ -78,18 +78,18 @@ void TOVLayerList::LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType
             }
         }
     }
-    fView.fLayersCurrent = -1;
+    fLayersCurrent = -1;
     SetLayersCurrentEx(std::clamp(remembered, 0, static_cast<int>(layers.size()) - 1), false, false, true);
 }
 
 void TOVLayerList::LayersFixSizes(int aLayerIndex) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
         auto* layer = dynamic_cast<TOVImageLayer*>(layers[static_cast<size_t>(i)].get());
         if (!layer || !Matches(fView, i, aLayerIndex) || layer->IsOriginalSize())
             continue;
         const TResampleFilter filter =
-            layer->GetUseResampleFilter() ? layer->GetResampleFilter() : fView.fLayersMergeFilter;
+            layer->GetUseResampleFilter() ? layer->GetResampleFilter() : fView.GetLayersMergeFilter();
         const int32_t w = layer->GetWidth(), h = layer->GetHeight();
         layer->GetBitmap()->Resample(w, h, filter);
         layer->SetWidthD(0);
@@ -99,7 +99,7 @@ void TOVLayerList::LayersFixSizes(int aLayerIndex) {
 }
 
 void TOVLayerList::LayersFixBorders(int aLayerIndex) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
         auto* layer = dynamic_cast<TOVImageLayer*>(layers[static_cast<size_t>(i)].get());
         if (layer && Matches(fView, i, aLayerIndex))
@@ -108,7 +108,7 @@ void TOVLayerList::LayersFixBorders(int aLayerIndex) {
 }
 
 void TOVLayerList::LayersFixRotations(int aLayerIndex) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
         auto* layer = dynamic_cast<TOVImageLayer*>(layers[static_cast<size_t>(i)].get());
         if (!layer || !Matches(fView, i, aLayerIndex) || layer->GetRotate() == 0)
@@ -122,7 +122,7 @@ void TOVLayerList::LayersFixRotations(int aLayerIndex) {
             DrawBorderRect(bitmap, 0, 0, layer->GetBorderColor(), bw, bitmap.GetWidth(), bitmap.GetHeight());
         layer->SetBorderWidth(0);
         const double angle = layer->GetRotate();
-        bitmap.Rotate(angle, fView.fLayersRotationFilter, clNone);
+        bitmap.Rotate(angle, fView.GetLayersRotationFilter(), clNone);
         // The turned corners give the new position.
         const double a = DegToRad(-angle), c = std::cos(a), s = std::sin(a);
         const double cx = std::trunc(w * layer->GetRotateCenterX()),
@@ -155,7 +155,7 @@ void TOVLayerList::LayersFixRotations(int aLayerIndex) {
 // ---------------------------------------------------------------------------------------------------
 
 std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     // Other kinds become image layers first, and rotations are baked in.
     for (int index : {aLower, aUpper})
         if (layers[static_cast<size_t>(index)]->GetKind() != TOVLayerKind::ovlkImage)
@@ -166,7 +166,7 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper)
     TOVLayer& upper = *layers[static_cast<size_t>(aUpper)];
     if (upper.GetIsMask())
         return MaskedLayer(lower, upper);
-    if (fView.fLayersCropped)
+    if (fView.GetLayersCropped())
         upper.SetCropped(true);
 
     // The merged layer covers both (the background's rectangle with a cropped upper layer).
@@ -184,14 +184,14 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper)
     const auto height = static_cast<int32_t>(std::max<int64_t>(1, Round(bottom - top)));
     auto merged = std::make_unique<TOVImageLayer>(&fView, width, height);
     TOVBitmap& dest = *merged->GetBitmap();
-    dest.Fill(static_cast<double>(ColorToRGB(fView.fBackground)));
+    dest.Fill(static_cast<double>(ColorToRGB(fView.GetBackground())));
     if (aLower != 0) {
         // Outside the layers the result is transparent.
         dest.GetAlphaChannel()->Fill(0.0);
         dest.GetAlphaChannel()->SetFull(false);
     }
     const auto draw = [&](TOVLayer& aLayer, bool aOpaqueBase) {
-        auto content = ContentAtSize(aLayer, fView.fLayersMergeFilter);
+        auto content = ContentAtSize(aLayer, fView.GetLayersMergeFilter());
         if (!content->GetAlphaChannelOpt())
             content->GetAlphaChannel()->Fill(255.0);
         const auto x = static_cast<int32_t>(Round(aLayer.GetPosXD() - left));
@@ -200,7 +200,7 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper)
             content->CopyRectTo(&dest, 0, 0, x, y, content->GetWidth(), content->GetHeight(), false);
         else
             dest.MergeWithAlpha(content.get(), x, y, -1, -1, aLayer.GetTransparency(),
-                                fView.fLayersMergeFilter, aLayer.GetOperation(), false, 0, 0,
+                                fView.GetLayersMergeFilter(), aLayer.GetOperation(), false, 0, 0,
                                 aLayer.GetOpacity());
     };
     draw(lower, aLower == 0);
@@ -218,7 +218,7 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper)
 std::unique_ptr<TOVImageLayer> TOVLayerList::MaskedLayer(TOVLayer& aLower, TOVLayer& aMask) {
     // The lower layer through its mask: its pixels at its size, its alpha limited by the mask's grey at
     // the same canvas position (0 outside the mask).
-    auto content = ContentAtSize(aLower, fView.fLayersMergeFilter);
+    auto content = ContentAtSize(aLower, fView.GetLayersMergeFilter());
     TOVBitmap* alpha = content->GetAlphaChannelOpt();
     auto combined =
         TOVBitmap::CreateAsAlphaChannel(content->GetWidth(), content->GetHeight(), TOVLocation::ovMemory);
@@ -256,7 +256,7 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MaskedLayer(TOVLayer& aLower, TOVLa
 }
 
 void TOVLayerList::ReplaceWithMerged(int aLower, int aUpper, std::unique_ptr<TOVImageLayer> aMerged) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     if (aUpper >= 0) {
         // The upper layer goes, and its mask with it.
         if (aUpper + 1 < static_cast<int>(layers.size()) &&
@@ -272,7 +272,7 @@ void TOVLayerList::ReplaceWithMerged(int aLower, int aUpper, std::unique_ptr<TOV
 }
 
 void TOVLayerList::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     const int count = static_cast<int>(layers.size());
     if (aLayer1 < 0 || aLayer2 < 0 || aLayer1 >= count || aLayer2 >= count || aLayer1 == aLayer2)
         return;
@@ -280,14 +280,14 @@ void TOVLayerList::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer)
         SaveUndo("Merge Layers");
     const int lo = std::min(aLayer1, aLayer2), hi = std::max(aLayer1, aLayer2);
     std::unique_ptr<TOVImageLayer> merged = MergedLayer(lo, hi);
-    fView.fLayersCurrent = -1;
+    fLayersCurrent = -1;
     ReplaceWithMerged(lo, aRemoveUpperLayer ? hi : -1, std::move(merged));
     SetLayersCurrentEx(lo, false, true, true);
     fView.ImageChange(2);
 }
 
 void TOVLayerList::LayersMergeList(std::vector<int> aList) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     if (aList.size() == 1)
         return;
     if (aList.size() == 2 && aList[1] == aList[0] + 1 && aList[1] < static_cast<int>(layers.size()) &&
@@ -314,7 +314,7 @@ void TOVLayerList::LayersMergeList(std::vector<int> aList) {
     const int first = fView.IndexOfLayer(merging.front());
     for (size_t k = 1; k < merging.size(); ++k) {
         if (all)
-            Fire(fView.fOnProgress, &fView, static_cast<int>(k * 100 / merging.size()));
+            fView.DoProgress(static_cast<int>(k * 100 / merging.size()));
         const int lo = fView.IndexOfLayer(merging.front()), hi = fView.IndexOfLayer(merging[k]);
         std::unique_ptr<TOVImageLayer> merged = MergedLayer(lo, hi);
         TOVLayer* result = merged.get();
@@ -322,8 +322,8 @@ void TOVLayerList::LayersMergeList(std::vector<int> aList) {
         merging.front() = result;
     }
     if (all)
-        Fire(fView.fOnFinishWork, &fView);
-    fView.fLayersCurrent = -1;
+        fView.DoFinishWork();
+    fLayersCurrent = -1;
     SetLayersCurrentEx(std::min(first, static_cast<int>(layers.size()) - 1), false, true, false);
     fView.UnlockUpdate();
     fView.ImageChange(2);
@@ -333,20 +333,20 @@ void TOVLayerList::LayersDrawTo(TOVBitmap& aDestination, bool aAdjustBitmap) {
     const TOVRectangle rect = fView.LayersRect(false, false);
     aDestination.SetPixelFormat(TOVPixelFormat::ov24RGB);
     if (aAdjustBitmap) {
-        aDestination.Resize(rect.width, rect.height, static_cast<double>(ColorToRGB(fView.fBackground)), 255,
-                            TOVHAlign::ovhLeft, TOVVAlign::ovvTop);
+        aDestination.Resize(rect.width, rect.height, static_cast<double>(ColorToRGB(fView.GetBackground())),
+                            255, TOVHAlign::ovhLeft, TOVVAlign::ovvTop);
     }
     // Every layer at 100 %, shifted so that the layers' rectangle starts at the bitmap's origin.
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     for (size_t i = 0; i < layers.size(); ++i) {
         TOVLayer& layer = *layers[i];
         if (!layer.GetVisible() || layer.GetIsMask())
             continue;
         std::unique_ptr<TOVBitmap> content;
         if (layer.GetKind() == TOVLayerKind::ovlkImage) {
-            content = ContentAtSize(layer, fView.fLayersMergeFilter);
+            content = ContentAtSize(layer, fView.GetLayersMergeFilter());
             if (layer.GetRotate() != 0)
-                content->Rotate(layer.GetRotate(), fView.fLayersRotationFilter, clNone);
+                content->Rotate(layer.GetRotate(), fView.GetLayersRotationFilter(), clNone);
         } else {
             layer.CopyToBitmap(content, layer.GetWidth(), layer.GetHeight(), true, false);
             if (!content)
@@ -360,14 +360,14 @@ void TOVLayerList::LayersDrawTo(TOVBitmap& aDestination, bool aAdjustBitmap) {
         aDestination.MergeWithAlpha(
             content.get(), static_cast<int32_t>(Round(layer.GetPosXD() + shiftX - turnX)),
             static_cast<int32_t>(Round(layer.GetPosYD() + shiftY - turnY)), -1, -1, layer.GetTransparency(),
-            fView.fLayersMergeFilter, layer.GetOperation(), false, 0, 0, layer.GetOpacity());
+            fView.GetLayersMergeFilter(), layer.GetOperation(), false, 0, 0, layer.GetOpacity());
     }
     aDestination.DetachAlphaChannel(false);
     aDestination.Changed();
 }
 
 void TOVLayerList::LayersMergeAll(bool aAlphaCompositing) {
-    auto& layers = fView.fLayers;
+    auto& layers = fLayers;
     if (layers.size() < 2)
         return;
     if (aAlphaCompositing) {
@@ -379,13 +379,13 @@ void TOVLayerList::LayersMergeAll(bool aAlphaCompositing) {
     SetLayersCurrentEx(0, false, true, false);
     const TOVRectangle rect = fView.LayersRect(false, false);
     auto flat = std::make_unique<TOVBitmap>(std::max(rect.width, 1), std::max(rect.height, 1),
-                                            fView.fBackground, 255);
+                                            fView.GetBackground(), 255);
     flat->DetachAlphaChannel(false);
     LayersDrawTo(*flat, true);
     fView.LayersClear(true);
-    fView.fLayers[0]->GetBitmap()->Assign(flat.get());
-    fView.fLayers[0]->SetPosXD(rect.x);
-    fView.fLayers[0]->SetPosYD(rect.y);
+    fLayers[0]->GetBitmap()->Assign(flat.get());
+    fLayers[0]->SetPosXD(rect.x);
+    fLayers[0]->SetPosYD(rect.y);
     fView.UpdateCurrentImage();
     fView.Update();
 }

@@ -43,10 +43,11 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
     // The background image, owned by the background layer (no copy).
     auto background = std::make_unique<TOVBitmap>();
     background->Allocate(1, 1, TOVPixelFormat::ov24RGB);
-    fLayers.push_back(std::make_unique<TOVImageLayer>(this, std::move(background), true));
-    fLayers[0]->SetVisibleBox(false);
-    fLayers[0]->SetLocked(true);
-    fLayersCurrent = 0;
+    fCompositor = std::make_unique<TOVCompositor>();
+    fLayerList = std::make_unique<TOVLayerList>(*this);
+    fLayerList->Adopt(std::make_unique<TOVImageLayer>(this, std::move(background), true));
+    fLayerList->At(0).SetVisibleBox(false);
+    fLayerList->At(0).SetLocked(true);
     UpdateCurrentImage();
 
     fLayerOptions = {loAllowMultiSelect,       loAutoUndoChangesByUser,     loAutoPromptForImage,
@@ -69,9 +70,6 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
         fDrawSelTimer->SetEnabled(true);
     }
 
-    fCompositor = std::make_unique<TOVCompositor>(*this);
-    fLayerList = std::make_unique<TOVLayerList>(*this);
-
     // The back buffer, a platform bitmap.
     fBackBuffer = std::make_unique<TOVBitmap>();
     fBackBuffer->SetLocation(TOVLocation::ovTBitmap);
@@ -84,9 +82,7 @@ TOvraluxView::~TOvraluxView() {
     Destroying();
     fBackBuffer.reset();
     // Every layer, in index order; the background image goes with layer 0.
-    for (auto& layer : fLayers)
-        layer.reset();
-    fLayers.clear();
+    fLayerList->FreeLayers();
     fOVBitmap = nullptr;
 }
 
@@ -118,10 +114,10 @@ void TOvraluxView::Update() {
     } finalStep{*this};
 
     // Layers bring their geometry up to date, after dropping the cached masks asked for.
-    for (size_t i = 0; i < fLayers.size(); ++i) {
+    for (size_t i = 0; i < fLayerList->Items().size(); ++i) {
         if (fUpdate_MaskCache == -1 || fUpdate_MaskCache == static_cast<int32_t>(i))
-            fLayers[i]->FreeCachedMask();
-        fLayers[i]->Update();
+            fLayerList->Items()[i]->FreeCachedMask();
+        fLayerList->Items()[i]->Update();
     }
     fUpdate_MaskCache = -1;
 
@@ -210,9 +206,9 @@ void TOvraluxView::ImageChange(int aChangeSource) {
     fModified = true;
     Fire(fOnImageChange, this);
     Fire(fOnImageChangeEx, this, aChangeSource);
-    fNeedUpdateLiveBackground = true;
+    fCompositor->InvalidateLiveBackground();
     if (!fImageHasContent && fUpdateReason != TOVUpdateReason::ovurComponentStuffChanged &&
-        fLayersCurrent == 0 && !GetComponentState().Contains(csReading) &&
+        GetLayersCurrent() == 0 && !GetComponentState().Contains(csReading) &&
         !GetComponentState().Contains(csLoading))
         fImageHasContent = true;
     CallBitmapChangeEvents(TOVChangeType::ovctImageChange);
@@ -246,7 +242,7 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
     case WM_SIZE:
         TOVView::WndProc(aMessage);
         if (!fIsUpdating) {
-            fNeedUpdateLiveBackground = true;
+            fCompositor->InvalidateLiveBackground();
             fUpdateReason = TOVUpdateReason::ovurComponentStuffChanged;
             Update();
         }
@@ -287,7 +283,7 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
 void TOvraluxView::SetBackground(TColor aValue) {
     if (aValue == fBackground)
         return;
-    fNeedUpdateLiveBackground = true;
+    fCompositor->InvalidateLiveBackground();
     TOVView::SetBackground(aValue);
 }
 
@@ -296,21 +292,18 @@ void TOvraluxView::SetBackground(TColor aValue) {
 TOVLayer* TOvraluxView::GetLayer(int aIndex) const {
     if (aIndex < 0 || aIndex >= GetLayersCount())
         RaiseOV(TOVMessage::ovmIndexOutOfBounds, aIndex);
-    return fLayers[aIndex].get();
+    return &fLayerList->At(aIndex);
 }
 
 void TOvraluxView::UpdateCurrentImage() {
-    TOVLayer* current =
-        fLayersCurrent >= 0 && fLayersCurrent < GetLayersCount() ? fLayers[fLayersCurrent].get() : nullptr;
+    const int index = GetLayersCurrent();
+    TOVLayer* current = index >= 0 && index < GetLayersCount() ? &fLayerList->At(index) : nullptr;
     fOVBitmapValid = current && current->GetKind() == TOVLayerKind::ovlkImage;
-    fOVBitmap = fOVBitmapValid ? current->GetBitmap() : fLayers[0]->GetBitmap();
+    fOVBitmap = fOVBitmapValid ? current->GetBitmap() : fLayerList->At(0).GetBitmap();
 }
 
 int TOvraluxView::IndexOfLayer(const TOVLayer* aLayer) const {
-    for (size_t i = 0; i < fLayers.size(); ++i)
-        if (fLayers[i].get() == aLayer)
-            return static_cast<int>(i);
-    return -1;
+    return fLayerList->IndexOf(aLayer);
 }
 
 void TOvraluxView::LayerSelectionChange(TOVLayer* aLayer) {
@@ -318,9 +311,9 @@ void TOvraluxView::LayerSelectionChange(TOVLayer* aLayer) {
 }
 
 bool TOvraluxView::IsLayerEditingMode() const {
-    if (fLayerEditingMode || fLayers.size() > 1)
+    if (fLayerEditingMode || GetLayersCount() > 1)
         return true;
-    const TOVLayer& background = *fLayers[0];
+    const TOVLayer& background = fLayerList->At(0);
     return background.GetPosXD() != 0 || background.GetPosYD() != 0 || background.GetRotate() != 0 ||
            !background.IsOriginalSize();
 }
@@ -387,7 +380,7 @@ bool TOvraluxView::IsEmpty(bool aQuickCheck) {
         return true;
     if (aQuickCheck)
         return fOVBitmap->GetWidth() < 2 && fOVBitmap->GetHeight() < 2;
-    if ((fImageHasContent && fLayersCurrent == 0) ||
+    if ((fImageHasContent && GetLayersCurrent() == 0) ||
         (fOVBitmap->GetWidth() >= 2 && fOVBitmap->GetHeight() >= 2 && fOVBitmap->GetModified()))
         return false;
     return fOVBitmap->IsBlank();

@@ -30,8 +30,6 @@ class TTimer;
 // screen: a change calls Update, which lays out, marks the back buffer stale and invalidates; the
 // paint handler composites later. User-interface thread only.
 class TOvraluxView : public TOVView, public TOVLayerHost {
-    friend class TOVCompositor; // the composite reads the view's state
-    friend class TOVLayerList;  // the list operations keep the view's list
 
 public:
     explicit TOvraluxView(TComponent* aOwner);
@@ -54,10 +52,10 @@ public:
     // ---- Layers ---------------------------------------------------------------------------------------
     // Raises "Index out of bounds (%d)" outside the list.
     TOVLayer* GetLayer(int aIndex) const override;
-    int GetLayersCount() const override { return static_cast<int>(fLayers.size()); }
-    int GetLayersCurrent() const override { return fLayersCurrent; }
+    int GetLayersCount() const override { return fLayerList->Count(); }
+    int GetLayersCurrent() const override { return fLayerList->GetLayersCurrent(); }
     virtual void SetLayersCurrent(int aValue);
-    TOVLayer* GetCurrentLayer() const { return GetLayer(fLayersCurrent); }
+    TOVLayer* GetCurrentLayer() const { return GetLayer(GetLayersCurrent()); }
     // The current layer if selected, else the lowest selected layer, else the current layer.
     TOVLayer* FirstSelectedLayer() const;
     // Makes aValue current; with aDeselectOthers the others are deselected. True when anything changed.
@@ -103,6 +101,9 @@ public:
     int LayersAdd(double aStartOpacity, double aEndOpacity, TOVGDIPlusGradient aMaskGradient,
                   TOVShape aMaskShape, int32_t aPosX = -1, int32_t aPosY = -1, int32_t aWidth = -1,
                   int32_t aHeight = -1, bool aMaskInverted = false);
+    // Takes a layer made by the caller (its owner this view) as the top layer, as it is; like a change
+    // of a layer, it shows at the next Update. Returns its index.
+    int LayersAdopt(std::unique_ptr<TOVLayer> aLayer);
     // Raises "Failed to add layer #%d" when the index returned is not inside the list.
     int LayersAddEx(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth, int32_t aHeight,
                     std::unique_ptr<TOVBitmap> aSrcBitmap, bool aDoSaveUndo, bool aAssignDefaults,
@@ -192,6 +193,7 @@ public:
     void NoteLayerSelected(TOVLayer* aLayer);
     // Property strings applied to every new layer; created on first access.
     TStringList* GetLayerDefaults();
+    TOVUndoStore* GetUndoStore() const { return fUndoStore; }
     void SetUndoStore(TOVUndoStore* aValue) { fUndoStore = aValue; }
     TOVLayerOptions GetLayerOptions() const override { return fLayerOptions; }
     void SetLayerOptions(TOVLayerOptions aValue) { fLayerOptions = aValue; }
@@ -218,6 +220,20 @@ public:
     int IndexOfLayer(const TOVLayer* aLayer) const override;
     // The selection of a layer changed.
     void LayerSelectionChange(TOVLayer* aLayer);
+
+    // ---- What the layer list asks of the view --------------------------------------------------------
+    // The canvas step: the canvas from the layers; true when it changed.
+    bool UpdateCanvas();
+    // Re-reads the current image after the current layer or its bitmap changed.
+    void UpdateCurrentImage();
+    // A layer the user chose while fast drawing is delayed: the layers draw fast until the view is
+    // stable again, instead of an update now.
+    void DelayLayersQuality() { fViewStable = fDelayZoomTicks; }
+    // The layer in the in-place editor is going (no update of its own).
+    void DropEditingLayer() { fEditingLayer = -1; }
+    // The progress of a long layer operation, and its end.
+    void DoProgress(int aPercent);
+    void DoFinishWork();
 
     // ---- The layers' host ----------------------------------------------------------------------------
     int32_t GetClientWidth() const override { return TOVView::GetClientWidth(); }
@@ -419,11 +435,9 @@ public:
     void SetOnLayerSelectionChange(TOVLayerNotifyEvent aEvent) {
         fOnLayerSelectionChange = std::move(aEvent);
     }
-    using TOVDrawBackgroundEvent =
-        std::function<void(TObject* aSender, TCanvas* aCanvas, TRect aRect, bool& aHandled)>;
+    using TOVDrawBackgroundEvent = ov::TOVDrawBackgroundEvent;
     void SetOnDrawBackground(TOVDrawBackgroundEvent aEvent) { fOnDrawBackground = std::move(aEvent); }
-    using TOVDrawLayerEvent =
-        std::function<void(TObject* aSender, TOVBitmap* aDest, int aLayerIndex, TRect aLayerRect)>;
+    using TOVDrawLayerEvent = ov::TOVDrawLayerEvent;
     void SetOnDrawLayer(TOVDrawLayerEvent aEvent) { fOnDrawLayer = std::move(aEvent); }
     void SetOnDrawBackBuffer(TNotifyEvent aEvent) { fOnDrawBackBuffer = std::move(aEvent); }
     using TOVDrawCanvasEvent = std::function<void(TObject* aSender, TCanvas* aCanvas, TRect aRect)>;
@@ -444,6 +458,8 @@ public:
     void SetOnZoomOut(TOVZoomEvent aEvent) { fOnZoomOut = std::move(aEvent); }
 
 protected:
+    // Marks the back buffer stale (or current) without an update.
+    void SetUpdateBackBuffer(bool aValue) { fUpdateBackBuffer = aValue; }
     void ViewChange(int aChange) override;
     void Paint() override;
     // The current layer's own conversion: 0 XBmp2Scr, 1 YBmp2Scr, 2 XScr2Bmp, 3 YScr2Bmp.
@@ -452,8 +468,6 @@ protected:
     virtual void SetupScrollBars();
     // A wheel step: aDirection -1 away from the user, +1 toward; (x, y) the mouse in client coordinates.
     void MouseWheelScroll(int aDirection, int32_t x, int32_t y) override;
-    // The canvas step: the canvas from the layers; true when it changed.
-    bool UpdateCanvas();
     // Extents and offsets for the current view area.
     void UpdateGeometry();
     // Render rectangles and tables for the current origin.
@@ -471,16 +485,12 @@ protected:
     void HandleScrollMessage(TMessage& aMessage, bool aVertical);
     // One tick of the selection timer: counts the stable counters down.
     void SelectionTimerTick();
-    // Re-reads the current image after the current layer or its bitmap changed.
-    void UpdateCurrentImage();
 
-    std::vector<std::unique_ptr<TOVLayer>> fLayers;
-    int fLayersCurrent = 0;
+private:
     TOVBitmap* fOVBitmap = nullptr; // a layer's bitmap, never owned here
     bool fOVBitmapValid = true;
     int32_t fBitmapWidth = 0, fBitmapHeight = 0;
     TOVLayerOptions fLayerOptions;
-    int32_t fNextLayerPosition = 0;
     int32_t fEditingLayer = -1;
     std::unique_ptr<TOVBitmap> fBackBuffer;
     bool fUpdateBackBuffer = true;
@@ -491,7 +501,6 @@ protected:
     bool fUpdateInsideUpdate = false;
     bool fPendingLayersChange = false;
     int32_t fUpdate_MaskCache = -1;
-    bool fNeedUpdateLiveBackground = true;
     bool fImageHasContent = false;
     bool fModified = false;
     bool fLayerEditingMode = false;
@@ -546,8 +555,11 @@ protected:
     int32_t fDelayAniSelTicks = 2;
     int32_t fViewStable = 0, fSelStable = 0;
 
-private:
     void RegisterViewCursors();
+    // Brings the canvas and tables up to date and composites the view into aBitmap.
+    void Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground, bool aDrawGadgets);
+    // What a composite reads, gathered from the view.
+    TOVCompositeInput CompositeInput();
     // The steps every LayersInsert form shares: the insertion, aComplete on the new layer, the new-layer
     // event with the index used, ImageChange(3).
     int InsertAndComplete(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,

@@ -8,6 +8,8 @@
 
 namespace ov {
 
+using enum TOVLayerEvent;
+
 void TOvraluxView::SetLayersCurrent(int aValue) {
     GetLayer(aValue); // validates
     fLayerList->SetLayersCurrentEx(aValue, false, false, true);
@@ -18,10 +20,10 @@ bool TOvraluxView::SetLayersCurrentEx(int aValue, bool aUserAction, bool aDesele
 }
 
 TOVLayer* TOvraluxView::FirstSelectedLayer() const {
-    TOVLayer* current = fLayersCurrent >= 0 ? GetCurrentLayer() : nullptr;
+    TOVLayer* current = GetLayersCurrent() >= 0 ? GetCurrentLayer() : nullptr;
     if (current && current->GetSelected())
         return current;
-    for (const auto& layer : fLayers)
+    for (const auto& layer : fLayerList->Items())
         if (layer->GetSelected())
             return layer.get();
     return current;
@@ -168,19 +170,15 @@ void TOvraluxView::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
 
 void TOvraluxView::LayersClear(bool aClearLayer0) {
     fEditingLayer = -1;
-    fLayerList->ForgetLayers();
-    while (fLayers.size() > 1)
-        fLayers.pop_back();
-    fLayersCurrent = -1;
-    fLayerList->SetLayersCurrentEx(0, false, false, false);
+    fLayerList->LayersClear(aClearLayer0);
     UpdateCurrentImage();
-    if (aClearLayer0) {
-        TOVLayer& background = *fLayers[0];
-        background.SetDefaults();
-        background.SetVisibleBox(false);
-        background.SetLocked(true);
+    if (aClearLayer0)
         Clear();
-    }
+}
+
+int TOvraluxView::LayersAdopt(std::unique_ptr<TOVLayer> aLayer) {
+    fPendingLayersChange = true;
+    return fLayerList->Adopt(std::move(aLayer));
 }
 
 void TOvraluxView::LayersArrange(int aCurIndex, int aNewIndex, bool aSwapBackgroundProps) {
@@ -202,7 +200,7 @@ void TOvraluxView::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer)
 
 void TOvraluxView::LayersMerge(const std::vector<int>& aLayerList) {
     // An empty list with exactly two layers, the upper a mask, merges the two.
-    if (aLayerList.empty() && fLayers.size() == 2 && fLayers[1]->GetIsMask()) {
+    if (aLayerList.empty() && GetLayersCount() == 2 && GetLayer(1)->GetIsMask()) {
         fLayerList->LayersMerge(0, 1, true);
         return;
     }
@@ -215,17 +213,17 @@ void TOvraluxView::LayersMerge(bool aIncludeBackground) {
     const bool multi = fLayerOptions.Contains(TOVLayerOption::loAllowMultiSelect);
     if (multi || !aIncludeBackground) {
         if (aIncludeBackground) {
-            fLayers[0]->StoreSelected(true);
-            fLayerList->NoteSelected(fLayers[0].get());
+            GetLayer(0)->StoreSelected(true);
+            fLayerList->NoteSelected(GetLayer(0));
         }
         std::vector<int> selected;
-        for (size_t i = 0; i < fLayers.size(); ++i)
-            if (fLayers[i]->GetSelected() || (!multi && static_cast<int>(i) == fLayersCurrent))
-                selected.push_back(static_cast<int>(i));
+        for (int i = 0; i < GetLayersCount(); ++i)
+            if (GetLayer(i)->GetSelected() || (!multi && i == GetLayersCurrent()))
+                selected.push_back(i);
         if (selected.size() >= 2)
             fLayerList->LayersMergeList(selected);
     } else {
-        fLayerList->LayersMerge(0, fLayersCurrent, true);
+        fLayerList->LayersMerge(0, GetLayersCurrent(), true);
     }
 }
 
@@ -354,7 +352,46 @@ void TOvraluxView::ConvertLayerToImage(int aIndex, double aQualityFactor, bool a
 }
 
 void TOvraluxView::DoLayerNotify(int aLayer, TOVLayerEvent aEvent) {
-    fLayerList->LayerNotify(aLayer, aEvent);
+    if ((aEvent == ovlLeftClicked || aEvent == ovlRightClicked || aEvent == ovlDblClicked ||
+         aEvent == ovlMouseOver) &&
+        aLayer < 0)
+        return;
+    const bool inside = aLayer >= 0 && aLayer < GetLayersCount();
+    const bool filtered = aEvent == ovlBeginResizing || aEvent == ovlBeginRotating ||
+                          aEvent == ovlBeginMoving || aEvent == ovlBeginCreating ||
+                          aEvent == ovlBeforeRemove || aEvent == ovlRemoved;
+    if (inside && !filtered)
+        Fire(fOnLayerNotify, this, aLayer, aEvent);
+    Fire(fOnLayerNotifyEx, this, aLayer, aEvent);
+    switch (aEvent) {
+    case ovlMoved:
+    case ovlResized:
+    case ovlRotated:
+    case ovlEdited:
+    case ovlCreated:
+    case ovlAction:
+    case ovlArranged:
+    case ovlRemoved:
+    case ovlEditedProps:
+    case ovlMerged:
+    case ovlGrouped:
+        ImageChange(3);
+        break;
+    case ovlSelected:
+    case ovlDeselected:
+        CallBitmapChangeEvents(TOVChangeType::ovctLayerSelection);
+        break;
+    default:
+        break;
+    }
+}
+
+void TOvraluxView::DoProgress(int aPercent) {
+    Fire(fOnProgress, this, aPercent);
+}
+
+void TOvraluxView::DoFinishWork() {
+    Fire(fOnFinishWork, this);
 }
 
 TStringList* TOvraluxView::GetLayerDefaults() {

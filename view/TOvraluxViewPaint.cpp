@@ -56,7 +56,7 @@ void TOvraluxView::PaintRect(const TRect& aRect) {
     }
     if (fUpdateBackBuffer) {
         // A stale back buffer is composited whole: the rectangle only limits the copy below.
-        fCompositor->PaintToEx(*fBackBuffer, nullptr, true, true);
+        Composite(*fBackBuffer, nullptr, true, true);
         Fire(fOnDrawBackBuffer, this);
         fUpdateBackBuffer = false;
     }
@@ -72,7 +72,53 @@ void TOvraluxView::PaintRect(const TRect& aRect) {
 void TOvraluxView::PaintToEx(TOVBitmap* aBitmap, const TRect* aUpdRect, bool aDrawBackground,
                              bool aDrawGadgets) {
     if (aBitmap)
-        fCompositor->PaintToEx(*aBitmap, aUpdRect, aDrawBackground, aDrawGadgets);
+        Composite(*aBitmap, aUpdRect, aDrawBackground, aDrawGadgets);
+}
+
+void TOvraluxView::Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground,
+                             bool aDrawGadgets) {
+    UpdateCanvas();
+    UpdateRenderTables();
+    // An image whose alpha channel has another size is being loaded: keep what was there.
+    if (TOVBitmap* image = GetCurrentImage()) {
+        const TOVBitmap* alpha = image->GetAlphaChannelOpt();
+        if (alpha && !alpha->IsSize(image->GetWidth(), image->GetHeight()))
+            return;
+    }
+    fCompositor->PaintToEx(aBitmap, CompositeInput(), aUpdRect, aDrawBackground, aDrawGadgets);
+}
+
+TOVCompositeInput TOvraluxView::CompositeInput() {
+    TOVCompositeInput input;
+    input.Layers = fLayerList.get();
+    input.Viewport = &fViewport;
+    input.EnableAlpha = fEnableAlphaChannel;
+    input.EditingMode = IsLayerEditingMode();
+    input.FastDrawing = LayersFastDrawingActive();
+    input.MinBitmapSize = fMinBitmapSize;
+    input.EditingLayer = fEditingLayer;
+    input.ZoomFilter = fZoomFilter;
+    input.ViewStable = fViewStable;
+    input.RotationFilter = fLayersRotationFilter;
+    input.RotationFilterOnPreview = fLayersRotationUseFilterOnPreview;
+    input.LayerResizing = fLayerResizing;
+    input.SoftCrop = fSoftCrop;
+    input.SoftCropValue = fSoftCropValue;
+    TOVBackgroundParams& background = input.Background;
+    background.Style = GetBackgroundStyle();
+    background.Color1 = GetBackground();
+    background.Color2 = GetBackgroundColor2();
+    background.GradientEndColor = GetGradientEndColor();
+    background.GradientDir = GetGradientDir();
+    background.ChessboardSize = GetChessboardSize();
+    background.Wallpaper = fWallpaper.get();
+    background.WallpaperStyle = fWallpaperStyle;
+    input.BackgroundOuter = fBackgroundOuter;
+    input.DisplayGrid = fDisplayGridKind;
+    input.Sender = this;
+    input.OnDrawBackground = &fOnDrawBackground;
+    input.OnDrawLayer = &fOnDrawLayer;
+    return input;
 }
 
 void TOvraluxView::DrawBackgroundToCanvas(TCanvas* aCanvas, int32_t aWidth, int32_t aHeight) {
@@ -85,7 +131,7 @@ void TOvraluxView::DrawBackgroundToCanvas(TCanvas* aCanvas, int32_t aWidth, int3
     if (aWidth <= 0 || aHeight <= 0)
         return;
     TOVBitmap background(aWidth, aHeight, TOVPixelFormat::ov24RGB);
-    fCompositor->PaintBackground(background, nullptr, -1, true, clNone);
+    fCompositor->PaintBackground(background, CompositeInput(), nullptr, -1, true, clNone);
     const TOVPixmap pixels = background.Pixmap();
     aCanvas->DrawPixels(0, 0, aWidth, aHeight, pixels.Row(0),
                         aHeight > 1 ? pixels.Row(1) - pixels.Row(0) : 0);
@@ -126,7 +172,7 @@ void TOvraluxView::SetSoftCrop(TOVSoftCropMode aValue) {
     if (aValue == fSoftCrop)
         return;
     fSoftCrop = aValue;
-    for (auto& layer : fLayers)
+    for (auto& layer : fLayerList->Items())
         layer->FreeCachedMask();
     LookChanged(false);
 }
@@ -136,7 +182,7 @@ void TOvraluxView::SetSoftCropValue(int32_t aValue) {
     if (aValue == fSoftCropValue)
         return;
     fSoftCropValue = aValue;
-    for (auto& layer : fLayers)
+    for (auto& layer : fLayerList->Items())
         layer->FreeCachedMask();
     LookChanged(false);
 }

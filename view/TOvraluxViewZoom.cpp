@@ -35,12 +35,12 @@ bool AllowsVertical(TScrollStyle aStyle) {
 TOVDRect TOvraluxView::LayersRectD(bool aSelOnly, bool aExcludeLayer0) const {
     constexpr double kStart = 2147483647;
     double left = kStart, top = kStart, right = 0, bottom = 0;
-    const TOVLayer& background = *fLayers[0];
+    const TOVLayer& background = fLayerList->At(0);
     const TOVDRect backgroundRect{background.GetPosXD(), background.GetPosYD(),
                                   background.GetPosXD() + background.GetWidthD(),
                                   background.GetPosYD() + background.GetHeightD()};
-    for (size_t i = 0; i < fLayers.size(); ++i) {
-        const TOVLayer& layer = *fLayers[i];
+    for (size_t i = 0; i < fLayerList->Items().size(); ++i) {
+        const TOVLayer& layer = *fLayerList->Items()[i];
         if ((i == 0 && aExcludeLayer0) || (aSelOnly && !layer.GetSelected()))
             continue;
         TOVDRect r{layer.GetPosXD(), layer.GetPosYD(), layer.GetPosXD() + layer.GetWidthD(),
@@ -77,7 +77,7 @@ bool TOvraluxView::UpdateCanvas() {
         const TOVRectangle r = LayersRect(false, false);
         canvas = Bounds(r.x, r.y, r.width, r.height);
     } else {
-        const TOVLayer& background = *fLayers[0];
+        const TOVLayer& background = fLayerList->At(0);
         canvas = Rect(0, 0, background.GetWidth(), background.GetHeight());
     }
     return fViewport.SetCanvas(canvas);
@@ -103,7 +103,7 @@ void TOvraluxView::UpdateGeometry() {
 void TOvraluxView::UpdateRenderTables() {
     UpdateGeometry();
     fViewport.RenderRectangles();
-    const TOVBitmap* image = fLayers[0]->GetBitmap();
+    const TOVBitmap* image = fLayerList->At(0).GetBitmap();
     fViewport.UpdateTables(image ? image->GetWidth() : 0, image ? image->GetHeight() : 0);
 }
 
@@ -151,7 +151,7 @@ TRect TOvraluxView::RectScr2Bmp(const TRect& aRect) const {
 
 void TOvraluxView::GetMinViewXY(int32_t& aMx, int32_t& aMy, bool aAllowNegative) const {
     aMx = aMy = 0;
-    if (aAllowNegative && fLayers.size() > 1) {
+    if (aAllowNegative && GetLayersCount() > 1) {
         aMx = std::min(fViewport.GetCanvas().Left, 0);
         aMy = std::min(fViewport.GetCanvas().Top, 0);
     }
@@ -779,7 +779,7 @@ void TOvraluxView::FitToHeight() {
 }
 
 void TOvraluxView::CenterImage() {
-    const TOVBitmap* image = fLayers[0]->GetBitmap();
+    const TOVBitmap* image = fLayerList->At(0).GetBitmap();
     const int32_t w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
     SetViewXY(ClampToInt32(std::trunc((w * fViewport.fZoomD100X - AvailWidth()) / 2)),
               ClampToInt32(std::trunc((h * fViewport.fZoomD100Y - GetClientHeight()) / 2)));

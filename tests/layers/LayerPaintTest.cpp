@@ -300,7 +300,7 @@ TEST(LayerFastDrawing, AViewDrawsFastAlwaysOrWhileItIsNotStable) {
     view.SetLayersFastDrawing(TOVFastDrawing::ovfNormal);
     EXPECT_FALSE(view.LayersFastDrawingActive());
     view.SetLayersFastDrawing(TOVFastDrawing::ovfDelayed);
-    view.SetViewStable(3);
+    view.DelayLayersQuality();
     EXPECT_TRUE(view.LayersFastDrawingActive());
 }
 

@@ -168,11 +168,10 @@ public:
     template <class L, class... A> L* Add(A&&... aArgs) {
         auto layer = std::make_unique<L>(this, std::forward<A>(aArgs)...);
         L* result = layer.get();
-        fLayers.push_back(std::move(layer));
+        LayersAdopt(std::move(layer));
         return result;
     }
     TOVImageLayer* Background() { return static_cast<TOVImageLayer*>(GetLayer(0)); }
-    void SetViewStable(int32_t aValue) { fViewStable = aValue; }
 };
 
 // Restores the layer settings of the process after each test.

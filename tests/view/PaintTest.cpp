@@ -38,7 +38,7 @@ public:
     template <class L = TOVImageLayer> L* AddLayer(int32_t aWidth, int32_t aHeight) {
         auto layer = std::make_unique<L>(this, aWidth, aHeight);
         L* result = layer.get();
-        fLayers.push_back(std::move(layer));
+        LayersAdopt(std::move(layer));
         Update();
         return result;
     }

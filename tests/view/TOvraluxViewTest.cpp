@@ -42,14 +42,14 @@ public:
     explicit TTestView(TComponent* aOwner) : TOvraluxView(aOwner) {
         auto probe = std::make_unique<TProbeLayer>(this);
         Probe = probe.get();
-        fLayers.push_back(std::move(probe));
+        LayersAdopt(std::move(probe));
     }
     void WndProc(TMessage& aMessage) override {
         if (aMessage.Msg == OV_MSG_UPDATE_TOOLBAR)
             ++ToolbarMessages;
         TOvraluxView::WndProc(aMessage);
     }
-    void SetUpdateBackBuffer(bool aValue) { fUpdateBackBuffer = aValue; }
+    using TOvraluxView::SetUpdateBackBuffer;
 
     TProbeLayer* Probe = nullptr;
     int ToolbarMessages = 0;

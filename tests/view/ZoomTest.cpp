@@ -27,7 +27,7 @@ public:
     TOVImageLayer* AddImageLayer(int32_t aWidth, int32_t aHeight) {
         auto layer = std::make_unique<TOVImageLayer>(this, aWidth, aHeight);
         TOVImageLayer* result = layer.get();
-        fLayers.push_back(std::move(layer));
+        LayersAdopt(std::move(layer));
         Update();
         return result;
     }
