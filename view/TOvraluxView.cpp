@@ -257,18 +257,6 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
     case WM_VSCROLL:
         HandleScrollMessage(aMessage, aMessage.Msg == WM_VSCROLL);
         return;
-    case WM_MOUSEWHEEL: {
-        // The control's wheel events first; a step they leave is the view's.
-        TOVView::WndProc(aMessage);
-        if (aMessage.Result != 0)
-            return;
-        const int direction = SignedWord(HiWord(aMessage.WParam)) > 0 ? -1 : 1;
-        const TPoint client =
-            ScreenToClient(Point(SignedWord(LoWord(aMessage.LParam)), SignedWord(HiWord(aMessage.LParam))));
-        MouseWheelScroll(direction, client.X, client.Y);
-        aMessage.Result = 1;
-        return;
-    }
     case OV_MSG_UPDATE_TOOLBAR:
         // The view shows no hover toolbar: nothing to refresh.
         return;
@@ -278,6 +266,15 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
                              aMessage.Msg == CM_ENABLEDCHANGED || aMessage.Msg == CM_SHOWINGCHANGED))
             PostMessage(this, OV_MSG_UPDATE_TOOLBAR);
     }
+}
+
+bool TOvraluxView::MouseWheel(TShiftState aShift, int aWheelDelta, TPoint aMousePos) {
+    // The control's wheel events first; a step they leave is the view's.
+    if (TOVView::MouseWheel(aShift, aWheelDelta, aMousePos))
+        return true;
+    const TPoint client = ScreenToClient(aMousePos);
+    MouseWheelScroll(aWheelDelta > 0 ? -1 : 1, client.X, client.Y);
+    return true;
 }
 
 void TOvraluxView::SetBackground(TColor aValue) {

@@ -42,6 +42,7 @@ public:
     void ImageChange(int aChangeSource) override;
     void SetBounds(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight) override;
     void WndProc(TMessage& aMessage) override;
+    bool MouseWheel(TShiftState aShift, int aWheelDelta, TPoint aMousePos) override;
     // Set by a layer's change notification; the next Update turns it into ImageChange(3).
     void SetPendingLayersChange() { fPendingLayersChange = true; }
     bool GetPendingLayersChange() const { return fPendingLayersChange; }

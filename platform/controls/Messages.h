@@ -26,16 +26,13 @@ inline constexpr uint32_t WM_PAINT = 0x000F;
 inline constexpr uint32_t WM_ERASEBKGND = 0x0014;
 inline constexpr uint32_t WM_HSCROLL = 0x0114;
 inline constexpr uint32_t WM_VSCROLL = 0x0115;
-inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 inline constexpr uint32_t WM_USER = 0x0400;
 
 // Scroll messages: the command in the low word of WParam, a thumb position in the high word.
 inline constexpr int32_t SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
                          SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8;
 
-// The wheel message: the key flags in the low word of WParam, the signed delta in the high word (120
-// a notch; positive turned away from the user); the mouse position on screen in LParam.
-inline constexpr int32_t MK_SHIFT = 0x0004, MK_CONTROL = 0x0008;
+// A notch of the mouse wheel (positive turned away from the user).
 inline constexpr int32_t WHEEL_DELTA = 120;
 
 // Framework notifications.

@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 namespace ov {
 
@@ -24,6 +26,37 @@ using enum TComponentStateItem;
 namespace {
 
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers aModifiers, Qt::MouseButtons aButtons) {
+    using enum TShiftStateItem;
+    TShiftState shift;
+    if (aModifiers & Qt::ShiftModifier)
+        shift.Include(ssShift);
+    if (aModifiers & Qt::ControlModifier)
+        shift.Include(ssCtrl);
+    if (aModifiers & Qt::AltModifier)
+        shift.Include(ssAlt);
+    if (aButtons & Qt::LeftButton)
+        shift.Include(ssLeft);
+    if (aButtons & Qt::RightButton)
+        shift.Include(ssRight);
+    if (aButtons & Qt::MiddleButton)
+        shift.Include(ssMiddle);
+    return shift;
+}
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton aButton) {
+    switch (aButton) {
+    case Qt::LeftButton:
+        return TMouseButton::mbLeft;
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return std::nullopt;
+    }
+}
 
 class TPostedMessageEvent : public QEvent {
 public:
@@ -108,14 +141,58 @@ void TControlWidget::wheelEvent(QWheelEvent* aEvent) {
     }
     if (send == 0)
         return;
-    int32_t keys = 0;
-    if (aEvent->modifiers() & Qt::ShiftModifier)
-        keys |= MK_SHIFT;
-    if (aEvent->modifiers() & Qt::ControlModifier)
-        keys |= MK_CONTROL;
+    auto* custom = dynamic_cast<TCustomControl*>(fControl);
+    if (!custom)
+        return;
     const QPoint screen = aEvent->globalPosition().toPoint();
+    const TShiftState shift = ShiftStateOf(aEvent->modifiers(), aEvent->buttons());
+    SafeCall([&] { custom->MouseWheel(shift, send, TPoint{screen.x(), screen.y()}); });
+}
+
+void TControlWidget::mousePressEvent(QMouseEvent* aEvent) {
+    MouseEvent(aEvent);
+}
+
+void TControlWidget::mouseDoubleClickEvent(QMouseEvent* aEvent) {
+    MouseEvent(aEvent);
+}
+
+void TControlWidget::mouseMoveEvent(QMouseEvent* aEvent) {
+    MouseEvent(aEvent);
+}
+
+void TControlWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
+    MouseEvent(aEvent);
+}
+
+void TControlWidget::MouseEvent(QMouseEvent* aEvent) {
+    auto* custom = dynamic_cast<TCustomControl*>(fControl);
+    if (!custom || fRole != TRole::Client) {
+        aEvent->ignore();
+        return;
+    }
+    aEvent->accept();
+    // The client widget is the control's client area: its coordinates are the control's.
+    const QPoint at = aEvent->position().toPoint();
+    TShiftState shift = ShiftStateOf(aEvent->modifiers(), aEvent->buttons());
+    const std::optional<TMouseButton> button = ButtonOf(aEvent->button());
     SafeCall([&] {
-        fControl->Perform(WM_MOUSEWHEEL, MakeLParam(keys, send), MakeLParam(screen.x(), screen.y()));
+        switch (aEvent->type()) {
+        case QEvent::MouseButtonDblClick:
+            shift.Include(TShiftStateItem::ssDouble);
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+            if (button)
+                custom->MouseDown(*button, shift, at.x(), at.y());
+            break;
+        case QEvent::MouseButtonRelease:
+            if (button)
+                custom->MouseUp(*button, shift, at.x(), at.y());
+            break;
+        default:
+            custom->MouseMove(shift, at.x(), at.y());
+            break;
+        }
     });
 }
 
@@ -639,6 +716,24 @@ void TCustomControl::SetScrollPos(TScrollBarKind aKind, int32_t aPos) {
     SetScrollInfo(aKind, info);
 }
 
+void TCustomControl::MouseDown(TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y) {
+    Fire(fOnMouseDown, this, aButton, aShift, X, Y);
+}
+
+void TCustomControl::MouseMove(TShiftState aShift, int32_t X, int32_t Y) {
+    Fire(fOnMouseMove, this, aShift, X, Y);
+}
+
+void TCustomControl::MouseUp(TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y) {
+    Fire(fOnMouseUp, this, aButton, aShift, X, Y);
+}
+
+bool TCustomControl::MouseWheel(TShiftState aShift, int aWheelDelta, TPoint aMousePos) {
+    if (IsKeyDown(vkMenu))
+        aShift.Include(TShiftStateItem::ssAlt);
+    return DoMouseWheel(aShift, aWheelDelta, aMousePos);
+}
+
 bool TCustomControl::DoMouseWheel(TShiftState aShift, int aWheelDelta, TPoint aMousePos) {
     bool handled = false;
     Fire(fOnMouseWheel, this, aShift, aWheelDelta, aMousePos, handled);
@@ -668,18 +763,6 @@ int32_t TCustomControl::GetClientHeight() const {
 
 void TCustomControl::WndProc(TMessage& aMessage) {
     switch (aMessage.Msg) {
-    case WM_MOUSEWHEEL: {
-        TShiftState shift;
-        if (LoWord(aMessage.WParam) & MK_SHIFT)
-            shift.Include(TShiftStateItem::ssShift);
-        if (LoWord(aMessage.WParam) & MK_CONTROL)
-            shift.Include(TShiftStateItem::ssCtrl);
-        if (IsKeyDown(vkMenu))
-            shift.Include(TShiftStateItem::ssAlt);
-        const TPoint pos{SignedWord(LoWord(aMessage.LParam)), SignedWord(HiWord(aMessage.LParam))};
-        aMessage.Result = DoMouseWheel(shift, SignedWord(HiWord(aMessage.WParam)), pos) ? 1 : 0;
-        break;
-    }
     case WM_ERASEBKGND: {
         auto* ps = reinterpret_cast<TPaintStruct*>(aMessage.WParam);
         PainterOf(*ps->DC).fillRect(ToQRect(ps->rcPaint), ToQColor(fColor));

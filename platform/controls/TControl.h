@@ -238,6 +238,22 @@ public:
     void SetOnMouseWheelUp(TMouseWheelUpDownEvent aEvent) { fOnMouseWheelUp = std::move(aEvent); }
     void SetOnMouseWheelDown(TMouseWheelUpDownEvent aEvent) { fOnMouseWheelDown = std::move(aEvent); }
 
+    // ---- Typed input ----------------------------------------------------------------------------------
+    // The platform calls these with the mouse in client coordinates (full Integers, negative outside
+    // the left or top edge), the button and the shift state; the defaults raise the mouse events.
+    virtual void MouseDown(TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y);
+    virtual void MouseMove(TShiftState aShift, int32_t X, int32_t Y);
+    virtual void MouseUp(TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y);
+    // A wheel turn of aWheelDelta (120 a notch, positive away from the user) with the mouse at screen
+    // point aMousePos: the wheel events, then what the control does with it. True when it was used.
+    virtual bool MouseWheel(TShiftState aShift, int aWheelDelta, TPoint aMousePos);
+    using TMouseEvent =
+        std::function<void(TObject* aSender, TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y)>;
+    using TMouseMoveEvent = std::function<void(TObject* aSender, TShiftState aShift, int32_t X, int32_t Y)>;
+    void SetOnMouseDown(TMouseEvent aEvent) { fOnMouseDown = std::move(aEvent); }
+    void SetOnMouseMove(TMouseMoveEvent aEvent) { fOnMouseMove = std::move(aEvent); }
+    void SetOnMouseUp(TMouseEvent aEvent) { fOnMouseUp = std::move(aEvent); }
+
 protected:
     virtual void Paint() {}
     std::unique_ptr<TWidgetHost> CreateHost(TWinControl* aParent) override;
@@ -258,6 +274,8 @@ private:
     TBarState fBars[2];
     TMouseWheelEvent fOnMouseWheel;
     TMouseWheelUpDownEvent fOnMouseWheelUp, fOnMouseWheelDown;
+    TMouseEvent fOnMouseDown, fOnMouseUp;
+    TMouseMoveEvent fOnMouseMove;
 };
 
 } // namespace ov

@@ -50,8 +50,15 @@ protected:
     void showEvent(QShowEvent* aEvent) override;
     void hideEvent(QHideEvent* aEvent) override;
     void wheelEvent(QWheelEvent* aEvent) override;
+    void mousePressEvent(QMouseEvent* aEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
+    void mouseMoveEvent(QMouseEvent* aEvent) override;
+    void mouseReleaseEvent(QMouseEvent* aEvent) override;
 
 private:
+    // A press, double click, move or release of the client area, as the control's typed input.
+    void MouseEvent(QMouseEvent* aEvent);
+
     TWinControl* fControl;
     TRole fRole;
     int fWheelRest = 0; // wheel deltas below a notch, added up

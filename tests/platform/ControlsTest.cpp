@@ -8,6 +8,7 @@
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/NativeInput.h"
 #include "tests/support/Pump.h"
 
 #include <QApplication>
@@ -264,6 +265,27 @@ TEST_F(Controls, WheelNotchesAreStepsAndSmallDeltasAddUp) {
     EXPECT_EQ(downs, 1);
     turn(120, Qt::ControlModifier);
     EXPECT_EQ(ups, 2) << "handled by OnMouseWheel";
+}
+
+TEST_F(Controls, TheMouseArrivesTypedWithItsButtonAndShiftState) {
+    using test::TNativeMouse;
+    using enum TShiftStateItem;
+    auto* control = new TRecordingControl(fForm);
+    control->SetBounds(0, 0, 100, 80);
+    control->SetParent(fForm);
+    std::vector<TShiftState> downs;
+    control->SetOnMouseDown([&](TObject*, TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y) {
+        EXPECT_EQ(aButton, TMouseButton::mbLeft);
+        EXPECT_EQ(Point(X, Y), Point(12, 34));
+        downs.push_back(aShift);
+    });
+    TShiftState up;
+    control->SetOnMouseUp([&](TObject*, TMouseButton, TShiftState aShift, int32_t, int32_t) { up = aShift; });
+    test::SendNativeMouse(*control, TNativeMouse::Press, 12, 34, {ssShift, ssCtrl});
+    test::SendNativeMouse(*control, TNativeMouse::DoubleClick, 12, 34);
+    test::SendNativeMouse(*control, TNativeMouse::Release, 12, 34, {ssAlt});
+    EXPECT_EQ(downs, (std::vector<TShiftState>{{ssShift, ssCtrl, ssLeft}, {ssLeft, ssDouble}}));
+    EXPECT_EQ(up, TShiftState{ssAlt}) << "no button is held once it is released";
 }
 
 TEST_F(Controls, AnExceptionWhilePaintingIsReportedAndLaterPaintsStillWork) {

@@ -7,6 +7,7 @@
 #include "layers/TOVImageLayer.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
+#include "tests/support/NativeInput.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
@@ -429,4 +430,49 @@ TEST(ViewImage, ClearAllLeavesOnlyAFreshBackgroundLayer) {
     EXPECT_FALSE(view.GetLayer(0)->GetVisibleBox());
     EXPECT_TRUE(view.GetCurrentImage()->IsSize(1, 1));
     EXPECT_EQ(view.GetLockUpdate(), 0);
+}
+
+TEST(ViewInput, TheMouseReachesAVeryWideViewWithItsWholeCoordinates) {
+    using test::TNativeMouse;
+    TForm form(nullptr);
+    form.SetClientWidth(40010);
+    form.SetClientHeight(110);
+    auto* view = new TOvraluxView(&form);
+    view->SetBorderStyle(TBorderStyle::bsNone);
+    view->SetScrollBars(TScrollStyle::ssNone);
+    view->SetBounds(0, 0, 40000, 100);
+    view->SetParent(&form);
+    form.Show();
+    Pump();
+    ASSERT_EQ(view->GetClientWidth(), 40000);
+    struct TSeen {
+        char Kind;
+        int32_t X, Y;
+        bool operator==(const TSeen&) const = default;
+    };
+    std::vector<TSeen> seen;
+    view->SetOnMouseDown(
+        [&](TObject* aSender, TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y) {
+            EXPECT_EQ(aSender, view);
+            EXPECT_EQ(aButton, TMouseButton::mbLeft);
+            EXPECT_TRUE(aShift.Contains(TShiftStateItem::ssLeft));
+            seen.push_back({'d', X, Y});
+        });
+    view->SetOnMouseMove([&](TObject*, TShiftState, int32_t X, int32_t Y) { seen.push_back({'m', X, Y}); });
+    view->SetOnMouseUp([&](TObject*, TMouseButton, TShiftState, int32_t X, int32_t Y) {
+        seen.push_back({'u', X, Y});
+    });
+    test::SendNativeMouse(*view, TNativeMouse::Press, 35000, 60);
+    // Dragged beyond the left and top edges, as a grabbed mouse on another screen reports it.
+    test::SendNativeMouse(*view, TNativeMouse::Move, -40000, -3);
+    test::SendNativeMouse(*view, TNativeMouse::Release, 39999, 99);
+    EXPECT_EQ(seen, (std::vector<TSeen>{{'d', 35000, 60}, {'m', -40000, -3}, {'u', 39999, 99}}));
+
+    TPoint wheelAt;
+    view->SetOnMouseWheel([&](TObject*, TShiftState, int, TPoint aMousePos, bool& aHandled) {
+        wheelAt = view->ScreenToClient(aMousePos);
+        aHandled = true;
+    });
+    test::SendNativeWheel(*view, -120, 35000, 60);
+    EXPECT_EQ(wheelAt, Point(35000, 60));
 }

@@ -31,10 +31,9 @@ public:
         Update();
         return result;
     }
-    // A wheel message as the platform sends it: the delta and keys, the mouse on screen.
-    void Wheel(int aDelta, int32_t x, int32_t y, int32_t aKeys = 0) {
-        const TPoint screen = ClientToScreen(Point(x, y));
-        Perform(WM_MOUSEWHEEL, MakeLParam(aKeys, aDelta), MakeLParam(screen.X, screen.Y));
+    // A wheel turn as the platform delivers it: the delta and shift state, the mouse on screen.
+    void Wheel(int aDelta, int32_t x, int32_t y, TShiftState aShift = {}) {
+        MouseWheel(aShift, aDelta, ClientToScreen(Point(x, y)));
     }
     void Update() override {
         Reasons.push_back(GetUpdateReason());
@@ -145,7 +144,7 @@ TEST_F(ZoomInForm, OneWheelStepTowardTheUserZoomsTo108AboutTheCentre) {
 
     // Ctrl changes nothing with the default parameters; a delta of 240 is one step.
     fView->SetZoom(100);
-    fView->Wheel(-120, 400, 130, MK_CONTROL);
+    fView->Wheel(-120, 400, 130, {TShiftStateItem::ssCtrl});
     EXPECT_EQ(fView->GetZoom(), 108);
     fView->SetZoom(100);
     fView->Wheel(-240, 400, 130);
@@ -185,7 +184,7 @@ TEST_F(ZoomInForm, TheWheelScrollsWhenAskedTo) {
     fView->GetMouseWheelParams().Value = 5;
     fView->GetMouseWheelParams().InvertDirection = true;
     fView->GetMouseWheelParamsAlt().Action = TOVMouseWheelParamsAction::ovmwVScroll;
-    fView->Wheel(-120, 10, 10, MK_CONTROL);
+    fView->Wheel(-120, 10, 10, {TShiftStateItem::ssCtrl});
     EXPECT_EQ(fView->GetViewX(), x) << "the alternate parameters scroll sideways with Ctrl";
 
     TOVMouseWheelParams copy(TOVMouseWheelParamsAction::ovmwNone);
