@@ -29,7 +29,7 @@ public:
 
 void BM_OvXScr2Bmp(benchmark::State& aState) {
     TBenchView view(static_cast<double>(aState.range(0)), 4000);
-    const int32_t first = view.GetOffsetX(), width = view.GetViewport().fRW;
+    const int32_t first = view.GetOffsetX(), width = view.GetViewport().GetRW();
     for (auto _ : aState) {
         int64_t sum = 0;
         for (int i = 0; i < kCalls; ++i)
@@ -40,7 +40,7 @@ void BM_OvXScr2Bmp(benchmark::State& aState) {
 
 void BM_OvXBmp2Scr(benchmark::State& aState) {
     TBenchView view(static_cast<double>(aState.range(0)), 4000);
-    const int32_t first = view.GetViewport().fScX, width = view.GetViewport().fScW - 1;
+    const int32_t first = view.GetViewport().GetScX(), width = view.GetViewport().GetScW() - 1;
     for (auto _ : aState) {
         int64_t sum = 0;
         for (int i = 0; i < kCalls; ++i)

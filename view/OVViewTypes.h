@@ -29,6 +29,12 @@ enum class TOVBackgroundStyle : uint8_t {
 };
 
 enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+constexpr bool AllowsHorizontal(TScrollStyle aStyle) {
+    return aStyle == TScrollStyle::ssHorizontal || aStyle == TScrollStyle::ssBoth;
+}
+constexpr bool AllowsVertical(TScrollStyle aStyle) {
+    return aStyle == TScrollStyle::ssVertical || aStyle == TScrollStyle::ssBoth;
+}
 
 // What a form designer previews; no effect at run time.
 enum class TOVDesignTimeView : uint8_t { dvDemoPreview, dvBlank };

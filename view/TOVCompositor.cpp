@@ -39,8 +39,8 @@ bool TOVCompositor::PaintBackground(TOVBitmap& aBitmap, const TOVCompositeInput&
         const TOVLayer& layer = aInput.Layers->At(aSkipTestLayer);
         const TOVLayer& background = aInput.Layers->At(0);
         const TRect& canvas = port.GetCanvas();
-        if (layer.GetPosXD() == 0 && layer.GetPosYD() == 0 && layer.GetRotate() == 0 && port.fOffX < 1 &&
-            port.fOffY < 1 && port.fRW >= aBitmap.GetWidth() && port.fRH >= aBitmap.GetHeight() &&
+        if (layer.GetPosXD() == 0 && layer.GetPosYD() == 0 && layer.GetRotate() == 0 && port.GetOffX() < 1 &&
+            port.GetOffY() < 1 && port.GetRW() >= aBitmap.GetWidth() && port.GetRH() >= aBitmap.GetHeight() &&
             !(ShowsThrough(layer) && aInput.EnableAlpha) &&
             (layer.GetOperation() == TOVRenderOperation::ovlNormal || aSkipTestLayer != 0) &&
             layer.GetTransparency() > 254 && layer.GetOpacity() >= 1 &&
@@ -67,7 +67,7 @@ bool TOVCompositor::PaintBackground(TOVBitmap& aBitmap, const TOVCompositeInput&
         params.Style = ovbsSolid;
         params.Color1 = aColor;
     }
-    params.ImageRect = Bounds(port.fOffX, port.fOffY, port.fRW, port.fRH);
+    params.ImageRect = Bounds(port.GetOffX(), port.GetOffY(), port.GetRW(), port.GetRH());
     params.Area = aWholeBitmap ? Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()) : params.ImageRect;
     params.Clip = aUpdRect;
     params.LiveBackground = &fLiveBackground;
@@ -135,7 +135,7 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
     const TOVLayerFastDrawingEffects effects = OVGlobalSettings().GetLayerFastDrawingEffects();
     // The tables start at the image's first column; a rectangle cutting into the image gets tables of
     // its own from the renderer.
-    const TRect imageRect = Bounds(port.fOffX, port.fOffY, port.fRW, port.fRH);
+    const TRect imageRect = Bounds(port.GetOffX(), port.GetOffY(), port.GetRW(), port.GetRH());
     const bool tablesFit = !aUpdRect || (aUpdRect->Left <= imageRect.Left && aUpdRect->Top <= imageRect.Top);
     bool first = true;
     bool uniformBackground = false;
@@ -177,7 +177,7 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
                 filter = imageLayer->GetResampleFilter();
         } else if (aInput.ViewStable >= 1) {
             filter = TResampleFilter::rfNone;
-        } else if (layer.IsOriginalSize() && port.fZoomX == 100 && port.fZoomY == 100) {
+        } else if (layer.IsOriginalSize() && port.GetZoomX() == 100 && port.GetZoomY() == 100) {
             filter = TResampleFilter::rfNone;
         } else if (ownFilter) {
             filter = imageLayer->GetResampleFilter();
@@ -194,14 +194,14 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
         params.XLUT = tablesFit ? &port.XScr2BmpTable() : nullptr;
         params.YLUT = tablesFit ? &port.YScr2BmpTable() : nullptr;
         params.UpdRect = aUpdRect;
-        params.xDst = port.fOffX;
-        params.yDst = port.fOffY;
-        params.dxDst = port.fRW;
-        params.dyDst = port.fRH;
-        params.xSrc = port.fScX;
-        params.ySrc = port.fScY;
-        params.dxSrc = port.fScW;
-        params.dySrc = port.fScH;
+        params.xDst = port.GetOffX();
+        params.yDst = port.GetOffY();
+        params.dxDst = port.GetRW();
+        params.dyDst = port.GetRH();
+        params.xSrc = port.GetScX();
+        params.ySrc = port.GetScY();
+        params.dxSrc = port.GetScW();
+        params.dySrc = port.GetScH();
         params.EnableAlpha = aInput.EnableAlpha;
         // Rows may be copied only over a background that is the same on every row.
         params.SolidBackground = first && uniformBackground;
@@ -257,10 +257,10 @@ void TOVCompositor::SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput
 void TOVCompositor::PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput) {
     const TOVViewport& port = *aInput.Viewport;
     const int32_t minZoom = OVGlobalSettings().GetMinZoomDisplayGrid();
-    if (port.fZoomX < minZoom && port.fZoomY < minZoom)
+    if (port.GetZoomX() < minZoom && port.GetZoomY() < minZoom)
         return;
     // Inverted lines where a new canvas pixel starts, over the visible image.
-    const TRect image = IntersectRect(Bounds(port.fOffX, port.fOffY, port.fRW, port.fRH),
+    const TRect image = IntersectRect(Bounds(port.GetOffX(), port.GetOffY(), port.GetRW(), port.GetRH()),
                                       Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
     std::vector<bool> column(static_cast<size_t>(std::max(image.Right, 0)), false);
     for (int32_t x = image.Left; x < image.Right; ++x)

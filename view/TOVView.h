@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls/TControl.h"
+#include "platform/controls/TCustomControl.h"
 #include "view/OVViewTypes.h"
 
 #include <functional>

@@ -240,6 +240,85 @@ void TOVViewport::UpdateTables(int32_t aImageW, int32_t aImageH) {
                          fY.Scr2Bmp.begin() + fY.Scr2BmpStart + fY.Scr2BmpSize);
 }
 
+// ---- Origin and fit ---------------------------------------------------------------------------------------
+
+TPoint TOVViewport::MinOrigin(bool aAllowNegative) const {
+    if (!aAllowNegative)
+        return Point(0, 0);
+    return Point(std::min(fCanvas.Left, 0), std::min(fCanvas.Top, 0));
+}
+
+TPoint TOVViewport::MaxOrigin(const TOVViewArea& aArea) const {
+    const int64_t a0 = Trunc(fCanvas.Width() * fZoomD100X);
+    const int64_t b0 = Trunc(fCanvas.Height() * fZoomD100Y);
+    int64_t a = a0, b = b0;
+    // One canvas pixel more on an axis that scrolls.
+    if (fZoomX == fZoomY) {
+        if (aArea.AvailWidth + 10 < a0 && aArea.AvailHeight + 10 < b0 && aArea.Scrolls) {
+            a = Trunc((fCanvas.Width() + 1) * fZoomX / 100);
+            b = Trunc((fCanvas.Height() + 1) * fZoomY / 100);
+        }
+    } else {
+        if (aArea.AvailWidth + 10 < a0 && aArea.Scrolls)
+            a = Trunc((fCanvas.Width() + 1) * fZoomX / 100);
+        if (aArea.AvailHeight + 10 < b0 && aArea.Scrolls)
+            b = Trunc((fCanvas.Height() + 1) * fZoomY / 100);
+    }
+    if (a < 1 || b < 1)
+        return Point(0, 0);
+    int64_t mx = a - aArea.AvailWidth, my = b - aArea.AvailHeight;
+    if (mx < 0 || XScr2Bmp(static_cast<int32_t>(std::min<int64_t>(mx, INT32_MAX))) == 0)
+        mx = 0;
+    if (my < 0 || YScr2Bmp(static_cast<int32_t>(std::min<int64_t>(my, INT32_MAX))) == 0)
+        my = 0;
+    // A control large enough for the whole zoomed canvas needs no origin.
+    const bool wideEnough = aArea.ControlWidth >= a, highEnough = aArea.ControlHeight >= b;
+    if (fZoomX == fZoomY) {
+        if (wideEnough && highEnough)
+            mx = my = 0;
+    } else {
+        if (wideEnough)
+            mx = 0;
+        if (highEnough)
+            my = 0;
+    }
+    return Point(static_cast<int32_t>(std::min<int64_t>(mx, INT32_MAX)),
+                 static_cast<int32_t>(std::min<int64_t>(my, INT32_MAX)));
+}
+
+TPoint TOVViewport::ClampOrigin(TPoint aOrigin, TPoint aMin, TPoint aMax) {
+    return Point(std::clamp(aOrigin.X, aMin.X, std::max(aMin.X, aMax.X)),
+                 std::clamp(aOrigin.Y, aMin.Y, std::max(aMin.Y, aMax.Y)));
+}
+
+TPoint TOVViewport::OriginKeepingCentre(double aNewZoom, int32_t aHalfW, int32_t aHalfH,
+                                        int32_t aMargin) const {
+    // The canvas point under the centre now, in whole canvas pixels.
+    const double cx = static_cast<double>(Round((aHalfW + fViewX + aMargin - fOffX) * f100DZoomX));
+    const double cy = static_cast<double>(Round((aHalfH + fViewY + aMargin - fOffY) * f100DZoomY));
+    return Point(ClampToInt32(std::trunc(cx * aNewZoom / 100 - aHalfW)),
+                 ClampToInt32(std::trunc(cy * aNewZoom / 100 - aHalfH)));
+}
+
+double TOVViewport::FitZoom(const TOVFitSizes& aSizes, bool aCanStretch, bool aCanShrink, TOVFitMode aMode) {
+    const int32_t cw = aSizes.AreaWidth, ch = aSizes.AreaHeight, w = aSizes.ImageWidth,
+                  h = aSizes.ImageHeight;
+    if (cw <= 0 || ch <= 0 || w <= 1 || h <= 1)
+        return 100;
+    const bool widthDecides =
+        aMode == TOVFitMode::ovfmWidth ||
+        (aMode == TOVFitMode::ovfmBoth && static_cast<double>(w) / cw > static_cast<double>(h) / ch);
+    double result = 100;
+    if (widthDecides) {
+        if ((cw < w && aCanShrink) || (cw >= w && aCanStretch))
+            result = aMode == TOVFitMode::ovfmWidth ? aSizes.WidthZoom : aSizes.WholeZoom;
+    } else {
+        if ((ch < h && aCanShrink) || (ch >= h && aCanStretch))
+            result = aMode == TOVFitMode::ovfmHeight ? aSizes.HeightZoom : aSizes.WholeZoom;
+    }
+    return std::isfinite(result) ? result : 100;
+}
+
 // ---- Conversions ------------------------------------------------------------------------------------------
 
 int32_t TOVViewport::Bmp2ScrFormula(int32_t aValue, int32_t aSnappedView, double a100DZoom, double aZoomD100,

@@ -2,11 +2,28 @@
 
 #include "graphics/OVTypes.h"
 #include "platform/rtl/Types.h"
+#include "view/OVViewTypes.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace ov {
+
+// The area the view shows the canvas in: the view area (client less margins and rulers), the control
+// less its outer margins, and whether scroll bars may appear.
+struct TOVViewArea {
+    int32_t AvailWidth = 0, AvailHeight = 0;
+    int32_t ControlWidth = 0, ControlHeight = 0;
+    bool Scrolls = true;
+};
+
+// What a fit compares: the client area left for the image, the image's size, and the zooms that fit
+// the image to the width, to the height, and whole (with the fit cropping).
+struct TOVFitSizes {
+    int32_t AreaWidth = 0, AreaHeight = 0;
+    int32_t ImageWidth = 0, ImageHeight = 0;
+    double WidthZoom = 0, HeightZoom = 0, WholeZoom = 0;
+};
 
 // The view's zoom and origin, and the mapping between client coordinates and canvas pixels. The
 // zoomed canvas is fZZWW x fZZHH screen pixels; its visible part starts at client (fOffX, fOffY) and
@@ -28,6 +45,50 @@ public:
     // The zoom levels of ZoomIn and ZoomOut.
     static double NextZoomUp(double aZoom);
     static double NextZoomDown(double aZoom);
+
+    // ---- Origin -------------------------------------------------------------------------------------------
+    // The view origin: the screen pixel of the zoomed canvas at the view area's start.
+    int32_t GetViewX() const { return fViewX; }
+    int32_t GetViewY() const { return fViewY; }
+    // Stores the origin as it is; the caller has clamped it.
+    void SetOrigin(int32_t aX, int32_t aY) {
+        fViewX = aX;
+        fViewY = aY;
+    }
+    void SetOrigin(TPoint aOrigin) { SetOrigin(aOrigin.X, aOrigin.Y); }
+    // The least origin: 0, or where the canvas starts left of or above 0 when aAllowNegative.
+    TPoint MinOrigin(bool aAllowNegative) const;
+    // The greatest origin that still fills aArea: 0 on an axis whose zoomed canvas fits (on both when
+    // the zooms are equal and both fit the control); on an axis that scrolls, one canvas pixel more.
+    TPoint MaxOrigin(const TOVViewArea& aArea) const;
+    static TPoint ClampOrigin(TPoint aOrigin, TPoint aMin, TPoint aMax);
+    // The origin that keeps the canvas point now at (aHalfW, aHalfH) of the view area (aMargin: its
+    // outer margin) there once the zoom is aNewZoom on both axes.
+    TPoint OriginKeepingCentre(double aNewZoom, int32_t aHalfW, int32_t aHalfH, int32_t aMargin) const;
+    // The zoom a fit in aMode gives: the deciding axis's fit where the image is larger than the area and
+    // aCanShrink, or smaller and aCanStretch; otherwise, and for sizes that cannot fit, 100.
+    static double FitZoom(const TOVFitSizes& aSizes, bool aCanStretch, bool aCanShrink, TOVFitMode aMode);
+
+    // ---- The zoomed canvas on screen ----------------------------------------------------------------------
+    double GetZoomD100X() const { return fZoomD100X; }
+    double GetZoomD100Y() const { return fZoomD100Y; }
+    double Get100DZoomX() const { return f100DZoomX; }
+    double Get100DZoomY() const { return f100DZoomY; }
+    // Where the visible part starts on the client, and its extent there.
+    int32_t GetOffX() const { return fOffX; }
+    int32_t GetOffY() const { return fOffY; }
+    int32_t GetExtX() const { return fExtX; }
+    int32_t GetExtY() const { return fExtY; }
+    // The zoomed canvas's size.
+    int32_t GetZZWW() const { return fZZWW; }
+    int32_t GetZZHH() const { return fZZHH; }
+    // The visible canvas rectangle, and its size on screen.
+    int32_t GetScX() const { return fScX; }
+    int32_t GetScY() const { return fScY; }
+    int32_t GetScW() const { return fScW; }
+    int32_t GetScH() const { return fScH; }
+    int32_t GetRW() const { return fRW; }
+    int32_t GetRH() const { return fRH; }
 
     // ---- Canvas, geometry, rectangles, tables
     // ---------------------------------------------------------------
@@ -84,6 +145,7 @@ public:
         return Scr2BmpFormula(d, f100DZoomY, fScY);
     }
 
+private:
     double fZoomX = 100, fZoomY = 100;
     double fZoomD100X = 1, fZoomD100Y = 1;
     double f100DZoomX = 1, f100DZoomY = 1;
@@ -94,7 +156,6 @@ public:
     int32_t fScX = 0, fScY = 0, fScW = 0, fScH = 0;
     int32_t fRW = 0, fRH = 0;
 
-private:
     struct TAxisTables {
         std::vector<int32_t> Scr2Bmp, Bmp2Scr; // whole canvas
         int32_t Scr2BmpSize = 0, Bmp2ScrSize = 0;

@@ -153,14 +153,14 @@ void TOvraluxView::Update() {
             int32_t mx = 0, my = 0;
             GetMaxViewXY(mx, my);
             bool clamped = false;
-            if (fViewport.fViewX > mx) {
+            if (fViewport.GetViewX() > mx) {
                 Fire(fOnViewChanging, this, 0, double(mx));
-                fViewport.fViewX = mx;
+                fViewport.SetOrigin(mx, fViewport.GetViewY());
                 clamped = true;
             }
-            if (fViewport.fViewY > my) {
+            if (fViewport.GetViewY() > my) {
                 Fire(fOnViewChanging, this, 1, double(my));
-                fViewport.fViewY = my;
+                fViewport.SetOrigin(fViewport.GetViewX(), my);
                 clamped = true;
             }
             if (clamped)

@@ -306,18 +306,18 @@ public:
     void SetZoom(double aValue);
     void SetZoomX(double aValue);
     void SetZoomY(double aValue);
-    int32_t GetViewX() const override { return fViewport.fViewX; }
-    int32_t GetViewY() const override { return fViewport.fViewY; }
+    int32_t GetViewX() const override { return fViewport.GetViewX(); }
+    int32_t GetViewY() const override { return fViewport.GetViewY(); }
     void SetViewX(int32_t aValue);
     void SetViewY(int32_t aValue);
     // Sets both origins, clamped into their bounds.
     void SetViewXY(int32_t x, int32_t y);
     void GetMinViewXY(int32_t& aMx, int32_t& aMy, bool aAllowNegative) const;
     void GetMaxViewXY(int32_t& aMx, int32_t& aMy);
-    int32_t GetOffsetX() const override { return fViewport.fOffX; }
-    int32_t GetOffsetY() const override { return fViewport.fOffY; }
-    int32_t GetExtentX() const { return fViewport.fExtX; }
-    int32_t GetExtentY() const { return fViewport.fExtY; }
+    int32_t GetOffsetX() const override { return fViewport.GetOffX(); }
+    int32_t GetOffsetY() const override { return fViewport.GetOffY(); }
+    int32_t GetExtentX() const { return fViewport.GetExtX(); }
+    int32_t GetExtentY() const { return fViewport.GetExtY(); }
     // Canvas pixel to client coordinate and back; with aCurrentLayer, in the current layer's own pixels.
     int32_t XBmp2Scr(int32_t x, bool aCurrentLayer = false) const override {
         return aCurrentLayer ? LayerConversion(0, x) : fViewport.XBmp2Scr(x);
@@ -557,6 +557,8 @@ private:
     int32_t fViewStable = 0, fSelStable = 0;
 
     void RegisterViewCursors();
+    // aOrigin clamped into the origin's bounds.
+    TPoint ClampedOrigin(TPoint aOrigin);
     // Brings the canvas and tables up to date and composites the view into aBitmap.
     void Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground, bool aDrawGadgets);
     // What a composite reads, gathered from the view.

@@ -140,8 +140,9 @@ void TOvraluxView::DrawBackgroundToCanvas(TCanvas* aCanvas, int32_t aWidth, int3
 void TOvraluxView::DrawTo(TCanvas* aCanvas) {
     if (!aCanvas || fBackBuffer->IsEmpty())
         return;
-    const TRect part = IntersectRect(Bounds(fViewport.fOffX, fViewport.fOffY, fViewport.fRW, fViewport.fRH),
-                                     Rect(0, 0, fBackBuffer->GetWidth(), fBackBuffer->GetHeight()));
+    const TRect part =
+        IntersectRect(Bounds(fViewport.GetOffX(), fViewport.GetOffY(), fViewport.GetRW(), fViewport.GetRH()),
+                      Rect(0, 0, fBackBuffer->GetWidth(), fBackBuffer->GetHeight()));
     if (part.IsEmpty())
         return;
     const TOVPixmap pixels = fBackBuffer->Pixmap();
@@ -153,9 +154,9 @@ void TOvraluxView::DrawTo(TCanvas* aCanvas) {
 void TOvraluxView::DrawTo(TOVBitmap* aDest) {
     if (!aDest)
         return;
-    aDest->Allocate(fViewport.fRW, fViewport.fRH, TOVPixelFormat::ov24RGB);
-    fBackBuffer->CopyRectTo(aDest, fViewport.fOffX, fViewport.fOffY, 0, 0, fViewport.fRW, fViewport.fRH,
-                            false);
+    aDest->Allocate(fViewport.GetRW(), fViewport.GetRH(), TOVPixelFormat::ov24RGB);
+    fBackBuffer->CopyRectTo(aDest, fViewport.GetOffX(), fViewport.GetOffY(), 0, 0, fViewport.GetRW(),
+                            fViewport.GetRH(), false);
 }
 
 // ---- Look properties

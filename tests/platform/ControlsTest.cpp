@@ -3,6 +3,7 @@
 #include "platform/controls/ScreenMetrics.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TButton.h"
+#include "platform/controls/TCustomControl.h"
 #include "platform/controls/TForm.h"
 #include "platform/controls/TTimer.h"
 #include "platform/controls/WidgetHost_p.h"

@@ -321,8 +321,8 @@ TEST_F(PaintInForm, ALoneBackgroundShowsInEachColumnThePixelXScr2BmpReports) {
         fView->SetViewXY(77, 33);
         const auto buffer = Composite();
         const TOVViewport& port = fView->GetViewport();
-        for (int32_t y = port.fOffY; y < port.fOffY + port.fRH; y += 13)
-            for (int32_t x = port.fOffX; x < port.fOffX + port.fRW; ++x)
+        for (int32_t y = port.GetOffY(); y < port.GetOffY() + port.GetRH(); y += 13)
+            for (int32_t x = port.GetOffX(); x < port.GetOffX() + port.GetRW(); ++x)
                 ASSERT_EQ(buffer->GetPixels(x, y), image->GetPixels(fView->XScr2Bmp(x), fView->YScr2Bmp(y)))
                     << x << "," << y;
     }

@@ -95,18 +95,18 @@ TEST_F(ZoomInForm, AtZoom100TheImageFitsTheControlAndNeedsNoScrolling) {
     EXPECT_FALSE(fView->GetVScrollBarVisible());
     EXPECT_EQ(fView->GetClientWidth(), 804);
     EXPECT_EQ(fView->GetClientHeight(), 271);
-    EXPECT_EQ(Port().fRW, 804);
-    EXPECT_EQ(Port().fRH, 271);
+    EXPECT_EQ(Port().GetRW(), 804);
+    EXPECT_EQ(Port().GetRH(), 271);
     EXPECT_EQ(fView->GetLayersRect(), Rect(0, 0, 806, 273));
 }
 
 TEST_F(ZoomInForm, AtZoom92TheImageIsCentred) {
     fView->SetZoom(92);
-    EXPECT_EQ(Port().fZZWW, 742);
-    EXPECT_EQ(Port().fZZHH, 251);
+    EXPECT_EQ(Port().GetZZWW(), 742);
+    EXPECT_EQ(Port().GetZZHH(), 251);
     EXPECT_EQ(fView->GetOffsetX(), 31);
     EXPECT_EQ(fView->GetOffsetY(), 10);
-    EXPECT_EQ(Port().fScW, 806);
+    EXPECT_EQ(Port().GetScW(), 806);
     EXPECT_EQ(fView->GetExtentX(), 742);
     EXPECT_FALSE(fView->GetHScrollBarVisible());
     EXPECT_EQ(fEvents.front(), (TViewEvent{'g', 2, 92}));
@@ -195,8 +195,8 @@ TEST_F(ZoomInForm, TheWheelScrollsWhenAskedTo) {
 
 TEST_F(ZoomInForm, Zoom300ShowsAPartialPixel) {
     fView->SetZoom(300);
-    EXPECT_GT(Port().fRW, fView->GetExtentX());
-    EXPECT_EQ(Port().fRW, Port().fScW * 3);
+    EXPECT_GT(Port().GetRW(), fView->GetExtentX());
+    EXPECT_EQ(Port().GetRW(), Port().GetScW() * 3);
 }
 
 TEST_F(ZoomInForm, ZoomLevelsUpAndDown) {
@@ -334,7 +334,7 @@ TEST_F(ZoomInForm, OutsideTheTablesTheFormulasApply) {
     fView->SetZoom(250);
     // Far beyond the visible part, either way.
     EXPECT_EQ(fView->XScr2Bmp(-1000),
-              static_cast<int32_t>(std::trunc((-1000 - fView->GetOffsetX()) / 2.5 + Port().fScX)));
+              static_cast<int32_t>(std::trunc((-1000 - fView->GetOffsetX()) / 2.5 + Port().GetScX())));
     const double origin = Port().SnapX(fView->GetViewX());
     EXPECT_EQ(fView->XBmp2Scr(-400),
               static_cast<int32_t>(
@@ -533,7 +533,7 @@ TEST_F(ZoomInForm, ALayersConversionsWorkedByHand) {
     // 150 - 30 = 120.
     fView->SetZoom(250);
     fView->SetViewXY(30, 0);
-    EXPECT_EQ(Port().fScX, 12);
+    EXPECT_EQ(Port().GetScX(), 12);
     EXPECT_EQ(layer->ConvXBmp2Scr(10), 120);
     EXPECT_EQ(layer->ConvXScr2Bmp(120), 10);
     EXPECT_EQ(layer->ConvXScr2Bmp(124), 10) << "the 2.5 columns of a canvas pixel, halved by the layer";
@@ -546,7 +546,7 @@ TEST_F(ZoomInForm, ALayersConversionsWorkedByHand) {
     fView->SetZoom(37);
     fView->SetViewXY(100, 0);
     EXPECT_EQ(fView->GetViewX(), 100);
-    EXPECT_EQ(Port().fScX, 270);
+    EXPECT_EQ(Port().GetScX(), 270);
     EXPECT_EQ(layer->ConvXBmp2Scr(10), -92 + 14);
     fView->SetLayersCurrent(1);
     EXPECT_EQ(fView->XBmp2Scr(10, true), -78);
