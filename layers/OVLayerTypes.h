@@ -78,6 +78,8 @@ struct TOVVSoftShadow {
     void SetOffsetY(int32_t aValue) { fOffsetYD = aValue; }
     bool operator==(const TOVVSoftShadow&) const = default;
 };
+// A new layer's inner glow: white and of no intensity.
+inline constexpr TOVVSoftShadow kOVDefaultInnerGlow{0, 0, false, 3.0, 0, TRGB{255, 255, 255}};
 
 // The switches of layer behaviour that the host keeps for all its layers.
 enum class TOVLayerOption : uint8_t {

@@ -89,34 +89,37 @@ TOVImageLayer::~TOVImageLayer() {
 }
 
 void TOVImageLayer::SetKindDefaults() {
+    OV_IMAGE_LAYER_FIELDS(OV_FIELDS_RESET)
     fBorderColor = clNone;
     fBorderWidth = 1;
-    fResampleFilter = TResampleFilter::rfFastLinear;
-    fUseResampleFilter = false;
-    Magnify = {};
     RotatedClientAreaPts[0].X = -1;
 }
 
-void TOVImageLayer::AssignKindState(const TOVLayer& aSource) {
-    const auto& source = static_cast<const TOVImageLayer&>(aSource);
-    fResampleFilter = source.fResampleFilter;
-    fUseResampleFilter = source.fUseResampleFilter;
-    fApplySmoothing = source.fApplySmoothing;
-    Magnify = source.Magnify;
-    if (source.fBitmap && source.fBitmap.get() != fBitmap.get() && fBitmap)
-        fBitmap->Assign(source.fBitmap.get());
-    fResizedWidth = source.fResizedWidth;
-    fResizedHeight = source.fResizedHeight;
+void TOVImageLayer::AssignKindState(const TOVLayer& aLayer) {
+    const auto& aSource = static_cast<const TOVImageLayer&>(aLayer);
+    OV_IMAGE_LAYER_FIELDS(OV_FIELDS_COPY)
+    if (aSource.fBitmap && aSource.fBitmap.get() != fBitmap.get() && fBitmap)
+        fBitmap->Assign(aSource.fBitmap.get());
+    // Between image layers the stored size itself, 0 (the bitmap's size) included.
+    fResizedWidth = aSource.fResizedWidth;
+    fResizedHeight = aSource.fResizedHeight;
 }
 
-void TOVImageLayer::SwapKindState(TOVLayer& aOther) {
-    auto& other = static_cast<TOVImageLayer&>(aOther);
-    std::swap(fResampleFilter, other.fResampleFilter);
-    std::swap(fUseResampleFilter, other.fUseResampleFilter);
-    std::swap(fApplySmoothing, other.fApplySmoothing);
-    std::swap(Magnify, other.Magnify);
-    if (fBitmap && other.fBitmap)
-        fBitmap->Swap(other.fBitmap.get());
+void TOVImageLayer::SwapKindState(TOVLayer& aLayer) {
+    auto& aOther = static_cast<TOVImageLayer&>(aLayer);
+    OV_IMAGE_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
+    if (fBitmap && aOther.fBitmap)
+        fBitmap->Swap(aOther.fBitmap.get());
+}
+
+bool TOVImageLayer::SameKindState(const TOVLayer& aLayer) const {
+    const auto& aOther = static_cast<const TOVImageLayer&>(aLayer);
+    return true OV_IMAGE_LAYER_FIELDS(OV_FIELDS_SAME);
+}
+
+std::span<const TOVFieldInfo> TOVImageLayer::KindFieldTable() const {
+    static constexpr TOVFieldInfo table[] = {OV_IMAGE_LAYER_FIELDS(OV_FIELDS_INFO)};
+    return table;
 }
 
 // ---- Properties ------------------------------------------------------------------------------------------
@@ -179,14 +182,14 @@ void TOVImageLayer::SetResampleFilter(TResampleFilter aValue) {
     if (aValue == fResampleFilter)
         return;
     fResampleFilter = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fResampleFilter);
 }
 
 void TOVImageLayer::SetUseResampleFilter(bool aValue) {
     if (aValue == fUseResampleFilter)
         return;
     fUseResampleFilter = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fUseResampleFilter);
 }
 
 // ---- Operations ------------------------------------------------------------------------------------------

@@ -7,6 +7,14 @@
 
 namespace ov {
 
+// The image layer's own properties (see OV_LAYER_FIELDS); its bitmap is copied and swapped besides.
+#define OV_IMAGE_LAYER_FIELDS(X)                                                                             \
+    X(fResampleFilter, TResampleFilter, TResampleFilter::rfFastLinear, ovfeRedraw,                           \
+      "OVLP_ImageResampleFilter")                                                                            \
+    X(fUseResampleFilter, bool, false, ovfeRedraw, "OVLP_ImageUseResampleFilter")                            \
+    X(fApplySmoothing, TColor, kOVKept, ovfeSilent, nullptr)                                                 \
+    X(Magnify, TOVLayerMagnification, TOVLayerMagnification{}, ovfeSilent, nullptr)
+
 // A layer whose content is a raster bitmap. The view's background layer (index 0) is one, built over
 // the view's own bitmap object, which the layer then owns. Drawing it is the view's hottest path: the
 // plain path renders the bitmap straight through the view's tables; moved, scaled or rotated layers go
@@ -75,10 +83,14 @@ public:
     std::array<TPoint, 4> RotatedClientAreaPts{{{-1, 0}, {0, 0}, {0, 0}, {0, 0}}};
     TOVLayerMagnification Magnify;
 
+    std::span<const TOVFieldInfo> KindFieldTable() const override;
+
 protected:
     void SetKindDefaults() override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
+    bool SameKindState(const TOVLayer& aOther) const override;
+    OV_IMAGE_LAYER_FIELDS(OV_FIELDS_EFFECT)
 
 private:
     void ForgetAllocationChange();

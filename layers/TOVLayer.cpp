@@ -51,54 +51,20 @@ TOVLayer::~TOVLayer() {
 
 void TOVLayer::SetDefaults() {
     const bool updating = std::exchange(fUpdating, true);
-    fIsMask = false;
-    fMaskInverted = false;
-    fRotate = 0;
-    fRotateCenterX = fRotateCenterY = 0.5;
-    fFlip = TOVFlipDir::fdNone;
-    fAntiAlias = true;
-    fPosX = fPosY = 0;
-    fResizedWidth = fResizedHeight = 0;
-    fAspectRatioLocked = false;
-    fBorderWidth = 1;
-    fFillOpacity = 1.0;
-    fScaleLocking = {};
+    OV_LAYER_FIELDS(OV_FIELDS_RESET)
     fModified = false;
-    fName.clear();
-    fDrawOuter = false;
-    fTag = 0;
-    fHint.clear();
-    fURL.clear();
-    fVisible = true;
-    fVisibleBox = true;
-    fTransparency = 255;
-    fOpacity = 1.0;
-    fAlphaEdgeFeathering = 0;
-    fCropped = false;
-    fLocked = false;
-    fSelectable = true;
-    fOperation = TOVRenderOperation::ovlNormal;
     if (fUserDataLen > 0)
         std::free(UserData);
     fUserDataLen = 0;
     UserData = nullptr;
-    fRulerMode = TOVRulerMode::ovrmNone;
-    fRulerUnits = OVGlobalSettings().GetDefaultMeasureUnit();
     fCachedShapePoints.Clear();
     fDrawnPoints.Clear();
-    fOriginalAspectRatio = 0;
     fSelected = false;
-    fTextStyling.Reset();
     fCachedLayerMask.reset();
     fMaskIsTemporary = false;
     fClientAreaBox = {};
-    fGroupIndex = 0;
     fDrawingInfo = {};
     fForceLayerCaching = false;
-    SoftShadow = {};
-    InnerGlow = {};
-    InnerGlow.Intensity = 0;
-    InnerGlow.ShadowColor = {255, 255, 255};
     fCachedLayerBitmapValid = false;
     fCachedDrawBitmapValid = false;
     SetKindDefaults();
@@ -153,56 +119,60 @@ template <class T, class V> bool Store(T& aField, const V& aValue) {
 
 } // namespace
 
-#define OV_LAYER_SETTER(Name, Type, Invalidate)                                                              \
+// A setter that stores a changed value and ends as the field's table row says.
+#define OV_LAYER_SETTER(Name, Type)                                                                          \
     void TOVLayer::Set##Name(Type aValue) {                                                                  \
         if (Store(f##Name, aValue))                                                                          \
-            NotifyLayerChanged(Invalidate);                                                                  \
+            FieldChanged(kEffect_f##Name);                                                                   \
     }
-// Geometry and appearance change what is drawn.
-OV_LAYER_SETTER(RotateCenterX, double, true)
-OV_LAYER_SETTER(RotateCenterY, double, true)
-OV_LAYER_SETTER(Flip, TOVFlipDir, true)
-OV_LAYER_SETTER(AntiAlias, bool, true)
-OV_LAYER_SETTER(BorderColor, TColor, true)
-OV_LAYER_SETTER(FillColor, TColor, true)
-OV_LAYER_SETTER(FillColor2, TColor, true)
-OV_LAYER_SETTER(FillGradient, TOVGDIPlusGradient, true)
-OV_LAYER_SETTER(ScaleLocking, TOVScaleLocking, true)
-OV_LAYER_SETTER(RulerMode, TOVRulerMode, true)
-OV_LAYER_SETTER(RulerUnits, TOVUnits, true)
-// These only change how the cached content is blended, or nothing drawn.
-OV_LAYER_SETTER(Visible, bool, false)
-OV_LAYER_SETTER(VisibleBox, bool, false)
-OV_LAYER_SETTER(AlphaEdgeFeathering, int32_t, false)
-OV_LAYER_SETTER(Operation, TOVRenderOperation, false)
-OV_LAYER_SETTER(Name, const std::string&, false)
-OV_LAYER_SETTER(Hint, const std::string&, false)
-OV_LAYER_SETTER(URL, const std::string&, false)
-OV_LAYER_SETTER(Tag, int32_t, false)
-OV_LAYER_SETTER(Guid, const TGUID&, false)
-OV_LAYER_SETTER(DrawOuter, bool, false)
-OV_LAYER_SETTER(Cropped, bool, false)
-OV_LAYER_SETTER(Locked, bool, false)
-OV_LAYER_SETTER(Selectable, bool, false)
+OV_LAYER_SETTER(RotateCenterX, double)
+OV_LAYER_SETTER(RotateCenterY, double)
+OV_LAYER_SETTER(Flip, TOVFlipDir)
+OV_LAYER_SETTER(AntiAlias, bool)
+OV_LAYER_SETTER(BorderColor, TColor)
+OV_LAYER_SETTER(FillColor, TColor)
+OV_LAYER_SETTER(FillColor2, TColor)
+OV_LAYER_SETTER(FillGradient, TOVGDIPlusGradient)
+OV_LAYER_SETTER(ScaleLocking, TOVScaleLocking)
+OV_LAYER_SETTER(RulerMode, TOVRulerMode)
+OV_LAYER_SETTER(RulerUnits, TOVUnits)
+OV_LAYER_SETTER(Visible, bool)
+OV_LAYER_SETTER(VisibleBox, bool)
+OV_LAYER_SETTER(AlphaEdgeFeathering, int32_t)
+OV_LAYER_SETTER(Operation, TOVRenderOperation)
+OV_LAYER_SETTER(Name, const std::string&)
+OV_LAYER_SETTER(Hint, const std::string&)
+OV_LAYER_SETTER(URL, const std::string&)
+OV_LAYER_SETTER(Tag, int32_t)
+OV_LAYER_SETTER(DrawOuter, bool)
+OV_LAYER_SETTER(Cropped, bool)
+OV_LAYER_SETTER(Locked, bool)
+OV_LAYER_SETTER(Selectable, bool)
 #undef OV_LAYER_SETTER
+
+// The identity is no property: a new one still reaches the host.
+void TOVLayer::SetGuid(const TGUID& aValue) {
+    if (Store(fGuid, aValue))
+        NotifyLayerChanged(false);
+}
 
 void TOVLayer::SetFillOpacity(double aValue) {
     if (!std::isfinite(aValue))
         return;
     if (Store(fFillOpacity, std::clamp(aValue, 0.0, 1.0)))
-        NotifyLayerChanged(true);
+        FieldChanged(kEffect_fFillOpacity);
 }
 
 void TOVLayer::SetTransparency(int32_t aValue) {
     if (Store(fTransparency, std::clamp(aValue, 0, 255)))
-        NotifyLayerChanged(false);
+        FieldChanged(kEffect_fTransparency);
 }
 
 void TOVLayer::SetOpacity(double aValue) {
     if (std::isnan(aValue))
         return;
     if (Store(fOpacity, std::clamp(aValue, 0.0, 1.0)))
-        NotifyLayerChanged(false);
+        FieldChanged(kEffect_fOpacity);
 }
 
 void TOVLayer::SetUserDataLen(int32_t aValue) {
@@ -249,14 +219,14 @@ void TOVLayer::SetRotate(double aValue) {
     if (aValue == old)
         return;
     fRotate = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fRotate);
     RotateChanged(GetRotate() - old);
 }
 
 void TOVLayer::SetBorderWidth(int32_t aValue) {
     if (!Store(fBorderWidth, aValue))
         return;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fBorderWidth);
     BorderWidthChanged();
 }
 
@@ -278,7 +248,7 @@ void TOVLayer::SetAspectRatioLocked(bool aValue) {
         }
         fAspectRatioLocked = false;
     }
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fAspectRatioLocked);
 }
 
 double TOVLayer::GetOriginalAspectRatio() {
@@ -343,7 +313,7 @@ void TOVLayer::SetSelected(bool aValue) {
 void TOVLayer::SetGroupIndex(int32_t aValue) {
     if (!Store(fGroupIndex, aValue))
         return;
-    NotifyLayerChanged(false);
+    FieldChanged(kEffect_fGroupIndex);
     if (fOwner && aValue != 0)
         fOwner->LayerChanged(*this, TOVLayerChange::ovlcGroupIndex);
 }
@@ -356,7 +326,7 @@ void TOVLayer::SetIsMask(bool aValue) {
     fIsMask = aValue;
     if (!aValue && fMaskInverted)
         SetMaskInverted(false);
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fIsMask);
 }
 
 void TOVLayer::SetMaskInverted(bool aValue) {
@@ -369,7 +339,7 @@ void TOVLayer::SetMaskInverted(bool aValue) {
     if (fKind == ovlkImage)
         if (TOVBitmap* bitmap = GetBitmap(); bitmap && !bitmap->IsEmpty())
             OVInvertColors(*bitmap);
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fMaskInverted);
 }
 
 int TOVLayer::GetLayerMaskIndex() const {
@@ -445,46 +415,10 @@ void TOVLayer::Assign(const TOVLayer& aSource) {
     if (&aSource == this)
         return;
     const bool updating = std::exchange(fUpdating, true);
-    fIsMask = aSource.fIsMask;
-    fMaskInverted = aSource.fMaskInverted;
-    fRotate = aSource.fRotate;
-    fRotateCenterX = aSource.fRotateCenterX;
-    fRotateCenterY = aSource.fRotateCenterY;
-    fFlip = aSource.fFlip;
-    fAntiAlias = aSource.fAntiAlias;
-    fPosX = aSource.fPosX;
-    fPosY = aSource.fPosY;
+    OV_LAYER_FIELDS(OV_FIELDS_COPY)
+    // The size as the source shows it: an image layer's 0 stands for its bitmap's size.
     fResizedWidth = aSource.GetWidthD();
     fResizedHeight = aSource.GetHeightD();
-    fAspectRatioLocked = aSource.fAspectRatioLocked;
-    fBorderColor = aSource.fBorderColor;
-    fBorderWidth = aSource.fBorderWidth;
-    fFillColor = aSource.fFillColor;
-    fFillColor2 = aSource.fFillColor2;
-    fFillGradient = aSource.fFillGradient;
-    fFillOpacity = aSource.fFillOpacity;
-    fScaleLocking = aSource.fScaleLocking;
-    fName = aSource.fName;
-    fDrawOuter = aSource.fDrawOuter;
-    fTag = aSource.fTag;
-    fHint = aSource.fHint;
-    fURL = aSource.fURL;
-    fVisible = aSource.fVisible;
-    fVisibleBox = aSource.fVisibleBox;
-    fTransparency = aSource.fTransparency;
-    fOpacity = aSource.fOpacity;
-    fAlphaEdgeFeathering = aSource.fAlphaEdgeFeathering;
-    fCropped = aSource.fCropped;
-    fLocked = aSource.fLocked;
-    fSelectable = aSource.fSelectable;
-    fOperation = aSource.fOperation;
-    fRulerMode = aSource.fRulerMode;
-    fRulerUnits = aSource.fRulerUnits;
-    fOriginalAspectRatio = aSource.fOriginalAspectRatio;
-    fTextStyling.Assign(aSource.fTextStyling);
-    fGroupIndex = aSource.fGroupIndex;
-    SoftShadow = aSource.SoftShadow;
-    InnerGlow = aSource.InnerGlow;
     if (aSource.fKind == fKind)
         AssignKindState(aSource);
     fUpdating = updating;
@@ -492,50 +426,18 @@ void TOVLayer::Assign(const TOVLayer& aSource) {
 }
 
 void TOVLayer::SwapBaseState(TOVLayer& aOther) {
-    using std::swap;
-    swap(fIsMask, aOther.fIsMask);
-    swap(fMaskInverted, aOther.fMaskInverted);
-    swap(fRotate, aOther.fRotate);
-    swap(fRotateCenterX, aOther.fRotateCenterX);
-    swap(fRotateCenterY, aOther.fRotateCenterY);
-    swap(fFlip, aOther.fFlip);
-    swap(fAntiAlias, aOther.fAntiAlias);
-    swap(fPosX, aOther.fPosX);
-    swap(fPosY, aOther.fPosY);
-    swap(fResizedWidth, aOther.fResizedWidth);
-    swap(fResizedHeight, aOther.fResizedHeight);
-    swap(fAspectRatioLocked, aOther.fAspectRatioLocked);
-    swap(fBorderColor, aOther.fBorderColor);
-    swap(fBorderWidth, aOther.fBorderWidth);
-    swap(fFillColor, aOther.fFillColor);
-    swap(fFillColor2, aOther.fFillColor2);
-    swap(fFillGradient, aOther.fFillGradient);
-    swap(fFillOpacity, aOther.fFillOpacity);
-    swap(fScaleLocking, aOther.fScaleLocking);
-    swap(fName, aOther.fName);
-    swap(fDrawOuter, aOther.fDrawOuter);
-    swap(fTag, aOther.fTag);
-    swap(fHint, aOther.fHint);
-    swap(fURL, aOther.fURL);
-    swap(fVisible, aOther.fVisible);
-    swap(fVisibleBox, aOther.fVisibleBox);
-    swap(fTransparency, aOther.fTransparency);
-    swap(fOpacity, aOther.fOpacity);
-    swap(fAlphaEdgeFeathering, aOther.fAlphaEdgeFeathering);
-    swap(fCropped, aOther.fCropped);
-    swap(fLocked, aOther.fLocked);
-    swap(fSelectable, aOther.fSelectable);
-    swap(fOperation, aOther.fOperation);
-    swap(fRulerMode, aOther.fRulerMode);
-    swap(fRulerUnits, aOther.fRulerUnits);
-    swap(fOriginalAspectRatio, aOther.fOriginalAspectRatio);
-    swap(fGroupIndex, aOther.fGroupIndex);
-    swap(SoftShadow, aOther.SoftShadow);
-    swap(InnerGlow, aOther.InnerGlow);
-    TOVCanvasTextStyling styling;
-    styling.Assign(fTextStyling);
-    fTextStyling.Assign(aOther.fTextStyling);
-    aOther.fTextStyling.Assign(styling);
+    OV_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
+}
+
+bool TOVLayer::SameProperties(const TOVLayer& aOther) const {
+    if (!(true OV_LAYER_FIELDS(OV_FIELDS_SAME)))
+        return false;
+    return aOther.fKind != fKind || SameKindState(aOther);
+}
+
+std::span<const TOVFieldInfo> TOVLayer::BaseFieldTable() {
+    static constexpr TOVFieldInfo table[] = {OV_LAYER_FIELDS(OV_FIELDS_INFO)};
+    return table;
 }
 
 void TOVLayer::Swap(TOVLayer& aOtherLayer) {

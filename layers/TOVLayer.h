@@ -6,6 +6,7 @@
 #include "graphics/compositing/OVRenderOperations.h"
 #include "graphics/compositing/TOVRenderParams.h"
 #include "graphics/shapes/TOVDPointsList.h"
+#include "layers/OVLayerFields.h"
 #include "layers/OVLayerTypes.h"
 #include "layers/TOVLayerHost.h"
 #include "layers/TOVLayerPaintParams.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace ov {
@@ -33,6 +35,50 @@ TGUID OVNewGuid();
 
 // Inverts the colour bytes (not the alpha channel) of an ov8g or ov24RGB image; other formats stay.
 void OVInvertColors(TOVBitmap& aBitmap);
+
+// The properties every layer has, in its declaration order: X(member, type, default, effect, key).
+// Shadow, glow and text styling are keyed by their parts; the original aspect ratio is derived.
+#define OV_LAYER_FIELDS(X)                                                                                   \
+    X(fIsMask, bool, false, ovfeRedraw, "OVLP_IsMask")                                                       \
+    X(fMaskInverted, bool, false, ovfeRedraw, "OVLP_MaskInverted")                                           \
+    X(fRotate, double, 0.0, ovfeRedraw, "OVLP_Rotate")                                                       \
+    X(fRotateCenterX, double, 0.5, ovfeRedraw, "OVLP_RotateCenterX")                                         \
+    X(fRotateCenterY, double, 0.5, ovfeRedraw, "OVLP_RotateCenterY")                                         \
+    X(fFlip, TOVFlipDir, TOVFlipDir::fdNone, ovfeRedraw, "OVLP_Flip")                                        \
+    X(fAntiAlias, bool, true, ovfeRedraw, "OVLP_AntiAlias")                                                  \
+    X(fPosX, double, 0.0, ovfeNotify, "OVLP_PosX")                                                           \
+    X(fPosY, double, 0.0, ovfeNotify, "OVLP_PosY")                                                           \
+    X(fResizedWidth, double, 0.0, ovfeNotify, "OVLP_Width")                                                  \
+    X(fResizedHeight, double, 0.0, ovfeNotify, "OVLP_Height")                                                \
+    X(fAspectRatioLocked, bool, false, ovfeRedraw, "OVLP_AspectRatioLocked")                                 \
+    X(fBorderColor, TColor, kOVKindDefault, ovfeRedraw, "OVLP_BorderColor")                                  \
+    X(fBorderWidth, int32_t, 1, ovfeRedraw, "OVLP_BorderWidth")                                              \
+    X(fFillColor, TColor, kOVKindDefault, ovfeRedraw, "OVLP_FillColor")                                      \
+    X(fFillColor2, TColor, kOVKindDefault, ovfeRedraw, "OVLP_FillColor2")                                    \
+    X(fFillGradient, TOVGDIPlusGradient, kOVKindDefault, ovfeRedraw, "OVLP_FillGradient")                    \
+    X(fFillOpacity, double, 1.0, ovfeRedraw, "OVLP_FillOpacity")                                             \
+    X(fScaleLocking, TOVScaleLocking, TOVScaleLocking{}, ovfeRedraw, nullptr)                                \
+    X(fName, std::string, std::string(), ovfeNotify, "OVLP_Name")                                            \
+    X(fDrawOuter, bool, false, ovfeNotify, "OVLP_DrawOuter")                                                 \
+    X(fTag, int32_t, 0, ovfeNotify, "OVLP_Tag")                                                              \
+    X(fHint, std::string, std::string(), ovfeNotify, "OVLP_Hint")                                            \
+    X(fURL, std::string, std::string(), ovfeNotify, "OVLP_URL")                                              \
+    X(fVisible, bool, true, ovfeNotify, "OVLP_Visible")                                                      \
+    X(fVisibleBox, bool, true, ovfeNotify, "OVLP_VisibleBox")                                                \
+    X(fTransparency, int32_t, 255, ovfeNotify, "OVLP_Transparency")                                          \
+    X(fOpacity, double, 1.0, ovfeNotify, "OVLP_Opacity")                                                     \
+    X(fAlphaEdgeFeathering, int32_t, 0, ovfeNotify, "OVLP_AlphaEdgeFeathering")                              \
+    X(fCropped, bool, false, ovfeNotify, "OVLP_Cropped")                                                     \
+    X(fLocked, bool, false, ovfeNotify, "OVLP_Locked")                                                       \
+    X(fSelectable, bool, true, ovfeNotify, "OVLP_Selectable")                                                \
+    X(fOperation, TOVRenderOperation, TOVRenderOperation::ovlNormal, ovfeNotify, "OVLP_Operation")           \
+    X(fRulerMode, TOVRulerMode, TOVRulerMode::ovrmNone, ovfeRedraw, "OVLP_RulerMode")                        \
+    X(fRulerUnits, TOVUnits, OVGlobalSettings().GetDefaultMeasureUnit(), ovfeRedraw, "OVLP_RulerUnits")      \
+    X(fOriginalAspectRatio, double, 0.0, ovfeSilent, nullptr)                                                \
+    X(fTextStyling, TOVCanvasTextStyling, kOVOwnReset, ovfeRedraw, nullptr)                                  \
+    X(fGroupIndex, int32_t, 0, ovfeNotify, "OVLP_GroupIndex")                                                \
+    X(SoftShadow, TOVVSoftShadow, TOVVSoftShadow{}, ovfeSilent, nullptr)                                     \
+    X(InnerGlow, TOVVSoftShadow, kOVDefaultInnerGlow, ovfeSilent, nullptr)
 
 // The abstract layer that the view stacks over its image: position and size in background-bitmap
 // pixels (doubles), rotation, appearance, state flags and two caches (the rendered content, and the
@@ -242,6 +288,11 @@ public:
     virtual void Assign(const TOVLayer& aSource);
     // Exchanges every property with aOtherLayer (used by undo).
     void Swap(TOVLayer& aOtherLayer);
+    // Whether every property (the kind's own too, when the kinds match) equals aOther's.
+    bool SameProperties(const TOVLayer& aOther) const;
+    // The property table of the layer base, and of this layer's kind (empty for kinds without one).
+    static std::span<const TOVFieldInfo> BaseFieldTable();
+    virtual std::span<const TOVFieldInfo> KindFieldTable() const { return {}; }
     // A copy with alpha drawn at (0, 0) of aDest.
     void DrawToCanvas(TCanvas* aDest, int32_t aDrawWidth, int32_t aDrawHeight, bool aUseDisplayAR);
     // Raises for image layers; other kinds come with their own conversion.
@@ -289,6 +340,13 @@ protected:
     // The kind's own state, copied or swapped with a layer of the same kind.
     virtual void AssignKindState(const TOVLayer& /*aSource*/) {}
     virtual void SwapKindState(TOVLayer& /*aOther*/) {}
+    virtual bool SameKindState(const TOVLayer& /*aOther*/) const { return true; }
+    // The end of a setter of a field whose effect the table gives.
+    void FieldChanged(TOVFieldEffect aEffect) {
+        if (aEffect != TOVFieldEffect::ovfeSilent)
+            NotifyLayerChanged(aEffect == TOVFieldEffect::ovfeRedraw);
+    }
+    OV_LAYER_FIELDS(OV_FIELDS_EFFECT)
     // Hooks of moving (whole-pixel displacement) and sizing, before the notification.
     virtual void LayerMoved(int32_t /*aDX*/, int32_t /*aDY*/) {}
     virtual void LayerResized(int32_t /*aDW*/, int32_t /*aDH*/) {}

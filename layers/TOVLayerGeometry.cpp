@@ -77,7 +77,7 @@ void TOVLayer::MoveTo(double aNewX, double aNewY) {
     if (dx == 0 && dy == 0)
         return;
     LayerMoved(dx, dy);
-    NotifyLayerChanged(false);
+    FieldChanged(kEffect_fPosX);
     if (fIsMask && !fUpdating && fOwner && GetLayerIndex() > 0)
         InvalidateLayerCache();
 }
@@ -128,7 +128,7 @@ void TOVLayer::SetWidthD(double aValue) {
     if (dw == 0)
         return;
     LayerResized(dw, 0);
-    NotifyLayerChanged(false);
+    FieldChanged(kEffect_fResizedWidth);
 }
 
 void TOVLayer::SetHeightD(double aValue) {
@@ -140,7 +140,7 @@ void TOVLayer::SetHeightD(double aValue) {
     if (dh == 0)
         return;
     LayerResized(0, dh);
-    NotifyLayerChanged(false);
+    FieldChanged(kEffect_fResizedHeight);
 }
 
 void TOVLayer::SetBounds(double aNewPosX, double aNewPosY, double aNewWidth, double aNewHeight) {

@@ -60,20 +60,7 @@ TOVTextLayer::~TOVTextLayer() {
 }
 
 void TOVTextLayer::SetKindDefaults() {
-    fText = OVGlobalSettings().GetDefaultLayerText();
-    fRichText.clear();
-    fEnableFormatting = OVGlobalSettings().GetDefaultLayerEnableFormatting();
-    fAutoSize = false;
-    fBorderShape = TOVShape::ovsRectangle;
-    fAlignment = TOVAlignment::ovjLeft;
-    fLayout = TOVLayout::ovlTop;
-    fReadOnly = false;
-    fTextOverflow = TOVTextOverflow::ovoTruncate;
-    fWordWrap = true;
-    fHorzMargin = fVertMargin = 0;
-    fBorderRotate = 0;
-    fMaxWidth = -1;
-    fTextOffsetX = fTextOffsetY = 0;
+    OV_TEXT_LAYER_FIELDS(OV_FIELDS_RESET)
     fBorderColor = clNone;
     fBorderWidth = 1;
     fFillColor = clNone;
@@ -88,53 +75,33 @@ void TOVTextLayer::SetKindDefaults() {
     }
 }
 
-void TOVTextLayer::AssignKindState(const TOVLayer& aSource) {
-    const auto* source = dynamic_cast<const TOVTextLayer*>(&aSource);
+void TOVTextLayer::AssignKindState(const TOVLayer& aLayer) {
+    const auto* source = dynamic_cast<const TOVTextLayer*>(&aLayer);
     if (!source)
         return;
-    fText = source->fText;
-    fRichText = source->fRichText;
-    fEnableFormatting = source->fEnableFormatting;
-    fAutoSize = source->fAutoSize;
-    fBorderShape = source->fBorderShape;
-    fAlignment = source->fAlignment;
-    fLayout = source->fLayout;
-    fReadOnly = source->fReadOnly;
-    fTextOverflow = source->fTextOverflow;
-    fWordWrap = source->fWordWrap;
-    fHorzMargin = source->fHorzMargin;
-    fVertMargin = source->fVertMargin;
-    fBorderRotate = source->fBorderRotate;
-    fMaxWidth = source->fMaxWidth;
-    fTextOffsetX = source->fTextOffsetX;
-    fTextOffsetY = source->fTextOffsetY;
-    fFont->Assign(*source->fFont);
+    const TOVTextLayer& aSource = *source;
+    OV_TEXT_LAYER_FIELDS(OV_FIELDS_COPY)
 }
 
-void TOVTextLayer::SwapKindState(TOVLayer& aOther) {
-    auto* other = dynamic_cast<TOVTextLayer*>(&aOther);
+void TOVTextLayer::SwapKindState(TOVLayer& aLayer) {
+    auto* other = dynamic_cast<TOVTextLayer*>(&aLayer);
     if (!other)
         return;
-    using std::swap;
-    swap(fText, other->fText);
-    swap(fRichText, other->fRichText);
-    swap(fEnableFormatting, other->fEnableFormatting);
-    swap(fAutoSize, other->fAutoSize);
-    swap(fBorderShape, other->fBorderShape);
-    swap(fAlignment, other->fAlignment);
-    swap(fLayout, other->fLayout);
-    swap(fReadOnly, other->fReadOnly);
-    swap(fTextOverflow, other->fTextOverflow);
-    swap(fWordWrap, other->fWordWrap);
-    swap(fHorzMargin, other->fHorzMargin);
-    swap(fVertMargin, other->fVertMargin);
-    swap(fBorderRotate, other->fBorderRotate);
-    swap(fMaxWidth, other->fMaxWidth);
-    swap(fTextOffsetX, other->fTextOffsetX);
-    swap(fTextOffsetY, other->fTextOffsetY);
-    TFont font(*fFont);
-    fFont->Assign(*other->fFont);
-    other->fFont->Assign(font);
+    TOVTextLayer& aOther = *other;
+    OV_TEXT_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
+}
+
+bool TOVTextLayer::SameKindState(const TOVLayer& aLayer) const {
+    const auto* other = dynamic_cast<const TOVTextLayer*>(&aLayer);
+    if (!other)
+        return true;
+    const TOVTextLayer& aOther = *other;
+    return true OV_TEXT_LAYER_FIELDS(OV_FIELDS_SAME);
+}
+
+std::span<const TOVFieldInfo> TOVTextLayer::KindFieldTable() const {
+    static constexpr TOVFieldInfo table[] = {OV_TEXT_LAYER_FIELDS(OV_FIELDS_INFO)};
+    return table;
 }
 
 // ---- Properties ------------------------------------------------------------------------------------------
@@ -192,17 +159,17 @@ void TOVTextLayer::TextFormatChanged() {
 
 void TOVTextLayer::SetAlignment(TOVAlignment aValue) {
     fAlignment = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fAlignment);
 }
 
 void TOVTextLayer::SetLayout(TOVLayout aValue) {
     fLayout = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fLayout);
 }
 
 void TOVTextLayer::SetTextOverflow(TOVTextOverflow aValue) {
     fTextOverflow = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fTextOverflow);
 }
 
 void TOVTextLayer::SetBorderShape(TOVShape aValue) {
@@ -216,7 +183,7 @@ void TOVTextLayer::SetBorderRotate(double aValue) {
     if (aValue == fBorderRotate)
         return;
     fBorderRotate = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fBorderRotate);
 }
 
 void TOVTextLayer::SetHorzMargin(double aValue) {
@@ -237,38 +204,38 @@ void TOVTextLayer::SetTextOffsetX(double aValue) {
     if (aValue == fTextOffsetX)
         return;
     fTextOffsetX = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fTextOffsetX);
 }
 
 void TOVTextLayer::SetTextOffsetY(double aValue) {
     if (aValue == fTextOffsetY)
         return;
     fTextOffsetY = aValue;
-    NotifyLayerChanged(true);
+    FieldChanged(kEffect_fTextOffsetY);
 }
 
 void TOVTextLayer::SetWordWrap(bool aValue) {
     fWordWrap = aValue;
-    NotifyLayerChanged(false);
+    FieldChanged(kEffect_fWordWrap);
 }
 
 void TOVTextLayer::SetReadOnly(bool aValue) {
     fReadOnly = aValue;
-    NotifyLayerChanged(false);
+    FieldChanged(kEffect_fReadOnly);
 }
 
 void TOVTextLayer::SetMaxWidth(int32_t aValue) {
     if (aValue == fMaxWidth)
         return;
     fMaxWidth = aValue;
-    NotifyLayerChanged(false);
+    FieldChanged(kEffect_fMaxWidth);
 }
 
 void TOVTextLayer::SetAutoSize(bool aValue) {
     if (aValue == fAutoSize)
         return;
     fAutoSize = aValue;
-    NotifyLayerChanged(false);
+    FieldChanged(kEffect_fAutoSize);
     if (fAutoSize)
         SizeToText(false, false);
 }

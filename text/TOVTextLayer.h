@@ -12,6 +12,27 @@ namespace ov {
 
 class TOVRichEdit;
 
+// The text layer's own properties (see OV_LAYER_FIELDS); the font's defaults are the kind's code.
+#define OV_TEXT_LAYER_FIELDS(X)                                                                              \
+    X(fText, std::string, OVGlobalSettings().GetDefaultLayerText(), ovfeRedraw, "OVLP_Text")                 \
+    X(fRichText, std::string, std::string(), ovfeRedraw, "OVLP_RichText")                                    \
+    X(fEnableFormatting, bool, OVGlobalSettings().GetDefaultLayerEnableFormatting(), ovfeRedraw,             \
+      "OVLP_EnableFormatting")                                                                               \
+    X(fAutoSize, bool, false, ovfeNotify, "OVLP_AutoSize")                                                   \
+    X(fBorderShape, TOVShape, TOVShape::ovsRectangle, ovfeRedraw, "OVLP_BorderShape")                        \
+    X(fAlignment, TOVAlignment, TOVAlignment::ovjLeft, ovfeRedraw, "OVLP_TextAlignment")                     \
+    X(fLayout, TOVLayout, TOVLayout::ovlTop, ovfeRedraw, "OVLP_TextLayout")                                  \
+    X(fReadOnly, bool, false, ovfeNotify, "OVLP_ReadOnly")                                                   \
+    X(fTextOverflow, TOVTextOverflow, TOVTextOverflow::ovoTruncate, ovfeRedraw, "OVLP_TextOverflow")         \
+    X(fWordWrap, bool, true, ovfeNotify, "OVLP_WordWrap")                                                    \
+    X(fHorzMargin, double, 0.0, ovfeRedraw, "OVLP_HorzMargin")                                               \
+    X(fVertMargin, double, 0.0, ovfeRedraw, "OVLP_VertMargin")                                               \
+    X(fBorderRotate, double, 0.0, ovfeRedraw, "OVLP_BorderRotate")                                           \
+    X(fMaxWidth, int32_t, -1, ovfeNotify, "OVLP_MaxWidth")                                                   \
+    X(fTextOffsetX, double, 0.0, ovfeRedraw, "OVLP_TextOffsetX")                                             \
+    X(fTextOffsetY, double, 0.0, ovfeRedraw, "OVLP_TextOffsetY")                                             \
+    X(fFont, std::unique_ptr<TFont>, kOVKindDefault, ovfeRedraw, nullptr)
+
 // A box of text on the view inside an optional frame. The text is held as plain text and, optionally,
 // as RTF: with formatting enabled and rich text present the layer renders the rich text through a
 // hidden rich edit control, otherwise the plain text with one font through the framed-text engine.
@@ -87,10 +108,14 @@ public:
     // The hidden rich edit control, created on first need.
     TOVRichEdit& NeedRichEditor();
 
+    std::span<const TOVFieldInfo> KindFieldTable() const override;
+
 protected:
     void SetKindDefaults() override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
+    bool SameKindState(const TOVLayer& aOther) const override;
+    OV_TEXT_LAYER_FIELDS(OV_FIELDS_EFFECT)
     void RotateChanged(double aDelta) override;
     void BorderWidthChanged() override;
     TColor OutlineColor() const override;

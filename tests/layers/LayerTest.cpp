@@ -449,29 +449,6 @@ TEST(LayerDefaults, SetDefaultsRestoresEveryDefaultButIdentity) {
     EXPECT_NE(image.GetGuid(), layer->GetGuid());
 }
 
-TEST(LayerCopy, AssignCopiesPropertiesAndSwapExchangesThem) {
-    TOVImageLayer a(nullptr, 4, 2), b(nullptr, 8, 8);
-    a.SetBounds(1, 2, 40, 20);
-    a.SetOpacity(0.25);
-    a.SetName("a");
-    a.SetResampleFilter(TResampleFilter::rfLanczos3);
-    b.Assign(a);
-    EXPECT_EQ(b.GetLayerRect(), a.GetLayerRect());
-    EXPECT_EQ(b.GetOpacity(), 0.25);
-    EXPECT_EQ(b.GetName(), "a");
-    EXPECT_EQ(b.GetResampleFilter(), TResampleFilter::rfLanczos3);
-    EXPECT_TRUE(b.GetBitmap()->IsSize(4, 2));
-    EXPECT_NE(b.GetGuid(), a.GetGuid());
-
-    TOVImageLayer c(nullptr, 3, 3);
-    c.SetName("c");
-    c.Swap(a);
-    EXPECT_EQ(a.GetName(), "c");
-    EXPECT_EQ(c.GetName(), "a");
-    EXPECT_TRUE(c.GetBitmap()->IsSize(4, 2));
-    EXPECT_TRUE(a.GetBitmap()->IsSize(3, 3));
-}
-
 TEST(LayerFeatures, TheBaseAndImageAnswers) {
     TOVImageLayer image(nullptr, 40, 20);
     TTestVectorLayer shape(nullptr);

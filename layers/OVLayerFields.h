@@ -1,0 +1,108 @@
+#pragma once
+
+// The property tables of the layer kinds. Each kind lists its fields once, in one X-macro list, with
+// the field's type, its default, what a change of it does and its OVLP_ property key; the defaults,
+// copying, swapping and comparing of layers are expanded from those lists, so a new field is one line.
+//
+// A row reads X(Member, Type, Default, Effect, Key): Default is the value SetDefaults gives the member,
+// kOVKindDefault where the kind sets it after the common defaults, kOVKept where it keeps its value,
+// or kOVOwnReset for a value object that resets itself; Key is the property key, or nullptr where the field
+// has none of its own (its parts have theirs, or it is derived).
+
+#include "graphics/canvas/TOVCanvasTextStyling.h"
+#include "platform/graphics/TFont.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace ov {
+
+// What a change of a field does: drawn content changed (the layer's caches go, and the host hears of
+// it), the host hears of it (the caches stay: only where or how the layer is blended, or nothing
+// drawn), or nothing at all (fields the user writes directly, and derived values).
+enum class TOVFieldEffect : uint8_t { ovfeRedraw, ovfeNotify, ovfeSilent };
+
+// A table row as code outside the layer reads it.
+struct TOVFieldInfo {
+    const char* Name;
+    TOVFieldEffect Effect;
+    const char* Key;
+};
+
+// No default from the table: the kind sets the field after the common defaults (kOVKindDefault), or
+// SetDefaults keeps its value (kOVKept).
+struct TOVNoReset {};
+inline constexpr TOVNoReset kOVKindDefault{};
+inline constexpr TOVNoReset kOVKept{};
+// The default of a value object that resets itself.
+struct TOVOwnReset {};
+inline constexpr TOVOwnReset kOVOwnReset{};
+
+// The operations a table expands to, one overload set per kind of field value.
+namespace fields {
+
+template <class T, class D> void Reset(T& aField, const D& aDefault) {
+    aField = aDefault;
+}
+template <class T> void Reset(T&, TOVNoReset) {}
+template <class T> void Reset(T& aField, TOVOwnReset) {
+    aField.Reset();
+}
+
+template <class T> void Copy(T& aTo, const T& aFrom) {
+    aTo = aFrom;
+}
+inline void Copy(TOVCanvasTextStyling& aTo, const TOVCanvasTextStyling& aFrom) {
+    aTo.Assign(aFrom);
+}
+// Fonts are objects of their own: the values move, the objects stay.
+inline void Copy(std::unique_ptr<TFont>& aTo, const std::unique_ptr<TFont>& aFrom) {
+    if (aTo && aFrom)
+        aTo->Assign(*aFrom);
+}
+
+template <class T> void Exchange(T& a, T& b) {
+    using std::swap;
+    swap(a, b);
+}
+inline void Exchange(TOVCanvasTextStyling& a, TOVCanvasTextStyling& b) {
+    TOVCanvasTextStyling kept;
+    kept.Assign(a);
+    a.Assign(b);
+    b.Assign(kept);
+}
+inline void Exchange(std::unique_ptr<TFont>& a, std::unique_ptr<TFont>& b) {
+    if (!a || !b)
+        return;
+    const TFont kept(*a);
+    a->Assign(*b);
+    b->Assign(kept);
+}
+
+template <class T> bool Same(const T& a, const T& b) {
+    return a == b;
+}
+inline bool Same(const std::unique_ptr<TFont>& a, const std::unique_ptr<TFont>& b) {
+    if (!a || !b)
+        return !a == !b;
+    return a->GetName() == b->GetName() && a->GetHeight() == b->GetHeight() &&
+           a->GetStyle() == b->GetStyle() && a->GetColor() == b->GetColor() &&
+           a->GetCharset() == b->GetCharset() && a->GetPitch() == b->GetPitch();
+}
+
+} // namespace fields
+
+// The expansions: each takes the list macro of a kind.
+// The expansions, each given to a kind's list: in SetDefaults, Assign (aSource), swapping (aOther),
+// comparing (aOther, after "true"), the table for readers, and one constant per field with its effect.
+#define OV_FIELDS_RESET(Member, Type, Default, Effect, Key) ::ov::fields::Reset(Member, Default);
+#define OV_FIELDS_COPY(Member, Type, Default, Effect, Key) ::ov::fields::Copy(Member, aSource.Member);
+#define OV_FIELDS_EXCHANGE(Member, Type, Default, Effect, Key) ::ov::fields::Exchange(Member, aOther.Member);
+#define OV_FIELDS_SAME(Member, Type, Default, Effect, Key) &&::ov::fields::Same(Member, aOther.Member)
+#define OV_FIELDS_INFO(Member, Type, Default, Effect, Key)                                                   \
+    ::ov::TOVFieldInfo{#Member, ::ov::TOVFieldEffect::Effect, Key},
+#define OV_FIELDS_EFFECT(Member, Type, Default, Effect, Key)                                                 \
+    static constexpr ::ov::TOVFieldEffect kEffect_##Member = ::ov::TOVFieldEffect::Effect;
+
+} // namespace ov
