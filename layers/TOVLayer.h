@@ -379,6 +379,10 @@ protected:
     bool DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight, bool aForced = false) const;
     // The screen rectangle of aBox, stored as the client area box.
     void PlaceClientAreaBox(const TOVLayerBox& aBox);
+    // Whether the layer at aIndex is clipped to the background layer (its own Cropped or the host's),
+    // and the background layer's rectangle on screen.
+    bool ClippedToBackground(int aIndex) const;
+    TRect BackgroundOnScreen() const;
     // The scratch bitmap all layers render into when they keep no content cache.
     static std::unique_ptr<TOVBitmap>& ScratchBitmap();
 

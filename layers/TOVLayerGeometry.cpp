@@ -149,6 +149,16 @@ void TOVLayer::SetBounds(double aNewPosX, double aNewPosY, double aNewWidth, dou
     SetHeightD(aNewHeight);
 }
 
+bool TOVLayer::ClippedToBackground(int aIndex) const {
+    return fOwner && (fCropped || fOwner->GetLayersCropped()) && aIndex != 0;
+}
+
+TRect TOVLayer::BackgroundOnScreen() const {
+    const TRect background = fOwner->GetLayer(0)->GetLayerRect();
+    return Rect(fOwner->XBmp2Scr(background.Left), fOwner->YBmp2Scr(background.Top),
+                fOwner->XBmp2Scr(background.Right), fOwner->YBmp2Scr(background.Bottom));
+}
+
 TRect TOVLayer::GetLayerRect() const {
     const int32_t x = GetPosX(), y = GetPosY();
     return Rect(x, y, ClampToInt32(int64_t{x} + GetWidth()), ClampToInt32(int64_t{y} + GetHeight()));
@@ -223,11 +233,10 @@ void TOVLayer::ComputeDrawingInfo(int32_t aWidth, int32_t aHeight, const TOVLaye
     PlaceClientAreaBox(place);
     const TRect& box = fClientAreaBox;
     TOVDrawingInfo info{box.Left, box.Top, box.Width(), box.Height(), 0, 0, aWidth, aHeight};
-    if (fOwner && (fCropped || fOwner->GetLayersCropped()) && GetLayerIndex() != 0) {
-        const TOVLayer* background = fOwner->GetLayer(0);
-        const int32_t bgLeft = background->GetPosX(), bgTop = background->GetPosY();
-        const int32_t bgRight = ClampToInt32(int64_t{bgLeft} + background->GetWidth());
-        const int32_t bgBottom = ClampToInt32(int64_t{bgTop} + background->GetHeight());
+    if (ClippedToBackground(GetLayerIndex())) {
+        const TRect background = fOwner->GetLayer(0)->GetLayerRect();
+        const int32_t bgLeft = background.Left, bgTop = background.Top;
+        const int32_t bgRight = background.Right, bgBottom = background.Bottom;
         const double posX = place.PosX, posY = place.PosY;
         const int32_t width = place.IntWidth(), height = place.IntHeight();
         if (posX < bgLeft) {

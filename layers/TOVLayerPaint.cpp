@@ -232,11 +232,8 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
         blend.XSrc = blend.YSrc = 0;
         blend.DxSrc = fCachedDrawBitmap->GetWidth();
         blend.DySrc = fCachedDrawBitmap->GetHeight();
-        if (fOwner && (fCropped || fOwner->GetLayersCropped()) && aParams.LyrIdx != 0) {
-            const TOVLayer* background = fOwner->GetLayer(0);
-            clip = Rect(fOwner->XBmp2Scr(background->GetPosX()), fOwner->YBmp2Scr(background->GetPosY()),
-                        fOwner->XBmp2Scr(background->GetPosX() + background->GetWidth()),
-                        fOwner->YBmp2Scr(background->GetPosY() + background->GetHeight()));
+        if (ClippedToBackground(aParams.LyrIdx)) {
+            clip = BackgroundOnScreen();
             if (aParams.UpdRect)
                 clip = IntersectRect(clip, *aParams.UpdRect);
             if (clip.IsEmpty())
