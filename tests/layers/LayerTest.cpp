@@ -125,7 +125,7 @@ TEST_F(LayerNotification, NothingIsNotifiedWhileTheLayerIsUpdating) {
 }
 
 TEST(LayerMask, AChangedMaskAtIndexThreeInvalidatesLayerTwoOnly) {
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* one = view.Add<TTestVectorLayer>();
     auto* two = view.Add<TTestVectorLayer>();
     auto* mask = view.Add<TTestVectorLayer>();
@@ -148,7 +148,7 @@ TEST(LayerMask, AChangedMaskAtIndexThreeInvalidatesLayerTwoOnly) {
 }
 
 TEST(LayerMask, TurningMaskOffTurnsInvertedOffAndImageMasksInvertTheirBitmap) {
-    TLayerTestView view;
+    TTestLayerHost view;
     auto* image = view.Add<TOVImageLayer>(2, 1);
     image->GetBitmap()->SetPixels(0, 0, TRGB{10, 20, 30});
     image->SetMaskInverted(true);
@@ -164,7 +164,7 @@ TEST(LayerMask, TurningMaskOffTurnsInvertedOffAndImageMasksInvertTheirBitmap) {
 // ---- Position, size and rotation ------------------------------------------------------------------
 
 TEST(LayerPosition, AlignmentMarkersPlaceAgainstTheBackground) {
-    TLayerTestView view;
+    TTestLayerHost view;
     view.Background()->GetBitmap()->Allocate(300, 50, TOVPixelFormat::ov24RGB);
     view.Background()->SetPosXD(10);
     auto* layer = view.Add<TTestVectorLayer>();
