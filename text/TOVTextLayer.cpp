@@ -5,6 +5,7 @@
 #include "platform/classes/TStrings.h"
 #include "platform/graphics/TFont.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
 #include "text/TOVRichEdit.h"
 
 #include <algorithm>
@@ -308,14 +309,16 @@ TColor TOVTextLayer::OutlineColor() const {
     return clNone;
 }
 
+// Lengths count characters as the system does (UTF-16 code units), and a cut never splits one.
 std::string TOVTextLayer::GetDescription() const {
-    return fText.size() > 50 ? fText.substr(0, 50) + "..." : fText;
+    return Utf16Length(fText) > 50 ? Utf16Left(fText, 50) + "..." : fText;
 }
 
 std::string TOVTextLayer::NameDescription() const {
-    if (fText.size() <= 4)
+    const int32_t length = Utf16Length(fText);
+    if (length <= 4)
         return {};
-    return fText.size() > 25 ? fText.substr(0, 25) + "..." : fText;
+    return length > 25 ? Utf16Left(fText, 25) + "..." : fText;
 }
 
 // ---- Operations ------------------------------------------------------------------------------------------

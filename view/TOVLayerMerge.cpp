@@ -288,10 +288,13 @@ void TOVLayerList::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer)
 
 void TOVLayerList::LayersMergeList(std::vector<int> aList) {
     auto& layers = fLayers;
+    // A repeated index counts once: merging a layer with itself would free it.
+    std::sort(aList.begin(), aList.end());
+    aList.erase(std::unique(aList.begin(), aList.end()), aList.end());
     if (aList.size() == 1)
         return;
-    if (aList.size() == 2 && aList[1] == aList[0] + 1 && aList[1] < static_cast<int>(layers.size()) &&
-        layers[static_cast<size_t>(aList[1])]->GetIsMask()) {
+    if (aList.size() == 2 && aList[0] >= 0 && aList[1] == aList[0] + 1 &&
+        aList[1] < static_cast<int>(layers.size()) && layers[static_cast<size_t>(aList[1])]->GetIsMask()) {
         LayersMerge(aList[0], aList[1], true);
         return;
     }
@@ -299,7 +302,6 @@ void TOVLayerList::LayersMergeList(std::vector<int> aList) {
     if (all)
         for (int i = 0; i < static_cast<int>(layers.size()); ++i)
             aList.push_back(i);
-    std::sort(aList.begin(), aList.end());
     // Masks merge with their owners, not on their own.
     std::vector<TOVLayer*> merging;
     for (int index : aList)

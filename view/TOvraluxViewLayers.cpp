@@ -11,7 +11,7 @@ namespace ov {
 using enum TOVLayerEvent;
 
 void TOvraluxView::SetLayersCurrent(int aValue) {
-    GetLayer(aValue); // validates
+    // An index outside the list is ignored, as SetLayersCurrentEx ignores it.
     fLayerList->SetLayersCurrentEx(aValue, false, false, true);
 }
 
@@ -172,8 +172,11 @@ void TOvraluxView::LayersClear(bool aClearLayer0) {
     fEditingLayer = -1;
     fLayerList->LayersClear(aClearLayer0);
     UpdateCurrentImage();
+    // The removed layers leave the screen too (clearing the image updates by itself).
     if (aClearLayer0)
         Clear();
+    else
+        Update();
 }
 
 int TOvraluxView::LayersAdopt(std::unique_ptr<TOVLayer> aLayer) {

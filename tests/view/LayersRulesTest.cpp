@@ -1,0 +1,125 @@
+// Rules of the layer collection that bad or unusual calls test: merge lists with repeated or foreign
+// indexes, a current index outside the list, clearing without the background, and the text layer's
+// names cut at whole characters.
+
+#include "layers/TOVImageLayer.h"
+#include "platform/controls/TForm.h"
+#include "tests/layers/LayerTestSupport.h"
+#include "tests/support/Pump.h"
+#include "text/TOVTextLayer.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace ov;
+using namespace ov::test;
+
+namespace {
+
+// A view with three image layers above the background, each of one colour.
+class ThreeImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fView.GetIEBitmap()->Allocate(40, 30, clWhite, 255);
+        for (TColor color : {clRed, clLime, clBlue}) {
+            auto* layer = fView.Add<TOVImageLayer>(10, 10);
+            layer->GetBitmap()->Fill(static_cast<double>(ColorToRGB(color)));
+            layer->SetBounds(5, 5, 10, 10);
+        }
+        fView.Update();
+    }
+    std::vector<TOVLayer*> Layers() const {
+        std::vector<TOVLayer*> layers;
+        for (int i = 0; i < fView.GetLayersCount(); ++i)
+            layers.push_back(fView.GetLayer(i));
+        return layers;
+    }
+    TLayerTestView fView;
+};
+
+} // namespace
+
+TEST_F(ThreeImages, MergeListsCountARepeatedIndexOnceAndLeaveOutForeignOnes) {
+    struct TCase {
+        std::vector<int> List;
+        int CountAfter;
+        const char* What;
+    };
+    const TCase cases[] = {
+        {{1, 1}, 4, "one layer twice merges nothing"},
+        {{2}, 4, "one index merges nothing"},
+        {{1, 2, 2}, 3, "as {1, 2}"},
+        {{2, 1, 2, 1}, 3, "as {1, 2}"},
+        {{-5, 1, 9}, 4, "one layer inside the list merges nothing"},
+        {{-1, 1, 3, 7}, 3, "as {1, 3}"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLayerTestView view;
+        view.GetIEBitmap()->Allocate(40, 30, clWhite, 255);
+        for (int i = 0; i < 3; ++i)
+            view.Add<TOVImageLayer>(10, 10)->SetBounds(5, 5, 10, 10);
+        view.Update();
+        const TOVLayer* third = view.GetLayer(3);
+        view.LayersMerge(c.List);
+        EXPECT_EQ(view.GetLayersCount(), c.CountAfter);
+        if (c.CountAfter == 4) {
+            EXPECT_EQ(view.GetLayer(3), third) << "untouched";
+        }
+        for (int i = 0; i < view.GetLayersCount(); ++i)
+            EXPECT_EQ(view.GetLayer(i)->GetOwner(), &view);
+    }
+}
+
+TEST_F(ThreeImages, ACurrentIndexOutsideTheListIsIgnored) {
+    fView.SetLayersCurrent(2);
+    for (int index : {-1, 4, 1000, -1000}) {
+        fView.SetLayersCurrent(index);
+        EXPECT_EQ(fView.GetLayersCurrent(), 2) << index;
+    }
+}
+
+TEST(LayersClear, TheRemovedLayersLeaveTheScreen) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(150);
+    auto* view = new TOvraluxView(&form);
+    view->SetBounds(0, 0, 160, 120);
+    view->SetParent(&form);
+    form.Show();
+    view->GetIEBitmap()->Allocate(100, 80, clWhite, 255);
+    for (int i = 0; i < 3; ++i) {
+        const int index = view->LayersAdd(TOVLayerKind::ovlkImage, 10, 10, 30, 20);
+        view->GetLayer(index)->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clRed)));
+    }
+    view->Update();
+    test::PumpUntil([] { return false; }, 60);
+    const TRect box = view->GetLayer(3)->GetClientAreaBox();
+    const TPoint inside = Point(box.Left + 5, box.Top + 5);
+    ASSERT_EQ(view->GetBackBuffer()->GetPixels(inside.X, inside.Y), (TRGB{0, 0, 255}));
+    view->LayersClear(false);
+    test::PumpUntil([] { return false; }, 60);
+    EXPECT_EQ(view->GetLayersCount(), 1);
+    EXPECT_EQ(view->GetBackBuffer()->GetPixels(inside.X, inside.Y), (TRGB{255, 255, 255}));
+}
+
+TEST(TextLayerNames, DescriptionsAreCutAtWholeCharacters) {
+    TOVTextLayer layer(nullptr);
+    // 30 two-byte characters: the name part keeps 25 of them, never half of one.
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "\xC3\xA9"; // é
+    layer.SetText(text);
+    EXPECT_EQ(layer.GetDefaultName(true), "Layer -1: " + text.substr(0, 50) + "...");
+    EXPECT_EQ(layer.GetDescription(), text) << "30 characters are below the 50 of a description";
+    // A character of two UTF-16 units (an emoji) is kept whole or left out.
+    std::string emojis;
+    for (int i = 0; i < 30; ++i)
+        emojis += "\xF0\x9F\x98\x80";
+    layer.SetText(emojis);
+    EXPECT_EQ(layer.GetDescription(), emojis.substr(0, 25 * 4) + "...");
+    EXPECT_EQ(layer.GetDefaultName(true), "Layer -1: " + emojis.substr(0, 12 * 4) + "...");
+    layer.SetText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(layer.GetDefaultName(true), "Layer -1") << "four characters give no name part";
+}
