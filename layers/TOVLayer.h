@@ -67,7 +67,7 @@ void OVInvertColors(TOVBitmap& aBitmap);
     X(fVisibleBox, bool, true, ovfeNotify, "OVLP_VisibleBox")                                                \
     X(fTransparency, int32_t, 255, ovfeNotify, "OVLP_Transparency")                                          \
     X(fOpacity, double, 1.0, ovfeNotify, "OVLP_Opacity")                                                     \
-    X(fAlphaEdgeFeathering, int32_t, 0, ovfeNotify, "OVLP_AlphaEdgeFeathering")                              \
+    X(fAlphaEdgeFeathering, int32_t, 0, ovfeRedraw, "OVLP_AlphaEdgeFeathering")                              \
     X(fCropped, bool, false, ovfeNotify, "OVLP_Cropped")                                                     \
     X(fLocked, bool, false, ovfeNotify, "OVLP_Locked")                                                       \
     X(fSelectable, bool, true, ovfeNotify, "OVLP_Selectable")                                                \
@@ -444,9 +444,15 @@ protected:
     bool fForceLayerCaching = false;
     // Where the draw cache lands relative to the client area box (it grows by a soft shadow).
     TRect fCachedDrawOutset;
+    // The shadow and glow the draw cache was made with.
+    struct TCachedEffects {
+        TOVVSoftShadow Shadow, Glow;
+    } fCachedDrawEffects;
 
 private:
     void MoveTo(double aNewX, double aNewY);
+    // What every change of the box's whole-pixel size drops, before the kind's hook.
+    void BoxResized(int32_t aDW, int32_t aDH);
     void SwapBaseState(TOVLayer& aOther);
 };
 

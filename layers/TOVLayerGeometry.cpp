@@ -127,8 +127,19 @@ void TOVLayer::SetWidthD(double aValue) {
     fResizedWidth = aValue;
     if (dw == 0)
         return;
-    LayerResized(dw, 0);
+    BoxResized(dw, 0);
     FieldChanged(kEffect_fResizedWidth);
+}
+
+void TOVLayer::BoxResized(int32_t aDW, int32_t aDH) {
+    // An outline is cached at the box's proportions; a turned layer's caches hold its turned content,
+    // whose size need not change with the box's (100 x 50 and 50 x 100 turn to the same at 45°).
+    fCachedShapePoints.Clear();
+    if (fRotate != 0) {
+        fCachedLayerBitmapValid = false;
+        fCachedDrawBitmapValid = false;
+    }
+    LayerResized(aDW, aDH);
 }
 
 void TOVLayer::SetHeightD(double aValue) {
@@ -139,7 +150,7 @@ void TOVLayer::SetHeightD(double aValue) {
     fResizedHeight = aValue;
     if (dh == 0)
         return;
-    LayerResized(0, dh);
+    BoxResized(0, dh);
     FieldChanged(kEffect_fResizedHeight);
 }
 

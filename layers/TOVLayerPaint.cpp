@@ -74,6 +74,10 @@ bool TOVLayer::RenderingCachingApplies(int aIndex, bool aForced) const {
 bool TOVLayer::DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight, bool aForced) const {
     if (!fCachedDrawBitmapValid || !fCachedDrawBitmap || !RenderingCachingApplies(aIndex, aForced))
         return false;
+    // Shadow and glow are written directly, without a notification: the cache holds the ones it was
+    // made with.
+    if (fCachedDrawEffects.Shadow != SoftShadow || fCachedDrawEffects.Glow != InnerGlow)
+        return false;
     // The cache is compared by the box it was made for, without the margins a shadow adds.
     const int32_t boxW = fCachedDrawBitmap->GetWidth() - fCachedDrawOutset.Left - fCachedDrawOutset.Right;
     const int32_t boxH = fCachedDrawBitmap->GetHeight() - fCachedDrawOutset.Top - fCachedDrawOutset.Bottom;
@@ -342,6 +346,7 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
             work->ResampleTo(*fCachedDrawBitmap, cacheW, cacheH, aParams.Filter);
         }
         fCachedDrawOutset = outset;
+        fCachedDrawEffects = {SoftShadow, InnerGlow};
         fCachedDrawBitmapValid = true;
         blendDrawCache();
         return;

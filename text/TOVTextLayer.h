@@ -24,11 +24,11 @@ class TOVRichEdit;
     X(fLayout, TOVLayout, TOVLayout::ovlTop, ovfeRedraw, "OVLP_TextLayout")                                  \
     X(fReadOnly, bool, false, ovfeNotify, "OVLP_ReadOnly")                                                   \
     X(fTextOverflow, TOVTextOverflow, TOVTextOverflow::ovoTruncate, ovfeRedraw, "OVLP_TextOverflow")         \
-    X(fWordWrap, bool, true, ovfeNotify, "OVLP_WordWrap")                                                    \
+    X(fWordWrap, bool, true, ovfeRedraw, "OVLP_WordWrap")                                                    \
     X(fHorzMargin, double, 0.0, ovfeRedraw, "OVLP_HorzMargin")                                               \
     X(fVertMargin, double, 0.0, ovfeRedraw, "OVLP_VertMargin")                                               \
     X(fBorderRotate, double, 0.0, ovfeRedraw, "OVLP_BorderRotate")                                           \
-    X(fMaxWidth, int32_t, -1, ovfeNotify, "OVLP_MaxWidth")                                                   \
+    X(fMaxWidth, int32_t, -1, ovfeRedraw, "OVLP_MaxWidth")                                                   \
     X(fTextOffsetX, double, 0.0, ovfeRedraw, "OVLP_TextOffsetX")                                             \
     X(fTextOffsetY, double, 0.0, ovfeRedraw, "OVLP_TextOffsetY")                                             \
     X(fFont, std::unique_ptr<TFont>, kOVKindDefault, ovfeRedraw, nullptr)

@@ -62,7 +62,7 @@ const std::vector<TSetterCase>& SetterCases() {
         {"VisibleBox", [](TOVLayer& l) { l.SetVisibleBox(false); }, false},
         {"Transparency", [](TOVLayer& l) { l.SetTransparency(100); }, false},
         {"Opacity", [](TOVLayer& l) { l.SetOpacity(0.5); }, false},
-        {"AlphaEdgeFeathering", [](TOVLayer& l) { l.SetAlphaEdgeFeathering(3); }, false},
+        {"AlphaEdgeFeathering", [](TOVLayer& l) { l.SetAlphaEdgeFeathering(3); }, true},
         {"Operation", [](TOVLayer& l) { l.SetOperation(TOVRenderOperation::ovlMul); }, false},
         {"Name", [](TOVLayer& l) { l.SetName("Sky"); }, false},
         {"Hint", [](TOVLayer& l) { l.SetHint("a hint"); }, false},
