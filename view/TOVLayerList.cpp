@@ -285,8 +285,15 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
             continue;
         if (i + 1 < count && layers[static_cast<size_t>(i) + 1]->GetIsMask() && !going(i + 1))
             mark(i + 1);
+        // Layer 0 goes only for an image layer to take its place: the lowest one that stays, as if
+        // the layers above had gone one by one before it.
+        int heir = -1;
+        if (i == 0)
+            for (int k = 1; k < count && heir < 0; ++k)
+                if (!going(k))
+                    heir = k;
         const bool anotherBackground =
-            count > 1 && !going(1) && layers[1]->GetKind() == TOVLayerKind::ovlkImage;
+            heir > 0 && layers[static_cast<size_t>(heir)]->GetKind() == TOVLayerKind::ovlkImage;
         if (i == 0 && !anotherBackground) {
             if (TOVBitmap* image = layers[0]->GetBitmap()) {
                 image->Fill(static_cast<double>(clWhite));
@@ -295,8 +302,8 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
             lastRemoved = 0;
         } else {
             if (i == 0 && aSwapBackgroundProps) {
-                layers[1]->SetLocked(layers[0]->GetLocked());
-                layers[1]->SetSelectable(layers[0]->GetSelectable());
+                layers[static_cast<size_t>(heir)]->SetLocked(layers[0]->GetLocked());
+                layers[static_cast<size_t>(heir)]->SetSelectable(layers[0]->GetSelectable());
             }
             mark(i);
             lastRemoved = i;
@@ -345,14 +352,17 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
         layers.resize(static_cast<size_t>(kept));
     }
     fLayersCurrent = current >= static_cast<int>(layers.size()) ? -1 : current;
+    bool updated = false;
     if (aUpdateSelection) {
         if (fLayersCurrent == -1)
-            SetLayersCurrentEx(std::min(remembered, static_cast<int>(layers.size()) - 1), false, false, true);
+            updated = SetLayersCurrentEx(std::min(remembered, static_cast<int>(layers.size()) - 1), false,
+                                         false, true);
         else if (fLayersCurrent > remembered)
-            SetLayersCurrentEx(remembered - 1, false, false, true);
-        else if (fLayersCurrent == 0)
-            fView.Update();
+            updated = SetLayersCurrentEx(remembered - 1, false, false, true);
     }
+    // A removed layer leaves the screen whether or not the current layer changed.
+    if (!updated && (!removing.empty() || lastRemoved == 0))
+        fView.Update();
     fView.UpdateCurrentImage();
     if (aCallLayerNotify && lastRemoved >= 0)
         LayerNotify(lastRemoved, ovlRemoved);

@@ -123,3 +123,49 @@ TEST(TextLayerNames, DescriptionsAreCutAtWholeCharacters) {
     layer.SetText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
     EXPECT_EQ(layer.GetDefaultName(true), "Layer -1") << "four characters give no name part";
 }
+
+TEST_F(ThreeImages, RemovingTheSelectionWithTheBackgroundHandsItToTheLowestImageThatStays) {
+    const std::vector<TOVLayer*> before = Layers();
+    before[0]->SetSelected(true);
+    before[1]->SetSelected(true);
+    fView.LayersRemove(-2);
+    ASSERT_EQ(fView.GetLayersCount(), 2);
+    EXPECT_EQ(fView.GetLayer(0), before[2]) << "the old layer 2 is the background now";
+    EXPECT_EQ(fView.GetLayer(1), before[3]);
+    EXPECT_TRUE(fView.GetLayer(0)->GetLocked()) << "with the background's lock";
+}
+
+TEST_F(ThreeImages, RemovingTheBackgroundWithItsMaskHandsItToTheLayerAboveBoth) {
+    const std::vector<TOVLayer*> before = Layers();
+    before[1]->SetIsMask(true);
+    before[0]->SetSelected(true);
+    fView.LayersRemove(-2);
+    ASSERT_EQ(fView.GetLayersCount(), 2);
+    EXPECT_EQ(fView.GetLayer(0), before[2]);
+    EXPECT_EQ(fView.GetLayer(1), before[3]);
+}
+
+TEST(LayersRemove, ALayerThatIsNotCurrentLeavesTheScreenToo) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(150);
+    auto* view = new TOvraluxView(&form);
+    view->SetBounds(0, 0, 160, 120);
+    view->SetParent(&form);
+    form.Show();
+    view->GetIEBitmap()->Allocate(100, 80, clWhite, 255);
+    const int low = view->LayersAdd(TOVLayerKind::ovlkImage, 5, 5, 20, 20);
+    view->GetLayer(low)->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clRed)));
+    const int high = view->LayersAdd(TOVLayerKind::ovlkImage, 60, 40, 20, 20);
+    view->GetLayer(high)->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clBlue)));
+    view->SetLayersCurrent(high);
+    view->Update();
+    test::PumpUntil([] { return false; }, 60);
+    const TRect box = view->GetLayer(low)->GetClientAreaBox();
+    const TPoint inside = Point(box.Left + 5, box.Top + 5);
+    ASSERT_EQ(view->GetBackBuffer()->GetPixels(inside.X, inside.Y), (TRGB{0, 0, 255}));
+    view->LayersRemove(low);
+    test::PumpUntil([] { return false; }, 60);
+    EXPECT_EQ(view->GetLayersCount(), 2);
+    EXPECT_EQ(view->GetBackBuffer()->GetPixels(inside.X, inside.Y), (TRGB{255, 255, 255}));
+}
