@@ -204,6 +204,9 @@ void TOvraluxView::UpdateNoPaint() {
 
 void TOvraluxView::ImageChange(int aChangeSource) {
     fModified = true;
+    // A new image (change source 0) is fitted again even after a manual zoom.
+    if (aChangeSource == 0)
+        fTempDisableAutoFit = false;
     Fire(fOnImageChange, this);
     Fire(fOnImageChangeEx, this, aChangeSource);
     fCompositor->InvalidateLiveBackground();

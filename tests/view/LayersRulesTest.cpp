@@ -169,3 +169,57 @@ TEST(LayersRemove, ALayerThatIsNotCurrentLeavesTheScreenToo) {
     EXPECT_EQ(view->GetLayersCount(), 2);
     EXPECT_EQ(view->GetBackBuffer()->GetPixels(inside.X, inside.Y), (TRGB{255, 255, 255}));
 }
+
+TEST(ViewOrigin, AnUpdateBringsTheOriginBackIntoRange) {
+    TForm form(nullptr);
+    form.SetClientWidth(400);
+    form.SetClientHeight(300);
+    auto* view = new TOvraluxView(&form);
+    view->SetBounds(0, 0, 300, 200);
+    view->SetParent(&form);
+    form.Show();
+    view->GetIEBitmap()->Allocate(1000, 800, clWhite, 255);
+    view->Update();
+    test::PumpUntil([] { return false; }, 60);
+    view->SetViewXY(400, 300);
+    ASSERT_EQ(view->GetViewX(), 400);
+    // Smaller, at the zoom it had: 500 x 400 in a 300-pixel-wide view.
+    view->GetIEBitmap()->Allocate(500, 400, clWhite, 255);
+    view->SetZoom(100);
+    view->Update();
+    int32_t maxX = 0, maxY = 0;
+    view->GetMaxViewXY(maxX, maxY);
+    EXPECT_LT(maxX, 400);
+    EXPECT_LE(view->GetViewX(), maxX);
+    EXPECT_LE(view->GetViewY(), maxY);
+
+    // Smaller still, at another zoom: the 300 x 200 zoomed image fits.
+    view->GetIEBitmap()->Allocate(600, 400, clWhite, 255);
+    view->SetViewXY(400, 300);
+    view->SetZoom(50);
+    view->Update();
+    EXPECT_EQ(view->GetViewX(), 0);
+    EXPECT_EQ(view->GetViewY(), 0);
+}
+
+TEST(ViewAutoFit, ANewImageIsFittedAgainAfterAManualZoom) {
+    TForm form(nullptr);
+    form.SetClientWidth(400);
+    form.SetClientHeight(300);
+    auto* view = new TOvraluxView(&form);
+    view->SetBounds(0, 0, 300, 200);
+    view->SetParent(&form);
+    form.Show();
+    view->GetIEBitmap()->Allocate(1000, 800, clWhite, 255);
+    view->SetAutoFit(true);
+    view->Update();
+    const double fitted = view->GetZoom();
+    ASSERT_LT(fitted, 100);
+    view->SetZoom(100);
+    view->Update();
+    EXPECT_EQ(view->GetZoom(), 100) << "a manual zoom holds the fit back";
+    view->GetIEBitmap()->Allocate(2000, 1600, clWhite, 255);
+    view->ImageChange(0);
+    view->Update();
+    EXPECT_NEAR(view->GetZoom(), fitted / 2, 1) << "a new image is fitted again";
+}
