@@ -63,11 +63,13 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
     SetCursor(kOVDefaultCursor);
 
     if (!GetComponentState().Contains(csDesigning) && (aOwner || GetParent())) {
-        // The selection outline's animation; it has nothing to animate until a selection exists.
+        // The selection timer counts the view back to stable after a zoom or scroll (and will animate
+        // the selection outline). It runs only while there is something to count, so that an idle
+        // program sleeps.
         fDrawSelTimer = new TTimer(this);
         fDrawSelTimer->SetInterval(210);
         fDrawSelTimer->SetOnTimer([this](TObject*) { SelectionTimerTick(); });
-        fDrawSelTimer->SetEnabled(true);
+        fDrawSelTimer->SetEnabled(false);
     }
 
     // The back buffer, a platform bitmap.

@@ -229,7 +229,7 @@ public:
     void UpdateCurrentImage();
     // A layer the user chose while fast drawing is delayed: the layers draw fast until the view is
     // stable again, instead of an update now.
-    void DelayLayersQuality() { fViewStable = fDelayZoomTicks; }
+    void DelayLayersQuality() { StartStableCountdown(fDelayZoomTicks, 0); }
     // The layer in the in-place editor is going (no update of its own).
     void DropEditingLayer() { fEditingLayer = -1; }
     // The progress of a long layer operation, and its end.
@@ -484,8 +484,10 @@ protected:
     void StopSmoothZoom();
     void ApplyAutoFit();
     void HandleScrollMessage(TMessage& aMessage, bool aVertical);
-    // One tick of the selection timer: counts the stable counters down.
+    // One tick of the selection timer: counts the stable counters down, and stops the timer at 0.
     void SelectionTimerTick();
+    // Sets the counters that are given (above 0) and starts the selection timer.
+    void StartStableCountdown(int32_t aViewTicks, int32_t aSelectionTicks);
 
 private:
     TOVBitmap* fOVBitmap = nullptr; // a layer's bitmap, never owned here

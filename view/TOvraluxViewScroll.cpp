@@ -294,6 +294,17 @@ void TOvraluxView::SelectionTimerTick() {
         --fSelStable;
     if (fViewStable > 0 && --fViewStable == 0)
         Update();
+    if (fSelStable == 0 && fViewStable == 0 && fDrawSelTimer)
+        fDrawSelTimer->SetEnabled(false);
+}
+
+void TOvraluxView::StartStableCountdown(int32_t aViewTicks, int32_t aSelectionTicks) {
+    if (aViewTicks > 0)
+        fViewStable = aViewTicks;
+    if (aSelectionTicks > 0)
+        fSelStable = aSelectionTicks;
+    if (fDrawSelTimer && !fDrawSelTimer->GetEnabled() && (fViewStable > 0 || fSelStable > 0))
+        fDrawSelTimer->SetEnabled(true);
 }
 
 // ---- The wheel ------------------------------------------------------------------------------------------

@@ -28,10 +28,9 @@ void TOvraluxView::SetZoomY(double aValue) {
 }
 
 void TOvraluxView::StartDelayedZoomFilter() {
-    if (fDelayZoomFilter && fZoomFilter != TResampleFilter::rfNone &&
-        (fViewport.GetZoomX() != 100 || fViewport.GetZoomY() != 100))
-        fViewStable = fDelayZoomTicks;
-    fSelStable = fDelayAniSelTicks;
+    const bool delayFilter = fDelayZoomFilter && fZoomFilter != TResampleFilter::rfNone &&
+                             (fViewport.GetZoomX() != 100 || fViewport.GetZoomY() != 100);
+    StartStableCountdown(delayFilter ? fDelayZoomTicks : 0, fDelayAniSelTicks);
 }
 
 void TOvraluxView::ZoomStep(double aValue, int aAxis) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -457,4 +458,16 @@ TEST_F(Program, TestActionsShowTheSampleOnlyInsideEachNewBox) {
         }
         previous = shot;
     }
+}
+
+TEST_F(Program, AnIdleProgramSleeps) {
+    ASSERT_TRUE(ShotWithButtons("idle.ppm").has_value());
+    // Settle: the first paints and the window manager's messages are over.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int64_t before = ContextSwitches(fProgram->Pid());
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    const int64_t wakeUps = ContextSwitches(fProgram->Pid()) - before;
+    RecordProperty("WakeUpsIn20IdleSeconds", std::to_string(wakeUps));
+    std::printf("wake-ups in 20 idle seconds: %lld\n", static_cast<long long>(wakeUps));
+    EXPECT_LE(wakeUps, 20) << "a timer that never stops wakes the program about five times a second";
 }

@@ -22,6 +22,7 @@ public:
     TChildProcess& operator=(const TChildProcess&) = delete;
 
     bool Running();
+    pid_t Pid() const { return fPid; }
     // The exit status once the process has ended by itself within aMilliseconds.
     std::optional<int> WaitExit(int aMilliseconds);
     // SIGTERM, so that it can clean up (Xvfb removes its lock files); SIGKILL when that is not enough.
@@ -55,6 +56,10 @@ struct TScreenshot {
         return {Rgb[i], Rgb[i + 1], Rgb[i + 2]};
     }
 };
+
+// How often the process's threads have been woken so far: their context switches, voluntary and not,
+// from /proc.
+int64_t ContextSwitches(pid_t aPid);
 
 // Runs a shell command with DISPLAY set and returns its standard output.
 std::string RunOnDisplay(const std::string& aDisplay, const std::string& aCommand);
