@@ -113,8 +113,12 @@ public:
                  int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc, bool aEnableAlpha,
                  bool aSolidBackground, TResampleFilter aFilter, TOVAntialiasMode aRotationFilter,
                  bool aResizingLayer) {
-        PaintTo({aDstBitmap, aLyrIdx, aXLUT, aYLUT, aUpdRect, aXDst, aYDst, aDxDst, aDyDst, aXSrc, aYSrc,
-                 aDxSrc, aDySrc, aEnableAlpha, aSolidBackground, aFilter, aRotationFilter, aResizingLayer});
+        TOVLayerPaintParams params{
+            aDstBitmap,       aLyrIdx, aXLUT,           aYLUT,          aUpdRect, aXDst,  aYDst,
+            aDxDst,           aDyDst,  aXSrc,           aYSrc,          aDxSrc,   aDySrc, aEnableAlpha,
+            aSolidBackground, aFilter, aRotationFilter, aResizingLayer, nullptr,  {},     false,
+            nullptr};
+        PaintTo(params);
     }
     // PDF output is not supported: false.
     virtual bool AddToPDF(TObject* /*aDest*/) { return false; }
@@ -375,6 +379,9 @@ protected:
     // aContentIsPrivate: aContent may be changed in place.
     void DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams, bool aContentIsPrivate,
                          bool aFullQuality);
+    // DrawLayerBitmap through the masking of the paint, when there is any.
+    void DrawMaskedLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams,
+                               bool aContentIsPrivate, bool aFullQuality);
     // Whether the draw cache can stand in for content shown at aWidth × aHeight.
     bool DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight, bool aForced = false) const;
     // The screen rectangle of aBox, stored as the client area box.

@@ -194,17 +194,34 @@ void TOVLayer::PaintTo(const TOVLayerPaintParams& aParams) {
             if (!fCachedLayerBitmap || fCachedLayerBitmap->IsEmpty())
                 return;
             fCachedLayerBitmapValid = true;
-            DrawLayerBitmap(*fCachedLayerBitmap, aParams, false, fullQuality && !fast);
+            DrawMaskedLayerBitmap(*fCachedLayerBitmap, aParams, false, fullQuality && !fast);
         } else {
             std::unique_ptr<TOVBitmap>& scratch = ScratchBitmap();
             RenderContent(scratch, w, h, fast, aParams.EnableAlpha, false, 0);
             if (!scratch || scratch->IsEmpty())
                 return;
-            DrawLayerBitmap(*scratch, aParams, true, fullQuality && !fast);
+            DrawMaskedLayerBitmap(*scratch, aParams, true, fullQuality && !fast);
         }
     } catch (const std::bad_alloc&) {
         // Out of memory: the layer is left out of this paint.
     }
+}
+
+void TOVLayer::DrawMaskedLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams,
+                                     bool aContentIsPrivate, bool aFullQuality) {
+    if (!aParams.Masking.Any()) {
+        DrawLayerBitmap(aContent, aParams, aContentIsPrivate, aFullQuality);
+        return;
+    }
+    // A copy: the content cache keeps the layer's own alpha.
+    TOVBitmap masked(&aContent);
+    if (masked.GetPixelFormat() != TOVPixelFormat::ov24RGB)
+        masked.SetPixelFormat(TOVPixelFormat::ov24RGB);
+    auto alpha = OVCombinedMask(*this, masked.GetWidth(), masked.GetHeight(), masked.GetAlphaChannelOpt(),
+                                aParams.Masking);
+    alpha->SetFull(false);
+    masked.ReplaceAlphaChannel(std::move(alpha));
+    DrawLayerBitmap(masked, aParams, true, aFullQuality);
 }
 
 TOVRenderParams TOVLayer::BlendParams(const TOVLayerPaintParams& aParams) const {

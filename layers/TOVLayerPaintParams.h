@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/OVTypes.h"
+#include "layers/OVLayerMask.h"
 #include "layers/OVLayerTypes.h"
 #include "platform/rtl/Types.h"
 
@@ -33,6 +34,9 @@ struct TOVLayerPaintParams {
     // (the image's alpha limited by a mask layer above or the soft crop). The layer's bitmap is never
     // changed for it.
     const TOVBitmap* AlphaOverride = nullptr;
+    // What limits the alpha of a layer of another kind in this paint; it is applied to a copy of the
+    // content at the size it is rendered.
+    TOVLayerMasking Masking;
     // Keep this paint's caches whatever the global cache methods say (a masked layer is costly to redo).
     bool ForceCaching = false;
     // Where this paint places the layer, when not in its own box (set by a layer for its own helpers).

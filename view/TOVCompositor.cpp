@@ -77,51 +77,6 @@ bool TOVCompositor::PaintBackground(TOVBitmap& aBitmap, const TOVCompositeInput&
 // ---- Masks
 // ----------------------------------------------------------------------------------------------------
 
-std::unique_ptr<TOVBitmap> TOVCompositor::CombinedMask(const TOVCompositeInput& aInput, TOVLayer& aLayer,
-                                                       TOVLayer* aMask) {
-    TOVBitmap& bitmap = *aLayer.GetBitmap();
-    const int32_t w = bitmap.GetWidth(), h = bitmap.GetHeight();
-    auto combined = TOVBitmap::CreateAsAlphaChannel(w, h, TOVLocation::ovMemory);
-    TOVBitmap* ownAlpha = bitmap.GetAlphaChannelOpt();
-    if (ownAlpha && !ownAlpha->IsSize(w, h))
-        ownAlpha = nullptr;
-    TOVBitmap* maskBitmap = aMask ? aMask->GetBitmap() : nullptr;
-    const bool grey = maskBitmap && maskBitmap->GetPixelFormat() == TOVPixelFormat::ov8g;
-    const TOVLayer& background = aInput.Layers->At(0);
-    const double bgLeft = background.GetPosXD(), bgTop = background.GetPosYD();
-    const double bgRight = bgLeft + background.GetWidthD(), bgBottom = bgTop + background.GetHeightD();
-    const bool softCrop = aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend;
-    const double scaleX = aLayer.GetWidthD() / std::max(w, 1), scaleY = aLayer.GetHeightD() / std::max(h, 1);
-    for (int32_t y = 0; y < h; ++y) {
-        uint8_t* out = combined->GetScanLine(y);
-        const double cy = aLayer.GetPosYD() + (y + 0.5) * scaleY;
-        for (int32_t x = 0; x < w; ++x) {
-            const double cx = aLayer.GetPosXD() + (x + 0.5) * scaleX;
-            int32_t value = ownAlpha ? ownAlpha->GetScanLine(y)[x] : 255;
-            if (aMask && maskBitmap && !maskBitmap->IsEmpty()) {
-                const auto mx = static_cast<int32_t>(
-                    std::floor((cx - aMask->GetPosXD()) * maskBitmap->GetWidth() / aMask->GetWidthD()));
-                const auto my = static_cast<int32_t>(
-                    std::floor((cy - aMask->GetPosYD()) * maskBitmap->GetHeight() / aMask->GetHeightD()));
-                int32_t maskValue = 0;
-                if (mx >= 0 && my >= 0 && mx < maskBitmap->GetWidth() && my < maskBitmap->GetHeight()) {
-                    if (grey) {
-                        maskValue = maskBitmap->GetScanLine(my)[mx];
-                    } else {
-                        const TRGB c = maskBitmap->GetPixels(mx, my);
-                        maskValue = (c.r * 21 + c.g * 71 + c.b * 8) / 100;
-                    }
-                }
-                value = std::min(value, maskValue);
-            }
-            if (softCrop && (cx < bgLeft || cy < bgTop || cx >= bgRight || cy >= bgBottom))
-                value = std::min(value, aInput.SoftCropValue);
-            out[x] = static_cast<uint8_t>(value);
-        }
-    }
-    return combined;
-}
-
 // ---- The composite
 // ----------------------------------------------------------------------------------------------
 
@@ -155,10 +110,20 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
         if (i + 1 < layers.size() && layers[i + 1]->GetIsMask() && !layer.GetIsMask() &&
             layer.GetRotate() == 0 && !(fast && effects.Contains(TOVLayerFastDrawingEffect::ovleNoMasks)))
             mask = layers[i + 1].get();
-        if (layerBitmap && (mask || (i > 0 && aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend))) {
+        TOVLayerMasking masking;
+        masking.Mask = const_cast<TOVLayer*>(mask);
+        masking.Background = layers[0].get();
+        if (i > 0 && aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend)
+            masking.SoftCropValue = aInput.SoftCropValue;
+        if (layerBitmap && masking.Any()) {
+            // An image's combined alpha is kept until the next update; other kinds mask their content
+            // at the size they render it.
             if (!layer.GetCachedLayerMask())
-                layer.SetCachedLayerMask(CombinedMask(aInput, layer, const_cast<TOVLayer*>(mask)));
+                layer.SetCachedLayerMask(OVCombinedMask(layer, layerBitmap->GetWidth(),
+                                                        layerBitmap->GetHeight(),
+                                                        layerBitmap->GetAlphaChannelOpt(), masking));
             alphaOverride = layer.GetCachedLayerMask();
+            masking = {};
         }
 
         const bool showsThrough = ShowsThrough(layer);
@@ -209,7 +174,8 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
         params.RotationFilter = rotation;
         params.ResizingLayer = aInput.LayerResizing;
         params.AlphaOverride = alphaOverride;
-        params.ForceCaching = alphaOverride != nullptr;
+        params.Masking = masking;
+        params.ForceCaching = alphaOverride != nullptr || masking.Any();
         try {
             layer.PaintTo(params);
         } catch (const std::bad_alloc&) {

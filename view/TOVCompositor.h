@@ -84,11 +84,6 @@ public:
 private:
     // Whether the layer may show what lies below it.
     static bool ShowsThrough(const TOVLayer& aLayer);
-    // The alpha a masked image layer is drawn with: its own alpha limited by the mask layer's grey at
-    // the same canvas position (0 outside the mask), and with the alpha-blend soft crop by SoftCropValue
-    // outside the background layer.
-    static std::unique_ptr<TOVBitmap> CombinedMask(const TOVCompositeInput& aInput, TOVLayer& aLayer,
-                                                   TOVLayer* aMask);
     static void SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput);
     static void PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput);
 

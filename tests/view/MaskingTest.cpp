@@ -1,0 +1,78 @@
+// Masks and the alpha-blend soft crop limit layers of every kind, not only images.
+
+#include "layers/TOVImageLayer.h"
+#include "tests/layers/LayerTestSupport.h"
+#include "tests/support/BitmapHelpers.h"
+#include "text/TOVTextLayer.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace ov;
+using namespace ov::test;
+
+namespace {
+
+TOVTextLayer* YellowText(TLayerTestView& aView, double aX, double aY) {
+    auto* text = aView.Add<TOVTextLayer>();
+    text->SetText("Masked");
+    text->SetFillColor(clYellow);
+    text->SetBounds(aX, aY, 100, 60);
+    return text;
+}
+
+std::unique_ptr<TOVBitmap> Composite(TLayerTestView& aView, int32_t aWidth, int32_t aHeight) {
+    aView.Update();
+    auto bitmap = std::make_unique<TOVBitmap>(aWidth, aHeight, TOVPixelFormat::ov24RGB);
+    aView.PaintToEx(bitmap.get(), nullptr, true, false);
+    return bitmap;
+}
+
+} // namespace
+
+TEST(Masking, ATextLayerUnderAHiddenMaskOfZerosDrawsNothing) {
+    // The same layers twice, the text hidden in the second view.
+    TLayerTestView masked, empty;
+    TOVImageLayer* mask = nullptr;
+    for (TLayerTestView* view : {&masked, &empty}) {
+        view->GetIEBitmap()->Allocate(200, 150, clWhite, 255);
+        YellowText(*view, 20, 20)->SetVisible(view == &masked);
+        mask = view->Add<TOVImageLayer>(100, 60);
+        mask->GetBitmap()->SetPixelFormat(TOVPixelFormat::ov8g);
+        mask->GetBitmap()->Fill(0.0);
+        mask->SetBounds(20, 20, 100, 60);
+        mask->SetIsMask(true);
+        mask->SetVisible(false);
+    }
+    EXPECT_TRUE(SameBytes(*Composite(masked, 220, 170), *Composite(empty, 220, 170)));
+    mask = static_cast<TOVImageLayer*>(masked.GetLayer(2));
+
+    // A mask of 255 over half of it lets that half through.
+    mask->GetBitmap()->Fill(255.0);
+    mask->SetBounds(20, 20, 50, 60);
+    const auto half = Composite(masked, 220, 170);
+    const TRect box = masked.GetLayer(1)->GetClientAreaBox();
+    EXPECT_GT(half->GetPixels(box.Left + 10, box.Top + 50).g, 240) << "under the mask";
+    EXPECT_LT(half->GetPixels(box.Left + 10, box.Top + 50).b, 15);
+    EXPECT_EQ(half->GetPixels(box.Left + 80, box.Top + 50), (TRGB{255, 255, 255})) << "beside it";
+}
+
+TEST(Masking, TheAlphaSoftCropFadesATextLayerBeyondTheBackgroundAsAnImage) {
+    TLayerTestView cropped, plain;
+    for (TLayerTestView* view : {&cropped, &plain}) {
+        view->GetIEBitmap()->Allocate(806, 100, clWhite, 255);
+        view->SetBounds(0, 0, 900, 120);
+        view->SetBackground(clBlack);
+        YellowText(*view, 750, 20);
+    }
+    cropped.SetSoftCrop(TOVSoftCropMode::ovsfAlphaBlend);
+    const auto faded = Composite(cropped, 900, 120), full = Composite(plain, 900, 120);
+    const TRect box = cropped.GetLayer(1)->GetClientAreaBox();
+    const int32_t edge = cropped.XBmp2Scr(806), y = box.Top + 50;
+    EXPECT_EQ(faded->GetPixels(edge - 5, y), full->GetPixels(edge - 5, y)) << "inside the background";
+    // Beyond it the fill is blended with the soft crop value (60) over what lies outside.
+    const TRGB outside = faded->GetPixels(edge + 20, y), shown = full->GetPixels(edge + 20, y);
+    ASSERT_GT(shown.r, 240) << "yellow";
+    EXPECT_LT(outside.r, shown.r / 2);
+    EXPECT_GT(outside.r, 0);
+}
