@@ -28,6 +28,21 @@ std::unique_ptr<TOVBitmap> ContentAtSize(TOVLayer& aLayer, TResampleFilter aFilt
     return content;
 }
 
+// Limits the content of the layer at aIndex by its mask, the layer directly above it, as the view
+// paints it (not for turned layers).
+void ApplyOwnMask(const std::vector<std::unique_ptr<TOVLayer>>& aLayers, size_t aIndex, TOVBitmap& aContent) {
+    const TOVLayer& layer = *aLayers[aIndex];
+    if (aIndex + 1 >= aLayers.size() || !aLayers[aIndex + 1]->GetIsMask() || layer.GetIsMask() ||
+        layer.GetRotate() != 0)
+        return;
+    TOVLayerMasking masking;
+    masking.Mask = aLayers[aIndex + 1].get();
+    auto alpha = OVCombinedMask(layer, aContent.GetWidth(), aContent.GetHeight(),
+                                aContent.GetAlphaChannelOpt(), masking);
+    alpha->SetFull(false);
+    aContent.ReplaceAlphaChannel(std::move(alpha));
+}
+
 bool Matches(const TOvraluxView& aView, int aIndex, int aLayerIndex) {
     if (aLayerIndex == -3)
         return true;
@@ -190,10 +205,12 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper)
         dest.GetAlphaChannel()->Fill(0.0);
         dest.GetAlphaChannel()->SetFull(false);
     }
-    const auto draw = [&](TOVLayer& aLayer, bool aOpaqueBase) {
+    const auto draw = [&](int aIndex, bool aOpaqueBase) {
+        TOVLayer& aLayer = *layers[static_cast<size_t>(aIndex)];
         auto content = ContentAtSize(aLayer, fView.GetLayersMergeFilter());
         if (!content->GetAlphaChannelOpt())
             content->GetAlphaChannel()->Fill(255.0);
+        ApplyOwnMask(layers, static_cast<size_t>(aIndex), *content);
         const auto x = static_cast<int32_t>(Round(aLayer.GetPosXD() - left));
         const auto y = static_cast<int32_t>(Round(aLayer.GetPosYD() - top));
         if (aOpaqueBase)
@@ -203,8 +220,8 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MergedLayer(int aLower, int aUpper)
                                 fView.GetLayersMergeFilter(), aLayer.GetOperation(), false, 0, 0,
                                 aLayer.GetOpacity());
     };
-    draw(lower, aLower == 0);
-    draw(upper, false);
+    draw(aLower, aLower == 0);
+    draw(aUpper, false);
     if (aLower == 0)
         dest.DetachAlphaChannel(false);
     merged->SetPosXD(left);
@@ -219,31 +236,10 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MaskedLayer(TOVLayer& aLower, TOVLa
     // The lower layer through its mask: its pixels at its size, its alpha limited by the mask's grey at
     // the same canvas position (0 outside the mask).
     auto content = ContentAtSize(aLower, fView.GetLayersMergeFilter());
-    TOVBitmap* alpha = content->GetAlphaChannelOpt();
-    auto combined =
-        TOVBitmap::CreateAsAlphaChannel(content->GetWidth(), content->GetHeight(), TOVLocation::ovMemory);
-    TOVBitmap* mask = aMask.GetBitmap();
-    for (int32_t y = 0; y < content->GetHeight(); ++y) {
-        uint8_t* out = combined->GetScanLine(y);
-        const double cy = aLower.GetPosYD() + y + 0.5;
-        for (int32_t x = 0; x < content->GetWidth(); ++x) {
-            const double cx = aLower.GetPosXD() + x + 0.5;
-            const auto mx = static_cast<int32_t>(
-                std::floor((cx - aMask.GetPosXD()) * mask->GetWidth() / aMask.GetWidthD()));
-            const auto my = static_cast<int32_t>(
-                std::floor((cy - aMask.GetPosYD()) * mask->GetHeight() / aMask.GetHeightD()));
-            int32_t grey = 0;
-            if (mx >= 0 && my >= 0 && mx < mask->GetWidth() && my < mask->GetHeight()) {
-                if (mask->GetPixelFormat() == TOVPixelFormat::ov8g) {
-                    grey = mask->GetScanLine(my)[mx];
-                } else {
-                    const TRGB c = mask->GetPixels(mx, my);
-                    grey = (c.r * 21 + c.g * 71 + c.b * 8) / 100;
-                }
-            }
-            out[x] = static_cast<uint8_t>(std::min<int32_t>(alpha ? alpha->GetScanLine(y)[x] : 255, grey));
-        }
-    }
+    TOVLayerMasking masking;
+    masking.Mask = &aMask;
+    auto combined = OVCombinedMask(aLower, content->GetWidth(), content->GetHeight(),
+                                   content->GetAlphaChannelOpt(), masking);
     combined->SetFull(false);
     content->ReplaceAlphaChannel(std::move(combined));
     auto merged = std::make_unique<TOVImageLayer>(&fView, std::move(content), true);
@@ -347,12 +343,16 @@ void TOVLayerList::LayersDrawTo(TOVBitmap& aDestination, bool aAdjustBitmap) {
         std::unique_ptr<TOVBitmap> content;
         if (layer.GetKind() == TOVLayerKind::ovlkImage) {
             content = ContentAtSize(layer, fView.GetLayersMergeFilter());
+            ApplyOwnMask(layers, i, *content);
             if (layer.GetRotate() != 0)
                 content->Rotate(layer.GetRotate(), fView.GetLayersRotationFilter(), clNone);
         } else {
             layer.CopyToBitmap(content, layer.GetWidth(), layer.GetHeight(), true, false);
             if (!content)
                 continue;
+            if (content->GetPixelFormat() != TOVPixelFormat::ov24RGB)
+                content->SetPixelFormat(TOVPixelFormat::ov24RGB);
+            ApplyOwnMask(layers, i, *content);
         }
         if (!content->GetAlphaChannelOpt())
             content->GetAlphaChannel()->Fill(255.0);

@@ -449,7 +449,9 @@ TEST_F(LayersInForm, MergingTwoLayersWithAlphaBlendsTheUpperOverTheLower) {
 TEST_F(LayersInForm, MergingIntoTheBackgroundKeepsItOpaqueAndTheMaskGoesAlong) {
     const int layer = fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
     Paint(*fView->GetLayer(layer)->GetBitmap(), TRGB{0, 255, 0}, 255);
+    // A white mask: the merge draws the layer through it, fully.
     const int mask = fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    Paint(*fView->GetLayer(mask)->GetBitmap(), TRGB{255, 255, 255}, 255);
     fView->GetLayer(mask)->SetIsMask(true);
     fView->LayersMerge(0, layer, true);
     EXPECT_EQ(fView->GetLayersCount(), 1) << "the mask went with the merged layer";

@@ -5,8 +5,10 @@
 #include "tests/support/BitmapHelpers.h"
 #include "text/TOVTextLayer.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace ov;
 using namespace ov::test;
@@ -75,4 +77,66 @@ TEST(Masking, TheAlphaSoftCropFadesATextLayerBeyondTheBackgroundAsAnImage) {
     ASSERT_GT(shown.r, 240) << "yellow";
     EXPECT_LT(outside.r, shown.r / 2);
     EXPECT_GT(outside.r, 0);
+}
+
+TEST(Masking, MergesAndFlatteningDrawALayerThroughItsMaskAsTheScreenShowsIt) {
+    struct TCase {
+        const char* What;
+        std::function<void(TLayerTestView&)> Merge;
+    };
+    const TCase cases[] = {
+        {"LayersMerge(1, 2)",
+         [](TLayerTestView& v) {
+             v.LayersMerge(1, 2, true);
+         }},
+        {"LayersMerge({1, 2})",
+         [](TLayerTestView& v) {
+             v.LayersMerge(std::vector<int>{1, 2});
+         }},
+        {"LayersMergeAll by alpha",
+         [](TLayerTestView& v) {
+             v.LayersMergeAll(true);
+         }},
+        {"LayersMergeAll flattened",
+         [](TLayerTestView& v) {
+             v.LayersMergeAll(false);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLayerTestView view;
+        view.GetIEBitmap()->Allocate(60, 40, clWhite, 255);
+        for (TColor color : {clRed, clBlue}) {
+            auto* layer = view.Add<TOVImageLayer>(20, 20);
+            layer->GetBitmap()->Fill(static_cast<double>(ColorToRGB(color)));
+            layer->SetBounds(10, 10, 20, 20);
+        }
+        auto* mask = view.Add<TOVImageLayer>(20, 20);
+        mask->GetBitmap()->SetPixelFormat(TOVPixelFormat::ov8g);
+        mask->GetBitmap()->Fill(0.0);
+        mask->SetBounds(10, 10, 20, 20);
+        mask->SetIsMask(true);
+        mask->SetVisible(false);
+        const auto screen = Composite(view, 80, 60);
+        const TRect box = view.GetLayer(1)->GetClientAreaBox();
+        const TPoint inside = Point(box.Left + 10, box.Top + 10);
+        ASSERT_EQ(screen->GetPixels(inside.X, inside.Y), TColor2TRGB(clRed)) << "the blue layer is masked";
+        c.Merge(view);
+        EXPECT_EQ(Composite(view, 80, 60)->GetPixels(inside.X, inside.Y), TColor2TRGB(clRed));
+    }
+
+    TLayerTestView view;
+    view.GetIEBitmap()->Allocate(60, 40, clWhite, 255);
+    auto* blue = view.Add<TOVImageLayer>(20, 20);
+    blue->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clBlue)));
+    blue->SetBounds(10, 10, 20, 20);
+    auto* mask = view.Add<TOVImageLayer>(20, 20);
+    mask->GetBitmap()->SetPixelFormat(TOVPixelFormat::ov8g);
+    mask->GetBitmap()->Fill(0.0);
+    mask->SetBounds(10, 10, 20, 20);
+    mask->SetIsMask(true);
+    TOVBitmap drawn(60, 40, TOVPixelFormat::ov24RGB);
+    view.LayersDrawTo(&drawn);
+    ASSERT_TRUE(drawn.IsSize(60, 40));
+    EXPECT_EQ(drawn.GetPixels(15, 15), (TRGB{255, 255, 255})) << "LayersDrawTo masks too";
 }
