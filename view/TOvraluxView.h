@@ -122,6 +122,17 @@ public:
                      TColor aLineColor = clNone, int32_t aLineWidth = 0, TColor aFillColor = clNone);
     int LayersInsert(int aPosition, const std::vector<TDPoint>& aPoints, bool aClosePolygon,
                      TColor aLineColor = clNone, int32_t aLineWidth = 0, TColor aFillColor = clNone);
+    int LayersInsert(int aPosition, TOVLayerKind aKind, const TRect& aRect);
+    int LayersInsert(int aPosition, int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat,
+                     int32_t aPosX = -1, int32_t aPosY = -1);
+    int LayersInsert(int aPosition, const TOVLayer& aLayer, int32_t aPosX = -1, int32_t aPosY = -1,
+                     int32_t aWidth = -1, int32_t aHeight = -1);
+    // An image layer whose bitmap is read from aFileName. This build reads no image files yet: a
+    // missing file raises the platform's file error, any other "Read Error".
+    int LayersInsert(int aPosition, const std::string& aFileName, int32_t aPosX, int32_t aPosY,
+                     int32_t aWidth, int32_t aHeight);
+    int LayersAdd(const std::string& aFileName, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                  int32_t aHeight);
     int LayersInsert(int aPosition, TOVShape aShape, int32_t aPosX = -1, int32_t aPosY = -1,
                      int32_t aWidth = -1, int32_t aHeight = -1);
     int LayersInsert(int aPosition, TOVShape aShape, const TRect& aRect, TColor aBorderColor,

@@ -2,9 +2,12 @@
 
 #include "graphics/EOVException.h"
 #include "layers/TOVImageLayer.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
+
+#include <fstream>
 
 namespace ov {
 
@@ -104,16 +107,26 @@ int TOvraluxView::LayersAdd(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, in
     return LayersInsert(GetLayersCount(), aKind, aPosX, aPosY, aWidth, aHeight);
 }
 
+int TOvraluxView::LayersInsert(int aPosition, TOVLayerKind aKind, const TRect& aRect) {
+    return LayersInsert(aPosition, aKind, aRect.Left, aRect.Top, aRect.Width(), aRect.Height());
+}
+
 int TOvraluxView::LayersAdd(TOVLayerKind aKind, const TRect& aRect) {
-    return LayersAdd(aKind, aRect.Left, aRect.Top, aRect.Width(), aRect.Height());
+    return LayersInsert(GetLayersCount(), aKind, aRect);
+}
+
+int TOvraluxView::LayersInsert(int aPosition, int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat,
+                               int32_t aPosX, int32_t aPosY) {
+    auto bitmap = std::make_unique<TOVBitmap>();
+    if (!bitmap->Allocate(std::max(aWidth, 1), std::max(aHeight, 1), aPixelFormat))
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
+    return InsertAndComplete(aPosition, TOVLayerKind::ovlkImage, aPosX, aPosY, -1, -1, std::move(bitmap),
+                             nullptr);
 }
 
 int TOvraluxView::LayersAdd(int32_t aWidth, int32_t aHeight, TOVPixelFormat aPixelFormat, int32_t aPosX,
                             int32_t aPosY) {
-    auto bitmap = std::make_unique<TOVBitmap>();
-    if (!bitmap->Allocate(std::max(aWidth, 1), std::max(aHeight, 1), aPixelFormat))
-        RaiseOV(TOVMessage::ovmBitmapUnavailable);
-    return LayersAdd(std::move(bitmap), aPosX, aPosY, -1, -1);
+    return LayersInsert(GetLayersCount(), aWidth, aHeight, aPixelFormat, aPosX, aPosY);
 }
 
 int TOvraluxView::LayersAdd(const TOVBitmap& aBitmap, int32_t aPosX, int32_t aPosY, int32_t aWidth,
@@ -127,11 +140,11 @@ int TOvraluxView::LayersAdd(std::unique_ptr<TOVBitmap> aBitmap, int32_t aPosX, i
                              std::move(aBitmap), nullptr);
 }
 
-int TOvraluxView::LayersAdd(const TOVLayer& aLayer, int32_t aPosX, int32_t aPosY, int32_t aWidth,
-                            int32_t aHeight) {
-    const int index = LayersAdd(aLayer.GetKind(), -1, -1, -1, -1);
+int TOvraluxView::LayersInsert(int aPosition, const TOVLayer& aLayer, int32_t aPosX, int32_t aPosY,
+                               int32_t aWidth, int32_t aHeight) {
+    const int index = LayersInsert(aPosition, aLayer.GetKind(), -1, -1, -1, -1);
     TOVLayer* added = GetLayer(index);
-    added->Assign(const_cast<TOVLayer&>(aLayer));
+    added->Assign(aLayer);
     if (aPosX >= 0)
         added->SetPosX(aPosX);
     if (aPosY >= 0)
@@ -142,6 +155,23 @@ int TOvraluxView::LayersAdd(const TOVLayer& aLayer, int32_t aPosX, int32_t aPosY
         added->SetHeight(aHeight);
     Update();
     return index;
+}
+
+int TOvraluxView::LayersAdd(const TOVLayer& aLayer, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                            int32_t aHeight) {
+    return LayersInsert(GetLayersCount(), aLayer, aPosX, aPosY, aWidth, aHeight);
+}
+
+int TOvraluxView::LayersInsert(int /*aPosition*/, const std::string& aFileName, int32_t /*aPosX*/,
+                               int32_t /*aPosY*/, int32_t /*aWidth*/, int32_t /*aHeight*/) {
+    if (!std::ifstream(aFileName, std::ios::binary))
+        throw EInOutError("Cannot open file \"" + aFileName + "\".");
+    RaiseOV(TOVMessage::ovmReadError);
+}
+
+int TOvraluxView::LayersAdd(const std::string& aFileName, int32_t aPosX, int32_t aPosY, int32_t aWidth,
+                            int32_t aHeight) {
+    return LayersInsert(GetLayersCount(), aFileName, aPosX, aPosY, aWidth, aHeight);
 }
 
 int TOvraluxView::LayersAddEx(TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,

@@ -300,7 +300,7 @@ void TOvraluxView::FitToHeight() {
 }
 
 void TOvraluxView::CenterImage() {
-    const TOVBitmap* image = fLayerList->At(0).GetBitmap();
+    const TOVBitmap* image = GetCurrentImage();
     const int32_t w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
     SetViewXY(ClampToInt32(std::trunc((w * fViewport.GetZoomD100X() - AvailWidth()) / 2)),
               ClampToInt32(std::trunc((h * fViewport.GetZoomD100Y() - GetClientHeight()) / 2)));

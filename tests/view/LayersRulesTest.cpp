@@ -2,8 +2,10 @@
 // indexes, a current index outside the list, clearing without the background, and the text layer's
 // names cut at whole characters.
 
+#include "graphics/EOVException.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/controls/TForm.h"
+#include "platform/rtl/Exceptions.h"
 #include "tests/layers/LayerTestSupport.h"
 #include "tests/support/Pump.h"
 #include "text/TOVTextLayer.h"
@@ -222,4 +224,47 @@ TEST(ViewAutoFit, ANewImageIsFittedAgainAfterAManualZoom) {
     view->ImageChange(0);
     view->Update();
     EXPECT_NEAR(view->GetZoom(), fitted / 2, 1) << "a new image is fitted again";
+}
+
+TEST_F(ThreeImages, EveryAddingFormHasItsInsertingTwin) {
+    const int atRect = fView.LayersInsert(1, TOVLayerKind::ovlkImage, Rect(3, 4, 23, 14));
+    EXPECT_EQ(atRect, 1);
+    EXPECT_EQ(fView.GetLayer(1)->GetLayerRect(), Rect(3, 4, 23, 14));
+
+    const int sized = fView.LayersInsert(2, 7, 5, TOVPixelFormat::ov8g, 1, 2);
+    EXPECT_EQ(sized, 2);
+    EXPECT_TRUE(fView.GetLayer(2)->GetBitmap()->IsSize(7, 5, TOVPixelFormat::ov8g));
+    EXPECT_EQ(fView.GetLayer(2)->GetPosX(), 1);
+
+    TOVLayer& model = *fView.GetLayer(3);
+    model.SetOpacity(0.4);
+    model.SetName("model");
+    const int copied = fView.LayersInsert(1, model, 30, -1);
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(fView.GetLayer(1)->GetName(), "model");
+    EXPECT_EQ(fView.GetLayer(1)->GetOpacity(), 0.4);
+    EXPECT_EQ(fView.GetLayer(1)->GetPosX(), 30);
+
+    const int count = fView.GetLayersCount();
+    EXPECT_THROW(fView.LayersInsert(1, std::string("/no/such/image.png"), -1, -1, -1, -1), EInOutError);
+    EXPECT_THROW(fView.LayersAdd(std::string("/proc/self/status"), -1, -1, -1, -1), EOVException)
+        << "no image files are read yet";
+    EXPECT_EQ(fView.GetLayersCount(), count);
+}
+
+TEST(ViewCentre, CenterImageCentresTheCurrentImageLayer) {
+    TForm form(nullptr);
+    form.SetClientWidth(400);
+    form.SetClientHeight(300);
+    auto* view = new TOvraluxView(&form);
+    view->SetBounds(0, 0, 300, 200);
+    view->SetParent(&form);
+    form.Show();
+    view->GetIEBitmap()->Allocate(1000, 800, clWhite, 255);
+    const int layer = view->LayersAdd(600, 500, TOVPixelFormat::ov24RGB, 0, 0);
+    view->SetLayersCurrent(layer);
+    view->Update();
+    view->CenterImage();
+    // The 600 x 500 image of the current layer, not the 1000 x 800 background.
+    EXPECT_EQ(view->GetViewX(), (600 - view->GetExtentX()) / 2);
 }
