@@ -35,18 +35,24 @@ bool TOVLayerList::SetLayersCurrentEx(int aValue, bool aUserAction, bool aDesele
         if (keep && keep->GetSelected())
             fSelectedHint.push_back(const_cast<TOVLayer*>(keep));
     }
-    if (aValue >= 0 && aValue < count && aValue != fLayersCurrent) {
-        fLayersCurrent = aValue;
+    // With the selection constrained, an unselectable layer hands the choice down to the next
+    // selectable one (the background at the latest).
+    int target = aValue;
+    if (aValue >= 0 && aValue < count && fView.GetLayersSelectConstrains())
+        while (target > 0 && !layers[static_cast<size_t>(target)]->GetSelectable())
+            --target;
+    if (aValue >= 0 && aValue < count && aValue != fLayersCurrent && target != fLayersCurrent) {
+        fLayersCurrent = target;
         fView.UpdateCurrentImage();
         fView.CallBitmapChangeEvents(TOVChangeType::ovctGeneral);
         changed = true;
     }
     if (MultiSelect() && aValue >= 0 && aValue < count) {
-        TOVLayer& layer = *layers[static_cast<size_t>(aValue)];
+        TOVLayer& layer = *layers[static_cast<size_t>(target)];
         if (layer.GetSelectable() && !layer.GetSelected()) {
             SetSelected(layer, true);
             LayersSelectByGroupIndex(layer.GetGroupIndex(), true, false);
-            LayersSelectMaskOfLayer(aValue, true, false);
+            LayersSelectMaskOfLayer(target, true, false);
             changed = true;
         }
     }

@@ -228,6 +228,9 @@ public:
     bool GetLayersCropped() const override { return fLayersCropped; }
     void SetLayersCropped(bool aValue);
     TOVInteractionState GetInteractionState() const override { return fInteractionState; }
+    // Only selectable layers can be picked (on by default).
+    bool GetLayersSelectConstrains() const { return fLayersSelectConstrains; }
+    void SetLayersSelectConstrains(bool aValue) { fLayersSelectConstrains = aValue; }
     // Index of aLayer in the list, -1 when it is not there.
     int IndexOfLayer(const TOVLayer* aLayer) const override;
     // The selection of a layer changed.
@@ -554,6 +557,7 @@ private:
     bool fLayersFastOutput = false;
     TOVFastDrawing fLayersFastDrawing = TOVFastDrawing::ovfDelayed;
     bool fLayersCropped = false;
+    bool fLayersSelectConstrains = true;
     TOVInteractionState fInteractionState = TOVInteractionState::ovisNone;
     bool fCenter = true;
     bool fAutoShrink = false;

@@ -268,3 +268,18 @@ TEST(ViewCentre, CenterImageCentresTheCurrentImageLayer) {
     // The 600 x 500 image of the current layer, not the 1000 x 800 background.
     EXPECT_EQ(view->GetViewX(), (600 - view->GetExtentX()) / 2);
 }
+
+TEST_F(ThreeImages, AnUnselectableLayerHandsTheChoiceDownToTheNextSelectableOne) {
+    const std::vector<TOVLayer*> layers = Layers();
+    layers[3]->SetSelectable(false);
+    layers[2]->SetSelectable(false);
+    fView.SetLayersCurrent(0);
+    fView.SetLayersCurrent(3);
+    EXPECT_EQ(fView.GetLayersCurrent(), 1) << "steps down past 3 and 2";
+    EXPECT_TRUE(layers[1]->GetSelected());
+    EXPECT_FALSE(layers[3]->GetSelected());
+
+    fView.SetLayersSelectConstrains(false);
+    fView.SetLayersCurrent(3);
+    EXPECT_EQ(fView.GetLayersCurrent(), 3) << "unconstrained, any layer can be current";
+}
