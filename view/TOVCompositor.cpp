@@ -223,19 +223,22 @@ void TOVCompositor::SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput
 void TOVCompositor::PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput) {
     const TOVViewport& port = *aInput.Viewport;
     const int32_t minZoom = OVGlobalSettings().GetMinZoomDisplayGrid();
-    if (port.GetZoomX() < minZoom && port.GetZoomY() < minZoom)
+    if ((port.GetZoomX() < minZoom && port.GetZoomY() < minZoom) || !aInput.GridLayer)
         return;
-    // Inverted lines where a new canvas pixel starts, over the visible image.
-    const TRect image = IntersectRect(Bounds(port.GetOffX(), port.GetOffY(), port.GetRW(), port.GetRH()),
-                                      Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
-    std::vector<bool> column(static_cast<size_t>(std::max(image.Right, 0)), false);
-    for (int32_t x = image.Left; x < image.Right; ++x)
-        column[static_cast<size_t>(x)] = x > image.Left && port.XScr2Bmp(x) != port.XScr2Bmp(x - 1);
+    // Inverted lines where a new pixel of the grid layer starts, over that layer's box.
+    const TOVLayer& layer = *aInput.GridLayer;
+    const TRect area = IntersectRect(const_cast<TOVLayer&>(layer).GetClientAreaBox(),
+                                     Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
+    if (area.IsEmpty())
+        return;
+    std::vector<bool> column(static_cast<size_t>(area.Right), false);
+    for (int32_t x = area.Left + 1; x < area.Right; ++x)
+        column[static_cast<size_t>(x)] = layer.ConvXScr2Bmp(x) != layer.ConvXScr2Bmp(x - 1);
     const TOVPixmap pixels = aBitmap.Pixmap();
-    for (int32_t y = image.Top; y < image.Bottom; ++y) {
-        const bool rowLine = y > image.Top && port.YScr2Bmp(y) != port.YScr2Bmp(y - 1);
+    for (int32_t y = area.Top; y < area.Bottom; ++y) {
+        const bool rowLine = y > area.Top && layer.ConvYScr2Bmp(y) != layer.ConvYScr2Bmp(y - 1);
         auto* row = reinterpret_cast<TRGB*>(pixels.Row(y));
-        for (int32_t x = image.Left; x < image.Right; ++x)
+        for (int32_t x = area.Left; x < area.Right; ++x)
             if (rowLine || column[static_cast<size_t>(x)])
                 row[x] = TRGB{static_cast<uint8_t>(255 - row[x].b), static_cast<uint8_t>(255 - row[x].g),
                               static_cast<uint8_t>(255 - row[x].r)};

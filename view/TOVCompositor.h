@@ -57,6 +57,8 @@ struct TOVCompositeInput {
     // The colour outside the image (clNone: the style everywhere).
     TColor BackgroundOuter = clNone;
     TOVDisplayGridKind DisplayGrid = TOVDisplayGridKind::ovdgNone;
+    // The layer whose pixels the pixel grid outlines (the current layer).
+    const TOVLayer* GridLayer = nullptr;
 
     // ---- Events, raised with Sender first; none: not raised
     TObject* Sender = nullptr;

@@ -115,6 +115,7 @@ TOVCompositeInput TOvraluxView::CompositeInput() {
     background.WallpaperStyle = fWallpaperStyle;
     input.BackgroundOuter = fBackgroundOuter;
     input.DisplayGrid = fDisplayGridKind;
+    input.GridLayer = GetLayersCurrent() >= 0 ? GetCurrentLayer() : nullptr;
     input.Sender = this;
     input.OnDrawBackground = &fOnDrawBackground;
     input.OnDrawLayer = &fOnDrawLayer;

@@ -283,3 +283,37 @@ TEST_F(ThreeImages, AnUnselectableLayerHandsTheChoiceDownToTheNextSelectableOne)
     fView.SetLayersCurrent(3);
     EXPECT_EQ(fView.GetLayersCurrent(), 3) << "unconstrained, any layer can be current";
 }
+
+TEST(PixelGrid, OutlinesThePixelsOfTheCurrentLayerOnly) {
+    TForm form(nullptr);
+    form.SetClientWidth(320);
+    form.SetClientHeight(220);
+    auto* view = new TOvraluxView(&form);
+    view->SetBounds(0, 0, 300, 200);
+    view->SetParent(&form);
+    form.Show();
+    view->GetIEBitmap()->Allocate(60, 40, clWhite, 255);
+    const int index = view->LayersAdd(10, 10, TOVPixelFormat::ov24RGB, 10, 10);
+    TOVLayer* image = view->GetLayer(index);
+    image->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clWhite)));
+    image->SetBounds(10, 10, 20, 20); // two canvas pixels a layer pixel
+    view->SetLayersCurrent(index);
+    view->SetZoom(400);
+    view->SetViewXY(0, 0);
+    const auto paint = [&](TOVDisplayGridKind aGrid) {
+        view->SetDisplayGridKind(aGrid);
+        view->Update();
+        auto bitmap = std::make_unique<TOVBitmap>(view->GetClientWidth(), view->GetClientHeight(),
+                                                  TOVPixelFormat::ov24RGB);
+        view->PaintToEx(bitmap.get(), nullptr, true, true);
+        return bitmap;
+    };
+    const auto plain = paint(TOVDisplayGridKind::ovdgNone), grid = paint(TOVDisplayGridKind::ovdgPixelGrid);
+    const TRect box = image->GetClientAreaBox();
+    const int32_t y = box.Top + 3;
+    EXPECT_NE(grid->GetPixels(box.Left + 8, y), plain->GetPixels(box.Left + 8, y)) << "a layer pixel starts";
+    EXPECT_EQ(grid->GetPixels(box.Left + 4, y), plain->GetPixels(box.Left + 4, y))
+        << "a canvas pixel starts, not a layer pixel";
+    EXPECT_EQ(grid->GetPixels(box.Right + 4, y), plain->GetPixels(box.Right + 4, y)) << "outside the layer";
+    EXPECT_EQ(grid->GetPixels(box.Left - 4, box.Top - 4), plain->GetPixels(box.Left - 4, box.Top - 4));
+}
