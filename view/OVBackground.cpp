@@ -30,8 +30,9 @@ class TPainter {
 public:
     TPainter(TOVBitmap& aDest, const TOVBackgroundParams& aParams) : fPixels(aDest.Pixmap()) {
         fClip = IntersectRect(aParams.Area, Rect(0, 0, aDest.GetWidth(), aDest.GetHeight()));
-        if (aParams.Clip)
-            fClip = IntersectRect(fClip, *aParams.Clip);
+        // The update rectangle includes its right and bottom edge.
+        if (const TRect* clip = aParams.Clip)
+            fClip = IntersectRect(fClip, Rect(clip->Left, clip->Top, clip->Right + 1, clip->Bottom + 1));
     }
     const TRect& Clip() const { return fClip; }
     TRGB* Row(int32_t y) { return reinterpret_cast<TRGB*>(fPixels.Row(y)); }
@@ -183,9 +184,12 @@ void Wallpaper(TPainter& aPainter, const TRect& aArea, const TOVBitmap& aWallpap
     const int32_t ww = wallpaper.GetWidth(), wh = wallpaper.GetHeight();
     if (ww < 1 || wh < 1)
         return;
+    // Placed at (0, 0) of the destination, over the area's size.
     const int32_t aw = aArea.Width(), ah = aArea.Height();
     aPainter.Each([&](int32_t x, int32_t y, TRGB aPixel) {
-        const int32_t fx = x - aArea.Left, fy = y - aArea.Top;
+        const int32_t fx = x, fy = y;
+        if (fx >= aw || fy >= ah)
+            return aPixel;
         int32_t sx = fx, sy = fy;
         switch (aStyle) {
         case TOVWallpaperStyle::ovwoNormal:
@@ -228,6 +232,10 @@ bool OVPaintBackground(TOVBitmap& aDest, const TOVBackgroundParams& aParams) {
     const TRect& area = aParams.Area;
     const TRect& image = aParams.ImageRect;
     const bool imageShown = image.Width() >= 2 && image.Height() >= 2;
+    // Paper and metal cover the whole bitmap whatever the area.
+    TOVBackgroundParams wholeParams = aParams;
+    wholeParams.Area = Rect(0, 0, aDest.GetWidth(), aDest.GetHeight());
+    TPainter whole(aDest, wholeParams);
     bool uniform = false;
     switch (aParams.Style) {
     case ovbsSolid:
@@ -317,7 +325,7 @@ bool OVPaintBackground(TOVBitmap& aDest, const TOVBackgroundParams& aParams) {
         break;
     case ovbsPaper:
         // Warm off-white with fine fibres.
-        painter.Each([&](int32_t x, int32_t y, TRGB) {
+        whole.Each([&](int32_t x, int32_t y, TRGB) {
             const int32_t n =
                 static_cast<int32_t>(Hash(x, y) % 13) + static_cast<int32_t>(Hash(x / 3, y) % 5);
             return TRGB{static_cast<uint8_t>(226 - n), static_cast<uint8_t>(236 - n),
@@ -326,7 +334,7 @@ bool OVPaintBackground(TOVBitmap& aDest, const TOVBackgroundParams& aParams) {
         break;
     case ovbsMetal:
         // Brushed steel: streaks along the rows.
-        painter.Each([&](int32_t x, int32_t y, TRGB) {
+        whole.Each([&](int32_t x, int32_t y, TRGB) {
             const int32_t streak = static_cast<int32_t>(Hash(0, y) % 40);
             const int32_t grain = static_cast<int32_t>(Hash(x / 16, y) % 9);
             const auto v = static_cast<uint8_t>(150 + streak + grain);
