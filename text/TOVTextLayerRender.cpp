@@ -420,9 +420,11 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
     } else if (noFrame) {
         paintInto(*aDest, aEnableAlpha);
     } else {
+        // The text over the frame always by its own alpha, so that without alpha too only its ink
+        // covers the frame and fill drawn before.
         TOVBitmap over(w, h, clWhite, 0);
         over.SetPixelFormat(TOVPixelFormat::ov24RGB);
-        paintInto(over, aEnableAlpha);
+        paintInto(over, true);
         aDest->MergeWithAlpha(&over, 0, 0);
     }
     if (quadrant >= 1)

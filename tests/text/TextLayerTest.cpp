@@ -338,3 +338,26 @@ TEST(TOVTextLayerState, TheRulerLabelShowsTheBoxMeasure) {
     EXPECT_GT(InkBox(*dest).Width(), 20);
     EXPECT_EQ(layer.GetDescription(), "not shown");
 }
+
+TEST(TOVTextLayerRendering, AFormattedLayerWithoutAlphaKeepsItsFrameAndFillUnderTheText) {
+    TOVTextLayer layer(nullptr);
+    layer.SetRichText(kTwoParagraphs);
+    layer.SetEnableFormatting(true);
+    layer.SetBounds(0, 0, 200, 100);
+    layer.SetBorderShape(TOVShape::ovsEllipse);
+    layer.SetBorderColor(clRed);
+    layer.SetBorderWidth(4);
+    layer.SetFillColor(clYellow);
+    std::unique_ptr<TOVBitmap> dest;
+    layer.CopyToBitmap(dest, 0, 0, false, false);
+    ASSERT_TRUE(dest);
+    // The ellipse's left end on the middle row is border, and just inside it the fill.
+    int32_t red = 0, yellow = 0;
+    for (int32_t x = 0; x < 40; ++x) {
+        const TRGB c = dest->GetPixels(x, 50);
+        red += c.r > 200 && c.g < 80 && c.b < 80;
+        yellow += c.r > 200 && c.g > 200 && c.b < 80;
+    }
+    EXPECT_GT(red, 0) << "the border shows";
+    EXPECT_GT(yellow, 0) << "the fill shows";
+}
