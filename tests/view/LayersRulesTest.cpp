@@ -19,6 +19,21 @@ using namespace ov::test;
 
 namespace {
 
+// A view of aViewW x aViewH in a shown form, its image aImageW x aImageH and white.
+struct TShownView {
+    TShownView(int32_t aViewW, int32_t aViewH, int32_t aImageW, int32_t aImageH) {
+        Form.SetClientWidth(aViewW + 20);
+        Form.SetClientHeight(aViewH + 20);
+        View = new TOvraluxView(&Form);
+        View->SetBounds(0, 0, aViewW, aViewH);
+        View->SetParent(&Form);
+        Form.Show();
+        View->GetIEBitmap()->Allocate(aImageW, aImageH, clWhite, 255);
+    }
+    TForm Form{nullptr};
+    TOvraluxView* View = nullptr; // owned by the form
+};
+
 // A view with three image layers above the background, each of one colour.
 class ThreeImages : public ::testing::Test {
 protected:
@@ -83,14 +98,8 @@ TEST_F(ThreeImages, ACurrentIndexOutsideTheListIsIgnored) {
 }
 
 TEST(LayersClear, TheRemovedLayersLeaveTheScreen) {
-    TForm form(nullptr);
-    form.SetClientWidth(200);
-    form.SetClientHeight(150);
-    auto* view = new TOvraluxView(&form);
-    view->SetBounds(0, 0, 160, 120);
-    view->SetParent(&form);
-    form.Show();
-    view->GetIEBitmap()->Allocate(100, 80, clWhite, 255);
+    TShownView shown(160, 120, 100, 80);
+    TOvraluxView* view = shown.View;
     for (int i = 0; i < 3; ++i) {
         const int index = view->LayersAdd(TOVLayerKind::ovlkImage, 10, 10, 30, 20);
         view->GetLayer(index)->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clRed)));
@@ -148,14 +157,8 @@ TEST_F(ThreeImages, RemovingTheBackgroundWithItsMaskHandsItToTheLayerAboveBoth) 
 }
 
 TEST(LayersRemove, ALayerThatIsNotCurrentLeavesTheScreenToo) {
-    TForm form(nullptr);
-    form.SetClientWidth(200);
-    form.SetClientHeight(150);
-    auto* view = new TOvraluxView(&form);
-    view->SetBounds(0, 0, 160, 120);
-    view->SetParent(&form);
-    form.Show();
-    view->GetIEBitmap()->Allocate(100, 80, clWhite, 255);
+    TShownView shown(160, 120, 100, 80);
+    TOvraluxView* view = shown.View;
     const int low = view->LayersAdd(TOVLayerKind::ovlkImage, 5, 5, 20, 20);
     view->GetLayer(low)->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clRed)));
     const int high = view->LayersAdd(TOVLayerKind::ovlkImage, 60, 40, 20, 20);
@@ -173,14 +176,8 @@ TEST(LayersRemove, ALayerThatIsNotCurrentLeavesTheScreenToo) {
 }
 
 TEST(ViewOrigin, AnUpdateBringsTheOriginBackIntoRange) {
-    TForm form(nullptr);
-    form.SetClientWidth(400);
-    form.SetClientHeight(300);
-    auto* view = new TOvraluxView(&form);
-    view->SetBounds(0, 0, 300, 200);
-    view->SetParent(&form);
-    form.Show();
-    view->GetIEBitmap()->Allocate(1000, 800, clWhite, 255);
+    TShownView shown(300, 200, 1000, 800);
+    TOvraluxView* view = shown.View;
     view->Update();
     test::PumpUntil([] { return false; }, 60);
     view->SetViewXY(400, 300);
@@ -205,14 +202,8 @@ TEST(ViewOrigin, AnUpdateBringsTheOriginBackIntoRange) {
 }
 
 TEST(ViewAutoFit, ANewImageIsFittedAgainAfterAManualZoom) {
-    TForm form(nullptr);
-    form.SetClientWidth(400);
-    form.SetClientHeight(300);
-    auto* view = new TOvraluxView(&form);
-    view->SetBounds(0, 0, 300, 200);
-    view->SetParent(&form);
-    form.Show();
-    view->GetIEBitmap()->Allocate(1000, 800, clWhite, 255);
+    TShownView shown(300, 200, 1000, 800);
+    TOvraluxView* view = shown.View;
     view->SetAutoFit(true);
     view->Update();
     const double fitted = view->GetZoom();
@@ -253,14 +244,8 @@ TEST_F(ThreeImages, EveryAddingFormHasItsInsertingTwin) {
 }
 
 TEST(ViewCentre, CenterImageCentresTheCurrentImageLayer) {
-    TForm form(nullptr);
-    form.SetClientWidth(400);
-    form.SetClientHeight(300);
-    auto* view = new TOvraluxView(&form);
-    view->SetBounds(0, 0, 300, 200);
-    view->SetParent(&form);
-    form.Show();
-    view->GetIEBitmap()->Allocate(1000, 800, clWhite, 255);
+    TShownView shown(300, 200, 1000, 800);
+    TOvraluxView* view = shown.View;
     const int layer = view->LayersAdd(600, 500, TOVPixelFormat::ov24RGB, 0, 0);
     view->SetLayersCurrent(layer);
     view->Update();
@@ -285,14 +270,8 @@ TEST_F(ThreeImages, AnUnselectableLayerHandsTheChoiceDownToTheNextSelectableOne)
 }
 
 TEST(PixelGrid, OutlinesThePixelsOfTheCurrentLayerOnly) {
-    TForm form(nullptr);
-    form.SetClientWidth(320);
-    form.SetClientHeight(220);
-    auto* view = new TOvraluxView(&form);
-    view->SetBounds(0, 0, 300, 200);
-    view->SetParent(&form);
-    form.Show();
-    view->GetIEBitmap()->Allocate(60, 40, clWhite, 255);
+    TShownView shown(300, 200, 60, 40);
+    TOvraluxView* view = shown.View;
     const int index = view->LayersAdd(10, 10, TOVPixelFormat::ov24RGB, 10, 10);
     TOVLayer* image = view->GetLayer(index);
     image->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clWhite)));
