@@ -68,6 +68,15 @@ TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, TOVLayer& aTemplateLayer, dou
                                 true, false);
     if (flat)
         fBitmap = std::move(flat);
+    // A flattened mask masks the same region: its content as the mask delivers it, grey, and inverted
+    // once here when the mask was inverted (an image mask holds its inversion in its pixels).
+    if (aTemplateLayer.GetIsMask() && !fBitmap->IsEmpty()) {
+        if (fBitmap->GetPixelFormat() != TOVPixelFormat::ov24RGB)
+            fBitmap->SetPixelFormat(TOVPixelFormat::ov24RGB);
+        if (aTemplateLayer.GetMaskInverted())
+            OVInvertColors(*fBitmap);
+        fBitmap->SetPixelFormat(TOVPixelFormat::ov8g);
+    }
     fUpdating = true;
     Assign(aTemplateLayer);
     fRotate = 0;
@@ -77,7 +86,7 @@ TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, TOVLayer& aTemplateLayer, dou
     if (aQualityFactor == 1)
         RestoreSize();
     fUpdating = false;
-    // The flattened content is already inverted; the flag is only carried over.
+    // The flattened content is inverted already; the flag is only carried over.
     fMaskInverted = aTemplateLayer.GetMaskInverted();
     if (aCropAlpha)
         CropAlpha();

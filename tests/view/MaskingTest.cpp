@@ -140,3 +140,23 @@ TEST(Masking, MergesAndFlatteningDrawALayerThroughItsMaskAsTheScreenShowsIt) {
     ASSERT_TRUE(drawn.IsSize(60, 40));
     EXPECT_EQ(drawn.GetPixels(15, 15), (TRGB{255, 255, 255})) << "LayersDrawTo masks too";
 }
+
+TEST(Masking, AnInvertedTextMaskFlattenedToAnImageMasksTheSameRegion) {
+    TLayerTestView view;
+    view.GetIEBitmap()->Allocate(160, 100, clWhite, 255);
+    auto* image = view.Add<TOVImageLayer>(140, 80);
+    image->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clRed)));
+    image->SetBounds(10, 10, 140, 80);
+    auto* mask = view.Add<TOVTextLayer>();
+    mask->SetText("MASK");
+    mask->GetFont().SetSize(40);
+    mask->SetBounds(10, 10, 140, 80);
+    mask->SetIsMask(true);
+    mask->SetMaskInverted(true);
+    mask->SetVisible(false);
+    const auto before = Composite(view, 180, 120);
+    view.GetLayer(2)->ConvertToImageLayer();
+    ASSERT_EQ(view.GetLayer(2)->GetKind(), TOVLayerKind::ovlkImage);
+    EXPECT_TRUE(view.GetLayer(2)->GetMaskInverted());
+    EXPECT_TRUE(SameBytes(*before, *Composite(view, 180, 120)));
+}
