@@ -36,20 +36,18 @@ std::unique_ptr<TOVBitmap> OVCombinedMask(const TOVLayer& aLayer, int32_t aWidth
             const double cx = aLayer.GetPosXD() + (x + 0.5) * scaleX;
             int32_t value = own ? own[x] : 255;
             if (maskBitmap) {
+                const auto mx = static_cast<int32_t>(
+                    std::floor((cx - mask->GetPosXD()) * maskBitmap->GetWidth() / mask->GetWidthD()));
+                const auto my = static_cast<int32_t>(
+                    std::floor((cy - mask->GetPosYD()) * maskBitmap->GetHeight() / mask->GetHeightD()));
                 int32_t maskValue = 0;
-                {
-                    const auto mx = static_cast<int32_t>(
-                        std::floor((cx - mask->GetPosXD()) * maskBitmap->GetWidth() / mask->GetWidthD()));
-                    const auto my = static_cast<int32_t>(
-                        std::floor((cy - mask->GetPosYD()) * maskBitmap->GetHeight() / mask->GetHeightD()));
-                    if (mx >= 0 && my >= 0 && mx < maskBitmap->GetWidth() && my < maskBitmap->GetHeight()) {
-                        if (grey) {
-                            maskValue = maskBitmap->GetScanLine(my)[mx];
-                        } else {
-                            // The grey of a colour mask: the luminance weights of the view.
-                            const TRGB c = maskBitmap->GetPixels(mx, my);
-                            maskValue = (c.r * 21 + c.g * 71 + c.b * 8) / 100;
-                        }
+                if (mx >= 0 && my >= 0 && mx < maskBitmap->GetWidth() && my < maskBitmap->GetHeight()) {
+                    if (grey) {
+                        maskValue = maskBitmap->GetScanLine(my)[mx];
+                    } else {
+                        // The grey of a colour mask: the luminance weights of the view.
+                        const TRGB c = maskBitmap->GetPixels(mx, my);
+                        maskValue = (c.r * 21 + c.g * 71 + c.b * 8) / 100;
                     }
                 }
                 value = std::min(value, maskValue);
@@ -60,6 +58,13 @@ std::unique_ptr<TOVBitmap> OVCombinedMask(const TOVLayer& aLayer, int32_t aWidth
         }
     }
     return combined;
+}
+
+void OVApplyMasking(const TOVLayer& aLayer, TOVBitmap& aContent, const TOVLayerMasking& aMasking) {
+    auto alpha = OVCombinedMask(aLayer, aContent.GetWidth(), aContent.GetHeight(),
+                                aContent.GetAlphaChannelOpt(), aMasking);
+    alpha->SetFull(false);
+    aContent.ReplaceAlphaChannel(std::move(alpha));
 }
 
 } // namespace ov

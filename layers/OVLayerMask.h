@@ -24,5 +24,7 @@ struct TOVLayerMasking {
 // the background layer's box.
 std::unique_ptr<TOVBitmap> OVCombinedMask(const TOVLayer& aLayer, int32_t aWidth, int32_t aHeight,
                                           const TOVBitmap* aOwnAlpha, const TOVLayerMasking& aMasking);
+// Gives aContent (aLayer's content, ov24RGB, at any size) the combined alpha of aMasking.
+void OVApplyMasking(const TOVLayer& aLayer, TOVBitmap& aContent, const TOVLayerMasking& aMasking);
 
 } // namespace ov

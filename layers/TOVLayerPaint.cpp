@@ -217,10 +217,7 @@ void TOVLayer::DrawMaskedLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintPar
     TOVBitmap masked(&aContent);
     if (masked.GetPixelFormat() != TOVPixelFormat::ov24RGB)
         masked.SetPixelFormat(TOVPixelFormat::ov24RGB);
-    auto alpha = OVCombinedMask(*this, masked.GetWidth(), masked.GetHeight(), masked.GetAlphaChannelOpt(),
-                                aParams.Masking);
-    alpha->SetFull(false);
-    masked.ReplaceAlphaChannel(std::move(alpha));
+    OVApplyMasking(*this, masked, aParams.Masking);
     DrawLayerBitmap(masked, aParams, true, aFullQuality);
 }
 

@@ -37,10 +37,7 @@ void ApplyOwnMask(const std::vector<std::unique_ptr<TOVLayer>>& aLayers, size_t 
         return;
     TOVLayerMasking masking;
     masking.Mask = aLayers[aIndex + 1].get();
-    auto alpha = OVCombinedMask(layer, aContent.GetWidth(), aContent.GetHeight(),
-                                aContent.GetAlphaChannelOpt(), masking);
-    alpha->SetFull(false);
-    aContent.ReplaceAlphaChannel(std::move(alpha));
+    OVApplyMasking(layer, aContent, masking);
 }
 
 bool Matches(const TOvraluxView& aView, int aIndex, int aLayerIndex) {
@@ -238,10 +235,7 @@ std::unique_ptr<TOVImageLayer> TOVLayerList::MaskedLayer(TOVLayer& aLower, TOVLa
     auto content = ContentAtSize(aLower, fView.GetLayersMergeFilter());
     TOVLayerMasking masking;
     masking.Mask = &aMask;
-    auto combined = OVCombinedMask(aLower, content->GetWidth(), content->GetHeight(),
-                                   content->GetAlphaChannelOpt(), masking);
-    combined->SetFull(false);
-    content->ReplaceAlphaChannel(std::move(combined));
+    OVApplyMasking(aLower, *content, masking);
     auto merged = std::make_unique<TOVImageLayer>(&fView, std::move(content), true);
     merged->SetPosXD(aLower.GetPosXD());
     merged->SetPosYD(aLower.GetPosYD());

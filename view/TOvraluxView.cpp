@@ -220,7 +220,7 @@ void TOvraluxView::ImageChange(int aChangeSource) {
 }
 
 void TOvraluxView::ViewChange(int aChange) {
-    // (Rulers, tools, the in-place editor and a navigator follow with their Parts.)
+    // Rulers, tools, the in-place editor and a navigator will hear of the change here once they exist.
     Fire(fOnViewChange, this, aChange);
     CallBitmapChangeEvents(TOVChangeType::ovctView);
 }

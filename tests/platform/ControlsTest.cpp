@@ -9,7 +9,7 @@
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/rtl/Exceptions.h"
-#include "tests/support/NativeInput.h"
+#include "tests/platform/NativeInput.h"
 #include "tests/support/Pump.h"
 
 #include <QApplication>

@@ -23,6 +23,25 @@ TOVTextLayer* YellowText(TLayerTestView& aView, double aX, double aY) {
     return text;
 }
 
+// A hidden grey mask of aValue over aBox, directly above the last layer.
+TOVImageLayer* AddMask(TLayerTestView& aView, const TRect& aBox, double aValue = 0, bool aHidden = true) {
+    auto* mask = aView.Add<TOVImageLayer>(aBox.Width(), aBox.Height());
+    mask->GetBitmap()->SetPixelFormat(TOVPixelFormat::ov8g);
+    mask->GetBitmap()->Fill(aValue);
+    mask->SetBounds(aBox.Left, aBox.Top, aBox.Width(), aBox.Height());
+    mask->SetIsMask(true);
+    mask->SetVisible(!aHidden);
+    return mask;
+}
+
+// An image layer of one colour over aBox.
+TOVImageLayer* AddImage(TLayerTestView& aView, const TRect& aBox, TColor aColor) {
+    auto* layer = aView.Add<TOVImageLayer>(aBox.Width(), aBox.Height());
+    layer->GetBitmap()->Fill(static_cast<double>(ColorToRGB(aColor)));
+    layer->SetBounds(aBox.Left, aBox.Top, aBox.Width(), aBox.Height());
+    return layer;
+}
+
 std::unique_ptr<TOVBitmap> Composite(TLayerTestView& aView, int32_t aWidth, int32_t aHeight) {
     aView.Update();
     auto bitmap = std::make_unique<TOVBitmap>(aWidth, aHeight, TOVPixelFormat::ov24RGB);
@@ -39,12 +58,7 @@ TEST(Masking, ATextLayerUnderAHiddenMaskOfZerosDrawsNothing) {
     for (TLayerTestView* view : {&masked, &empty}) {
         view->GetIEBitmap()->Allocate(200, 150, clWhite, 255);
         YellowText(*view, 20, 20)->SetVisible(view == &masked);
-        mask = view->Add<TOVImageLayer>(100, 60);
-        mask->GetBitmap()->SetPixelFormat(TOVPixelFormat::ov8g);
-        mask->GetBitmap()->Fill(0.0);
-        mask->SetBounds(20, 20, 100, 60);
-        mask->SetIsMask(true);
-        mask->SetVisible(false);
+        mask = AddMask(*view, Bounds(20, 20, 100, 60));
     }
     EXPECT_TRUE(SameBytes(*Composite(masked, 220, 170), *Composite(empty, 220, 170)));
     mask = static_cast<TOVImageLayer*>(masked.GetLayer(2));
@@ -106,17 +120,9 @@ TEST(Masking, MergesAndFlatteningDrawALayerThroughItsMaskAsTheScreenShowsIt) {
         SCOPED_TRACE(c.What);
         TLayerTestView view;
         view.GetIEBitmap()->Allocate(60, 40, clWhite, 255);
-        for (TColor color : {clRed, clBlue}) {
-            auto* layer = view.Add<TOVImageLayer>(20, 20);
-            layer->GetBitmap()->Fill(static_cast<double>(ColorToRGB(color)));
-            layer->SetBounds(10, 10, 20, 20);
-        }
-        auto* mask = view.Add<TOVImageLayer>(20, 20);
-        mask->GetBitmap()->SetPixelFormat(TOVPixelFormat::ov8g);
-        mask->GetBitmap()->Fill(0.0);
-        mask->SetBounds(10, 10, 20, 20);
-        mask->SetIsMask(true);
-        mask->SetVisible(false);
+        for (TColor color : {clRed, clBlue})
+            AddImage(view, Bounds(10, 10, 20, 20), color);
+        AddMask(view, Bounds(10, 10, 20, 20));
         const auto screen = Composite(view, 80, 60);
         const TRect box = view.GetLayer(1)->GetClientAreaBox();
         const TPoint inside = Point(box.Left + 10, box.Top + 10);
@@ -127,14 +133,8 @@ TEST(Masking, MergesAndFlatteningDrawALayerThroughItsMaskAsTheScreenShowsIt) {
 
     TLayerTestView view;
     view.GetIEBitmap()->Allocate(60, 40, clWhite, 255);
-    auto* blue = view.Add<TOVImageLayer>(20, 20);
-    blue->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clBlue)));
-    blue->SetBounds(10, 10, 20, 20);
-    auto* mask = view.Add<TOVImageLayer>(20, 20);
-    mask->GetBitmap()->SetPixelFormat(TOVPixelFormat::ov8g);
-    mask->GetBitmap()->Fill(0.0);
-    mask->SetBounds(10, 10, 20, 20);
-    mask->SetIsMask(true);
+    AddImage(view, Bounds(10, 10, 20, 20), clBlue);
+    AddMask(view, Bounds(10, 10, 20, 20), 0, false);
     TOVBitmap drawn(60, 40, TOVPixelFormat::ov24RGB);
     view.LayersDrawTo(&drawn);
     ASSERT_TRUE(drawn.IsSize(60, 40));
@@ -144,9 +144,7 @@ TEST(Masking, MergesAndFlatteningDrawALayerThroughItsMaskAsTheScreenShowsIt) {
 TEST(Masking, AnInvertedTextMaskFlattenedToAnImageMasksTheSameRegion) {
     TLayerTestView view;
     view.GetIEBitmap()->Allocate(160, 100, clWhite, 255);
-    auto* image = view.Add<TOVImageLayer>(140, 80);
-    image->GetBitmap()->Fill(static_cast<double>(ColorToRGB(clRed)));
-    image->SetBounds(10, 10, 140, 80);
+    AddImage(view, Bounds(10, 10, 140, 80), clRed);
     auto* mask = view.Add<TOVTextLayer>();
     mask->SetText("MASK");
     mask->GetFont().SetSize(40);

@@ -7,7 +7,7 @@
 #include "layers/TOVImageLayer.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
-#include "tests/support/NativeInput.h"
+#include "tests/platform/NativeInput.h"
 #include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>

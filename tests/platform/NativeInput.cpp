@@ -1,4 +1,4 @@
-#include "tests/support/NativeInput.h"
+#include "tests/platform/NativeInput.h"
 
 #include "platform/controls/WidgetHost_p.h"
 
