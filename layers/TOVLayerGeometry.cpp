@@ -38,6 +38,11 @@ int32_t Aligned(int32_t aMarker, int64_t aStart, int64_t aBackgroundSize, int64_
     return ClampToInt32(aStart + FloorDiv(span, 2));
 }
 
+// A side in whole pixels: rounded (halves to even), at least 1.
+int32_t WholeSide(double aSide) {
+    return ClampToInt32(std::max<int64_t>(1, Round(aSide)));
+}
+
 } // namespace
 
 // ---- Position ---------------------------------------------------------------------------------------------
@@ -51,11 +56,11 @@ int32_t TOVLayerBox::Top() const {
 }
 
 int32_t TOVLayerBox::IntWidth() const {
-    return ClampToInt32(std::max<int64_t>(1, Round(Width)));
+    return WholeSide(Width);
 }
 
 int32_t TOVLayerBox::IntHeight() const {
-    return ClampToInt32(std::max<int64_t>(1, Round(Height)));
+    return WholeSide(Height);
 }
 
 int32_t TOVLayer::GetPosX() const {
@@ -112,11 +117,11 @@ void TOVLayer::SetPosY(int32_t aValue) {
 // ---- Size -------------------------------------------------------------------------------------------------
 
 int32_t TOVLayer::GetWidth() const {
-    return ClampToInt32(std::max<int64_t>(1, Round(GetWidthD())));
+    return WholeSide(GetWidthD());
 }
 
 int32_t TOVLayer::GetHeight() const {
-    return ClampToInt32(std::max<int64_t>(1, Round(GetHeightD())));
+    return WholeSide(GetHeightD());
 }
 
 void TOVLayer::SetWidthD(double aValue) {
