@@ -61,7 +61,8 @@ inline TSize OVTurnedSize(double aWidth, double aHeight, double aAngle) {
     return TSize{RoundToInt32(e.Width), RoundToInt32(e.Height)};
 }
 
-// The point (aX, aY) turned by aAngle degrees about (aCenterX, aCenterY), in y-down coordinates.
+// The point (aX, aY) turned by aAngle degrees about (aCenterX, aCenterY); positive angles turn
+// counter-clockwise on screen, where y points down.
 inline TDPoint OVRotatePoint(double aX, double aY, double aCenterX, double aCenterY, double aAngle) {
     const double a = DegToRad(aAngle), c = std::cos(a), s = std::sin(a);
     const double dx = aX - aCenterX, dy = aY - aCenterY;

@@ -142,7 +142,6 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         const TSize turned = OVTurnedSize(w, h, fRotate);
         // The turned box this paint places the layer in: the turned bitmap's size, moved by the
         // smallest turned corner. The layer's own position and size stay.
-        const double a = DegToRad(GetRotate()), c = std::cos(a), s = std::sin(a);
         const double cx = Trunc(GetWidth() * fRotateCenterX), cy = Trunc(GetHeight() * fRotateCenterY);
         const double corners[4][2] = {{0, 0},
                                       {double(GetWidth()), 0},
@@ -150,10 +149,9 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
                                       {0, double(GetHeight())}};
         double turnedX[4], turnedY[4];
         for (int i = 0; i < 4; ++i) {
-            const double dx = corners[i][0] - cx, dy = corners[i][1] - cy;
-            // Positive angles turn counter-clockwise on screen, where y points down.
-            turnedX[i] = cx + dx * c + dy * s;
-            turnedY[i] = cy - dx * s + dy * c;
+            const TDPoint turned = OVRotatePoint(corners[i][0], corners[i][1], cx, cy, GetRotate());
+            turnedX[i] = turned.X;
+            turnedY[i] = turned.Y;
         }
         const double minX = *std::min_element(turnedX, turnedX + 4),
                      minY = *std::min_element(turnedY, turnedY + 4);
