@@ -100,6 +100,9 @@ TRichLayout LayoutFramedRichText(TOVCanvas& aCanvas, TDeviceContext* aDC, TOVRic
             measured = aEditor.TextSize(f.MaxWidth, f.WordWrap);
         else
             measured = TSize{aEditor.TextWidth(false), aEditor.TextHeight(aDC, 0)};
+        // The text is painted at the frame's scale, so it is placed by its painted size.
+        if (static_cast<int>(f.Frame.Purpose) < 2)
+            measured = TSize{RoundI(f.ScaleX * measured.cx), RoundI(f.ScaleY * measured.cy)};
     } else {
         measured.cx = f.Alignment != ovjLeft ? RoundI(f.ScaleX * aEditor.TextWidth(false)) : 0;
         measured.cy = RoundI(f.ScaleY * aEditor.TextHeight(aDC, RoundI(fw / f.ScaleY) - 2 * bw - mx));

@@ -361,3 +361,25 @@ TEST(TOVTextLayerRendering, AFormattedLayerWithoutAlphaKeepsItsFrameAndFillUnder
     EXPECT_GT(red, 0) << "the border shows";
     EXPECT_GT(yellow, 0) << "the fill shows";
 }
+
+TEST(TOVTextLayerRendering, AnAutoSizedFormattedLayerKeepsItsTextInsideTheFrameAtEveryZoom) {
+    for (const bool formatted : {true, false})
+        for (const TOVAlignment alignment : {ovjLeft, ovjRight, ovjCenter}) {
+            SCOPED_TRACE(testing::Message()
+                         << "formatted " << formatted << " alignment " << static_cast<int>(alignment));
+            TOVTextLayer layer(nullptr);
+            layer.SetRichText(kTwoParagraphs);
+            layer.SetEnableFormatting(formatted);
+            layer.SetAlignment(alignment);
+            layer.SetAutoSize(true);
+            const int32_t w = layer.GetWidth(), h = layer.GetHeight();
+            std::unique_ptr<TOVBitmap> one, two;
+            layer.RenderContent(one, w, h, false, false, false, 1);
+            layer.RenderContent(two, 2 * w, 2 * h, false, false, false, 1);
+            const TRect ink = InkBox(*one), doubled = InkBox(*two);
+            ASSERT_GT(ink.Width(), 10);
+            EXPECT_LE(doubled.Right, 2 * w) << "the text runs off the right of its frame";
+            EXPECT_NEAR(doubled.Left, 2 * ink.Left, 4);
+            EXPECT_NEAR(doubled.Width(), 2 * ink.Width(), 4);
+        }
+}
