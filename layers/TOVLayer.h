@@ -100,6 +100,11 @@ public:
     virtual void RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
                                bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR,
                                uint8_t aPurpose) = 0;
+    // The part aWindow of what RenderContent would paint at aWidth × aHeight, into a fresh aDest of the
+    // window's size, for a layer too large on screen to be rendered whole. False (aDest untouched) when
+    // the kind cannot draw a part.
+    virtual bool RenderContentWindow(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
+                                     const TRect& aWindow, bool aFastDrawing, bool aEnableAlpha);
     // SVG of one layer is not supported: empty, and the setters raise.
     virtual std::string GetAsSVG() { return {}; }
     virtual void SetAsSVG(const std::string& aValue);
@@ -379,6 +384,9 @@ protected:
     // aContentIsPrivate: aContent may be changed in place.
     void DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams, bool aContentIsPrivate,
                          bool aFullQuality);
+    // Paints only what shows of a layer too large to be rendered whole, at full resolution; false when
+    // this layer or paint needs the whole content.
+    bool PaintVisiblePart(int32_t aWidth, int32_t aHeight, const TOVLayerPaintParams& aParams, bool aFast);
     // DrawLayerBitmap through the masking of the paint, when there is any.
     void DrawMaskedLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams,
                                bool aContentIsPrivate, bool aFullQuality);

@@ -165,9 +165,12 @@ void TOVLayer::PaintTo(const TOVLayerPaintParams& aParams) {
             if (std::abs(int64_t{h} - box.Height()) == 1)
                 h = box.Height();
         }
-        // A layer larger than the budget is drawn at a lower resolution and stretched, and kept in no cache.
+        // A layer larger than the budget draws what shows of it, or else is drawn at a lower resolution
+        // and stretched, and kept in no cache.
         bool fullQuality = true;
         if (const int64_t budget = PixelBudget(); int64_t{w} * h > budget) {
+            if (PaintVisiblePart(w, h, aParams, noAntiAlias))
+                return;
             const double scale = std::sqrt(static_cast<double>(budget) / (double(w) * h));
             w = static_cast<int32_t>(std::max<int64_t>(1, Trunc(w * scale)));
             h = static_cast<int32_t>(std::max<int64_t>(1, Trunc(h * scale)));
@@ -205,6 +208,45 @@ void TOVLayer::PaintTo(const TOVLayerPaintParams& aParams) {
     } catch (const std::bad_alloc&) {
         // Out of memory: the layer is left out of this paint.
     }
+}
+
+bool TOVLayer::RenderContentWindow(std::unique_ptr<TOVBitmap>&, int32_t, int32_t, const TRect&, bool, bool) {
+    return false;
+}
+
+bool TOVLayer::PaintVisiblePart(int32_t aWidth, int32_t aHeight, const TOVLayerPaintParams& aParams,
+                                bool aFast) {
+    // Only content that lands on the screen pixel for pixel as it is: the effects, the flip and the
+    // masks work on the whole picture.
+    const TRect box = fClientAreaBox;
+    const double zoomX = fOwner ? fOwner->GetZoomX() : 100, zoomY = fOwner ? fOwner->GetZoomY() : 100;
+    const bool effects = zoomX <= 500 && zoomY <= 500 &&
+                         (fAlphaEdgeFeathering >= 1 || SoftShadow.Enabled || InnerGlow.Enabled ||
+                          EdgeSmoothingColor() != clNone);
+    if (aWidth != box.Width() || aHeight != box.Height() || effects || fFlip != TOVFlipDir::fdNone ||
+        aParams.Masking.Any() || aParams.ForceCaching || fForceLayerCaching)
+        return false;
+    ComputeDrawingInfo(aWidth, aHeight);
+    const TOVDrawingInfo& info = fDrawingInfo;
+    TRect visible = IntersectRect(Bounds(info.XDst, info.YDst, info.WidthDst, info.HeightDst),
+                                  Rect(0, 0, aParams.DstBitmap->GetWidth(), aParams.DstBitmap->GetHeight()));
+    if (aParams.UpdRect)
+        visible = IntersectRect(visible, *aParams.UpdRect);
+    if (visible.IsEmpty())
+        return true;
+    const TRect window =
+        Bounds(visible.Left - box.Left, visible.Top - box.Top, visible.Width(), visible.Height());
+    std::unique_ptr<TOVBitmap> part;
+    if (!RenderContentWindow(part, aWidth, aHeight, window, aFast, aParams.EnableAlpha) || !part)
+        return false;
+    TOVRenderParams blend = BlendParams(aParams);
+    blend.XDst = visible.Left;
+    blend.YDst = visible.Top;
+    blend.DxDst = blend.DxSrc = part->GetWidth();
+    blend.DyDst = blend.DySrc = part->GetHeight();
+    blend.XSrc = blend.YSrc = 0;
+    part->RenderToTOVBitmap(aParams.DstBitmap, blend);
+    return true;
 }
 
 void TOVLayer::DrawMaskedLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams,

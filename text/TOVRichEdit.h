@@ -57,8 +57,10 @@ public:
                  double aScaleY, bool aAllowWrapping);
     void PaintTo(TBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign, bool aPaintBackground,
                  double aScaleX, double aScaleY, bool aAllowWrapping);
+    // aOrigin: aBitmap holds the part of a larger picture that starts there.
     void PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign, bool aPaintBackground,
-                 bool aEnableAlpha, double aScaleX, double aScaleY, bool aAllowWrapping);
+                 bool aEnableAlpha, double aScaleX, double aScaleY, bool aAllowWrapping,
+                 TPoint aOrigin = TPoint{0, 0});
     void PaintTo(TBitmap* aBitmap, int32_t aMargin, TOVHAlign aHAlign, TOVVAlign aVAlign,
                  bool aPaintBackground, double aScaleX, double aScaleY, bool aAllowWrapping);
     void PaintTo(TOVBitmap* aBitmap, int32_t aMargin, TOVHAlign aHAlign, TOVVAlign aVAlign,

@@ -63,9 +63,11 @@ TRecentBlackTexts& RecentBlackTexts() {
 
 // The passes paint on 32-bit pixels, where text is drawn twice as fast as on 24-bit ones; their
 // b, g, r bytes are what a 24-bit pass gives.
-void PrepareBitmap(TBitmap& aBitmap, int32_t aWidth, int32_t aHeight) {
+void PrepareBitmap(TBitmap& aBitmap, int32_t aWidth, int32_t aHeight, TPoint aOrigin) {
     aBitmap.SetPixelFormat(TPixelFormat::pf32bit);
     aBitmap.SetSize(aWidth, aHeight);
+    // Pass bitmaps are shared: each painting sets its own origin.
+    aBitmap.GetCanvas()->SetViewportOrg(TPoint{-aOrigin.X, -aOrigin.Y});
 }
 
 // Fills rows aTop to aBottom of the bitmap opaquely; 24- and 32-bit ones a row of pixels at a time.
@@ -192,7 +194,7 @@ void TOVRichEdit::PaintTo(TBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAli
 
 void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVAlign aVAlign,
                           bool aPaintBackground, bool aEnableAlpha, double aScaleX, double aScaleY,
-                          bool aAllowWrapping) {
+                          bool aAllowWrapping, TPoint aOrigin) {
     if (aR.IsEmpty()) {
         aR.Right = aBitmap->GetWidth();
         aR.Bottom = aBitmap->GetHeight();
@@ -204,7 +206,7 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         // The text lands on what is there.
         aBitmap->SetPixelFormat(TOVPixelFormat::ov24RGB);
         aBitmap->CopyToTBitmap(color, false);
-        PrepareBitmap(color, width, height);
+        PrepareBitmap(color, width, height, aOrigin);
         PaintEngine(GetEngine(), color.GetCanvas()->GetHandle(), aR, aHAlign, aVAlign, aScaleX, aScaleY,
                     aAllowWrapping);
         for (int32_t y = 0; y < height; ++y)
@@ -230,7 +232,7 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         }
         fBlackText.SourceRtf = std::move(key);
     }
-    PrepareBitmap(color, width, height);
+    PrepareBitmap(color, width, height, aOrigin);
     if (!aBitmap->IsSize(width, height, TOVPixelFormat::ov24RGB))
         aBitmap->Allocate(width, height, TOVPixelFormat::ov24RGB);
     TDeviceContext* colorDC = color.GetCanvas()->GetHandle();
@@ -265,7 +267,7 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
     }
 
     TBitmap& mask = passes.Mask;
-    PrepareBitmap(mask, width, height);
+    PrepareBitmap(mask, width, height, aOrigin);
     TDeviceContext* maskDC = mask.GetCanvas()->GetHandle();
     PlaceText(*fBlackText.Engine, maskDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
     auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov8g);

@@ -45,6 +45,9 @@ public:
 
     void RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight, bool aFastDrawing,
                        bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose) override;
+    // Any part of plain text; formatted text only upright (turned, it is drawn whole and turned).
+    bool RenderContentWindow(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
+                             const TRect& aWindow, bool aFastDrawing, bool aEnableAlpha) override;
     // RenderContent that leaves the last full-scale text position as it was and gives aDest back in
     // its pixel format.
     void CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCreateWidth, int32_t aCreateHeight,
@@ -129,12 +132,15 @@ private:
     void TextFormatChanged();
     // Notifies (dropping the caches) and, with AutoSize, fits the box to the text.
     void Changed(bool aInvalidate = true);
+    // aWindow: only that part of the aWidth x aHeight picture is drawn, into a fresh aDest of its size.
     void RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
                          bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose,
-                         bool aEnlargeOnly, bool aLengthenOnly);
+                         bool aEnlargeOnly, bool aLengthenOnly, const TRect* aWindow = nullptr);
     void RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
                              bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose,
-                             bool aEnlargeOnly, bool aLengthenOnly);
+                             bool aEnlargeOnly, bool aLengthenOnly, const TRect* aWindow = nullptr);
+    // The smoothing a render uses: fast drawing keeps smooth text unless the settings say otherwise.
+    static bool FastTextDrawing(bool aFastDrawing);
     // The frame's shape, border and fill as the layer draws them.
     TOVShapeDrawParams FrameParams(bool aFastDrawing, uint8_t aPurpose);
     // The frame inside an aWidth x aHeight destination, in the layer's proportions with aUseDisplayAR.

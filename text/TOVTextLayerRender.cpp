@@ -24,14 +24,20 @@ int32_t RoundI(double aValue) {
     return static_cast<int32_t>(std::clamp<int64_t>(Round(aValue), INT32_MIN / 2, INT32_MAX / 2));
 }
 
-// A white aWidth x aHeight destination: 32-bit with every fourth byte 0 (transparent) when alpha is
-// wanted, the canvas blending over it; 24-bit otherwise. An existing one of that size and format is
-// refilled (with aFill).
+// A white destination for aWidth x aHeight, or for the part aWindow of it: 32-bit with every fourth byte
+// 0 (transparent) when alpha is wanted, the canvas blending over it; 24-bit otherwise. An existing one of
+// that size and format is refilled (with aFill).
 void PrepareDest(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight, bool aEnableAlpha,
-                 bool aFill = true) {
+                 bool aFill = true, const TRect* aWindow = nullptr) {
     // Unfilled, it is for a painting that writes every pixel in 24 bits and an alpha channel.
     const TOVPixelFormat format = aEnableAlpha && aFill ? TOVPixelFormat::ov32RGB : TOVPixelFormat::ov24RGB;
-    if (!aDest || !aDest->IsSize(aWidth, aHeight) || aDest->GetPixelFormat() != format) {
+    if (aWindow) {
+        // A bitmap of its own, so that no canvas made before carries another origin, and none made
+        // now is reused with this one.
+        aDest = std::make_unique<TOVBitmap>();
+        aDest->Allocate(aWindow->Width(), aWindow->Height(), format);
+        aDest->GetCanvas()->SetViewportOrg(TPoint{-aWindow->Left, -aWindow->Top});
+    } else if (!aDest || !aDest->IsSize(aWidth, aHeight) || aDest->GetPixelFormat() != format) {
         aDest = std::make_unique<TOVBitmap>();
         aDest->Allocate(aWidth, aHeight, format);
     }
@@ -202,16 +208,42 @@ TRect TOVTextLayer::FrameRect(int32_t aWidth, int32_t aHeight, bool aUseDisplayA
     return Bounds(x, y, w, h);
 }
 
+bool TOVTextLayer::FastTextDrawing(bool aFastDrawing) {
+    return aFastDrawing && OVGlobalSettings().GetLayerFastDrawingEffects().Contains(
+                               TOVLayerFastDrawingEffect::ovleNoTextSmoothing);
+}
+
 void TOVTextLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
                                  bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose) {
-    // Fast drawing keeps smooth text unless the settings say otherwise.
-    const bool fast = aFastDrawing && OVGlobalSettings().GetLayerFastDrawingEffects().Contains(
-                                          TOVLayerFastDrawingEffect::ovleNoTextSmoothing);
+    const bool fast = FastTextDrawing(aFastDrawing);
     if (IsFormatted())
         RenderFormattedText(aDest, aWidth, aHeight, fast, aEnableAlpha, aUseDisplayAR, aPurpose, false,
                             false);
     else
         RenderPlainText(aDest, aWidth, aHeight, fast, aEnableAlpha, aUseDisplayAR, aPurpose, false, false);
+}
+
+bool TOVTextLayer::RenderContentWindow(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
+                                       const TRect& aWindow, bool aFastDrawing, bool aEnableAlpha) {
+    if (aWidth < 1 || aHeight < 1 || aWindow.IsEmpty())
+        return false;
+    if (IsFormatted() && GetRotate() != 0)
+        return false;
+    // The rasteriser antialiases edges that cross a bitmap's border a shade differently: drawn with a
+    // margin, the window's own pixels are those of the whole picture.
+    constexpr int32_t kMargin = 2;
+    const TRect grown = Rect(aWindow.Left - kMargin, aWindow.Top - kMargin, aWindow.Right + kMargin,
+                             aWindow.Bottom + kMargin);
+    const bool fast = FastTextDrawing(aFastDrawing);
+    std::unique_ptr<TOVBitmap> drawn;
+    if (IsFormatted())
+        RenderFormattedText(drawn, aWidth, aHeight, fast, aEnableAlpha, false, 0, false, false, &grown);
+    else
+        RenderPlainText(drawn, aWidth, aHeight, fast, aEnableAlpha, false, 0, false, false, &grown);
+    aDest = std::make_unique<TOVBitmap>();
+    aDest->Allocate(aWindow.Width(), aWindow.Height(), drawn->GetPixelFormat());
+    drawn->CopyRectTo(aDest.get(), kMargin, kMargin, 0, 0, aWindow.Width(), aWindow.Height(), true);
+    return true;
 }
 
 void TOVTextLayer::CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCreateWidth,
@@ -229,7 +261,7 @@ void TOVTextLayer::CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCrea
 
 void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
                                    bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose,
-                                   bool aEnlargeOnly, bool aLengthenOnly) {
+                                   bool aEnlargeOnly, bool aLengthenOnly, const TRect* aWindow) {
     using enum TOVScaleLock;
     if (aWidth < 1)
         aWidth = GetOriginalWidth();
@@ -237,7 +269,7 @@ void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aW
         aHeight = GetOriginalHeight();
     const int32_t wrapWidth = aPurpose == 2 && aLengthenOnly && fWordWrap ? GetWidth() : WrapWidthLimit();
     const double scaleX = double(aWidth) / GetWidth(), scaleY = double(aHeight) / GetHeight();
-    PrepareDest(aDest, aWidth, aHeight, aEnableAlpha);
+    PrepareDest(aDest, aWidth, aHeight, aEnableAlpha, true, aWindow);
     const TRect r = FrameRect(aWidth, aHeight, aUseDisplayAR);
     const TOVShapeDrawParams frame = FrameParams(aFastDrawing, aPurpose);
 
@@ -304,7 +336,8 @@ void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aW
 
 void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
                                        bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR,
-                                       uint8_t aPurpose, bool aEnlargeOnly, bool aLengthenOnly) {
+                                       uint8_t aPurpose, bool aEnlargeOnly, bool aLengthenOnly,
+                                       const TRect* aWindow) {
     using enum TOVScaleLock;
     if (aWidth < 1)
         aWidth = GetOriginalWidth();
@@ -324,8 +357,11 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
     // Text with alpha and without a frame is painted over every pixel: nothing to fill first.
     const bool noFrame = fFillColor == clNone && (fBorderColor == clNone || fBorderWidth == 0);
     const bool paintedWhole = aEnableAlpha && noFrame && quadrant != -1 && aPurpose < 2;
-    PrepareDest(aDest, aWidth, aHeight, aEnableAlpha, !paintedWhole);
-    const int32_t w = aDest->GetWidth(), h = aDest->GetHeight();
+    PrepareDest(aDest, aWidth, aHeight, aEnableAlpha, !paintedWhole, aWindow);
+    const int32_t w = aWidth, h = aHeight;
+    // Bitmaps the text is painted in first cover the same part as aDest.
+    const TPoint origin = aWindow ? TPoint{aWindow->Left, aWindow->Top} : TPoint{0, 0};
+    const int32_t partW = aDest->GetWidth(), partH = aDest->GetHeight();
     TRect box = Rect(0, 0, w, h);
     if (quadrant == -1) {
         const TSize turned = TurnedSize(w - 1, h - 1, -angle);
@@ -385,7 +421,7 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
 
     const auto paintInto = [&](TOVBitmap& aTarget, bool aAlpha) {
         editor.PaintTo(&aTarget, text, TOVHAlign::ovhLeft, TOVVAlign::ovvTop, false, aAlpha, scaleX, scaleY,
-                       fWordWrap);
+                       fWordWrap, origin);
     };
     const bool boxFill = fFillColor != clNone &&
                          (fBorderShape == TOVShape::ovsRectangle || fBorderShape == TOVShape::ovsRoundRect);
@@ -417,15 +453,17 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
         aDest->MergeWithAlpha(&turned, RoundI((w - turned.GetWidth()) * fx + w * fHorzMargin),
                               RoundI((h - turned.GetHeight()) * fy + h * fVertMargin));
     } else if (boxFill) {
-        // The opaque fill already lies under the text.
-        editor.PaintTo(aDest->GetCanvas()->GetHandle(), text, TOVHAlign::ovhLeft, TOVVAlign::ovvTop, scaleX,
-                       scaleY, fWordWrap);
+        // The opaque fill already lies under the text. Finishing the alpha may have made the canvas anew.
+        TCanvas* destCanvas = aDest->GetCanvas();
+        destCanvas->SetViewportOrg(TPoint{-origin.X, -origin.Y});
+        editor.PaintTo(destCanvas->GetHandle(), text, TOVHAlign::ovhLeft, TOVVAlign::ovvTop, scaleX, scaleY,
+                       fWordWrap);
     } else if (noFrame) {
         paintInto(*aDest, aEnableAlpha);
     } else {
         // The text over the frame always by its own alpha, so that without alpha too only its ink
         // covers the frame and fill drawn before.
-        TOVBitmap over(w, h, clWhite, 0);
+        TOVBitmap over(partW, partH, clWhite, 0);
         over.SetPixelFormat(TOVPixelFormat::ov24RGB);
         paintInto(over, true);
         aDest->MergeWithAlpha(&over, 0, 0);

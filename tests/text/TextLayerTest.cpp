@@ -5,6 +5,7 @@
 #include "platform/graphics/TFont.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/layers/LayerTestSupport.h"
+#include "tests/support/BitmapHelpers.h"
 #include "text/TOVTextLayer.h"
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <string>
 
 using namespace ov;
+using ov::test::SameBytes;
 using ov::test::TLayerTestView;
 using enum TOVAlignment;
 using enum TOVLayout;
@@ -382,4 +384,75 @@ TEST(TOVTextLayerRendering, AnAutoSizedFormattedLayerKeepsItsTextInsideTheFrameA
             EXPECT_NEAR(doubled.Left, 2 * ink.Left, 4);
             EXPECT_NEAR(doubled.Width(), 2 * ink.Width(), 4);
         }
+}
+
+// A part of a text layer drawn on its own is the same part of the whole picture, pixel for pixel and
+// in alpha, so that a layer too large to draw whole shows exactly as it would. Only where the frame's
+// edge meets the picture's own first row or column may the rasteriser round its half pixel the other
+// way.
+TEST(TOVTextLayerRendering, APartDrawnAloneEqualsThatPartOfTheWhole) {
+    struct TCase {
+        const char* Name;
+        bool Formatted;
+        TOVShape Shape;
+        TColor Border, Fill;
+        double Rotate;
+        bool Alpha;
+    };
+    const TCase cases[] = {
+        {"plain, no frame", false, TOVShape::ovsRectangle, clNone, clNone, 0, true},
+        {"plain, framed ellipse", false, TOVShape::ovsEllipse, clRed, clYellow, 0, true},
+        {"plain, turned", false, TOVShape::ovsRectangle, clRed, clNone, 30, true},
+        {"plain without alpha", false, TOVShape::ovsRectangle, clNone, clYellow, 0, false},
+        {"formatted, no frame", true, TOVShape::ovsRectangle, clNone, clNone, 0, true},
+        {"formatted, box fill", true, TOVShape::ovsRectangle, clNone, clYellow, 0, true},
+        {"formatted, framed ellipse", true, TOVShape::ovsEllipse, clRed, clYellow, 0, true},
+        {"formatted without alpha", true, TOVShape::ovsEllipse, clRed, clNone, 0, false},
+    };
+    // Inside the picture, and at two of its corners.
+    for (const TRect window : {Bounds(70, 45, 150, 90), Bounds(0, 0, 60, 40), Bounds(340, 200, 60, 40)})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.Name << " in the part at " << window.Left << ", " << window.Top);
+            TOVTextLayer layer(nullptr);
+            layer.SetRichText(kTwoParagraphs);
+            layer.SetEnableFormatting(c.Formatted);
+            layer.SetBounds(0, 0, 100, 60);
+            layer.SetBorderShape(c.Shape);
+            layer.SetBorderColor(c.Border);
+            layer.SetBorderWidth(3);
+            layer.SetFillColor(c.Fill);
+            layer.SetRotate(c.Rotate);
+            std::unique_ptr<TOVBitmap> whole, part;
+            layer.RenderContent(whole, 400, 240, false, c.Alpha, false, 0);
+            ASSERT_TRUE(layer.RenderContentWindow(part, 400, 240, window, false, c.Alpha));
+            ASSERT_TRUE(part);
+            ASSERT_EQ(part->GetWidth(), window.Width());
+            ASSERT_EQ(part->GetHeight(), window.Height());
+            // From the picture's second row and column on.
+            const int32_t cutX = window.Left == 0, cutY = window.Top == 0;
+            const int32_t w = window.Width() - cutX, h = window.Height() - cutY;
+            TOVBitmap expected(w, h, whole->GetPixelFormat()), shown(w, h, whole->GetPixelFormat());
+            whole->CopyRectTo(&expected, window.Left + cutX, window.Top + cutY, 0, 0, w, h, true);
+            part->CopyRectTo(&shown, cutX, cutY, 0, 0, w, h, true);
+            ASSERT_EQ(part->GetAlphaChannelOpt() != nullptr, whole->GetAlphaChannelOpt() != nullptr);
+            EXPECT_TRUE(SameBytes(shown, expected));
+            int32_t ink = 0;
+            for (int32_t y = 0; y < part->GetHeight(); ++y)
+                for (int32_t x = 0; x < part->GetWidth(); ++x) {
+                    const TRGB c = part->GetPixels(x, y);
+                    ink += c.r + c.g + c.b < 600;
+                }
+            if (window.Left == 70) {
+                EXPECT_GT(ink, 0) << "the window shows some of the text or frame";
+            }
+        }
+    // Formatted text turned by a free angle is drawn whole.
+    TOVTextLayer turned(nullptr);
+    turned.SetRichText(kTwoParagraphs);
+    turned.SetEnableFormatting(true);
+    turned.SetRotate(30);
+    std::unique_ptr<TOVBitmap> part;
+    EXPECT_FALSE(turned.RenderContentWindow(part, 400, 400, Bounds(70, 45, 150, 90), false, true));
+    EXPECT_FALSE(part);
 }

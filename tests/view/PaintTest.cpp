@@ -8,6 +8,7 @@
 #include "platform/controls/TForm.h"
 #include "tests/support/BitmapHelpers.h"
 #include "tests/support/Pump.h"
+#include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
 
 #include <gtest/gtest.h>
@@ -482,4 +483,44 @@ TEST_F(PaintInForm, AViewWithoutClientAreaPaintsNothing) {
     Settle();
     EXPECT_EQ(fComposites, composites);
     EXPECT_EQ(fView->GetClientWidth(), 0);
+}
+
+// A text layer far larger on screen than any bitmap a paint keeps is drawn where it shows at the
+// screen's resolution: the glyph's edge on screen is the edge of the glyph rendered at that size.
+TEST_F(PaintInForm, TextAt3200PercentIsAsSharpAsTheGlyphDrawnAtThatSize) {
+    fView->GetIEBitmap()->Allocate(806, 273, clWhite, 255);
+    fView->SetImageHorizAlignment(TOVHAlign::ovhLeft);
+    fView->SetImageVertAlignment(TOVVAlign::ovvTop);
+    auto owned = std::make_unique<TOVTextLayer>(fView);
+    TOVTextLayer* layer = owned.get();
+    fView->LayersAdopt(std::move(owned));
+    layer->SetText("W");
+    layer->GetFont().SetSize(48);
+    layer->SetFillColor(clWhite);
+    layer->SetBounds(10, 10, 100, 100);
+    // The glyph as it is at 3200 %, and the first stroke on its middle row.
+    std::unique_ptr<TOVBitmap> direct;
+    layer->RenderContent(direct, 3200, 3200, false, true, false, 0);
+    int32_t strokeX = -1;
+    for (int32_t x = 0; x < 3200 && strokeX < 0; ++x)
+        if (direct->GetPixels(x, 1600).r < 64)
+            strokeX = x;
+    ASSERT_GE(strokeX, 0);
+    fView->SetZoom(3200);
+    fView->SetViewXY(320 + strokeX - 403, 320 + 1600 - 136);
+    fView->Update();
+    const auto screen = Composite();
+    const TRect box = layer->GetClientAreaBox();
+    ASSERT_EQ(box.Width(), 3200);
+    int32_t differ = 0, dark = 0, light = 0;
+    for (int32_t y = std::max(0, box.Top); y < std::min(screen->GetHeight(), box.Bottom); ++y)
+        for (int32_t x = std::max(0, box.Left); x < std::min(screen->GetWidth(), box.Right); ++x) {
+            const TRGB shown = screen->GetPixels(x, y), drawn = direct->GetPixels(x - box.Left, y - box.Top);
+            differ += shown.r != drawn.r || shown.g != drawn.g || shown.b != drawn.b;
+            dark += shown.r < 64;
+            light += shown.r > 192;
+        }
+    EXPECT_GT(dark, 1000) << "the stroke shows";
+    EXPECT_GT(light, 1000) << "and the ground beside it";
+    EXPECT_EQ(differ, 0) << "pixels unlike the glyph drawn at 3200 %";
 }
