@@ -61,6 +61,20 @@ inline TSize OVTurnedSize(double aWidth, double aHeight, double aAngle) {
     return TSize{RoundToInt32(e.Width), RoundToInt32(e.Height)};
 }
 
+// The width / height of the rectangle whose turn by aAngle degrees has the bounding box aWidth x aHeight.
+// Near 45° every such rectangle has a square box and no single answer: the box's own ratio stands, as
+// it does when no rectangle fits the box.
+inline double OVUnturnedAspectRatio(double aWidth, double aHeight, double aAngle) {
+    const double a = DegToRad(aAngle), c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const double det = c * c - s * s;
+    if (std::fabs(det) > 0.05) {
+        const double w = (c * aWidth - s * aHeight) / det, h = (c * aHeight - s * aWidth) / det;
+        if (w > 0 && h > 0)
+            return w / h;
+    }
+    return aWidth / aHeight;
+}
+
 // The point (aX, aY) turned by aAngle degrees about (aCenterX, aCenterY); positive angles turn
 // counter-clockwise on screen, where y points down.
 inline TDPoint OVRotatePoint(double aX, double aY, double aCenterX, double aCenterY, double aAngle) {

@@ -1,6 +1,7 @@
 #include "layers/TOVLayer.h"
 
 #include "graphics/EOVException.h"
+#include "graphics/OVGeometry.h"
 #include "layers/OVLayerMessages.h"
 #include "platform/graphics/TFont.h"
 #include "platform/rtl/Math.h"
@@ -253,8 +254,12 @@ void TOVLayer::SetAspectRatioLocked(bool aValue) {
 
 double TOVLayer::GetOriginalAspectRatio() {
     if (fOriginalAspectRatio == 0)
-        fOriginalAspectRatio = static_cast<double>(GetOriginalWidth()) / GetOriginalHeight();
+        fOriginalAspectRatio = OVUnturnedAspectRatio(GetOriginalWidth(), GetOriginalHeight(), AspectTurn());
     return fOriginalAspectRatio;
+}
+
+double TOVLayer::CurrentAspectRatio() const {
+    return OVUnturnedAspectRatio(GetWidth(), GetHeight(), AspectTurn());
 }
 
 void TOVLayer::SetOriginalAspectRatio(double aValue) {

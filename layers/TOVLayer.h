@@ -197,10 +197,15 @@ public:
     void SetFlip(TOVFlipDir aValue);
     bool GetAspectRatioLocked() const { return fAspectRatioLocked; }
     void SetAspectRatioLocked(bool aValue);
-    // Computed when first read (OriginalWidth / OriginalHeight).
+    // Computed when first read: OriginalWidth / OriginalHeight, of the shape before its turn by
+    // AspectTurn() when the layer draws a turned shape in its box.
     double GetOriginalAspectRatio();
     void SetOriginalAspectRatio(double aValue);
     virtual double PreferredAspectRatio() const { return 0; }
+    // The turn, in degrees, of the shape drawn in the box, for the proportions of that shape.
+    virtual double AspectTurn() const { return 0; }
+    // The width / height of the unturned shape the current box holds.
+    double CurrentAspectRatio() const;
     virtual void RestoreAspectRatio(bool aPreferredOnly = true);
 
     // ---- Appearance -------------------------------------------------------------------------------------

@@ -284,8 +284,8 @@ bool TOVTextLayer::SupportsFeature(TOVLayerFeature aFeature) const {
     case ovlfAspectRatio: {
         if (!fAspectRatioLocked)
             return false;
-        const double preferred = PreferredAspectRatio();
-        return preferred > 0 && Round(double(GetWidth()) / GetHeight() * 50) != Round(preferred * 50);
+        const double kept = fOriginalAspectRatio != 0 ? fOriginalAspectRatio : PreferredAspectRatio();
+        return kept > 0 && Round(CurrentAspectRatio() * 50) != Round(kept * 50);
     }
     default:
         return TOVLayer::SupportsFeature(aFeature);

@@ -53,6 +53,8 @@ public:
     void CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCreateWidth, int32_t aCreateHeight,
                       bool aEnableAlpha, bool aUseDisplayAR) override;
     bool SupportsFeature(TOVLayerFeature aFeature) const override;
+    // A locked frame keeps the proportions of its shape before the border's turn.
+    double AspectTurn() const override { return fAspectRatioLocked ? fBorderRotate : 0; }
     double PreferredAspectRatio() const override;
     // The text, cut to 50 characters.
     std::string GetDescription() const override;

@@ -456,3 +456,39 @@ TEST(TOVTextLayerRendering, APartDrawnAloneEqualsThatPartOfTheWhole) {
     EXPECT_FALSE(turned.RenderContentWindow(part, 400, 400, Bounds(70, 45, 150, 90), false, true));
     EXPECT_FALSE(part);
 }
+
+// A locked frame keeps the proportions its shape had before the border's turn, and the layer reports a
+// changed ratio by those proportions.
+TEST(TOVTextLayerState, ALockedFramesRatioIsThatOfItsShapeBeforeTheBordersTurn) {
+    struct TCase {
+        double BorderRotate;
+        int32_t Width, Height;
+        double Ratio;
+    };
+    const TCase cases[] = {
+        {0, 200, 100, 2.0},
+        {90, 200, 100, 0.5},
+        // 120 x 60 turned by 30 degrees has a 134 x 112 box.
+        {30, 134, 112, 2.0},
+        {330, 134, 112, 2.0},
+        // At 45 degrees every rectangle has a square box: the box's ratio stands.
+        {45, 150, 150, 1.0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.BorderRotate);
+        TOVTextLayer layer(nullptr);
+        layer.SetBounds(0, 0, c.Width, c.Height);
+        layer.SetBorderRotate(c.BorderRotate);
+        EXPECT_FALSE(layer.SupportsFeature(TOVLayerFeature::ovlfAspectRatio)) << "not locked";
+        layer.SetAspectRatioLocked(true);
+        EXPECT_NEAR(layer.GetOriginalAspectRatio(), c.Ratio, 0.01);
+        EXPECT_FALSE(layer.SupportsFeature(TOVLayerFeature::ovlfAspectRatio)) << "the box it was locked in";
+        layer.SetWidth(c.Width * 2);
+        EXPECT_TRUE(layer.SupportsFeature(TOVLayerFeature::ovlfAspectRatio)) << "twice as wide";
+    }
+    // Unlocked, the ratio is the box's own.
+    TOVTextLayer free(nullptr);
+    free.SetBounds(0, 0, 200, 100);
+    free.SetBorderRotate(90);
+    EXPECT_DOUBLE_EQ(free.GetOriginalAspectRatio(), 2.0);
+}
