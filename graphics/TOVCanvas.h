@@ -182,6 +182,13 @@ public:
     }
     void Polyline(const std::vector<TPoint>& aPoints, int32_t aPointCount);
     void PolylineD(const std::vector<TOVGPPointF>& aPoints, bool aPolylineClosed);
+    // A path through the points, each reached as its format says (moves, lines, cubic and quadratic
+    // Béziers, elliptical arcs, closed figures; missing formats make lines), filled by the brush's fill
+    // mode and outlined. Break and close points end figures.
+    void DrawLinesPath(const std::vector<TDPoint>& aPoints, const std::vector<TOVPointFormat>& aFormats);
+    // The circular arc from (aX1, aY1) to (aX2, aY2) of a line curved by aCurve, with the pen; a positive
+    // curve bulges to the left of the way from the first point to the second as seen on screen.
+    void DrawCurvedLine(double aX1, double aY1, double aX2, double aY2, double aCurve);
     // A gradient from aFromColor to aToColor in aDirection (gpgNone: aFromColor only); the brush is left
     // as it was.
     void GradientFillRect(const TRect& aRect, TColor aFromColor, TColor aToColor,

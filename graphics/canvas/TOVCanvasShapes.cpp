@@ -64,11 +64,12 @@ int NormalisedAngle(int64_t aAngle) {
     return static_cast<int>(((aAngle % 360) + 360) % 360);
 }
 
-// Maps the ordinary points' bounding box onto (aLeft, aTop)–(aRight, aBottom): each direction on its
-// own, or with one common scale, centred. A box of zero width or height keeps scale 1 that way.
-void FitPoints(std::vector<TDPoint>& aPoints, double aLeft, double aTop, double aRight, double aBottom,
-               bool aCommonScale) {
-    const TOVPointsRange range = OVPointsRange(aPoints.data(), static_cast<int32_t>(aPoints.size()));
+// Maps the bounding box of the first aCount ordinary points onto (aLeft, aTop)–(aRight, aBottom), and
+// every point with them: each direction on its own, or with one common scale, centred. A box of zero
+// width or height keeps scale 1 that way.
+void FitPoints(std::vector<TDPoint>& aPoints, size_t aCount, double aLeft, double aTop, double aRight,
+               double aBottom, bool aCommonScale) {
+    const TOVPointsRange range = OVPointsRange(aPoints.data(), static_cast<int32_t>(aCount));
     if (range.Empty)
         return;
     const double w = range.MaxX - range.MinX, h = range.MaxY - range.MinY;
@@ -185,13 +186,26 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
     const double dw = std::max(0, w - border), dh = std::max(0, h - border);
     const int32_t half = (border + 1) / 2;
 
-    // Points that are neither special nor finite cannot be placed: they are left out.
+    // Points that are neither special nor finite cannot be placed: they are left out. The control points
+    // of a complex path follow the points, and travel with them.
+    const bool formatted = aShapePoints.GetPtFormattingActive();
     std::vector<TDPoint> points;
-    points.reserve(static_cast<size_t>(aShapePoints.GetPointCount()));
-    for (const TDPoint& p : aShapePoints.Points())
-        if (IsSpecialPoint(p) || (std::isfinite(p.X) && std::isfinite(p.Y)))
+    std::vector<TOVPointFormat> formats;
+    points.reserve(static_cast<size_t>(aShapePoints.GetPointCount()) * (formatted ? 3 : 1));
+    for (int32_t i = 0; i < aShapePoints.GetPointCount(); ++i) {
+        const TDPoint& p = aShapePoints[i];
+        if (IsSpecialPoint(p) || (std::isfinite(p.X) && std::isfinite(p.Y))) {
             points.push_back(p);
-    const TOVPointsRange range = OVPointsRange(points.data(), static_cast<int32_t>(points.size()));
+            if (formatted)
+                formats.push_back(aShapePoints.GetFormat(i));
+        }
+    }
+    const size_t count = points.size();
+    for (const TOVPointFormat& f : formats) {
+        points.push_back({f.CurveX1, f.CurveY1});
+        points.push_back({f.CurveX2, f.CurveY2});
+    }
+    const TOVPointsRange range = OVPointsRange(points.data(), static_cast<int32_t>(count));
     const double rangeX = std::max(1.0, range.MaxX - range.MinX),
                  rangeY = std::max(1.0, range.MaxY - range.MinY);
     for (TDPoint& p : points) {
@@ -219,7 +233,7 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
             const double dx = p.X - cx, dy = p.Y - cy;
             p = {cx + dx * c + dy * s, cy - dx * s + dy * c};
         }
-        FitPoints(points, fitLeft, fitTop, fitRight, fitBottom, ratio != 0);
+        FitPoints(points, count, fitLeft, fitTop, fitRight, fitBottom, ratio != 0);
     }
 
     if (aParams.Purpose != ovdpMeasure && aParams.Purpose != ovdpGeometry && !points.empty()) {
@@ -246,31 +260,60 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
             brush.SetGradient(TOVGDIPlusGradient::gpgNone, gradientRect);
         }
 
-        const bool single = std::none_of(points.begin(), points.end(), IsSpecialPoint);
+        if (formatted) {
+            // The path with its curves, the control points mapped like the points and the arc radii
+            // scaled like the outline.
+            const double radiusX = (swapXY ? dh : dw) / rangeX, radiusY = (swapXY ? dw : dh) / rangeY;
+            for (size_t i = 0; i < formats.size(); ++i) {
+                TOVPointFormat& f = formats[i];
+                if (f.Action == TOVPathAction::ovpaArcTo) {
+                    const double rx = f.CurveX1 * radiusX, ry = f.CurveY1 * radiusY;
+                    f.CurveX1 = swapXY ? ry : rx;
+                    f.CurveY1 = swapXY ? rx : ry;
+                    continue;
+                }
+                const TDPoint c1 = points[count + 2 * i], c2 = points[count + 2 * i + 1];
+                f.CurveX1 = c1.X;
+                f.CurveY1 = c1.Y;
+                f.CurveX2 = c2.X;
+                f.CurveY2 = c2.Y;
+            }
+            pen.SetLineJoin(TOVCanvasPenLineJoin::ovljBevel);
+            const TOVFillMode fillMode = brush.GetFillMode();
+            brush.SetFillMode(TOVFillMode::ovfmFillModeWinding);
+            DrawLinesPath(
+                std::vector<TDPoint>(points.begin(), points.begin() + static_cast<ptrdiff_t>(count)),
+                formats);
+            brush.SetFillMode(fillMode);
+        }
+        const bool single =
+            std::none_of(points.begin(), points.begin() + static_cast<ptrdiff_t>(count), IsSpecialPoint);
         std::vector<TDPoint> run;
         const auto flush = [&](bool aClosed) {
             if (aParams.AutoCurving > 0) {
                 run = OVCurveRun(run, aParams.AutoCurving, aClosed);
                 // A lone curve may bulge past its vertices: it is fitted back into the rectangle.
                 if (single)
-                    FitPoints(run, fitLeft, fitTop, fitRight, fitBottom, true);
+                    FitPoints(run, run.size(), fitLeft, fitTop, fitRight, fitBottom, true);
             }
             DrawRun(run, aClosed);
             run.clear();
         };
-        for (const TDPoint& p : points) {
+        for (size_t i = 0; i < count && !formatted; ++i) {
+            const TDPoint& p = points[i];
             if (IsSpecialPoint(p)) {
                 flush(p.X == kOVClosePointValue || aParams.Closed);
                 continue;
             }
             run.push_back(p);
         }
-        flush(aParams.Closed);
+        if (!formatted)
+            flush(aParams.Closed);
     }
 
-    if (storeDrawn && !points.empty()) {
-        aDrawnPoints.SetPointCount(static_cast<int32_t>(points.size()));
-        for (size_t i = 0; i < points.size(); ++i) {
+    if (storeDrawn && count > 0) {
+        aDrawnPoints.SetPointCount(static_cast<int32_t>(count));
+        for (size_t i = 0; i < count; ++i) {
             const TDPoint& p = points[i];
             aDrawnPoints[static_cast<int32_t>(i)] =
                 IsSpecialPoint(p) ? p : TDPoint{p.X / aParams.ScaleX, p.Y / aParams.ScaleY};
