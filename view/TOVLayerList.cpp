@@ -3,6 +3,7 @@
 #include "graphics/EOVException.h"
 #include "layers/OVLayerMessages.h"
 #include "layers/TOVImageLayer.h"
+#include "layers/TOVShapeLayer.h"
 #include "platform/rtl/SysUtils.h"
 #include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
@@ -209,6 +210,8 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
         }
     } else if (aKind == TOVLayerKind::ovlkText) {
         layer = std::make_unique<TOVTextLayer>(&fView);
+    } else if (aKind == TOVLayerKind::ovlkShape) {
+        layer = std::make_unique<TOVShapeLayer>(&fView);
     } else {
         const auto factory = Factories().find(aKind);
         if (factory == Factories().end())

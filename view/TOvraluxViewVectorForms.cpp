@@ -1,7 +1,7 @@
 // The adding forms of the vector kinds: shapes, lines, polylines and masks. Their own properties go to
 // the new layer as property strings, which each kind reads in SetProperties.
 
-#include "layers/TOVLayer.h"
+#include "layers/TOVShapeLayer.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "view/TOvraluxView.h"
@@ -23,9 +23,8 @@ bool IsMarker(const TDPoint& aPoint) {
 }
 
 void SetShape(TOVLayer& aLayer, TOVShape aShape) {
-    TStringList properties;
-    properties.SetValue("OVLP_Shape", IntToStr(static_cast<int>(aShape)));
-    aLayer.SetProperties(properties);
+    if (auto* shape = dynamic_cast<TOVShapeLayer*>(&aLayer))
+        shape->SetShape(aShape);
 }
 
 // A grey level from an opacity of 0 … 1.

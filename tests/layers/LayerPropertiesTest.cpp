@@ -3,6 +3,7 @@
 // and the host what the table says; it counts in the comparison, Assign copies it and Swap exchanges it.
 
 #include "layers/TOVImageLayer.h"
+#include "layers/TOVShapeLayer.h"
 #include "tests/layers/LayerTestSupport.h"
 #include "text/TOVTextLayer.h"
 
@@ -17,13 +18,22 @@ using namespace ov::test;
 
 namespace {
 
-// A layer of kind L whose caches a test can mark valid and read.
-template <class L> class TProbe : public L {
+// A layer whose caches a test can mark valid and read.
+class TCacheProbe {
+public:
+    virtual ~TCacheProbe() = default;
+    virtual void MarkCachesValid() = 0;
+    virtual bool CachesValid() const = 0;
+};
+
+template <class L> class TProbe : public L, public TCacheProbe {
 public:
     template <class... A>
     explicit TProbe(TOVLayerHost* aHost, A&&... aArgs) : L(aHost, std::forward<A>(aArgs)...) {}
-    void MarkCachesValid() { this->fCachedLayerBitmapValid = this->fCachedDrawBitmapValid = true; }
-    bool CachesValid() const { return this->fCachedLayerBitmapValid && this->fCachedDrawBitmapValid; }
+    void MarkCachesValid() override { this->fCachedLayerBitmapValid = this->fCachedDrawBitmapValid = true; }
+    bool CachesValid() const override {
+        return this->fCachedLayerBitmapValid && this->fCachedDrawBitmapValid;
+    }
 };
 
 using TChange = std::function<void(TOVLayer&)>;
@@ -281,6 +291,18 @@ const std::map<std::string, TChange>& Changes() {
          [](TOVLayer& l) {
              As<TOVTextLayer>(l).SetTextOffsetY(0.2);
          }},
+        {"fShape",
+         [](TOVLayer& l) {
+             As<TOVShapeLayer>(l).SetShape(TOVShape::ovsHeart);
+         }},
+        {"fShapeModifier",
+         [](TOVLayer& l) {
+             As<TOVShapeLayer>(l).SetShapeModifier(7);
+         }},
+        {"fAutoCurving",
+         [](TOVLayer& l) {
+             As<TOVShapeLayer>(l).SetAutoCurving(40);
+         }},
         {"fFont",
          [](TOVLayer& l) {
              TFont font;
@@ -313,6 +335,7 @@ TEST(LayerProperties, EveryFieldOfEveryTableDoesWhatItsRowSaysAndIsCopiedSwapped
          [](TTestLayerHost& h) { return h.Add<TProbe<TOVImageLayer>>(30, 20); },
          true,
          {"fMaskInverted", "fTextStyling"}},
+        {"shape", [](TTestLayerHost& h) { return h.Add<TProbe<TOVShapeLayer>>(); }, false, {}},
     };
     std::set<std::string> tested;
     for (const TKindCase& kind : kinds) {
@@ -334,15 +357,10 @@ TEST(LayerProperties, EveryFieldOfEveryTableDoesWhatItsRowSaysAndIsCopiedSwapped
             auto* fresh = kind.Make(fieldHost);
             ASSERT_TRUE(layer->SameProperties(*fresh));
             auto markValid = [](TOVLayer* aLayer) {
-                if (auto* text = dynamic_cast<TProbe<TOVTextLayer>*>(aLayer))
-                    text->MarkCachesValid();
-                else
-                    static_cast<TProbe<TOVImageLayer>*>(aLayer)->MarkCachesValid();
+                dynamic_cast<TCacheProbe&>(*aLayer).MarkCachesValid();
             };
             auto cachesValid = [](TOVLayer* aLayer) {
-                if (auto* text = dynamic_cast<TProbe<TOVTextLayer>*>(aLayer))
-                    return text->CachesValid();
-                return static_cast<TProbe<TOVImageLayer>*>(aLayer)->CachesValid();
+                return dynamic_cast<TCacheProbe&>(*aLayer).CachesValid();
             };
             markValid(layer);
             layer->SetModified(false);

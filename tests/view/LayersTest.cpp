@@ -4,6 +4,7 @@
 #include "graphics/EOVException.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
+#include "layers/TOVShapeLayer.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
 #include "tests/support/Pump.h"
@@ -20,7 +21,7 @@ using enum TOVLayerOption;
 
 namespace {
 
-// A test-only vector kind, registered as the shape, line and polyline kinds until they come.
+// A test-only vector kind, registered as the line and polyline kinds until they come.
 class TProbeShape : public TOVLayer {
 public:
     explicit TProbeShape(TOVLayerHost* aOwner, TOVLayerKind aKind = ovlkShape) : TOVLayer(aOwner, aKind) {
@@ -64,7 +65,7 @@ public:
 class LayersInForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const TOVLayerKind kind : {ovlkShape, ovlkLine, ovlkPolyline})
+        for (const TOVLayerKind kind : {ovlkLine, ovlkPolyline})
             OVRegisterLayerKind(
                 kind, [kind](TOVLayerHost* aOwner) { return std::make_unique<TProbeShape>(aOwner, kind); });
         fForm = new TForm(nullptr);
@@ -317,7 +318,7 @@ TEST_F(LayersInForm, UndoIsRecordedOnlyWithTheStoreOnAndChangesByCode) {
 
 TEST_F(LayersInForm, LayerDefaultsAreAppliedToNewLayers) {
     fView->GetLayerDefaults()->Add("OVLP_Name=Probe");
-    const int index = fView->LayersAdd(ovlkShape);
+    const int index = fView->LayersAdd(ovlkLine);
     EXPECT_EQ(static_cast<TProbeShape*>(fView->GetLayer(index))->Applied, "OVLP_Name=Probe\r\n");
 }
 
@@ -359,8 +360,8 @@ TEST_F(LayersInForm, VectorFormsHandTheirKindsPropertiesToTheNewLayer) {
 
     const int shape = fView->LayersAdd(TOVShape::ovsDiamond, Rect(5, 6, 55, 46), clGreen, 4, clAqua);
     const TOVLayer* diamond = fView->GetLayer(shape);
-    EXPECT_EQ(applied(shape),
-              "OVLP_Shape=" + std::to_string(static_cast<int>(TOVShape::ovsDiamond)) + "\r\n");
+    ASSERT_EQ(diamond->GetKind(), ovlkShape);
+    EXPECT_EQ(static_cast<const TOVShapeLayer*>(diamond)->GetShape(), TOVShape::ovsDiamond);
     EXPECT_EQ((TRect{diamond->GetPosX(), diamond->GetPosY(), diamond->GetPosX() + diamond->GetWidth(),
                      diamond->GetPosY() + diamond->GetHeight()}),
               Rect(5, 6, 55, 46));
@@ -504,7 +505,7 @@ TEST_F(LayersInForm, FixingTheRotationOfA90DegreeLayer) {
 }
 
 TEST_F(LayersInForm, AVectorLayerConvertsToAnImageLayerInItsPlace) {
-    const int index = fView->LayersAdd(ovlkShape, 10, 20, 50, 30);
+    const int index = fView->LayersAdd(ovlkPolyline, 10, 20, 50, 30);
     fView->GetLayer(index)->SetName("probe");
     fView->GetLayer(index)->ConvertToImageLayer();
     TOVLayer* converted = fView->GetLayer(index);

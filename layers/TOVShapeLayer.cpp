@@ -1,0 +1,162 @@
+#include "layers/TOVShapeLayer.h"
+
+#include "graphics/shapes/OVShapes.h"
+#include "layers/OVVectorDest.h"
+#include "platform/rtl/Math.h"
+
+namespace ov {
+
+TOVShapeLayer::TOVShapeLayer(TOVLayerHost* aOwner) : TOVLayer(aOwner, TOVLayerKind::ovlkShape) {
+    fUpdating = true;
+    SetDefaults();
+    fResizedWidth = fResizedHeight = 100.0;
+    fUpdating = false;
+}
+
+void TOVShapeLayer::SetKindDefaults() {
+    OV_SHAPE_LAYER_FIELDS(OV_FIELDS_RESET)
+    fBorderColor = clBlack;
+    fBorderWidth = 1;
+    fFillColor = clRed;
+    fFillColor2 = clNone;
+    fFillGradient = TOVGDIPlusGradient::gpgVertical;
+}
+
+void TOVShapeLayer::AssignKindState(const TOVLayer& aLayer) {
+    const auto* source = dynamic_cast<const TOVShapeLayer*>(&aLayer);
+    if (!source)
+        return;
+    const TOVShapeLayer& aSource = *source;
+    OV_SHAPE_LAYER_FIELDS(OV_FIELDS_COPY)
+}
+
+void TOVShapeLayer::SwapKindState(TOVLayer& aLayer) {
+    auto* other = dynamic_cast<TOVShapeLayer*>(&aLayer);
+    if (!other)
+        return;
+    TOVShapeLayer& aOther = *other;
+    OV_SHAPE_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
+}
+
+bool TOVShapeLayer::SameKindState(const TOVLayer& aLayer) const {
+    const auto* other = dynamic_cast<const TOVShapeLayer*>(&aLayer);
+    if (!other)
+        return true;
+    const TOVShapeLayer& aOther = *other;
+    return true OV_SHAPE_LAYER_FIELDS(OV_FIELDS_SAME);
+}
+
+std::span<const TOVFieldInfo> TOVShapeLayer::KindFieldTable() const {
+    static constexpr TOVFieldInfo table[] = {OV_SHAPE_LAYER_FIELDS(OV_FIELDS_INFO)};
+    return table;
+}
+
+void TOVShapeLayer::SetShape(TOVShape aValue) {
+    fShape = aValue;
+    FieldChanged(kEffect_fShape);
+}
+
+void TOVShapeLayer::SetShapeModifier(int32_t aValue) {
+    fShapeModifier = aValue;
+    FieldChanged(kEffect_fShapeModifier);
+}
+
+void TOVShapeLayer::SetAutoCurving(int32_t aValue) {
+    fAutoCurving = aValue;
+    FieldChanged(kEffect_fAutoCurving);
+}
+
+void TOVShapeLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
+                                  bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR,
+                                  uint8_t aPurpose) {
+    // A shape derives no geometry: nothing to measure.
+    if (aPurpose == 2 || aPurpose == 3)
+        return;
+    if (aWidth < 1)
+        aWidth = GetOriginalWidth();
+    if (aHeight < 1)
+        aHeight = GetOriginalHeight();
+    int32_t x = 0, y = 0, w = aWidth, h = aHeight;
+    if (aUseDisplayAR)
+        OVFitToAspectRatio(double(GetWidth()) / GetHeight(), x, y, w, h);
+    TOVCanvas& canvas = OVPrepareVectorDest(aDest, aWidth, aHeight, aEnableAlpha);
+    double ratio = 0;
+    if (fAspectRatioLocked) {
+        ratio = GetOriginalAspectRatio();
+        if (!(ratio > 0))
+            ratio = ShapePreferredAspectRatio(fShape);
+    }
+    TOVShapeDrawParams params;
+    params.X = x;
+    params.Y = y;
+    params.W = w;
+    params.H = h;
+    params.ScaleX = double(w) / GetWidth();
+    params.ScaleY = double(h) / GetHeight();
+    params.Shape = fShape;
+    params.ShapeModifier = fShapeModifier;
+    params.ShapeAngle = static_cast<int32_t>(Round(GetRotate()));
+    params.AspectRatio = ratio;
+    params.BorderColor = fBorderColor;
+    params.BorderWidth = fBorderWidth;
+    params.BorderOpacity = 1;
+    params.ScaleBorder = !fScaleLocking.Contains(TOVScaleLock::ovslBorder);
+    params.FillColor = fFillColor;
+    params.FillColor2 = fFillColor2;
+    params.FillGradient = fFillGradient;
+    params.FillOpacity = fFillOpacity;
+    params.AutoCurving = fAutoCurving;
+    params.AntiAlias = fAntiAlias && !aFastDrawing;
+    params.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
+    canvas.DrawShapeFrame(params, fCachedShapePoints, fDrawnPoints);
+    OVFinishVectorDest(*aDest, aEnableAlpha);
+    if (fOwner)
+        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+}
+
+void TOVShapeLayer::CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCreateWidth,
+                                 int32_t aCreateHeight, bool aEnableAlpha, bool aUseDisplayAR) {
+    TOVLayer::CopyToBitmap(aDest, aCreateWidth < 1 ? GetOriginalWidth() : aCreateWidth,
+                           aCreateHeight < 1 ? GetOriginalHeight() : aCreateHeight, aEnableAlpha,
+                           aUseDisplayAR);
+}
+
+bool TOVShapeLayer::SupportsFeature(TOVLayerFeature aFeature) const {
+    using enum TOVLayerFeature;
+    switch (aFeature) {
+    case ovlfFill:
+    case ovlfGradient:
+    case ovlfShape:
+        return true;
+    case ovlfAspectRatio: {
+        const double kept = fOriginalAspectRatio != 0 ? fOriginalAspectRatio : PreferredAspectRatio();
+        return kept > 0 && Round(CurrentAspectRatio() * 50) != Round(kept * 50);
+    }
+    default:
+        return TOVLayer::SupportsFeature(aFeature);
+    }
+}
+
+double TOVShapeLayer::PreferredAspectRatio() const {
+    return ShapePreferredAspectRatio(fShape);
+}
+
+std::string TOVShapeLayer::GetDescription() const {
+    return OVShapeName(fShape);
+}
+
+std::string TOVShapeLayer::NameDescription() const {
+    return OVShapeName(fShape);
+}
+
+TColor TOVShapeLayer::OutlineColor() const {
+    if (fShape == TOVShape::ovsRectangle)
+        return clNone;
+    if (fBorderColor != clNone && Round(fBorderWidth * 1.0) > 0)
+        return fBorderColor;
+    const bool plainFill =
+        fFillGradient == TOVGDIPlusGradient::gpgNone || fFillColor2 == clNone || fFillColor2 == fFillColor;
+    return plainFill ? fFillColor : clNone;
+}
+
+} // namespace ov
