@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/canvas/OVLineTypes.h"
 #include "graphics/canvas/TOVCanvasTextStyling.h"
 #include "graphics/canvas/TOVCanvasTypes.h"
 #include "graphics/canvas/TOVTextTypes.h"
@@ -206,6 +207,35 @@ public:
     // rectangle; with aCalcOnly nothing is drawn.
     TRect Arc(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert, bool aCalcOnly);
     TRect Pie(double aX1, double aY1, double aX2, double aY2, double aRadius, bool aInvert, bool aCalcOnly);
+
+    // A line from (aX1, aY1) to (aX2, aY2), straight or curved by aLineCurve, with its end shapes and a
+    // label; answers the rectangle of everything drawn (with aCalculateOnly nothing is drawn).
+    TRect AdvancedDrawLine(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TColor aLineColor,
+                           int32_t aLineWidth, TOVGPPenStyle aLineStyle, TOVLineEndShape aStartingShape,
+                           TOVLineEndShape aEndingShape, int32_t aShapeSize, TColor aShapeFillColor,
+                           TOVLineLabelPos aLabelPosition, const std::string& aLabelText,
+                           const TFont* aLabelFont, bool aLabelAutoShrink, TOVShape aLabelShape,
+                           int32_t aLabelBorderWidth, TColor aLabelBorderColor, TColor aLabelFillColor,
+                           TColor aLabelFillColor2, TOVGDIPlusGradient aLabelFillGradient,
+                           double aLabelOpacity, double aLabelHorzMargin, double aLabelVertMargin,
+                           int32_t aTextBorderWidth, TColor aTextBorderColor, int32_t aTextFillTransparency1,
+                           int32_t aTextFillTransparency2, TColor aTextFillColor2,
+                           TOVGDIPlusGradient aTextFillGradient, double aLineCurve, bool aAntiAlias,
+                           bool aCalculateOnly);
+    // Without the label's border and the text's styling: a black border of 1, plain opaque text.
+    TRect AdvancedDrawLine(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TColor aLineColor,
+                           int32_t aLineWidth, TOVGPPenStyle aLineStyle, TOVLineEndShape aStartingShape,
+                           TOVLineEndShape aEndingShape, int32_t aShapeSize, TColor aShapeFillColor,
+                           TOVLineLabelPos aLabelPosition, const std::string& aLabelText,
+                           const TFont* aLabelFont, bool aLabelAutoShrink, TOVShape aLabelShape,
+                           TColor aLabelFillColor, TColor aLabelFillColor2,
+                           TOVGDIPlusGradient aLabelFillGradient, double aLabelOpacity, double aLineCurve,
+                           bool aAntiAlias, bool aCalculateOnly);
+    // Without a label.
+    TRect AdvancedDrawLine(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TColor aLineColor,
+                           int32_t aLineWidth, TOVGPPenStyle aLineStyle, TOVLineEndShape aStartingShape,
+                           TOVLineEndShape aEndingShape, int32_t aShapeSize, TColor aShapeFillColor,
+                           double aLineCurve, bool aAntiAlias, bool aCalculateOnly);
 
     // Images (the vector path only): at (aX, aY) scaled to aWidth x aHeight, or at their natural size
     // when either is below 1. A bitmap draws with its alpha (channel or fourth bytes); a file or a

@@ -16,6 +16,25 @@ namespace ov {
 using enum TOVShape;
 using enum TOVDrawPurpose;
 
+TPenStyle OVPenStyleOf(TOVGPPenStyle aStyle) {
+    switch (aStyle) {
+    case TOVGPPenStyle::ovgpDash:
+        return TPenStyle::psDash;
+    case TOVGPPenStyle::ovgpDot:
+        return TPenStyle::psDot;
+    case TOVGPPenStyle::ovgpDashDot:
+        return TPenStyle::psDashDot;
+    case TOVGPPenStyle::ovgpDashDotDot:
+        return TPenStyle::psDashDotDot;
+    case TOVGPPenStyle::ovgpNarrowDash:
+        return TPenStyle::psAlternate;
+    case TOVGPPenStyle::ovgpWideDash:
+        return TPenStyle::psUserStyle;
+    default:
+        return TPenStyle::psSolid;
+    }
+}
+
 namespace {
 
 // Puts the canvas's smoothing mode back at the end of a drawing pass, also when drawing raises.
@@ -38,25 +57,6 @@ int32_t OpacityToTransparency(double aOpacity) {
 bool HasGradient(TOVGDIPlusGradient aGradient, TColor aColor, TColor aColor2) {
     return aGradient != TOVGDIPlusGradient::gpgNone && aColor2 != aColor && aColor != clNone &&
            aColor2 != clNone;
-}
-
-TPenStyle PenStyleOf(TOVGPPenStyle aStyle) {
-    switch (aStyle) {
-    case TOVGPPenStyle::ovgpDash:
-        return TPenStyle::psDash;
-    case TOVGPPenStyle::ovgpDot:
-        return TPenStyle::psDot;
-    case TOVGPPenStyle::ovgpDashDot:
-        return TPenStyle::psDashDot;
-    case TOVGPPenStyle::ovgpDashDotDot:
-        return TPenStyle::psDashDotDot;
-    case TOVGPPenStyle::ovgpNarrowDash:
-        return TPenStyle::psAlternate;
-    case TOVGPPenStyle::ovgpWideDash:
-        return TPenStyle::psUserStyle;
-    default:
-        return TPenStyle::psSolid;
-    }
 }
 
 // Angles anywhere in the Integer range, into 0..359.
@@ -241,7 +241,7 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
         SetSmoothingMode(aParams.AntiAlias ? TOVCanvasSmoothingMode::ovsmBestRenderingQuality
                                            : TOVCanvasSmoothingMode::ovsmBestPerformance);
         TOVPen& pen = GetPen();
-        pen.SetStyle(border < 1 ? TPenStyle::psClear : PenStyleOf(aParams.PenStyle));
+        pen.SetStyle(border < 1 ? TPenStyle::psClear : OVPenStyleOf(aParams.PenStyle));
         pen.SetWidth(static_cast<float>(std::max(border, 1)));
         pen.SetColor(aParams.BorderColor);
         pen.SetMode(TPenMode::pmCopy);

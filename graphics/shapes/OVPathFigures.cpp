@@ -185,4 +185,24 @@ std::vector<TDPoint> OVCurvedLinePoints(TDPoint aStart, TDPoint aEnd, double aCu
     return points;
 }
 
+void OVCurvedLineTangents(TDPoint aStart, TDPoint aEnd, double aCurve, TDPoint& aAtStart, TDPoint& aAtEnd) {
+    const double dx = aEnd.X - aStart.X, dy = aEnd.Y - aStart.Y, chord = std::hypot(dx, dy);
+    if (!(chord > 0) || !std::isfinite(chord)) {
+        aAtStart = aAtEnd = {1, 0};
+        return;
+    }
+    const double ux = dx / chord, uy = dy / chord;
+    if (aCurve == 0 || !std::isfinite(aCurve)) {
+        aAtStart = aAtEnd = {ux, uy};
+        return;
+    }
+    // An arc meets its chord at half its sweep, at either end, on the side it bulges to.
+    const double c = std::fabs(aCurve), side = aCurve > 0 ? 1 : -1;
+    const double k = c < 1 ? (1 / c - 1) * 5 / 8 : -(c - 1);
+    const double half = std::atan2(1.0, k), cs = std::cos(half), sn = std::sin(half);
+    const double bx = side * uy, by = -side * ux;
+    aAtStart = {cs * ux + sn * bx, cs * uy + sn * by};
+    aAtEnd = {cs * ux - sn * bx, cs * uy - sn * by};
+}
+
 } // namespace ov

@@ -41,5 +41,8 @@ std::vector<TDPoint> OVFlattenFigure(const TOVPathFigure& aFigure, int32_t aStep
 // (1 / |c| − 1) × 5 / 8 below |c| = 1 and −(|c| − 1) above, so |c| = 1 is a half circle. A positive
 // curve bulges to the left of the direction of travel on screen, a negative one to the right.
 std::vector<TDPoint> OVCurvedLinePoints(TDPoint aStart, TDPoint aEnd, double aCurve, int32_t aCount = 36);
+// The unit directions of travel of that line where it leaves aStart and where it arrives at aEnd; (1, 0)
+// both for a line without length.
+void OVCurvedLineTangents(TDPoint aStart, TDPoint aEnd, double aCurve, TDPoint& aAtStart, TDPoint& aAtEnd);
 
 } // namespace ov

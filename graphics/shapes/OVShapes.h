@@ -5,12 +5,16 @@
 
 #include "graphics/shapes/OVShapeTypes.h"
 #include "graphics/shapes/TOVDPointsList.h"
+#include "platform/graphics/TCanvas.h"
 #include "platform/rtl/Types.h"
 
 #include <string>
 #include <vector>
 
 namespace ov {
+
+// The platform pen style that draws a dash pattern.
+TPenStyle OVPenStyleOf(TOVGPPenStyle aStyle);
 
 // The shape's name for layer descriptions ("Speech Bubble Left In Short").
 std::string OVShapeName(TOVShape aShape);
