@@ -75,6 +75,16 @@ inline double OVUnturnedAspectRatio(double aWidth, double aHeight, double aAngle
     return aWidth / aHeight;
 }
 
+// A value snapped to a grid of aStep from aOffset, leaning by aDirection: toward the nearer step for 0,
+// a third of a step early for a positive direction, two thirds late for a negative one.
+inline double SnapValue(int32_t aDirection, double aOffset, double aStep, double aValue) {
+    if (!(aStep > 0))
+        return aValue;
+    const double lean = aDirection > 0 ? aStep / 3 : aDirection == 0 ? aStep / 2 : 0.66 * aStep;
+    const double sign = aValue > 0 ? 1 : aValue < 0 ? -1 : 0;
+    return aOffset + std::trunc(aStep * std::trunc((aValue + sign * lean - aOffset) / aStep));
+}
+
 // The point (aX, aY) turned by aAngle degrees about (aCenterX, aCenterY); positive angles turn
 // counter-clockwise on screen, where y points down.
 inline TDPoint OVRotatePoint(double aX, double aY, double aCenterX, double aCenterY, double aAngle) {

@@ -292,6 +292,10 @@ public:
     virtual double RulerValue(TOVRulerAspect aAspect) const;
     // The value with the global decimal places and the units' name ("²" for areas).
     std::string FormatRulerValue(bool aIsArea, double aValue) const;
+    // What a ruler shows: "Area: …" (a text layer with a border adds its perimeter on a second line).
+    virtual std::string RulerHint() const;
+    // The border width drawn: 0 without a border colour.
+    int32_t EffectiveBorderWidth() const { return fBorderColor == clNone ? 0 : std::max(0, fBorderWidth); }
     int32_t GetLayerSize() const { return fLayerSize; }
     bool GetForceLayerCaching() const { return fForceLayerCaching; }
     void SetForceLayerCaching(bool aValue) { fForceLayerCaching = aValue; }

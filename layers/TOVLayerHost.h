@@ -57,6 +57,8 @@ public:
     virtual bool GetEnableAlphaChannel() const = 0;
     // Layers are clipped to the background layer.
     virtual bool GetLayersCropped() const = 0;
+    // The step, in degrees, that turned directions snap to.
+    virtual double GetLayersRotateStep() const = 0;
     // Layers below this index keep content caches; -1: every layer.
     virtual int32_t GetLayersCaching() const = 0;
     // Images smaller than this on either side map their pixels through the view's own tables.

@@ -76,4 +76,11 @@ std::string TOVLayer::FormatRulerValue(bool aIsArea, double aValue) const {
            (aIsArea ? "²" : "");
 }
 
+std::string TOVLayer::RulerHint() const {
+    std::string hint = "Area: " + FormatRulerValue(true, RulerValue(TOVRulerAspect::ovrArea));
+    if (fKind == TOVLayerKind::ovlkText && EffectiveBorderWidth() > 0)
+        hint += "\r\nPerimeter: " + FormatRulerValue(false, RulerValue(TOVRulerAspect::ovrLength));
+    return hint;
+}
+
 } // namespace ov

@@ -3,6 +3,7 @@
 #include "graphics/EOVException.h"
 #include "layers/OVLayerMessages.h"
 #include "layers/TOVImageLayer.h"
+#include "layers/TOVLineLayer.h"
 #include "layers/TOVShapeLayer.h"
 #include "platform/rtl/SysUtils.h"
 #include "text/TOVTextLayer.h"
@@ -212,6 +213,8 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
         layer = std::make_unique<TOVTextLayer>(&fView);
     } else if (aKind == TOVLayerKind::ovlkShape) {
         layer = std::make_unique<TOVShapeLayer>(&fView);
+    } else if (aKind == TOVLayerKind::ovlkLine) {
+        layer = std::make_unique<TOVLineLayer>(&fView);
     } else {
         const auto factory = Factories().find(aKind);
         if (factory == Factories().end())

@@ -226,6 +226,8 @@ public:
     bool LayersFastDrawingActive() const override;
     // Layers are clipped to the background layer.
     bool GetLayersCropped() const override { return fLayersCropped; }
+    double GetLayersRotateStep() const override { return fLayersRotateStep; }
+    void SetLayersRotateStep(double aValue) { fLayersRotateStep = aValue; }
     void SetLayersCropped(bool aValue);
     TOVInteractionState GetInteractionState() const override { return fInteractionState; }
     // Only selectable layers can be picked (on by default).
@@ -557,6 +559,7 @@ private:
     bool fLayersFastOutput = false;
     TOVFastDrawing fLayersFastDrawing = TOVFastDrawing::ovfDelayed;
     bool fLayersCropped = false;
+    double fLayersRotateStep = 45;
     bool fLayersSelectConstrains = true;
     TOVInteractionState fInteractionState = TOVInteractionState::ovisNone;
     bool fCenter = true;

@@ -1,6 +1,7 @@
 // The adding forms of the vector kinds: shapes, lines, polylines and masks. Their own properties go to
 // the new layer as property strings, which each kind reads in SetProperties.
 
+#include "layers/TOVLineLayer.h"
 #include "layers/TOVShapeLayer.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
@@ -38,15 +39,14 @@ TColor Grey(double aOpacity) {
 int TOvraluxView::LayersInsert(int aPosition, TPoint aStartPoint, TPoint aEndPoint, TColor aLineColor,
                                int32_t aLineWidth) {
     return InsertAndComplete(aPosition, ovlkLine, -1, -1, -1, -1, nullptr, [&](TOVLayer& aLayer) {
-        TStringList properties;
-        properties.SetValue("OVLP_LinePoints",
-                            Format("%d,%d,%d,%d", {int64_t{aStartPoint.X}, int64_t{aStartPoint.Y},
-                                                   int64_t{aEndPoint.X}, int64_t{aEndPoint.Y}}));
+        auto* line = dynamic_cast<TOVLineLayer*>(&aLayer);
+        if (!line)
+            return;
+        line->SetPoints(aStartPoint.X, aStartPoint.Y, aEndPoint.X, aEndPoint.Y, TOVPointBase::ovpbBitmap);
         if (aLineColor != clNone)
-            properties.SetValue("OVLP_LineColor", ColorToString(aLineColor));
+            line->SetLineColor(aLineColor);
         if (aLineWidth > 0)
-            properties.SetValue("OVLP_LineWidth", IntToStr(aLineWidth));
-        aLayer.SetProperties(properties);
+            line->SetLineWidth(aLineWidth);
     });
 }
 

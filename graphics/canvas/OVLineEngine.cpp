@@ -308,6 +308,7 @@ TOVLineDrawResult OVDrawLine(TOVCanvas& aCanvas, const TOVLineDrawParams& aParam
         result.LabelRect = Rect(text.X, text.Y, text.X2, text.Y2);
         result.TextPos = TPoint{drawnText.TextRect.Left, drawnText.TextRect.Top};
         result.FontHeight = aCanvas.GetFont().GetHeight();
+        result.TextAngle = text.TextAngle;
         bounds.Add(result.LabelRect);
     }
 

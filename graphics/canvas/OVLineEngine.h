@@ -66,6 +66,7 @@ struct TOVLineDrawResult {
     TRect LabelRect; // empty without a label
     TPoint TextPos;
     int32_t FontHeight = 0; // the label font's height as drawn
+    int32_t TextAngle = 0;  // the label text's direction, degrees counter-clockwise
     TOVEndShapeDrawInfo StartShape, EndShape;
 };
 

@@ -3,6 +3,7 @@
 // and the host what the table says; it counts in the comparison, Assign copies it and Swap exchanges it.
 
 #include "layers/TOVImageLayer.h"
+#include "layers/TOVLineLayer.h"
 #include "layers/TOVShapeLayer.h"
 #include "tests/layers/LayerTestSupport.h"
 #include "text/TOVTextLayer.h"
@@ -291,6 +292,82 @@ const std::map<std::string, TChange>& Changes() {
          [](TOVLayer& l) {
              As<TOVTextLayer>(l).SetTextOffsetY(0.2);
          }},
+        // Line layers; names other kinds share are prefixed with the kind.
+        {"fPoints",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetPoints(5, 5, 50, 20, TOVPointBase::ovpbBitmap);
+         }},
+        {"fLabelText",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLabelText("label");
+         }},
+        {"fStartShape",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetStartShape(TOVLineEndShape::ovesDot);
+         }},
+        {"fEndShape",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetEndShape(TOVLineEndShape::ovesArrow);
+         }},
+        {"fShapeSize",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetShapeSize(30);
+         }},
+        {"fCurve",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetCurve(0.5);
+         }},
+        {"fLabelPosition",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLabelPosition(TOVLineLabelPos::ovlpAbove);
+         }},
+        {"fLabelShape",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLabelShape(TOVShape::ovsEllipse);
+         }},
+        {"fLabelAlignment",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLabelAlignment(TOVAlignment::ovjLeft);
+         }},
+        {"line/fReadOnly",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetReadOnly(true);
+         }},
+        {"line/fTextOverflow",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetTextOverflow(TOVTextOverflow::ovoShrink);
+         }},
+        {"fLineColor",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLineColor(clRed);
+         }},
+        {"fLineWidth",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLineWidth(4);
+         }},
+        {"fLineStyle",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLineStyle(TOVGPPenStyle::ovgpDot);
+         }},
+        {"fLineFillColor",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetShapeFillColor(clGreen);
+         }},
+        {"fLabelHorzMargin",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLabelHorzMargin(0.1);
+         }},
+        {"fLabelVertMargin",
+         [](TOVLayer& l) {
+             As<TOVLineLayer>(l).SetLabelVertMargin(0.2);
+         }},
+        {"line/fFont",
+         [](TOVLayer& l) {
+             TFont font;
+             font.Assign(As<TOVLineLayer>(l).GetLabelFont());
+             font.SetSize(30);
+             As<TOVLineLayer>(l).SetLabelFont(font);
+         }},
         {"fShape",
          [](TOVLayer& l) {
              As<TOVShapeLayer>(l).SetShape(TOVShape::ovsHeart);
@@ -316,6 +393,8 @@ const std::map<std::string, TChange>& Changes() {
 
 struct TKindCase {
     const char* Name;
+    // Prefixes the names of this kind's rows where other kinds have rows of the same name.
+    const char* Prefix;
     std::function<TOVLayer*(TTestLayerHost&)> Make;
     bool BaseFields;
     // Base fields this kind does not take from a setter (an image is inverted only as a mask).
@@ -328,14 +407,17 @@ TEST(LayerProperties, EveryFieldOfEveryTableDoesWhatItsRowSaysAndIsCopiedSwapped
     TLayerSettingsGuard settings;
     const TKindCase kinds[] = {
         {"text (every base field)",
+         "",
          [](TTestLayerHost& h) { return h.Add<TProbe<TOVTextLayer>>(); },
          true,
          {}},
         {"image",
+         "",
          [](TTestLayerHost& h) { return h.Add<TProbe<TOVImageLayer>>(30, 20); },
          true,
          {"fMaskInverted", "fTextStyling"}},
-        {"shape", [](TTestLayerHost& h) { return h.Add<TProbe<TOVShapeLayer>>(); }, false, {}},
+        {"shape", "", [](TTestLayerHost& h) { return h.Add<TProbe<TOVShapeLayer>>(); }, false, {}},
+        {"line", "line/", [](TTestLayerHost& h) { return h.Add<TProbe<TOVLineLayer>>(); }, false, {}},
     };
     std::set<std::string> tested;
     for (const TKindCase& kind : kinds) {
@@ -348,9 +430,11 @@ TEST(LayerProperties, EveryFieldOfEveryTableDoesWhatItsRowSaysAndIsCopiedSwapped
             if (kind.Skipped.contains(row.Name))
                 continue;
             SCOPED_TRACE(std::string(kind.Name) + ": " + row.Name);
-            const auto change = Changes().find(row.Name);
+            auto change = Changes().find(std::string(kind.Prefix) + row.Name);
+            if (change == Changes().end())
+                change = Changes().find(row.Name);
             ASSERT_NE(change, Changes().end()) << "every row has a way to change it here";
-            tested.insert(row.Name);
+            tested.insert(change->first);
 
             TTestLayerHost fieldHost;
             auto* layer = kind.Make(fieldHost);

@@ -92,10 +92,11 @@ public:
     double GetZoom() const override { return ZoomX; }
     double GetZoomX() const override { return ZoomX; }
     double GetZoomY() const override { return ZoomY; }
-    int32_t XBmp2Scr(int32_t x, bool = false) const override { return Scale(x, ZoomX / 100); }
-    int32_t YBmp2Scr(int32_t y, bool = false) const override { return Scale(y, ZoomY / 100); }
-    int32_t XScr2Bmp(int32_t x, bool = false) const override { return Scale(x, 100 / ZoomX); }
-    int32_t YScr2Bmp(int32_t y, bool = false) const override { return Scale(y, 100 / ZoomY); }
+    // Scrolled by ScrollX, ScrollY screen pixels.
+    int32_t XBmp2Scr(int32_t x, bool = false) const override { return Scale(x, ZoomX / 100) - ScrollX; }
+    int32_t YBmp2Scr(int32_t y, bool = false) const override { return Scale(y, ZoomY / 100) - ScrollY; }
+    int32_t XScr2Bmp(int32_t x, bool = false) const override { return Scale(x + ScrollX, 100 / ZoomX); }
+    int32_t YScr2Bmp(int32_t y, bool = false) const override { return Scale(y + ScrollY, 100 / ZoomY); }
     int32_t GetClientWidth() const override { return ClientWidth; }
     int32_t GetClientHeight() const override { return ClientHeight; }
     int32_t GetOffsetX() const override { return 0; }
@@ -109,6 +110,7 @@ public:
     bool GetLayersFastOutput() const override { return false; }
     bool GetEnableAlphaChannel() const override { return EnableAlpha; }
     bool GetLayersCropped() const override { return false; }
+    double GetLayersRotateStep() const override { return RotateStep; }
     int32_t GetLayersCaching() const override { return LayersCaching; }
     int32_t GetMinBitmapSize() const override { return 2; }
     int32_t GetEditingLayer() const override { return -1; }
@@ -142,6 +144,8 @@ public:
     int32_t LayersCaching = -1;
     int32_t ClientWidth = 400, ClientHeight = 300;
     TOVLayerOptions Options;
+    double RotateStep = 45;
+    int32_t ScrollX = 0, ScrollY = 0;
     bool FastDrawing = false;
     bool EnableAlpha = true;
     // What the layers reported: (index, change); the indexes whose content was drawn; the requests.

@@ -4,6 +4,7 @@
 #include "graphics/EOVException.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
+#include "layers/TOVLineLayer.h"
 #include "layers/TOVShapeLayer.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
@@ -21,7 +22,7 @@ using enum TOVLayerOption;
 
 namespace {
 
-// A test-only vector kind, registered as the line and polyline kinds until they come.
+// A test-only vector kind, registered as the polyline kind until it comes.
 class TProbeShape : public TOVLayer {
 public:
     explicit TProbeShape(TOVLayerHost* aOwner, TOVLayerKind aKind = ovlkShape) : TOVLayer(aOwner, aKind) {
@@ -65,7 +66,7 @@ public:
 class LayersInForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const TOVLayerKind kind : {ovlkLine, ovlkPolyline})
+        for (const TOVLayerKind kind : {ovlkPolyline})
             OVRegisterLayerKind(
                 kind, [kind](TOVLayerHost* aOwner) { return std::make_unique<TProbeShape>(aOwner, kind); });
         fForm = new TForm(nullptr);
@@ -318,7 +319,7 @@ TEST_F(LayersInForm, UndoIsRecordedOnlyWithTheStoreOnAndChangesByCode) {
 
 TEST_F(LayersInForm, LayerDefaultsAreAppliedToNewLayers) {
     fView->GetLayerDefaults()->Add("OVLP_Name=Probe");
-    const int index = fView->LayersAdd(ovlkLine);
+    const int index = fView->LayersAdd(ovlkPolyline);
     EXPECT_EQ(static_cast<TProbeShape*>(fView->GetLayer(index))->Applied, "OVLP_Name=Probe\r\n");
 }
 
@@ -337,9 +338,16 @@ TEST_F(LayersInForm, VectorFormsHandTheirKindsPropertiesToTheNewLayer) {
     const int line = fView->LayersAdd(TPoint{10, 20}, TPoint{110, 70}, clRed, 3);
     EXPECT_EQ(fView->Updates, 1);
     EXPECT_EQ(fChanges.back(), 3);
-    EXPECT_EQ(applied(line), "OVLP_LinePoints=10,20,110,70\r\nOVLP_LineColor=clRed\r\nOVLP_LineWidth=3\r\n");
+    const auto* red = static_cast<const TOVLineLayer*>(fView->GetLayer(line));
+    EXPECT_EQ(red->GetLinePoint1(), (TPoint{10, 20}));
+    EXPECT_EQ(red->GetLinePoint2(), (TPoint{110, 70}));
+    EXPECT_EQ(red->GetLineColor(), clRed);
+    EXPECT_EQ(red->GetLineWidth(), 3);
     const int plainLine = fView->LayersAdd(TPoint{0, 0}, TPoint{5, 5});
-    EXPECT_EQ(applied(plainLine), "OVLP_LinePoints=0,0,5,5\r\n") << "clNone and 0 keep the layer's own";
+    const auto* plain = static_cast<const TOVLineLayer*>(fView->GetLayer(plainLine));
+    EXPECT_EQ(plain->GetLinePoint2(), (TPoint{5, 5}));
+    EXPECT_EQ(plain->GetLineColor(), clBlack) << "clNone and 0 keep the layer's own";
+    EXPECT_EQ(plain->GetLineWidth(), 1);
 
     // A polyline's box bounds its points, which go in range units of that box; markers stay words.
     const int polyline = fView->LayersAdd(
