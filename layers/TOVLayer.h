@@ -375,7 +375,8 @@ protected:
     // Whether the box measures as the ellipse inscribed in it.
     virtual bool MeasuresAsEllipse() const { return false; }
     // One bitmap pixel in RulerUnits, horizontally and vertically.
-    void RulerFactors(double& aFx, double& aFy) const;
+    void RulerFactors(double& aFx, double& aFy) const { RulerFactors(fRulerUnits, aFx, aFy); }
+    void RulerFactors(TOVUnits aUnits, double& aFx, double& aFy) const;
     // The outline colour EdgeSmoothingColor answers once its general conditions hold.
     virtual TColor OutlineColor() const { return clNone; }
     // Part of the default name after ": " with aMergeDescription; empty: none.

@@ -46,9 +46,9 @@ constexpr std::array<const char*, 11> kUnitNames = {"Pixels",  "Inches",     "KM
 
 } // namespace
 
-void TOVLayer::RulerFactors(double& aFx, double& aFy) const {
+void TOVLayer::RulerFactors(TOVUnits aUnits, double& aFx, double& aFy) const {
     aFx = aFy = 1;
-    const double perInch = InchesPer(fRulerUnits);
+    const double perInch = InchesPer(aUnits);
     // Images carry the default resolution until image input and output set their own.
     const double dpiX = OVGlobalSettings().GetDefaultDpiX(), dpiY = OVGlobalSettings().GetDefaultDpiY();
     if (perInch == 0 || dpiX <= 0 || dpiY <= 0)

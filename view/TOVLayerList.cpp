@@ -4,6 +4,7 @@
 #include "layers/OVLayerMessages.h"
 #include "layers/TOVImageLayer.h"
 #include "layers/TOVLineLayer.h"
+#include "layers/TOVPolylineLayer.h"
 #include "layers/TOVShapeLayer.h"
 #include "platform/rtl/SysUtils.h"
 #include "text/TOVTextLayer.h"
@@ -215,6 +216,8 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
         layer = std::make_unique<TOVShapeLayer>(&fView);
     } else if (aKind == TOVLayerKind::ovlkLine) {
         layer = std::make_unique<TOVLineLayer>(&fView);
+    } else if (aKind == TOVLayerKind::ovlkPolyline) {
+        layer = std::make_unique<TOVPolylineLayer>(&fView);
     } else {
         const auto factory = Factories().find(aKind);
         if (factory == Factories().end())

@@ -2,6 +2,7 @@
 // the new layer as property strings, which each kind reads in SetProperties.
 
 #include "layers/TOVLineLayer.h"
+#include "layers/TOVPolylineLayer.h"
 #include "layers/TOVShapeLayer.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,11 +18,6 @@ namespace ov {
 using enum TOVLayerKind;
 
 namespace {
-
-bool IsMarker(const TDPoint& aPoint) {
-    return (aPoint.X == kOVBreakPointValue && aPoint.Y == kOVBreakPointValue) ||
-           (aPoint.X == kOVClosePointValue && aPoint.Y == kOVClosePointValue);
-}
 
 void SetShape(TOVLayer& aLayer, TOVShape aShape) {
     if (auto* shape = dynamic_cast<TOVShapeLayer*>(&aLayer))
@@ -59,47 +55,21 @@ int TOvraluxView::LayersInsert(int aPosition, const std::vector<TPoint>& aPoints
     return LayersInsert(aPosition, points, aClosePolygon, aLineColor, aLineWidth, aFillColor);
 }
 
-// The layer's box bounds the points; the points go as range units (0 … 1000) of that box, the base
-// polyline property strings use.
+// The points in bitmap pixels as they are; the layer's box follows them.
 int TOvraluxView::LayersInsert(int aPosition, const std::vector<TDPoint>& aPoints, bool aClosePolygon,
                                TColor aLineColor, int32_t aLineWidth, TColor aFillColor) {
-    double left = std::numeric_limits<double>::max(), top = left, right = -left, bottom = -left;
-    for (const TDPoint& point : aPoints)
-        if (!IsMarker(point)) {
-            left = std::min(left, point.X);
-            top = std::min(top, point.Y);
-            right = std::max(right, point.X);
-            bottom = std::max(bottom, point.Y);
-        }
-    if (left > right)
-        left = top = right = bottom = 0;
-    const double width = std::max(1.0, right - left), height = std::max(1.0, bottom - top);
-    std::string text;
-    for (const TDPoint& point : aPoints) {
-        if (!text.empty())
-            text += ",";
-        if (point.X == kOVBreakPointValue && point.Y == kOVBreakPointValue)
-            text += "MoveTo";
-        else if (IsMarker(point))
-            text += "Closed";
-        else
-            text += IntToStr(Round((point.X - left) * 1000 / width)) + "," +
-                    IntToStr(Round((point.Y - top) * 1000 / height));
-    }
     return InsertAndComplete(aPosition, ovlkPolyline, 0, 0, -1, -1, nullptr, [&](TOVLayer& aLayer) {
-        aLayer.SetPosXD(left);
-        aLayer.SetPosYD(top);
-        aLayer.SetWidthD(width);
-        aLayer.SetHeightD(height);
-        TStringList properties;
-        properties.SetValue("OVLP_PolylinePoints", text);
-        properties.SetValue("OVLP_PolylineClosed", aClosePolygon ? "True" : "False");
-        aLayer.SetProperties(properties);
+        auto* polyline = dynamic_cast<TOVPolylineLayer*>(&aLayer);
+        if (!polyline)
+            return;
         if (aLineColor != clNone)
-            aLayer.SetBorderColor(aLineColor);
+            polyline->SetLineColor(aLineColor);
         if (aLineWidth > 0)
-            aLayer.SetBorderWidth(aLineWidth);
-        aLayer.SetFillColor(aFillColor);
+            polyline->SetLineWidth(aLineWidth);
+        polyline->SetFillColor(aFillColor);
+        polyline->SetPolylineClosed(aClosePolygon);
+        polyline->SetPointsD(aPoints, TOVPointBase::ovpbBitmap);
+        polyline->Update();
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "layers/TOVImageLayer.h"
 #include "layers/TOVLineLayer.h"
+#include "layers/TOVPolylineLayer.h"
 #include "layers/TOVShapeLayer.h"
 #include "tests/layers/LayerTestSupport.h"
 #include "text/TOVTextLayer.h"
@@ -368,6 +369,26 @@ const std::map<std::string, TChange>& Changes() {
              font.SetSize(30);
              As<TOVLineLayer>(l).SetLabelFont(font);
          }},
+        {"polyline/fPoints",
+         [](TOVLayer& l) {
+             As<TOVPolylineLayer>(l).SetPointsD({{1, 2}, {30, 40}}, TOVPointBase::ovpbBitmap);
+         }},
+        {"fPolylineClosed",
+         [](TOVLayer& l) {
+             As<TOVPolylineLayer>(l).SetPolylineClosed(true);
+         }},
+        {"polyline/fLineStyle",
+         [](TOVLayer& l) {
+             As<TOVPolylineLayer>(l).SetLineStyle(TOVGPPenStyle::ovgpDashDot);
+         }},
+        {"polyline/fAutoSize",
+         [](TOVLayer& l) {
+             As<TOVPolylineLayer>(l).SetAutoSize(false);
+         }},
+        {"polyline/fAutoCurving",
+         [](TOVLayer& l) {
+             As<TOVPolylineLayer>(l).SetAutoCurving(30);
+         }},
         {"fShape",
          [](TOVLayer& l) {
              As<TOVShapeLayer>(l).SetShape(TOVShape::ovsHeart);
@@ -418,6 +439,11 @@ TEST(LayerProperties, EveryFieldOfEveryTableDoesWhatItsRowSaysAndIsCopiedSwapped
          {"fMaskInverted", "fTextStyling"}},
         {"shape", "", [](TTestLayerHost& h) { return h.Add<TProbe<TOVShapeLayer>>(); }, false, {}},
         {"line", "line/", [](TTestLayerHost& h) { return h.Add<TProbe<TOVLineLayer>>(); }, false, {}},
+        {"polyline",
+         "polyline/",
+         [](TTestLayerHost& h) { return h.Add<TProbe<TOVPolylineLayer>>(); },
+         false,
+         {}},
     };
     std::set<std::string> tested;
     for (const TKindCase& kind : kinds) {

@@ -5,6 +5,7 @@
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
 #include "layers/TOVLineLayer.h"
+#include "layers/TOVPolylineLayer.h"
 #include "layers/TOVShapeLayer.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
@@ -22,7 +23,7 @@ using enum TOVLayerOption;
 
 namespace {
 
-// A test-only vector kind, registered as the polyline kind until it comes.
+// A test-only vector kind, registered as the angle kind until it comes.
 class TProbeShape : public TOVLayer {
 public:
     explicit TProbeShape(TOVLayerHost* aOwner, TOVLayerKind aKind = ovlkShape) : TOVLayer(aOwner, aKind) {
@@ -66,7 +67,7 @@ public:
 class LayersInForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const TOVLayerKind kind : {ovlkPolyline})
+        for (const TOVLayerKind kind : {ovlkAngle})
             OVRegisterLayerKind(
                 kind, [kind](TOVLayerHost* aOwner) { return std::make_unique<TProbeShape>(aOwner, kind); });
         fForm = new TForm(nullptr);
@@ -146,7 +147,6 @@ TEST_F(LayersInForm, NonImageLayersNeverGoToZeroAndMasksStayAboveTheirOwners) {
     const int inserted = fView->LayersInsert(mask, ovlkShape);
     EXPECT_EQ(inserted, owner) << "below the mask's owner";
     EXPECT_TRUE(fView->GetLayer(inserted + 2)->GetIsMask());
-    EXPECT_THROW(fView->LayersAdd(ovlkAngle), EOVException) << "no angle kind registered yet";
     try {
         fView->LayersAdd(static_cast<TOVLayerKind>(9));
     } catch (const EOVException& e) {
@@ -319,7 +319,7 @@ TEST_F(LayersInForm, UndoIsRecordedOnlyWithTheStoreOnAndChangesByCode) {
 
 TEST_F(LayersInForm, LayerDefaultsAreAppliedToNewLayers) {
     fView->GetLayerDefaults()->Add("OVLP_Name=Probe");
-    const int index = fView->LayersAdd(ovlkPolyline);
+    const int index = fView->LayersAdd(ovlkAngle);
     EXPECT_EQ(static_cast<TProbeShape*>(fView->GetLayer(index))->Applied, "OVLP_Name=Probe\r\n");
 }
 
@@ -329,9 +329,6 @@ TEST_F(LayersInForm, VectorFormsHandTheirKindsPropertiesToTheNewLayer) {
     std::vector<std::pair<int, TOVLayerKind>> added;
     fView->SetOnNewLayer(
         [&](TObject*, int aIndex, TOVLayerKind aKind) { added.emplace_back(aIndex, aKind); });
-    const auto applied = [this](int aIndex) {
-        return static_cast<TProbeShape*>(fView->GetLayer(aIndex))->Applied;
-    };
 
     fView->Updates = 0;
     fChanges.clear();
@@ -349,22 +346,26 @@ TEST_F(LayersInForm, VectorFormsHandTheirKindsPropertiesToTheNewLayer) {
     EXPECT_EQ(plain->GetLineColor(), clBlack) << "clNone and 0 keep the layer's own";
     EXPECT_EQ(plain->GetLineWidth(), 1);
 
-    // A polyline's box bounds its points, which go in range units of that box; markers stay words.
+    // A polyline takes the points as they are, markers too; its box bounds them and half its border.
     const int polyline = fView->LayersAdd(
         std::vector<TPoint>{{100, 50}, {300, 50}, {0xFFFFF, 0xFFFFF}, {200, 150}}, true, clBlue, 2, clYellow);
-    const TOVLayer* path = fView->GetLayer(polyline);
-    EXPECT_EQ(path->GetKind(), ovlkPolyline);
-    EXPECT_EQ((TRect{path->GetPosX(), path->GetPosY(), path->GetPosX() + path->GetWidth(),
-                     path->GetPosY() + path->GetHeight()}),
-              (TRect{100, 50, 300, 150}));
-    EXPECT_EQ(applied(polyline),
-              "OVLP_PolylinePoints=0,0,1000,0,MoveTo,500,1000\r\nOVLP_PolylineClosed=True\r\n");
+    const auto* path = static_cast<const TOVPolylineLayer*>(fView->GetLayer(polyline));
+    ASSERT_EQ(path->GetKind(), ovlkPolyline);
+    EXPECT_DOUBLE_EQ(path->GetPosXD(), 99);
+    EXPECT_DOUBLE_EQ(path->GetPosYD(), 49);
+    EXPECT_DOUBLE_EQ(path->GetWidthD(), 202);
+    EXPECT_DOUBLE_EQ(path->GetHeightD(), 102);
+    ASSERT_EQ(path->GetPointCount(), 4);
+    EXPECT_EQ(path->GetPoints(2, TOVPointBase::ovpbBitmap), kOVBreakPoint);
+    EXPECT_EQ(path->GetPoints(3, TOVPointBase::ovpbBitmap), (TDPoint{200, 150}));
+    EXPECT_TRUE(path->GetPolylineClosed());
     EXPECT_EQ(path->GetBorderColor(), clBlue);
     EXPECT_EQ(path->GetBorderWidth(), 2);
     EXPECT_EQ(path->GetFillColor(), clYellow);
     const int fine = fView->LayersAdd(std::vector<TDPoint>{{0.5, 0.5}, {2.5, 4.5}}, false);
-    EXPECT_EQ(applied(fine), "OVLP_PolylinePoints=0,0,1000,1000\r\nOVLP_PolylineClosed=False\r\n");
-    EXPECT_DOUBLE_EQ(fView->GetLayer(fine)->GetPosXD(), 0.5);
+    const auto* finePath = static_cast<const TOVPolylineLayer*>(fView->GetLayer(fine));
+    EXPECT_EQ(finePath->GetPoints(1, TOVPointBase::ovpbBitmap), (TDPoint{2.5, 4.5})) << "not rounded";
+    EXPECT_DOUBLE_EQ(finePath->GetPosXD(), 0);
 
     const int shape = fView->LayersAdd(TOVShape::ovsDiamond, Rect(5, 6, 55, 46), clGreen, 4, clAqua);
     const TOVLayer* diamond = fView->GetLayer(shape);
@@ -513,7 +514,7 @@ TEST_F(LayersInForm, FixingTheRotationOfA90DegreeLayer) {
 }
 
 TEST_F(LayersInForm, AVectorLayerConvertsToAnImageLayerInItsPlace) {
-    const int index = fView->LayersAdd(ovlkPolyline, 10, 20, 50, 30);
+    const int index = fView->LayersAdd(ovlkAngle, 10, 20, 50, 30);
     fView->GetLayer(index)->SetName("probe");
     fView->GetLayer(index)->ConvertToImageLayer();
     TOVLayer* converted = fView->GetLayer(index);
