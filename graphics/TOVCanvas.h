@@ -18,6 +18,8 @@
 
 namespace ov {
 
+enum class TOVAngleMode : uint8_t;
+
 class TOVBitmap;
 
 // A colour with a transparency (0..255, 255 opaque) as ARGB; clNone is transparent white.
@@ -236,6 +238,13 @@ public:
                            int32_t aLineWidth, TOVGPPenStyle aLineStyle, TOVLineEndShape aStartingShape,
                            TOVLineEndShape aEndingShape, int32_t aShapeSize, TColor aShapeFillColor,
                            double aLineCurve, bool aAntiAlias, bool aCalculateOnly);
+
+    // Two arms through up to three points meeting at the second, the arc between them and the angle as
+    // a label ("%s" takes it); answers the rectangle of everything drawn.
+    TRect AdvancedDrawAngle(const std::vector<TPoint>& aAnglePoints, TColor aLineColor, int32_t aLineWidth,
+                            const std::string& aLabelText, const TFont* aLabelFont,
+                            int32_t aLabelDecimalPlaces, TOVAngleMode aAngleMode, bool aAntiAlias,
+                            bool aCalculateOnly);
 
     // Images (the vector path only): at (aX, aY) scaled to aWidth x aHeight, or at their natural size
     // when either is below 1. A bitmap draws with its alpha (channel or fourth bytes); a file or a

@@ -2,6 +2,7 @@
 
 #include "graphics/EOVException.h"
 #include "layers/OVLayerMessages.h"
+#include "layers/TOVAngleLayer.h"
 #include "layers/TOVImageLayer.h"
 #include "layers/TOVLineLayer.h"
 #include "layers/TOVPolylineLayer.h"
@@ -210,19 +211,27 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
             bitmap.SetModified(false);
             layer = std::move(image);
         }
-    } else if (aKind == TOVLayerKind::ovlkText) {
-        layer = std::make_unique<TOVTextLayer>(&fView);
-    } else if (aKind == TOVLayerKind::ovlkShape) {
-        layer = std::make_unique<TOVShapeLayer>(&fView);
-    } else if (aKind == TOVLayerKind::ovlkLine) {
-        layer = std::make_unique<TOVLineLayer>(&fView);
-    } else if (aKind == TOVLayerKind::ovlkPolyline) {
-        layer = std::make_unique<TOVPolylineLayer>(&fView);
-    } else {
-        const auto factory = Factories().find(aKind);
-        if (factory == Factories().end())
-            throw EOVException("Layer insertion error - Invalid Type: " + IntToStr(static_cast<int>(aKind)));
+    } else if (const auto factory = Factories().find(aKind);
+               factory != Factories().end() && factory->second) {
         layer = factory->second(&fView);
+    } else {
+        switch (aKind) {
+        case TOVLayerKind::ovlkShape:
+            layer = std::make_unique<TOVShapeLayer>(&fView);
+            break;
+        case TOVLayerKind::ovlkLine:
+            layer = std::make_unique<TOVLineLayer>(&fView);
+            break;
+        case TOVLayerKind::ovlkPolyline:
+            layer = std::make_unique<TOVPolylineLayer>(&fView);
+            break;
+        case TOVLayerKind::ovlkText:
+            layer = std::make_unique<TOVTextLayer>(&fView);
+            break;
+        default:
+            layer = std::make_unique<TOVAngleLayer>(&fView);
+            break;
+        }
     }
     TOVLayer* added = layer.get();
     layers.insert(layers.begin() + idx, std::move(layer));

@@ -64,7 +64,8 @@ public:
     virtual void ForgetLayer(const TOVLayer* aLayer) = 0;
 };
 
-// Creates a layer of one kind for a view; the kinds register theirs.
+// Creates a layer of one kind for a view. A program may register its own class for a kind (an empty
+// factory restores the built-in one); image layers are always the view's own.
 using TOVLayerFactory = std::function<std::unique_ptr<TOVLayer>(TOVLayerHost* aOwner)>;
 void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory);
 

@@ -2,6 +2,7 @@
 // changed through its setter (or, for the silent ones, directly), and the change does to the caches
 // and the host what the table says; it counts in the comparison, Assign copies it and Swap exchanges it.
 
+#include "layers/TOVAngleLayer.h"
 #include "layers/TOVImageLayer.h"
 #include "layers/TOVLineLayer.h"
 #include "layers/TOVPolylineLayer.h"
@@ -389,6 +390,30 @@ const std::map<std::string, TChange>& Changes() {
          [](TOVLayer& l) {
              As<TOVPolylineLayer>(l).SetAutoCurving(30);
          }},
+        {"angle/fPoints",
+         [](TOVLayer& l) {
+             As<TOVAngleLayer>(l).SetPoints({TPoint{0, 0}, TPoint{500, 1000}, TPoint{1000, 0}},
+                                            TOVPointBase::ovpbRange);
+         }},
+        {"angle/fLabelText",
+         [](TOVLayer& l) {
+             As<TOVAngleLayer>(l).SetLabelText("%s deg");
+         }},
+        {"fLabelDecimalPlaces",
+         [](TOVLayer& l) {
+             As<TOVAngleLayer>(l).SetLabelDecimalPlaces(3);
+         }},
+        {"fAngleMode",
+         [](TOVLayer& l) {
+             As<TOVAngleLayer>(l).SetAngleMode(TOVAngleMode::ovaSmallOnly);
+         }},
+        {"angle/fFont",
+         [](TOVLayer& l) {
+             TFont font;
+             font.Assign(As<TOVAngleLayer>(l).GetLabelFont());
+             font.SetSize(31);
+             As<TOVAngleLayer>(l).SetLabelFont(font);
+         }},
         {"fShape",
          [](TOVLayer& l) {
              As<TOVShapeLayer>(l).SetShape(TOVShape::ovsHeart);
@@ -444,6 +469,7 @@ TEST(LayerProperties, EveryFieldOfEveryTableDoesWhatItsRowSaysAndIsCopiedSwapped
          [](TTestLayerHost& h) { return h.Add<TProbe<TOVPolylineLayer>>(); },
          false,
          {}},
+        {"angle", "angle/", [](TTestLayerHost& h) { return h.Add<TProbe<TOVAngleLayer>>(); }, false, {}},
     };
     std::set<std::string> tested;
     for (const TKindCase& kind : kinds) {

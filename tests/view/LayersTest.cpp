@@ -23,7 +23,7 @@ using enum TOVLayerOption;
 
 namespace {
 
-// A test-only vector kind, registered as the angle kind until it comes.
+// A test-only vector kind, registered in place of the angle kind while the fixture runs.
 class TProbeShape : public TOVLayer {
 public:
     explicit TProbeShape(TOVLayerHost* aOwner, TOVLayerKind aKind = ovlkShape) : TOVLayer(aOwner, aKind) {
@@ -82,7 +82,10 @@ protected:
         test::PumpUntil([] { return false; }, 50);
         fView->SetOnImageChangeEx([this](TObject*, int aSource) { fChanges.push_back(aSource); });
     }
-    void TearDown() override { delete fForm; }
+    void TearDown() override {
+        delete fForm;
+        OVRegisterLayerKind(ovlkAngle, nullptr);
+    }
     struct TOVPoint {
         int32_t X, Y;
         bool operator==(const TOVPoint&) const = default;
