@@ -75,8 +75,9 @@ inline double OVUnturnedAspectRatio(double aWidth, double aHeight, double aAngle
     return aWidth / aHeight;
 }
 
-// A value snapped to a grid of aStep from aOffset, leaning by aDirection: toward the nearer step for 0,
-// a third of a step early for a positive direction, two thirds late for a negative one.
+// A value snapped to a grid of aStep from aOffset: truncated toward aOffset after adding a lean of half
+// a step (the nearer step) for direction 0, a third of a step for a positive direction, two thirds for
+// a negative one.
 inline double SnapValue(int32_t aDirection, double aOffset, double aStep, double aValue) {
     if (!(aStep > 0))
         return aValue;

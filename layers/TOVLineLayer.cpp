@@ -600,6 +600,12 @@ bool TOVLineLayer::SupportsFeature(TOVLayerFeature aFeature) const {
     }
 }
 
+void TOVLineLayer::AdjustText(TOVTextAdjustment aAdjust, int32_t aValue) {
+    if (aAdjust == TOVTextAdjustment::ovtaSetAlignment && aValue >= 0 &&
+        aValue <= static_cast<int32_t>(TOVAlignment::ovjJustify))
+        SetLabelAlignment(static_cast<TOVAlignment>(aValue));
+}
+
 TColor TOVLineLayer::OutlineColor() const {
     return fBorderColor == clNone || fBorderColor == fLineColor ? fLineColor : clNone;
 }

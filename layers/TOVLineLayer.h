@@ -172,6 +172,8 @@ protected:
     void RotateChanged(double aDelta) override;
     void BorderWidthChanged() override { fUpdatePending = true; }
     TColor OutlineColor() const override;
+    // The label's alignment; the layout and formatting adjustments have nothing to act on.
+    void AdjustText(TOVTextAdjustment aAdjust, int32_t aValue) override;
 
 private:
     // The points' bounding box, each edge rounded.

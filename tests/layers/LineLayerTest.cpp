@@ -255,3 +255,32 @@ TEST(TOVLineLayerState, FeaturesEdgeColourAndMeasures) {
     EXPECT_DOUBLE_EQ(line->RulerValue(TOVRulerAspect::ovrDefault), 50);
     EXPECT_EQ(line->RulerHint(), "50.00 Pixels");
 }
+
+TEST(TOVLineLayerGeometry, SnapValueLeansByDirection) {
+    struct TCase {
+        int32_t Direction;
+        double Value, Snapped;
+    };
+    // Step 45: the lean is half a step for 0, a third for a positive direction, two thirds for a negative.
+    const TCase cases[] = {{0, 40, 45}, {0, 20, 0}, {0, 22.5, 45}, {0, -40, -45}, {0, 350, 360},
+                           {1, 30, 45}, {1, 29, 0}, {-1, 16, 45},  {-1, 15, 0}};
+    for (const TCase& c : cases)
+        EXPECT_DOUBLE_EQ(SnapValue(c.Direction, 0, 45, c.Value), c.Snapped) << c.Direction << " " << c.Value;
+    EXPECT_DOUBLE_EQ(SnapValue(0, 10, 20, 24), 30) << "from an offset";
+}
+
+TEST(TOVLineLayerState, TextAdjustmentsReachTheLabel) {
+    TTestLayerHost host;
+    auto* line = host.Add<TOVLineLayer>();
+    line->SetLabelText("Label");
+    line->Update();
+    const int32_t width = line->GetLabelRect().Width();
+    host.Changes.clear();
+    line->SetTextProperties(TOVTextAdjustment::ovtaSetFontSize, 30);
+    EXPECT_EQ(line->GetLabelFont().GetSize(), 30);
+    EXPECT_FALSE(host.Changes.empty()) << "the font's change notifies";
+    line->Update();
+    EXPECT_GT(line->GetLabelRect().Width(), width) << "and the label is measured anew";
+    line->SetTextProperties(TOVTextAdjustment::ovtaSetAlignment, static_cast<int32_t>(TOVAlignment::ovjLeft));
+    EXPECT_EQ(line->GetLabelAlignment(), TOVAlignment::ovjLeft);
+}
