@@ -5,7 +5,6 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cctype>
-#include <optional>
 
 namespace ov {
 
@@ -30,7 +29,8 @@ bool Separator(char aChar) {
 void TOVPolylineLayer::SetPoints(const std::string& aPoints, bool aClosePolyline, bool aScalePoints) {
     fPoints.Clear();
     fPolylineClosed = aClosePolyline;
-    std::optional<int32_t> x;
+    int32_t x = 0;
+    bool haveX = false;
     size_t i = 0;
     // Whatever was read stays when a word is not a point.
     const auto finish = [&] {
@@ -50,7 +50,7 @@ void TOVPolylineLayer::SetPoints(const std::string& aPoints, bool aClosePolyline
         i = end;
         if (SameWord(token, "MoveTo") || SameWord(token, "Closed")) {
             // A marker ends a pair: a lone x before it is dropped.
-            x.reset();
+            haveX = false;
             fPoints.AddPoint(SameWord(token, "MoveTo") ? kOVBreakPoint : kOVClosePoint);
             continue;
         }
@@ -61,14 +61,15 @@ void TOVPolylineLayer::SetPoints(const std::string& aPoints, bool aClosePolyline
             finish();
             throw EConvertError("Not a valid point: " + token);
         }
-        if (!x) {
+        if (!haveX) {
             x = value;
+            haveX = true;
             continue;
         }
         const TDPoint point =
-            OVConvertPoint(fOwner, {double(*x), double(value)}, TOVPointBase::ovpbRange,
+            OVConvertPoint(fOwner, {double(x), double(value)}, TOVPointBase::ovpbRange,
                            TOVPointBase::ovpbBitmap, {GetPosXD(), GetPosYD(), GetWidthD(), GetHeightD()});
-        x.reset();
+        haveX = false;
         const int32_t count = fPoints.GetPointCount();
         if (count == 0 || fPoints[count - 1] != point)
             fPoints.AddPoint(point);
