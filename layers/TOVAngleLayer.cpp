@@ -35,15 +35,10 @@ TOVBitmap& GeometryBitmap() {
 
 TOVAngleLayer::TOVAngleLayer(TOVLayerHost* aOwner) : TOVLayer(aOwner, TOVLayerKind::ovlkAngle) {
     fUpdating = true;
-    fFont = std::make_unique<TFont>();
-    const auto changed = [this](TObject*) {
-        if (fUpdating)
-            return;
+    CreateFont([this] {
         fUpdatePending = true;
         NotifyLayerChanged(true);
-    };
-    fFont->SetOnChange(changed);
-    fTextStyling.SetOnSizeChange(changed);
+    });
     SetDefaults();
     fUpdating = false;
 }
@@ -55,9 +50,7 @@ TOVAngleLayer::TOVAngleLayer(TOVLayerHost* aOwner, const TOVLayer& aTemplateLaye
 }
 
 TOVAngleLayer::~TOVAngleLayer() {
-    fTextStyling.SetOnSizeChange(nullptr);
-    if (fFont)
-        fFont->SetOnChange(nullptr);
+    ReleaseFontHooks();
 }
 
 void TOVAngleLayer::SetKindDefaults() {
@@ -65,13 +58,7 @@ void TOVAngleLayer::SetKindDefaults() {
     fAspectRatioLocked = true;
     fBorderColor = clBlack;
     fBorderWidth = 1;
-    if (fFont) {
-        fFont->SetCharset(DEFAULT_CHARSET);
-        fFont->SetColor(clBlack);
-        fFont->SetName("Arial");
-        fFont->SetSize(12);
-        fFont->SetStyle({});
-    }
+    ResetFont(12);
     fLine1Len = fLine2Len = 0;
     fSweepAngle = -999;
     fTextDrawPos = {};

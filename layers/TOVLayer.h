@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -359,6 +360,13 @@ protected:
     virtual void AssignKindState(const TOVLayer& /*aSource*/) {}
     virtual void SwapKindState(TOVLayer& /*aOther*/) {}
     virtual bool SameKindState(const TOVLayer& /*aOther*/) const { return true; }
+    // For the kinds with a font: creates it and hears its changes and those of the text styling (which
+    // widen the text), calling aChanged while the layer is not updating.
+    void CreateFont(std::function<void()> aChanged);
+    // Stops hearing them; the kind's destructor calls it.
+    void ReleaseFontHooks();
+    // The font's defaults: black Arial of aSize points, no style.
+    void ResetFont(int32_t aSize);
     // The end of a setter of a field whose effect the table gives.
     void FieldChanged(TOVFieldEffect aEffect) {
         if (aEffect != TOVFieldEffect::ovfeSilent)

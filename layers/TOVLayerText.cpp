@@ -7,6 +7,32 @@ namespace ov {
 
 using enum TOVTextAdjustment;
 
+void TOVLayer::CreateFont(std::function<void()> aChanged) {
+    fFont = std::make_unique<TFont>();
+    const auto heard = [this, aChanged = std::move(aChanged)](TObject*) {
+        if (!fUpdating)
+            aChanged();
+    };
+    fFont->SetOnChange(heard);
+    fTextStyling.SetOnSizeChange(heard);
+}
+
+void TOVLayer::ReleaseFontHooks() {
+    fTextStyling.SetOnSizeChange(nullptr);
+    if (fFont)
+        fFont->SetOnChange(nullptr);
+}
+
+void TOVLayer::ResetFont(int32_t aSize) {
+    if (!fFont)
+        return;
+    fFont->SetCharset(DEFAULT_CHARSET);
+    fFont->SetColor(clBlack);
+    fFont->SetName("Arial");
+    fFont->SetSize(aSize);
+    fFont->SetStyle({});
+}
+
 void TOVLayer::SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue) {
     TFont* font = fFont.get();
     switch (aAdjust) {

@@ -42,24 +42,17 @@ TOVBitmap& GeometryBitmap() {
 
 TOVLineLayer::TOVLineLayer(TOVLayerHost* aOwner) : TOVLayer(aOwner, TOVLayerKind::ovlkLine) {
     fUpdating = true;
-    fFont = std::make_unique<TFont>();
     // The label's font and styling change its extent.
-    const auto changed = [this](TObject*) {
-        if (fUpdating)
-            return;
+    CreateFont([this] {
         fUpdatePending = true;
         NotifyLayerChanged(true);
-    };
-    fFont->SetOnChange(changed);
-    fTextStyling.SetOnSizeChange(changed);
+    });
     SetDefaults();
     fUpdating = false;
 }
 
 TOVLineLayer::~TOVLineLayer() {
-    fTextStyling.SetOnSizeChange(nullptr);
-    if (fFont)
-        fFont->SetOnChange(nullptr);
+    ReleaseFontHooks();
 }
 
 void TOVLineLayer::SetKindDefaults() {
@@ -69,13 +62,7 @@ void TOVLineLayer::SetKindDefaults() {
     fFillColor = clWhite;
     fFillColor2 = clNone;
     fFillGradient = TOVGDIPlusGradient::gpgVertical;
-    if (fFont) {
-        fFont->SetCharset(DEFAULT_CHARSET);
-        fFont->SetColor(clBlack);
-        fFont->SetName("Arial");
-        fFont->SetSize(12);
-        fFont->SetStyle({});
-    }
+    ResetFont(12);
     fUpdatePending = true;
     fPendingRotate = false;
     fPendingRotateVal = 0;

@@ -43,9 +43,7 @@ std::string ReadFile(const std::string& aFileName) {
 
 TOVTextLayer::TOVTextLayer(TOVLayerHost* aOwner) : TOVLayer(aOwner, TOVLayerKind::ovlkText) {
     fUpdating = true;
-    fFont = std::make_unique<TFont>();
-    fFont->SetOnChange([this](TObject*) { TextFormatChanged(); });
-    fTextStyling.SetOnSizeChange([this](TObject*) { TextFormatChanged(); });
+    CreateFont([this] { TextFormatChanged(); });
     SetDefaults();
     fResizedWidth = fResizedHeight = 100.0;
     fTextDrawPos = {0, 0};
@@ -55,9 +53,7 @@ TOVTextLayer::TOVTextLayer(TOVLayerHost* aOwner) : TOVLayer(aOwner, TOVLayerKind
 // The hidden editor goes before the base class's objects.
 TOVTextLayer::~TOVTextLayer() {
     fRichEditor.reset();
-    fTextStyling.SetOnSizeChange(nullptr);
-    if (fFont)
-        fFont->SetOnChange(nullptr);
+    ReleaseFontHooks();
 }
 
 void TOVTextLayer::SetKindDefaults() {
@@ -67,13 +63,7 @@ void TOVTextLayer::SetKindDefaults() {
     fFillColor = clNone;
     fFillColor2 = clNone;
     fFillGradient = TOVGDIPlusGradient::gpgVertical;
-    if (fFont) {
-        fFont->SetCharset(DEFAULT_CHARSET);
-        fFont->SetColor(clBlack);
-        fFont->SetName("Arial");
-        fFont->SetSize(14);
-        fFont->SetStyle({});
-    }
+    ResetFont(14);
 }
 
 void TOVTextLayer::AssignKindState(const TOVLayer& aLayer) {

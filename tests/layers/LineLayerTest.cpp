@@ -6,6 +6,7 @@
 #include "layers/TOVLineLayer.h"
 #include "platform/graphics/TFont.h"
 #include "tests/layers/LayerTestSupport.h"
+#include "tests/support/BitmapHelpers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -22,19 +23,6 @@ void ExpectPoint(TDPoint aActual, TDPoint aExpected, double aTolerance = 1e-9) {
     EXPECT_NEAR(aActual.X, aExpected.X, aTolerance);
     EXPECT_NEAR(aActual.Y, aExpected.Y, aTolerance);
 }
-
-// The box of the pixels with some alpha.
-TRect AlphaBox(TOVBitmap& aBitmap) {
-    TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
-    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
-        for (int32_t x = 0; x < aBitmap.GetWidth(); ++x)
-            if (alpha && alpha->GetScanLine(y)[x] > 0)
-                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                       std::max(box.Bottom, y + 1)};
-    return box;
-}
-
 std::string Raised(const std::function<void()>& aAction) {
     try {
         aAction();

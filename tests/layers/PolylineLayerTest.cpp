@@ -6,6 +6,7 @@
 #include "layers/TOVPolylineLayer.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/layers/LayerTestSupport.h"
+#include "tests/support/BitmapHelpers.h"
 
 #include <chrono>
 #include <cmath>
@@ -21,18 +22,6 @@ void ExpectPoint(TDPoint aActual, TDPoint aExpected, double aTolerance = 1e-9) {
     EXPECT_NEAR(aActual.X, aExpected.X, aTolerance);
     EXPECT_NEAR(aActual.Y, aExpected.Y, aTolerance);
 }
-
-TRect AlphaBox(TOVBitmap& aBitmap) {
-    TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
-    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
-        for (int32_t x = 0; x < aBitmap.GetWidth(); ++x)
-            if (alpha && alpha->GetScanLine(y)[x] > 0)
-                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                       std::max(box.Bottom, y + 1)};
-    return box;
-}
-
 } // namespace
 
 TEST(TOVPolylineLayerPoints, AStringOfRangeUnitsFillsTheBoxInsideItsBorder) {

@@ -13,22 +13,6 @@ using namespace ov;
 using namespace ov::test;
 using enum TOVShape;
 
-namespace {
-
-// The box of the pixels with some alpha.
-TRect AlphaBox(TOVBitmap& aBitmap) {
-    TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
-    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
-        for (int32_t x = 0; x < aBitmap.GetWidth(); ++x)
-            if (!alpha || alpha->GetScanLine(y)[x] > 0)
-                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                       std::max(box.Bottom, y + 1)};
-    return box;
-}
-
-} // namespace
-
 TEST(TOVShapeLayerState, ANewShapeHasTheKindsDefaultsAndRaisesNothing) {
     TLayerSettingsGuard settings;
     TTestLayerHost host;

@@ -7,6 +7,7 @@
 #include "graphics/TOVGlobalSettings.h"
 #include "graphics/storage/TOVFileRows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -31,6 +32,19 @@ inline void Randomize(TOVBitmap& aBitmap, uint32_t aSeed) {
     }
     if (TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt())
         Randomize(*alpha, aSeed + 1);
+}
+
+// The smallest rectangle of the pixels that are not fully transparent (all of them without an alpha
+// channel); right and bottom exclusive, inverted when there is none.
+inline TRect AlphaBox(TOVBitmap& aBitmap) {
+    TRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
+    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y)
+        for (int32_t x = 0; x < aBitmap.GetWidth(); ++x)
+            if (!alpha || alpha->GetScanLine(y)[x] > 0)
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+    return box;
 }
 
 // Same size, format and used bytes, alpha channels included; the first difference as the failure.
