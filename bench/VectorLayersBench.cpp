@@ -36,12 +36,12 @@ const TOVShape kKinds[20] = {
     TOVShape::ovsMoon,    TOVShape::ovsFrame,     TOVShape::ovsCorner,    TOVShape::ovsHeptagon,
     TOVShape::ovsEllipse, TOVShape::ovsRectangle, TOVShape::ovsEllipse,   TOVShape::ovsRectangle};
 
-struct TShapeSpec {
+struct TShapeItem {
     TOVShape Shape;
     QRectF Box;
     TColor Fill;
 };
-struct TLineSpec {
+struct TLineItem {
     QPointF Start, End;
     double Curve;
     bool Arrow;
@@ -49,8 +49,8 @@ struct TLineSpec {
 
 // The same scene for both sides.
 struct TScene {
-    std::vector<TShapeSpec> Shapes;
-    std::vector<TLineSpec> Lines;
+    std::vector<TShapeItem> Shapes;
+    std::vector<TLineItem> Lines;
     TScene() {
         std::mt19937 random(7);
         const auto uniform = [&](double aLow, double aHigh) {
@@ -93,20 +93,20 @@ public:
         SetBounds(0, 0, kViewW, kViewH);
         GetIEBitmap()->Allocate(kViewW, kViewH, clWhite, 255);
         GetIEBitmap()->DetachAlphaChannel(false);
-        for (const TShapeSpec& spec : Scene().Shapes) {
+        for (const TShapeItem& item : Scene().Shapes) {
             auto layer = std::make_unique<TOVShapeLayer>(this);
-            layer->SetShape(spec.Shape);
-            layer->SetFillColor(spec.Fill);
-            layer->SetBounds(spec.Box.x(), spec.Box.y(), spec.Box.width(), spec.Box.height());
+            layer->SetShape(item.Shape);
+            layer->SetFillColor(item.Fill);
+            layer->SetBounds(item.Box.x(), item.Box.y(), item.Box.width(), item.Box.height());
             Layers.push_back(layer.get());
             LayersAdopt(std::move(layer));
         }
-        for (const TLineSpec& spec : Scene().Lines) {
+        for (const TLineItem& item : Scene().Lines) {
             auto layer = std::make_unique<TOVLineLayer>(this);
-            layer->SetPoints(spec.Start.x(), spec.Start.y(), spec.End.x(), spec.End.y(),
+            layer->SetPoints(item.Start.x(), item.Start.y(), item.End.x(), item.End.y(),
                              TOVPointBase::ovpbBitmap);
-            layer->SetCurve(spec.Curve);
-            layer->SetEndShape(spec.Arrow ? TOVLineEndShape::ovesArrow : TOVLineEndShape::ovesNone);
+            layer->SetCurve(item.Curve);
+            layer->SetEndShape(item.Arrow ? TOVLineEndShape::ovesArrow : TOVLineEndShape::ovesNone);
             Layers.push_back(layer.get());
             LayersAdopt(std::move(layer));
         }
@@ -144,12 +144,12 @@ void QtRepaint(benchmark::State& aState) {
     bench::TOneThread one;
     // The outlines as a drawing program keeps them, made once.
     std::vector<QPolygonF> outlines;
-    for (const TShapeSpec& spec : Scene().Shapes) {
+    for (const TShapeItem& item : Scene().Shapes) {
         std::vector<TDPoint> points;
         int32_t count = 0;
-        GetShapePoints(points, count, spec.Shape, static_cast<int32_t>(spec.Box.x()),
-                       static_cast<int32_t>(spec.Box.y()), static_cast<int32_t>(spec.Box.width()),
-                       static_cast<int32_t>(spec.Box.height()), 0, false, 0, 1.0);
+        GetShapePoints(points, count, item.Shape, static_cast<int32_t>(item.Box.x()),
+                       static_cast<int32_t>(item.Box.y()), static_cast<int32_t>(item.Box.width()),
+                       static_cast<int32_t>(item.Box.height()), 0, false, 0, 1.0);
         QPolygonF polygon;
         for (int32_t i = 0; i < count; ++i)
             if (!IsSpecialPoint(points[static_cast<size_t>(i)]))
@@ -172,7 +172,7 @@ void QtRepaint(benchmark::State& aState) {
             else
                 painter.drawPolygon(outlines[i]);
         }
-        for (const TLineSpec& line : Scene().Lines) {
+        for (const TLineItem& line : Scene().Lines) {
             painter.setBrush(Qt::NoBrush);
             if (line.Curve != 0) {
                 QPainterPath path;
@@ -208,16 +208,16 @@ void QtPerLayer(benchmark::State& aState) {
         std::function<void(QPainter&)> Draw;
     };
     std::vector<TItem> items;
-    for (const TShapeSpec& spec : Scene().Shapes) {
+    for (const TShapeItem& item : Scene().Shapes) {
         std::vector<TDPoint> points;
         int32_t count = 0;
-        const QRect box = spec.Box.toRect();
-        GetShapePoints(points, count, spec.Shape, 0, 0, box.width(), box.height(), 0, false, 0, 1.0);
+        const QRect box = item.Box.toRect();
+        GetShapePoints(points, count, item.Shape, 0, 0, box.width(), box.height(), 0, false, 0, 1.0);
         QPolygonF polygon;
         for (int32_t i = 0; i < count; ++i)
             if (!IsSpecialPoint(points[static_cast<size_t>(i)]))
                 polygon << QPointF(points[static_cast<size_t>(i)].X, points[static_cast<size_t>(i)].Y);
-        const QColor fill = Q(spec.Fill);
+        const QColor fill = Q(item.Fill);
         items.push_back(
             {box, QImage(box.size(), QImage::Format_ARGB32_Premultiplied), [polygon, fill](QPainter& p) {
                  p.setPen(QPen(Qt::black, 1));
@@ -225,7 +225,7 @@ void QtPerLayer(benchmark::State& aState) {
                  p.drawPolygon(polygon);
              }});
     }
-    for (const TLineSpec& line : Scene().Lines) {
+    for (const TLineItem& line : Scene().Lines) {
         const QRect box = QRectF(line.Start, line.End).normalized().adjusted(-12, -12, 12, 12).toRect();
         const QPointF start = line.Start - box.topLeft(), end = line.End - box.topLeft();
         items.push_back(
