@@ -3,6 +3,7 @@
 #include "platform/richedit/RtfWords_p.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -16,16 +17,27 @@ constexpr int32_t kMaxTwips = 100'000; // about 70 inches
 constexpr int32_t kMaxHalfPoints = 3276;
 constexpr size_t kMaxTabs = 32;
 constexpr size_t kMaxWordLength = 32;
+// A field instruction is read only as far as a SYMBOL field's needs reach.
+constexpr size_t kMaxInstruction = 256;
 
 // Container: a shape or an embedded object, whose own text is not shown but whose text box or result
 // (TWord::shown) is.
-enum class TDestination : uint8_t { Text, FontTable, ColorTable, Skip, Container };
+// Instruction: a field's instruction, read for the fields that show a character of their own.
+enum class TDestination : uint8_t { Text, FontTable, ColorTable, Skip, Container, Instruction };
 
 struct TGroupState {
     TDestination Destination = TDestination::Text;
     TRtfCharFormat Char;
     TRtfParaFormat Para;
-    int32_t UnicodeSkip = 1; // \ucN: fallback characters after each \uN
+    int32_t UnicodeSkip = 1;    // \ucN: fallback characters after each \uN
+    bool InShapeResult = false; // a shape's drawn result, whose old drawing object repeats its text
+};
+
+// A field being read: its instruction, the text before its result, and the depth of its group.
+struct TField {
+    std::string Instruction;
+    size_t TextBefore = 0;
+    size_t Depth = 0;
 };
 
 bool IsLetter(char c) {
@@ -52,6 +64,12 @@ public:
     TRtfDocument Read() {
         while (fPos < fIn.size() && !fEnded) {
             const char c = fIn[fPos++];
+            // In double-byte code pages a brace or backslash after a raw lead byte is its trail byte
+            // (after an escaped one, a backslash starts the escape of the trail byte).
+            if (fAwaitsTrailByte && fRawLeadByte && (c == '{' || c == '}' || c == '\\')) {
+                Byte(c);
+                continue;
+            }
             switch (c) {
             case '{':
                 OpenGroup();
@@ -97,6 +115,9 @@ private:
 
     void CloseGroup() {
         FlushBytes();
+        if (fIgnoredDepth == 0)
+            while (!fFields.empty() && fFields.back().Depth == fStack.size())
+                EndField();
         fSkipCount = 0;
         fStarred = false;
         if (State().Destination == TDestination::FontTable)
@@ -131,21 +152,27 @@ private:
             return;
         case TDestination::Text:
             break;
+        case TDestination::Instruction:
+            if (!fFields.empty() && fFields.back().Instruction.size() < kMaxInstruction)
+                fFields.back().Instruction += c;
+            return;
         case TDestination::Skip:
         case TDestination::Container:
             return;
         }
         if (byte >= 0x80 || fAwaitsTrailByte || (byte > 0x20 && CurrentCodePage() == kSymbolCodePage)) {
-            CodePageByte(c);
+            CodePageByte(c, true);
             return;
         }
         FlushBytes();
         Character(static_cast<char32_t>(c));
     }
 
-    void CodePageByte(char c) {
+    // aRaw: the byte stood in the data as it is, not escaped.
+    void CodePageByte(char c, bool aRaw) {
         fBytes += c;
         fAwaitsTrailByte = !fAwaitsTrailByte && IsLeadByte(CurrentCodePage(), static_cast<uint8_t>(c));
+        fRawLeadByte = fAwaitsTrailByte && aRaw;
     }
 
     void Character(char32_t aCode) {
@@ -243,7 +270,9 @@ private:
         if (found->second != TWord::u)
             FlushBytes();
         // \* marks a destination that may be skipped; those we read keep to their own rule.
-        if (starred && (found->second == TWord::container || found->second == TWord::shown))
+        if (starred && (found->second == TWord::container || found->second == TWord::shown ||
+                        found->second == TWord::drawobject || found->second == TWord::shpgroupresult ||
+                        found->second == TWord::fldinst))
             State().Destination = fStarredFrom;
         Apply(found->second, hasParameter, parameter);
     }
@@ -266,7 +295,7 @@ private:
             if (State().Destination == TDestination::FontTable)
                 fFontNameBytes += byte;
             else if (State().Destination == TDestination::Text)
-                CodePageByte(byte);
+                CodePageByte(byte, false);
             return;
         }
         case '\\':
@@ -356,6 +385,33 @@ private:
         case shown:
             if (state.Destination == TDestination::Container)
                 state.Destination = TDestination::Text;
+            break;
+        case shpgroupresult:
+            state.InShapeResult = true;
+            if (state.Destination == TDestination::Container)
+                state.Destination = TDestination::Text;
+            break;
+        case drawobject:
+            // In a shape's result it repeats the shape; elsewhere only its text box is text.
+            if (state.InShapeResult)
+                state.Destination = TDestination::Skip;
+            else if (state.Destination == TDestination::Text)
+                state.Destination = TDestination::Container;
+            break;
+        case footnote:
+            ++fFootnotes;
+            state.Destination = TDestination::Skip;
+            break;
+        case chftn:
+            // The number of the footnote whose mark this is: the next one in the text.
+            AppendText(std::to_string(fFootnotes + 1));
+            break;
+        case field:
+            if (fFields.size() < static_cast<size_t>(kMaxDepth))
+                fFields.push_back({{}, fDocument.TextBytes(), fStack.size()});
+            break;
+        case fldinst:
+            state.Destination = fFields.empty() ? TDestination::Skip : TDestination::Instruction;
             break;
         case f:
             if (state.Destination == TDestination::FontTable) {
@@ -644,6 +700,81 @@ private:
         fFontName.clear();
     }
 
+    // A SYMBOL field whose result shows nothing shows its character: the code in decimal or 0x
+    // hexadecimal, in the font named after \f (a symbol font's private-use character), or after \u as
+    // Unicode, else in the document's code page.
+    void EndField() {
+        const TField field = std::move(fFields.back());
+        fFields.pop_back();
+        std::string_view rest = field.Instruction;
+        const auto skipSpaces = [&] {
+            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+                rest.remove_prefix(1);
+        };
+        skipSpaces();
+        if (rest.size() < 6 || fDocument.TextBytes() != field.TextBefore ||
+            !std::equal(rest.begin(), rest.begin() + 6, "SYMBOL",
+                        [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+            return;
+        rest.remove_prefix(6);
+        skipSpaces();
+        int64_t code = 0;
+        const bool hex = rest.size() > 1 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+        if (hex)
+            rest.remove_prefix(2);
+        size_t digits = 0;
+        while (digits < rest.size() && digits < 8 && HexValue(rest[digits]) >= 0 &&
+               (hex || IsDigit(rest[digits]))) {
+            code = code * (hex ? 16 : 10) + HexValue(rest[digits]);
+            ++digits;
+        }
+        if (digits == 0 || code <= 0 || code > 0x10FFFF)
+            return;
+        rest.remove_prefix(digits);
+        bool unicode = false;
+        std::string fontName;
+        while (!rest.empty()) {
+            const size_t slash = rest.find('\\');
+            if (slash == std::string_view::npos || slash + 1 >= rest.size())
+                break;
+            const char option = static_cast<char>(std::tolower(static_cast<unsigned char>(rest[slash + 1])));
+            rest.remove_prefix(slash + 2);
+            skipSpaces();
+            if (option == 'u') {
+                unicode = true;
+            } else if (option == 'f') {
+                const bool quoted = !rest.empty() && rest.front() == '"';
+                if (quoted)
+                    rest.remove_prefix(1);
+                const size_t end = rest.find(quoted ? '"' : ' ');
+                fontName = std::string(rest.substr(0, end));
+                rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+            }
+        }
+        TRtfCharFormat format = State().Char;
+        int32_t codePage = fDocument.CodePage;
+        for (const auto& [number, font] : fDocument.Fonts)
+            if (!fontName.empty() && font.Name == fontName) {
+                format.Font = number;
+                codePage = CodePageOfCharset(font.Charset, fDocument.CodePage);
+                break;
+            }
+        const bool symbolFont = codePage == kSymbolCodePage || fontName == "Symbol" ||
+                                fontName.rfind("Wingdings", 0) == 0 || fontName == "Webdings";
+        std::string text;
+        if (unicode || code > 0xFF)
+            AppendUtf8(text, static_cast<char32_t>(code));
+        else if (symbolFont)
+            AppendUtf8(text, static_cast<char32_t>(0xF000 + code));
+        else
+            AppendCodePageText(text, codePage, std::string(1, static_cast<char>(code)));
+        if (State().Destination != TDestination::Text)
+            return;
+        FlushSurrogate();
+        fDocument.SetParagraphFormat(State().Para);
+        fDocument.AppendText(text, format);
+    }
+
     void EndColorEntry() {
         fDocument.Colors.push_back(fColor);
         fColor = {};
@@ -657,6 +788,7 @@ private:
     int fIgnoredDepth = 0;
     std::string fBytes;            // code-page bytes waiting to be decoded together
     bool fAwaitsTrailByte = false; // fBytes ends in the first byte of a double-byte character
+    bool fRawLeadByte = false;     // and that byte stood raw in the data
     int32_t fCodePageFont = -1;    // the font whose code page fCodePage is
     int32_t fCodePage = 1252;
     bool fStarred = false; // \* came just before, and the group was fStarredFrom
@@ -667,6 +799,8 @@ private:
     std::string fFontName;      // UTF-8 so far
     std::string fFontNameBytes; // code-page bytes not yet decoded
     TRtfColor fColor;
+    int32_t fFootnotes = 0; // footnotes read so far, for the automatic numbers
+    std::vector<TField> fFields;
 };
 
 } // namespace

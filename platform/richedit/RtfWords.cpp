@@ -15,19 +15,23 @@ const std::unordered_map<std::string_view, TWord>& RtfWords() {
         // groups whose content is never text
         {"stylesheet", skipped}, {"info", skipped}, {"pict", skipped}, {"header", skipped},
         {"headerl", skipped}, {"headerr", skipped}, {"headerf", skipped}, {"footer", skipped},
-        {"footerl", skipped}, {"footerr", skipped}, {"footerf", skipped}, {"footnote", skipped},
+        {"footerl", skipped}, {"footerr", skipped}, {"footerf", skipped}, {"footnote", footnote},
         {"annotation", skipped}, {"listtable", skipped},
         {"listoverridetable", skipped}, {"revtbl", skipped}, {"rsidtbl", skipped},
         {"generator", skipped}, {"xmlnstbl", skipped}, {"themedata", skipped},
         {"colorschememapping", skipped}, {"latentstyles", skipped}, {"datastore", skipped},
-        {"filetbl", skipped}, {"pgdsctbl", skipped}, {"fldinst", skipped}, {"template", skipped},
+        {"filetbl", skipped}, {"pgdsctbl", skipped}, {"fldinst", fldinst}, {"template", skipped},
         {"nonshppict", skipped}, {"pntext", skipped}, {"pn", skipped}, {"falt", skipped},
         {"panose", skipped}, {"xe", skipped}, {"tc", skipped}, {"tcn", skipped},
         {"objclass", skipped}, {"objdata", skipped}, {"sp", skipped}, {"sn", skipped},
-        {"sv", skipped}, {"do", skipped}, {"nesttableprops", skipped}, {"nonesttables", skipped},
+        {"sv", skipped}, {"nesttableprops", skipped}, {"nonesttables", skipped},
         // shapes and objects: only the text box and the shown result are text
         {"shp", container}, {"shpgrp", container}, {"shpinst", container}, {"object", container},
-        {"shptxt", shown}, {"shprslt", shown}, {"result", shown},
+        {"shptxt", shown}, {"shprslt", shpgroupresult}, {"result", shown},
+        // fields: the instruction is read for the fields that show a character of their own
+        {"field", field},
+        // old drawing objects: only their text box is text, and not where a shape gives it already
+        {"do", drawobject}, {"dptxbxtext", shown},
         // font table
         {"f", f}, {"fnil", fnil}, {"froman", froman}, {"fswiss", fswiss}, {"fmodern", fmodern},
         {"fscript", fscript}, {"fdecor", fdecor}, {"ftech", ftech}, {"fbidi", fbidi},
@@ -50,7 +54,7 @@ const std::unordered_map<std::string_view, TWord>& RtfWords() {
         {"qmspace", qmspace}, {"bullet", bullet}, {"lquote", lquote}, {"rquote", rquote},
         {"ldblquote", ldblquote}, {"rdblquote", rdblquote}, {"cell", cell}, {"row", row},
         {"nestcell", cell}, {"nestrow", row},
-        {"uc", uc}, {"u", u}, {"bin", bin}};
+        {"uc", uc}, {"u", u}, {"bin", bin}, {"chftn", chftn}};
     static const std::unordered_map<std::string_view, TWord> words(std::begin(kList), std::end(kList));
     assert(words.size() == std::size(kList) && "a control word is listed twice");
     return words;

@@ -13,7 +13,7 @@ enum class TWord : uint8_t {
     // document
     rtf, ansi, mac, pc, pca, ansicpg, deff,
     // destinations
-    fonttbl, colortbl, skipped, container, shown,
+    fonttbl, colortbl, skipped, container, shown, footnote, field, fldinst, drawobject, shpgroupresult,
     // font table
     f, fnil, froman, fswiss, fmodern, fscript, fdecor, ftech, fbidi, fcharset, fprq,
     // colour table
@@ -27,7 +27,9 @@ enum class TWord : uint8_t {
     par, line, tab, emdash, endash, emspace, enspace, qmspace, bullet, lquote, rquote, ldblquote,
     rdblquote, cell, row,
     // Unicode and binary data
-    uc, u, bin
+    uc, u, bin,
+    // automatic numbers
+    chftn
 };
 
 // clang-format on

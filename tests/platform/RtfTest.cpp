@@ -141,10 +141,58 @@ const TTextCase kWordProcessorCases[] = {
     {"OptionalHyphen", "{\\rtf1 hy\\-phen}", "hy\u00ADphen"},
 };
 
+// The second round: double-byte characters whose raw trail byte is a brace or a backslash, footnote
+// numbers, the text of old drawing objects and SYMBOL fields, and what malformed forms of them read as.
+const TTextCase kSecondRoundCases[] = {
+    {"RawTrailByteIsAnOpeningBrace",
+     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \x83\x7B{\\b x}y}", "\u30DCxy"},
+    {"RawTrailByteIsAClosingBrace",
+     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \x84\x7D{x}y}", "\u043Cxy"},
+    {"RawTrailByteIsABackslash",
+     "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \x81\x5C\\par z}", "\u2015\r\nz"},
+    {"RawTrailByteByTheDocumentsCodePage", "{\\rtf1\\ansi\\ansicpg936 \x81\x7B}", "\u4E84"},
+    {"LeadByteAtTheEnd", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 a\x83", "a\uFFFD"},
+    {"FootnoteNumbers",
+     "{\\rtf1 annotated.{\\super\\chftn}{\\footnote \\pard{\\super\\chftn} The note.} It and"
+     "{\\super\\chftn}{\\footnote{\\super\\chftn} Two.} more\\par}",
+     "annotated.1 It and2 more\r\n"},
+    {"FootnoteMarkWithoutAFootnote", "{\\rtf1 x\\chftn\\chftn y}", "x11y"},
+    {"OldDrawingObjectText",
+     "{\\rtf1 Anchor{\\*\\do\\dobxcolumn\\dptxbx{\\dptxbxtext\\pard Box text\\par}}\\par}",
+     "AnchorBox text\r\n\r\n"},
+    {"SymbolFieldWithAnEmptyResult",
+     "{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}a{\\field{\\*\\fldinst SYMBOL 97 \\\\f \"Symbol\"}"
+     "{\\fldrslt }}b}",
+     "a\uF061b"},
+    {"SymbolFieldInTheCodePage", "{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 0xE9}{\\fldrslt }}b}", "a\u00E9b"},
+    {"SymbolFieldUnicode", "{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 8364 \\\\u}{\\fldrslt }}b}", "a\u20ACb"},
+    {"SymbolFieldWithItsResultShowsTheResult", "{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 97}{\\fldrslt x}}b}",
+     "axb"},
+    {"SymbolFieldWithoutANumber", "{\\rtf1 a{\\field{\\*\\fldinst SYMBOL x}{\\fldrslt }}b}", "ab"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SecondRound, RtfText, testing::ValuesIn(kSecondRoundCases),
+                         [](const testing::TestParamInfo<TTextCase>& aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(WordProcessors, RtfText, testing::ValuesIn(kWordProcessorCases),
                          [](const testing::TestParamInfo<TTextCase>& aInfo) {
                              return std::string(aInfo.param.Name);
                          });
+
+// A SYMBOL field's character is drawn in the font the field names.
+TEST(RtfReader, ASymbolFieldsCharacterIsInItsFont) {
+    const TRtfDocument doc =
+        ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f0 a"
+                "{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 12}{\\fldrslt }}b}");
+    ASSERT_EQ(doc.GetParagraphs().size(), 1u);
+    const TRtfParagraph& p = doc.GetParagraphs()[0];
+    EXPECT_EQ(FormatAt(doc, p, 0).Font, 0);
+    EXPECT_EQ(FormatAt(doc, p, 1).Font, 1) << "the symbol";
+    EXPECT_EQ(FormatAt(doc, p, 4).Font, 0) << "and the text after it as before";
+    EXPECT_EQ(RtfPlainText(doc), "a\uF0B7b");
+}
 
 TEST(RtfReader, SymbolFontKeepsItsName) {
     const TRtfDocument doc = ReadRtf("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 x}");
@@ -258,6 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "xy"}),
     [](const testing::TestParamInfo<TTextCase>& aInfo) { return std::string(aInfo.param.Name); });
 
+INSTANTIATE_TEST_SUITE_P(SecondRound, RtfRoundTrip, testing::ValuesIn(kSecondRoundCases),
+                         [](const testing::TestParamInfo<TTextCase>& aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 INSTANTIATE_TEST_SUITE_P(WordProcessors, RtfRoundTrip, testing::ValuesIn(kWordProcessorCases),
                          [](const testing::TestParamInfo<TTextCase>& aInfo) {
                              return std::string(aInfo.param.Name);
