@@ -105,4 +105,31 @@ inline bool Same(const std::unique_ptr<TFont>& a, const std::unique_ptr<TFont>& 
 #define OV_FIELDS_EFFECT(Member, Type, Default, Effect, Key)                                                 \
     static constexpr ::ov::TOVFieldEffect kEffect_##Member = ::ov::TOVFieldEffect::Effect;
 
+// What a kind's table gives the kind besides its table: the comparison of its fields with a layer of the
+// same kind, and copying and exchanging them (AssignKindState and SwapKindState call these and add what
+// the kind keeps beyond its properties). A class registered for a kind may be another: comparing with it
+// finds nothing different.
+#define OV_KIND_FIELD_DECLARATIONS(Class)                                                                    \
+    bool SameKindState(const TOVLayer& aOther) const override;                                               \
+    void CopyKindFields(const Class& aSource);                                                               \
+    void ExchangeKindFields(Class& aOther);
+#define OV_KIND_FIELD_DEFINITIONS(Class, List)                                                               \
+    std::span<const ::ov::TOVFieldInfo> Class::KindFieldTable() const {                                      \
+        static constexpr ::ov::TOVFieldInfo table[] = {List(OV_FIELDS_INFO)};                                \
+        return table;                                                                                        \
+    }                                                                                                        \
+    bool Class::SameKindState(const TOVLayer& aLayer) const {                                                \
+        const auto* other = dynamic_cast<const Class*>(&aLayer);                                             \
+        if (!other)                                                                                          \
+            return true;                                                                                     \
+        const Class& aOther = *other;                                                                        \
+        return true List(OV_FIELDS_SAME);                                                                    \
+    }                                                                                                        \
+    void Class::CopyKindFields(const Class& aSource) {                                                       \
+        List(OV_FIELDS_COPY)                                                                                 \
+    }                                                                                                        \
+    void Class::ExchangeKindFields(Class& aOther) {                                                          \
+        List(OV_FIELDS_EXCHANGE)                                                                             \
+    }
+
 } // namespace ov

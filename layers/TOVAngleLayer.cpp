@@ -69,12 +69,14 @@ void TOVAngleLayer::SetKindDefaults() {
     fUpdatePending = true;
 }
 
+OV_KIND_FIELD_DEFINITIONS(TOVAngleLayer, OV_ANGLE_LAYER_FIELDS)
+
 void TOVAngleLayer::AssignKindState(const TOVLayer& aLayer) {
     const auto* source = dynamic_cast<const TOVAngleLayer*>(&aLayer);
     if (!source)
         return;
     const TOVAngleLayer& aSource = *source;
-    OV_ANGLE_LAYER_FIELDS(OV_FIELDS_COPY)
+    CopyKindFields(aSource);
     fLine1Len = aSource.fLine1Len;
     fLine2Len = aSource.fLine2Len;
     fRealPosX = aSource.fRealPosX;
@@ -93,7 +95,7 @@ void TOVAngleLayer::SwapKindState(TOVLayer& aLayer) {
     if (!other)
         return;
     TOVAngleLayer& aOther = *other;
-    OV_ANGLE_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
+    ExchangeKindFields(aOther);
     std::swap(fLine1Len, aOther.fLine1Len);
     std::swap(fLine2Len, aOther.fLine2Len);
     std::swap(fRealPosX, aOther.fRealPosX);
@@ -103,19 +105,6 @@ void TOVAngleLayer::SwapKindState(TOVLayer& aLayer) {
     std::swap(fOffset, aOther.fOffset);
     fSweepAngle = aOther.fSweepAngle = -999;
     fUpdatePending = aOther.fUpdatePending = true;
-}
-
-bool TOVAngleLayer::SameKindState(const TOVLayer& aLayer) const {
-    const auto* other = dynamic_cast<const TOVAngleLayer*>(&aLayer);
-    if (!other)
-        return true;
-    const TOVAngleLayer& aOther = *other;
-    return true OV_ANGLE_LAYER_FIELDS(OV_FIELDS_SAME);
-}
-
-std::span<const TOVFieldInfo> TOVAngleLayer::KindFieldTable() const {
-    static constexpr TOVFieldInfo table[] = {OV_ANGLE_LAYER_FIELDS(OV_FIELDS_INFO)};
-    return table;
 }
 
 // ---- Points ----------------------------------------------------------------------------------------------
@@ -400,10 +389,7 @@ void TOVAngleLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWi
         UpdateGeometry();
     if (aPurpose == 2 || aPurpose == 3)
         return;
-    if (aWidth < 1)
-        aWidth = GetOriginalWidth();
-    if (aHeight < 1)
-        aHeight = GetOriginalHeight();
+    DefaultRenderSize(aWidth, aHeight);
     TOVCanvas& canvas = OVPrepareVectorDest(aDest, aWidth, aHeight, aEnableAlpha);
     TOVAngleDrawParams params =
         DrawParams(double(aWidth) / GetWidth(), double(aHeight) / GetHeight(), aFastDrawing);
@@ -412,8 +398,7 @@ void TOVAngleLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWi
     if (params.ScaleX == 1 && params.ScaleY == 1)
         fTextDrawPos = result.TextPos;
     OVFinishVectorDest(*aDest, aEnableAlpha);
-    if (fOwner)
-        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+    ContentRendered(aDest.get());
 }
 
 // ---- Properties

@@ -104,9 +104,14 @@ void TOVImageLayer::SetKindDefaults() {
     RotatedClientAreaPts[0].X = -1;
 }
 
+OV_KIND_FIELD_DEFINITIONS(TOVImageLayer, OV_IMAGE_LAYER_FIELDS)
+
 void TOVImageLayer::AssignKindState(const TOVLayer& aLayer) {
-    const auto& aSource = static_cast<const TOVImageLayer&>(aLayer);
-    OV_IMAGE_LAYER_FIELDS(OV_FIELDS_COPY)
+    const auto* source = dynamic_cast<const TOVImageLayer*>(&aLayer);
+    if (!source)
+        return;
+    const TOVImageLayer& aSource = *source;
+    CopyKindFields(aSource);
     if (aSource.fBitmap && aSource.fBitmap.get() != fBitmap.get() && fBitmap)
         fBitmap->Assign(aSource.fBitmap.get());
     // Between image layers the stored size itself, 0 (the bitmap's size) included.
@@ -115,20 +120,13 @@ void TOVImageLayer::AssignKindState(const TOVLayer& aLayer) {
 }
 
 void TOVImageLayer::SwapKindState(TOVLayer& aLayer) {
-    auto& aOther = static_cast<TOVImageLayer&>(aLayer);
-    OV_IMAGE_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
+    auto* other = dynamic_cast<TOVImageLayer*>(&aLayer);
+    if (!other)
+        return;
+    TOVImageLayer& aOther = *other;
+    ExchangeKindFields(aOther);
     if (fBitmap && aOther.fBitmap)
         fBitmap->Swap(aOther.fBitmap.get());
-}
-
-bool TOVImageLayer::SameKindState(const TOVLayer& aLayer) const {
-    const auto& aOther = static_cast<const TOVImageLayer&>(aLayer);
-    return true OV_IMAGE_LAYER_FIELDS(OV_FIELDS_SAME);
-}
-
-std::span<const TOVFieldInfo> TOVImageLayer::KindFieldTable() const {
-    static constexpr TOVFieldInfo table[] = {OV_IMAGE_LAYER_FIELDS(OV_FIELDS_INFO)};
-    return table;
 }
 
 // ---- Properties ------------------------------------------------------------------------------------------
@@ -269,10 +267,7 @@ void TOVImageLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWi
                                   uint8_t aPurpose) {
     if (aPurpose == 2 || aPurpose == 3)
         return;
-    if (aWidth < 1)
-        aWidth = GetOriginalWidth();
-    if (aHeight < 1)
-        aHeight = GetOriginalHeight();
+    DefaultRenderSize(aWidth, aHeight);
     if (!aDest)
         aDest = std::make_unique<TOVBitmap>(1, 1, clWhite, 255);
     if (fBitmap->IsEmpty()) {
@@ -304,8 +299,7 @@ void TOVImageLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWi
         if (!aEnableAlpha)
             aDest->RemoveAlphaChannel(true, clWhite);
     }
-    if (fOwner)
-        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+    ContentRendered(aDest.get());
 }
 
 // ---- Border ----------------------------------------------------------------------------------------------

@@ -89,7 +89,7 @@ protected:
     void SetKindDefaults() override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
-    bool SameKindState(const TOVLayer& aOther) const override;
+    OV_KIND_FIELD_DECLARATIONS(TOVImageLayer)
     OV_IMAGE_LAYER_FIELDS(OV_FIELDS_EFFECT)
 
 private:

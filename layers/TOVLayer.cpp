@@ -455,6 +455,18 @@ void TOVLayer::Swap(TOVLayer& aOtherLayer) {
     aOtherLayer.NotifyLayerChanged(true);
 }
 
+void TOVLayer::DefaultRenderSize(int32_t& aWidth, int32_t& aHeight) const {
+    if (aWidth < 1)
+        aWidth = GetOriginalWidth();
+    if (aHeight < 1)
+        aHeight = GetOriginalHeight();
+}
+
+void TOVLayer::ContentRendered(TOVBitmap* aDest) {
+    if (fOwner)
+        fOwner->DoBeforeDrawLayer(aDest, GetLayerIndex());
+}
+
 void TOVLayer::CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCreateWidth, int32_t aCreateHeight,
                             bool aEnableAlpha, bool aUseDisplayAR) {
     RenderContent(aDest, aCreateWidth, aCreateHeight, fOwner && fOwner->GetLayersFastOutput(), aEnableAlpha,

@@ -360,6 +360,10 @@ protected:
     virtual void AssignKindState(const TOVLayer& /*aSource*/) {}
     virtual void SwapKindState(TOVLayer& /*aOther*/) {}
     virtual bool SameKindState(const TOVLayer& /*aOther*/) const { return true; }
+    // The size RenderContent draws at: a side below 1 stands for the original size.
+    void DefaultRenderSize(int32_t& aWidth, int32_t& aHeight) const;
+    // The end of RenderContent: the owner hears that the content was drawn, before it is used.
+    void ContentRendered(TOVBitmap* aDest);
     // For the kinds with a font: creates it and hears its changes and those of the text styling (which
     // widen the text), calling aChanged while the layer is not updating.
     void CreateFont(std::function<void()> aChanged);

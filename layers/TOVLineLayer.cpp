@@ -72,12 +72,14 @@ void TOVLineLayer::SetKindDefaults() {
     fOffset = {};
 }
 
+OV_KIND_FIELD_DEFINITIONS(TOVLineLayer, OV_LINE_LAYER_FIELDS)
+
 void TOVLineLayer::AssignKindState(const TOVLayer& aLayer) {
     const auto* source = dynamic_cast<const TOVLineLayer*>(&aLayer);
     if (!source)
         return;
     const TOVLineLayer& aSource = *source;
-    OV_LINE_LAYER_FIELDS(OV_FIELDS_COPY)
+    CopyKindFields(aSource);
     // The box follows the points: the stored size stays the source's, unused.
     fResizedWidth = aSource.fResizedWidth;
     fResizedHeight = aSource.fResizedHeight;
@@ -93,24 +95,11 @@ void TOVLineLayer::SwapKindState(TOVLayer& aLayer) {
     if (!other)
         return;
     TOVLineLayer& aOther = *other;
-    OV_LINE_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
+    ExchangeKindFields(aOther);
     std::swap(fOffset, aOther.fOffset);
     std::swap(fPendingRotate, aOther.fPendingRotate);
     std::swap(fPendingRotateVal, aOther.fPendingRotateVal);
     fUpdatePending = aOther.fUpdatePending = true;
-}
-
-bool TOVLineLayer::SameKindState(const TOVLayer& aLayer) const {
-    const auto* other = dynamic_cast<const TOVLineLayer*>(&aLayer);
-    if (!other)
-        return true;
-    const TOVLineLayer& aOther = *other;
-    return true OV_LINE_LAYER_FIELDS(OV_FIELDS_SAME);
-}
-
-std::span<const TOVFieldInfo> TOVLineLayer::KindFieldTable() const {
-    static constexpr TOVFieldInfo table[] = {OV_LINE_LAYER_FIELDS(OV_FIELDS_INFO)};
-    return table;
 }
 
 // ---- Geometry --------------------------------------------------------------------------------------------
@@ -414,30 +403,8 @@ void TOVLineLayer::SetLabelFont(const TFont& aValue) {
 
 // ---- Drawing ---------------------------------------------------------------------------------------------
 
-void TOVLineLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
-                                 bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose) {
-    if (fUpdatePending)
-        UpdateGeometry();
-    if (aPurpose == 2 || aPurpose == 3)
-        return;
-    if (aWidth < 1)
-        aWidth = GetOriginalWidth();
-    if (aHeight < 1)
-        aHeight = GetOriginalHeight();
-    int32_t ox = 0, oy = 0, w = aWidth, h = aHeight;
-    if (aUseDisplayAR)
-        OVFitToAspectRatio(double(GetOriginalWidth()) / GetOriginalHeight(), ox, oy, w, h);
-    TOVCanvas& canvas = OVPrepareVectorDest(aDest, aWidth, aHeight, aEnableAlpha);
-    const double sx = double(w) / GetWidth(), sy = double(h) / GetHeight();
-    const TRect box = PointsBox();
-    // The points at the drawing's scale, relative to the layer's box.
-    const auto place = [&](TDPoint aPoint) {
-        return TDPoint{double(Round(Clamped((ox / sx + fOffset.Left + aPoint.X - box.Left) * sx))),
-                       double(Round(Clamped((oy / sy + fOffset.Top + aPoint.Y - box.Top) * sy)))};
-    };
+TOVLineDrawParams TOVLineLayer::DrawParams(double aScaleX, double aScaleY, bool aFastDrawing) const {
     TOVLineDrawParams params;
-    params.Start = place(fPoints[0]);
-    params.End = place(fPoints[1]);
     params.LineColor = fLineColor;
     params.LineWidth = fLineWidth;
     params.LineStyle = fLineStyle;
@@ -448,9 +415,8 @@ void TOVLineLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWid
     params.Curve = fCurve;
     params.AntiAlias = fAntiAlias && !aFastDrawing;
     params.ScaleBorder = !fScaleLocking.Contains(TOVScaleLock::ovslBorder);
-    params.ScaleX = sx;
-    params.ScaleY = sy;
-    params.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
+    params.ScaleX = aScaleX;
+    params.ScaleY = aScaleY;
     TOVLineLabel& label = params.Label;
     label.Text = fRulerMode == TOVRulerMode::ovrmLabel
                      ? FormatRulerValue(false, RulerValue(TOVRulerAspect::ovrLength))
@@ -476,55 +442,55 @@ void TOVLineLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWid
     label.TextFillTransparency2 = fTextStyling.FillTransparency2;
     label.TextFillColor2 = fTextStyling.FillColor2;
     label.TextFillGradient = fTextStyling.FillGradient;
-    const TOVLineDrawResult result = OVDrawLine(canvas, params, fDrawnPoints);
-    fLabelDrawRect = result.LabelRect;
-    fTextDrawPos = result.TextPos;
-    fStartShapePoints = result.StartShape;
-    fEndShapePoints = result.EndShape;
-    fTextDrawFontH = result.FontHeight;
+    return params;
+}
+
+void TOVLineLayer::KeepDrawnGeometry(const TOVLineDrawResult& aResult) {
+    fLabelDrawRect = aResult.LabelRect;
+    fTextDrawPos = aResult.TextPos;
+    fStartShapePoints = aResult.StartShape;
+    fEndShapePoints = aResult.EndShape;
+    fTextDrawFontH = aResult.FontHeight;
+}
+
+void TOVLineLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
+                                 bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose) {
+    if (fUpdatePending)
+        UpdateGeometry();
+    if (aPurpose == 2 || aPurpose == 3)
+        return;
+    DefaultRenderSize(aWidth, aHeight);
+    int32_t ox = 0, oy = 0, w = aWidth, h = aHeight;
+    if (aUseDisplayAR)
+        OVFitToAspectRatio(double(GetOriginalWidth()) / GetOriginalHeight(), ox, oy, w, h);
+    TOVCanvas& canvas = OVPrepareVectorDest(aDest, aWidth, aHeight, aEnableAlpha);
+    const double sx = double(w) / GetWidth(), sy = double(h) / GetHeight();
+    const TRect box = PointsBox();
+    // The points at the drawing's scale, relative to the layer's box.
+    const auto place = [&](TDPoint aPoint) {
+        return TDPoint{double(Round(Clamped((ox / sx + fOffset.Left + aPoint.X - box.Left) * sx))),
+                       double(Round(Clamped((oy / sy + fOffset.Top + aPoint.Y - box.Top) * sy)))};
+    };
+    TOVLineDrawParams params = DrawParams(sx, sy, aFastDrawing);
+    params.Start = place(fPoints[0]);
+    params.End = place(fPoints[1]);
+    params.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
+    KeepDrawnGeometry(OVDrawLine(canvas, params, fDrawnPoints));
     OVFinishVectorDest(*aDest, aEnableAlpha);
-    if (fOwner)
-        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+    ContentRendered(aDest.get());
 }
 
 void TOVLineLayer::UpdateGeometry() {
     fOffset = {};
     fUpdatePending = false;
     const TRect box = PointsBox();
-    const TDPoint start{fPoints[0].X - box.Left, fPoints[0].Y - box.Top};
-    const TDPoint end{fPoints[1].X - box.Left, fPoints[1].Y - box.Top};
-    TOVLineDrawParams params;
-    params.Start = {Clamped(start.X), Clamped(start.Y)};
-    params.End = {Clamped(end.X), Clamped(end.Y)};
-    params.LineWidth = fLineWidth;
-    params.StartShape = fStartShape;
-    params.EndShape = fEndShape;
-    params.ShapeSize = fShapeSize;
-    params.Curve = fCurve;
-    params.ScaleBorder = !fScaleLocking.Contains(TOVScaleLock::ovslBorder);
+    TOVLineDrawParams params = DrawParams(1, 1, false);
+    params.Start = {Clamped(fPoints[0].X - box.Left), Clamped(fPoints[0].Y - box.Top)};
+    params.End = {Clamped(fPoints[1].X - box.Left), Clamped(fPoints[1].Y - box.Top)};
     params.Purpose = TOVDrawPurpose::ovdpGeometry;
-    TOVLineLabel& label = params.Label;
-    label.Text = fRulerMode == TOVRulerMode::ovrmLabel
-                     ? FormatRulerValue(false, RulerValue(TOVRulerAspect::ovrLength))
-                     : fLabelText;
-    label.Font = fFont.get();
-    label.Position = fLabelPosition;
-    label.Shape = fLabelShape;
-    label.BorderColor = fBorderColor;
-    label.BorderWidth = fBorderWidth;
-    label.FillColor = fFillColor;
-    label.HorzMargin = fLabelHorzMargin;
-    label.VertMargin = fLabelVertMargin;
-    label.Alignment = fLabelAlignment;
-    label.Overflow = fTextOverflow;
-    label.TextBorderWidth = fTextStyling.GetBorderWidth();
     TOVDPointsList drawn;
     const TOVLineDrawResult result = OVDrawLine(*GeometryBitmap().GetOVCanvas(), params, drawn);
-    fLabelDrawRect = result.LabelRect;
-    fTextDrawPos = result.TextPos;
-    fStartShapePoints = result.StartShape;
-    fEndShapePoints = result.EndShape;
-    fTextDrawFontH = result.FontHeight;
+    KeepDrawnGeometry(result);
     const TRect& r = result.Extent;
     fOffset.Left = std::abs(std::min(r.Left, 0));
     fOffset.Top = std::abs(std::min(r.Top, 0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/canvas/OVLineEngine.h"
 #include "graphics/canvas/OVLineTypes.h"
 #include "graphics/canvas/TOVTextTypes.h"
 #include "graphics/shapes/OVShapeTypes.h"
@@ -165,7 +166,7 @@ protected:
     void SetKindDefaults() override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
-    bool SameKindState(const TOVLayer& aOther) const override;
+    OV_KIND_FIELD_DECLARATIONS(TOVLineLayer)
     OV_LINE_LAYER_FIELDS(OV_FIELDS_EFFECT)
     void LayerMoved(int32_t aDX, int32_t aDY) override;
     void LayerResized(int32_t aDW, int32_t aDH) override;
@@ -186,6 +187,10 @@ private:
     void ApplyPendingRotation();
     // The geometry pass: the offsets found by drawing nothing at the layer's size.
     void UpdateGeometry();
+    // What the line engine gets from the layer at a scale: all but the points and the purpose.
+    TOVLineDrawParams DrawParams(double aScaleX, double aScaleY, bool aFastDrawing) const;
+    // The label rectangle, text place, end shapes and font height of the last drawing.
+    void KeepDrawnGeometry(const TOVLineDrawResult& aResult);
     void StorePoints(TDPoint aStart, TDPoint aEnd);
 
     TOVLinePoints fPoints = kOVDefaultLinePoints;

@@ -38,12 +38,14 @@ void TOVPolylineLayer::SetKindDefaults() {
     fUpdatePending = fScalePending = false;
 }
 
+OV_KIND_FIELD_DEFINITIONS(TOVPolylineLayer, OV_POLYLINE_LAYER_FIELDS)
+
 void TOVPolylineLayer::AssignKindState(const TOVLayer& aLayer) {
     const auto* source = dynamic_cast<const TOVPolylineLayer*>(&aLayer);
     if (!source)
         return;
     const TOVPolylineLayer& aSource = *source;
-    OV_POLYLINE_LAYER_FIELDS(OV_FIELDS_COPY)
+    CopyKindFields(aSource);
     fUpdatePending = aSource.fUpdatePending;
     fScalePending = aSource.fScalePending;
 }
@@ -53,22 +55,9 @@ void TOVPolylineLayer::SwapKindState(TOVLayer& aLayer) {
     if (!other)
         return;
     TOVPolylineLayer& aOther = *other;
-    OV_POLYLINE_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
+    ExchangeKindFields(aOther);
     std::swap(fUpdatePending, aOther.fUpdatePending);
     std::swap(fScalePending, aOther.fScalePending);
-}
-
-bool TOVPolylineLayer::SameKindState(const TOVLayer& aLayer) const {
-    const auto* other = dynamic_cast<const TOVPolylineLayer*>(&aLayer);
-    if (!other)
-        return true;
-    const TOVPolylineLayer& aOther = *other;
-    return true OV_POLYLINE_LAYER_FIELDS(OV_FIELDS_SAME);
-}
-
-std::span<const TOVFieldInfo> TOVPolylineLayer::KindFieldTable() const {
-    static constexpr TOVFieldInfo table[] = {OV_POLYLINE_LAYER_FIELDS(OV_FIELDS_INFO)};
-    return table;
 }
 
 // ---- Box and points --------------------------------------------------------------------------------------
@@ -398,10 +387,7 @@ void TOVPolylineLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t 
     Update();
     if (aPurpose == 2 || aPurpose == 3)
         return;
-    if (aWidth < 1)
-        aWidth = GetOriginalWidth();
-    if (aHeight < 1)
-        aHeight = GetOriginalHeight();
+    DefaultRenderSize(aWidth, aHeight);
     int32_t x = 0, y = 0, w = aWidth, h = aHeight;
     if (aUseDisplayAR)
         OVFitToAspectRatio(double(GetWidth()) / GetHeight(), x, y, w, h);
@@ -430,8 +416,7 @@ void TOVPolylineLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t 
     params.Closed = fPolylineClosed;
     canvas.DrawPointsShape(params, fPoints, fDrawnPoints);
     OVFinishVectorDest(*aDest, aEnableAlpha);
-    if (fOwner)
-        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+    ContentRendered(aDest.get());
 }
 
 // ---- Properties ------------------------------------------------------------------------------------------

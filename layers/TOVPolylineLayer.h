@@ -135,7 +135,7 @@ protected:
     void SetKindDefaults() override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
-    bool SameKindState(const TOVLayer& aOther) const override;
+    OV_KIND_FIELD_DECLARATIONS(TOVPolylineLayer)
     OV_POLYLINE_LAYER_FIELDS(OV_FIELDS_EFFECT)
     void LayerMoved(int32_t aDX, int32_t aDY) override;
     void LayerResized(int32_t aDW, int32_t aDH) override;

@@ -22,33 +22,16 @@ void TOVShapeLayer::SetKindDefaults() {
     fFillGradient = TOVGDIPlusGradient::gpgVertical;
 }
 
+OV_KIND_FIELD_DEFINITIONS(TOVShapeLayer, OV_SHAPE_LAYER_FIELDS)
+
 void TOVShapeLayer::AssignKindState(const TOVLayer& aLayer) {
-    const auto* source = dynamic_cast<const TOVShapeLayer*>(&aLayer);
-    if (!source)
-        return;
-    const TOVShapeLayer& aSource = *source;
-    OV_SHAPE_LAYER_FIELDS(OV_FIELDS_COPY)
+    if (const auto* source = dynamic_cast<const TOVShapeLayer*>(&aLayer))
+        CopyKindFields(*source);
 }
 
 void TOVShapeLayer::SwapKindState(TOVLayer& aLayer) {
-    auto* other = dynamic_cast<TOVShapeLayer*>(&aLayer);
-    if (!other)
-        return;
-    TOVShapeLayer& aOther = *other;
-    OV_SHAPE_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
-}
-
-bool TOVShapeLayer::SameKindState(const TOVLayer& aLayer) const {
-    const auto* other = dynamic_cast<const TOVShapeLayer*>(&aLayer);
-    if (!other)
-        return true;
-    const TOVShapeLayer& aOther = *other;
-    return true OV_SHAPE_LAYER_FIELDS(OV_FIELDS_SAME);
-}
-
-std::span<const TOVFieldInfo> TOVShapeLayer::KindFieldTable() const {
-    static constexpr TOVFieldInfo table[] = {OV_SHAPE_LAYER_FIELDS(OV_FIELDS_INFO)};
-    return table;
+    if (auto* other = dynamic_cast<TOVShapeLayer*>(&aLayer))
+        ExchangeKindFields(*other);
 }
 
 void TOVShapeLayer::SetShape(TOVShape aValue) {
@@ -72,10 +55,7 @@ void TOVShapeLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWi
     // A shape derives no geometry: nothing to measure.
     if (aPurpose == 2 || aPurpose == 3)
         return;
-    if (aWidth < 1)
-        aWidth = GetOriginalWidth();
-    if (aHeight < 1)
-        aHeight = GetOriginalHeight();
+    DefaultRenderSize(aWidth, aHeight);
     int32_t x = 0, y = 0, w = aWidth, h = aHeight;
     if (aUseDisplayAR)
         OVFitToAspectRatio(double(GetWidth()) / GetHeight(), x, y, w, h);
@@ -110,8 +90,7 @@ void TOVShapeLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWi
     params.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
     canvas.DrawShapeFrame(params, fCachedShapePoints, fDrawnPoints);
     OVFinishVectorDest(*aDest, aEnableAlpha);
-    if (fOwner)
-        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+    ContentRendered(aDest.get());
 }
 
 void TOVShapeLayer::CopyToBitmap(std::unique_ptr<TOVBitmap>& aDest, int32_t aCreateWidth,

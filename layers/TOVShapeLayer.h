@@ -41,7 +41,7 @@ protected:
     void SetKindDefaults() override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
-    bool SameKindState(const TOVLayer& aOther) const override;
+    OV_KIND_FIELD_DECLARATIONS(TOVShapeLayer)
     OV_SHAPE_LAYER_FIELDS(OV_FIELDS_EFFECT)
     TColor OutlineColor() const override;
     bool MeasuresAsEllipse() const override { return fShape == TOVShape::ovsEllipse; }

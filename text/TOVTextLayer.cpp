@@ -66,33 +66,16 @@ void TOVTextLayer::SetKindDefaults() {
     ResetFont(14);
 }
 
+OV_KIND_FIELD_DEFINITIONS(TOVTextLayer, OV_TEXT_LAYER_FIELDS)
+
 void TOVTextLayer::AssignKindState(const TOVLayer& aLayer) {
-    const auto* source = dynamic_cast<const TOVTextLayer*>(&aLayer);
-    if (!source)
-        return;
-    const TOVTextLayer& aSource = *source;
-    OV_TEXT_LAYER_FIELDS(OV_FIELDS_COPY)
+    if (const auto* source = dynamic_cast<const TOVTextLayer*>(&aLayer))
+        CopyKindFields(*source);
 }
 
 void TOVTextLayer::SwapKindState(TOVLayer& aLayer) {
-    auto* other = dynamic_cast<TOVTextLayer*>(&aLayer);
-    if (!other)
-        return;
-    TOVTextLayer& aOther = *other;
-    OV_TEXT_LAYER_FIELDS(OV_FIELDS_EXCHANGE)
-}
-
-bool TOVTextLayer::SameKindState(const TOVLayer& aLayer) const {
-    const auto* other = dynamic_cast<const TOVTextLayer*>(&aLayer);
-    if (!other)
-        return true;
-    const TOVTextLayer& aOther = *other;
-    return true OV_TEXT_LAYER_FIELDS(OV_FIELDS_SAME);
-}
-
-std::span<const TOVFieldInfo> TOVTextLayer::KindFieldTable() const {
-    static constexpr TOVFieldInfo table[] = {OV_TEXT_LAYER_FIELDS(OV_FIELDS_INFO)};
-    return table;
+    if (auto* other = dynamic_cast<TOVTextLayer*>(&aLayer))
+        ExchangeKindFields(*other);
 }
 
 // ---- Properties ------------------------------------------------------------------------------------------

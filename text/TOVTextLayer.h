@@ -119,7 +119,7 @@ protected:
     void SetKindDefaults() override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
-    bool SameKindState(const TOVLayer& aOther) const override;
+    OV_KIND_FIELD_DECLARATIONS(TOVTextLayer)
     OV_TEXT_LAYER_FIELDS(OV_FIELDS_EFFECT)
     void RotateChanged(double aDelta) override;
     void BorderWidthChanged() override;

@@ -263,10 +263,7 @@ void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aW
                                    bool aFastDrawing, bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose,
                                    bool aEnlargeOnly, bool aLengthenOnly, const TRect* aWindow) {
     using enum TOVScaleLock;
-    if (aWidth < 1)
-        aWidth = GetOriginalWidth();
-    if (aHeight < 1)
-        aHeight = GetOriginalHeight();
+    DefaultRenderSize(aWidth, aHeight);
     const int32_t wrapWidth = aPurpose == 2 && aLengthenOnly && fWordWrap ? GetWidth() : WrapWidthLimit();
     const double scaleX = double(aWidth) / GetWidth(), scaleY = double(aHeight) / GetHeight();
     PrepareDest(aDest, aWidth, aHeight, aEnableAlpha, true, aWindow);
@@ -330,8 +327,7 @@ void TOVTextLayer::RenderPlainText(std::unique_ptr<TOVBitmap>& aDest, int32_t aW
     if (aPurpose == 3)
         return;
     FinishAlpha(*aDest, aEnableAlpha);
-    if (fOwner)
-        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+    ContentRendered(aDest.get());
 }
 
 void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
@@ -339,10 +335,7 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
                                        uint8_t aPurpose, bool aEnlargeOnly, bool aLengthenOnly,
                                        const TRect* aWindow) {
     using enum TOVScaleLock;
-    if (aWidth < 1)
-        aWidth = GetOriginalWidth();
-    if (aHeight < 1)
-        aHeight = GetOriginalHeight();
+    DefaultRenderSize(aWidth, aHeight);
     const int32_t wrapWidth = aPurpose == 2 && aLengthenOnly && fWordWrap ? GetWidth() : WrapWidthLimit();
     // Quarter turns turn the finished bitmap; any other angle lays out in a smaller box and turns a copy.
     const double angle = GetRotate();
@@ -470,8 +463,7 @@ void TOVTextLayer::RenderFormattedText(std::unique_ptr<TOVBitmap>& aDest, int32_
     }
     if (quadrant >= 1)
         aDest->Rotate(quadrant * 90, TOVAntialiasMode::ovrFast, clWhite);
-    if (fOwner)
-        fOwner->DoBeforeDrawLayer(aDest.get(), GetLayerIndex());
+    ContentRendered(aDest.get());
 }
 
 } // namespace ov

@@ -1,9 +1,10 @@
 #include "platform/richedit/RtfCodePages.h"
 #include "platform/richedit/RtfDocument.h"
+#include "platform/richedit/RtfFields_p.h"
 #include "platform/richedit/RtfWords_p.h"
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -191,12 +192,13 @@ private:
         Character(0xFFFD);
     }
 
-    void AppendText(const std::string& aUtf8) {
+    void AppendText(const std::string& aUtf8) { AppendText(aUtf8, State().Char); }
+    void AppendText(const std::string& aUtf8, const TRtfCharFormat& aFormat) {
         if (aUtf8.empty() || State().Destination != TDestination::Text)
             return;
         FlushSurrogate();
         fDocument.SetParagraphFormat(State().Para);
-        fDocument.AppendText(aUtf8, State().Char);
+        fDocument.AppendText(aUtf8, aFormat);
     }
 
     // Asked for every text byte, so the answer is kept for the current font until a font or the
@@ -706,73 +708,30 @@ private:
     void EndField() {
         const TField field = std::move(fFields.back());
         fFields.pop_back();
-        std::string_view rest = field.Instruction;
-        const auto skipSpaces = [&] {
-            while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
-                rest.remove_prefix(1);
-        };
-        skipSpaces();
-        if (rest.size() < 6 || fDocument.TextBytes() != field.TextBefore ||
-            !std::equal(rest.begin(), rest.begin() + 6, "SYMBOL",
-                        [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+        if (fDocument.TextBytes() != field.TextBefore || State().Destination != TDestination::Text)
             return;
-        rest.remove_prefix(6);
-        skipSpaces();
-        int64_t code = 0;
-        const bool hex = rest.size() > 1 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
-        if (hex)
-            rest.remove_prefix(2);
-        size_t digits = 0;
-        while (digits < rest.size() && digits < 8 && HexValue(rest[digits]) >= 0 &&
-               (hex || IsDigit(rest[digits]))) {
-            code = code * (hex ? 16 : 10) + HexValue(rest[digits]);
-            ++digits;
-        }
-        if (digits == 0 || code <= 0 || code > 0x10FFFF)
+        const std::optional<TRtfSymbolField> symbol = ParseSymbolField(field.Instruction);
+        if (!symbol)
             return;
-        rest.remove_prefix(digits);
-        bool unicode = false;
-        std::string fontName;
-        while (!rest.empty()) {
-            const size_t slash = rest.find('\\');
-            if (slash == std::string_view::npos || slash + 1 >= rest.size())
-                break;
-            const char option = static_cast<char>(std::tolower(static_cast<unsigned char>(rest[slash + 1])));
-            rest.remove_prefix(slash + 2);
-            skipSpaces();
-            if (option == 'u') {
-                unicode = true;
-            } else if (option == 'f') {
-                const bool quoted = !rest.empty() && rest.front() == '"';
-                if (quoted)
-                    rest.remove_prefix(1);
-                const size_t end = rest.find(quoted ? '"' : ' ');
-                fontName = std::string(rest.substr(0, end));
-                rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
-            }
-        }
         TRtfCharFormat format = State().Char;
         int32_t codePage = fDocument.CodePage;
         for (const auto& [number, font] : fDocument.Fonts)
-            if (!fontName.empty() && font.Name == fontName) {
+            if (!symbol->FontName.empty() && font.Name == symbol->FontName) {
                 format.Font = number;
                 codePage = CodePageOfCharset(font.Charset, fDocument.CodePage);
                 break;
             }
-        const bool symbolFont = codePage == kSymbolCodePage || fontName == "Symbol" ||
-                                fontName.rfind("Wingdings", 0) == 0 || fontName == "Webdings";
+        const std::string& name = symbol->FontName;
+        const bool symbolFont = codePage == kSymbolCodePage || name == "Symbol" ||
+                                name.rfind("Wingdings", 0) == 0 || name == "Webdings";
         std::string text;
-        if (unicode || code > 0xFF)
-            AppendUtf8(text, static_cast<char32_t>(code));
+        if (symbol->Unicode || symbol->Code > 0xFF)
+            AppendUtf8(text, static_cast<char32_t>(symbol->Code));
         else if (symbolFont)
-            AppendUtf8(text, static_cast<char32_t>(0xF000 + code));
+            AppendUtf8(text, static_cast<char32_t>(0xF000 + symbol->Code));
         else
-            AppendCodePageText(text, codePage, std::string(1, static_cast<char>(code)));
-        if (State().Destination != TDestination::Text)
-            return;
-        FlushSurrogate();
-        fDocument.SetParagraphFormat(State().Para);
-        fDocument.AppendText(text, format);
+            AppendCodePageText(text, codePage, std::string(1, static_cast<char>(symbol->Code)));
+        AppendText(text, format);
     }
 
     void EndColorEntry() {

@@ -16,18 +16,6 @@ using namespace ov::test;
 using enum TOVAngleMode;
 using enum TOVPointBase;
 
-namespace {
-std::string Raised(const std::function<void()>& aAction) {
-    try {
-        aAction();
-    } catch (const EOVException& e) {
-        return e.what();
-    }
-    return {};
-}
-
-} // namespace
-
 TEST(TOVAngleLayerAngles, ANewAngleReportsItsSweepByMode) {
     TTestLayerHost host;
     auto* angle = host.Add<TOVAngleLayer>();

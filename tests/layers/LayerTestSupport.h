@@ -3,13 +3,17 @@
 // A vector-like layer kind for tests, a small host and a view that take layers, and a guard for the
 // global settings the layers read.
 
+#include "graphics/EOVException.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/rtl/Math.h"
 #include "view/TOvraluxView.h"
 
+#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -197,6 +201,22 @@ private:
 inline TOVLayerCacheMethods AllCacheMethods() {
     using enum TOVLayerCacheMethod;
     return {ovcmImageLayerRendering, ovcmImageLayerContent, ovcmOtherLayerRendering, ovcmOtherLayerContent};
+}
+
+// A point equal to another within aTolerance on both axes.
+inline void ExpectPoint(TDPoint aActual, TDPoint aExpected, double aTolerance = 1e-9) {
+    EXPECT_NEAR(aActual.X, aExpected.X, aTolerance);
+    EXPECT_NEAR(aActual.Y, aExpected.Y, aTolerance);
+}
+
+// The message aAction raises, or empty when it raises nothing.
+inline std::string Raised(const std::function<void()>& aAction) {
+    try {
+        aAction();
+    } catch (const EOVException& e) {
+        return e.what();
+    }
+    return {};
 }
 
 } // namespace ov::test

@@ -17,23 +17,6 @@ using enum TOVPointBase;
 using enum TOVLineEndShape;
 using enum TOVLineLabelPos;
 
-namespace {
-
-void ExpectPoint(TDPoint aActual, TDPoint aExpected, double aTolerance = 1e-9) {
-    EXPECT_NEAR(aActual.X, aExpected.X, aTolerance);
-    EXPECT_NEAR(aActual.Y, aExpected.Y, aTolerance);
-}
-std::string Raised(const std::function<void()>& aAction) {
-    try {
-        aAction();
-    } catch (const EOVException& e) {
-        return e.what();
-    }
-    return {};
-}
-
-} // namespace
-
 TEST(TOVLineLayerGeometry, ANewLineTurnsAboutItsMiddle) {
     TTestLayerHost host;
     auto* line = host.Add<TOVLineLayer>();

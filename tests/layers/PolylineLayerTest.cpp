@@ -16,14 +16,6 @@ using namespace ov;
 using namespace ov::test;
 using enum TOVPointBase;
 
-namespace {
-
-void ExpectPoint(TDPoint aActual, TDPoint aExpected, double aTolerance = 1e-9) {
-    EXPECT_NEAR(aActual.X, aExpected.X, aTolerance);
-    EXPECT_NEAR(aActual.Y, aExpected.Y, aTolerance);
-}
-} // namespace
-
 TEST(TOVPolylineLayerPoints, AStringOfRangeUnitsFillsTheBoxInsideItsBorder) {
     TOVPolylineLayer polyline(nullptr);
     polyline.SetBounds(10, 10, 100, 100);
