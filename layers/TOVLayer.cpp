@@ -462,6 +462,29 @@ void TOVLayer::DefaultRenderSize(int32_t& aWidth, int32_t& aHeight) const {
         aHeight = GetOriginalHeight();
 }
 
+TOVShapeDrawParams TOVLayer::OutlineDrawParams(int32_t aX, int32_t aY, int32_t aW, int32_t aH,
+                                               bool aFastDrawing, uint8_t aPurpose) const {
+    TOVShapeDrawParams params;
+    params.X = aX;
+    params.Y = aY;
+    params.W = aW;
+    params.H = aH;
+    params.ScaleX = double(aW) / GetWidth();
+    params.ScaleY = double(aH) / GetHeight();
+    params.ShapeAngle = static_cast<int32_t>(Round(GetRotate()));
+    params.BorderColor = fBorderColor;
+    params.BorderWidth = fBorderWidth;
+    params.BorderOpacity = 1;
+    params.ScaleBorder = !fScaleLocking.Contains(TOVScaleLock::ovslBorder);
+    params.FillColor = fFillColor;
+    params.FillColor2 = fFillColor2;
+    params.FillGradient = fFillGradient;
+    params.FillOpacity = fFillOpacity;
+    params.AntiAlias = fAntiAlias && !aFastDrawing;
+    params.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
+    return params;
+}
+
 void TOVLayer::ContentRendered(TOVBitmap* aDest) {
     if (fOwner)
         fOwner->DoBeforeDrawLayer(aDest, GetLayerIndex());

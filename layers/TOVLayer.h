@@ -6,6 +6,7 @@
 #include "graphics/compositing/OVRenderOperations.h"
 #include "graphics/compositing/TOVRenderParams.h"
 #include "graphics/shapes/TOVDPointsList.h"
+#include "graphics/shapes/TOVShapeDrawParams.h"
 #include "layers/OVLayerFields.h"
 #include "layers/OVLayerTypes.h"
 #include "layers/TOVLayerHost.h"
@@ -362,6 +363,10 @@ protected:
     virtual bool SameKindState(const TOVLayer& /*aOther*/) const { return true; }
     // The size RenderContent draws at: a side below 1 stands for the original size.
     void DefaultRenderSize(int32_t& aWidth, int32_t& aHeight) const;
+    // The shape and point engines' parameters for an outline drawn in (aX, aY, aW, aH) at the layer's
+    // border, fill, turn and scale (the shape, ratio and curving left to the kind).
+    TOVShapeDrawParams OutlineDrawParams(int32_t aX, int32_t aY, int32_t aW, int32_t aH, bool aFastDrawing,
+                                         uint8_t aPurpose) const;
     // The end of RenderContent: the owner hears that the content was drawn, before it is used.
     void ContentRendered(TOVBitmap* aDest);
     // For the kinds with a font: creates it and hears its changes and those of the text styling (which

@@ -392,26 +392,9 @@ void TOVPolylineLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t 
     if (aUseDisplayAR)
         OVFitToAspectRatio(double(GetWidth()) / GetHeight(), x, y, w, h);
     TOVCanvas& canvas = OVPrepareVectorDest(aDest, aWidth, aHeight, aEnableAlpha);
-    TOVShapeDrawParams params;
-    params.X = x;
-    params.Y = y;
-    params.W = w;
-    params.H = h;
-    params.ScaleX = double(w) / GetWidth();
-    params.ScaleY = double(h) / GetHeight();
-    params.ShapeAngle = static_cast<int32_t>(Round(GetRotate()));
+    TOVShapeDrawParams params = OutlineDrawParams(x, y, w, h, aFastDrawing, aPurpose);
     params.AspectRatio = fAspectRatioLocked ? GetOriginalAspectRatio() : 0;
-    params.BorderColor = fBorderColor;
-    params.BorderWidth = fBorderWidth;
-    params.BorderOpacity = 1;
-    params.ScaleBorder = !fScaleLocking.Contains(TOVScaleLock::ovslBorder);
-    params.FillColor = fFillColor;
-    params.FillColor2 = fFillColor2;
-    params.FillGradient = fFillGradient;
-    params.FillOpacity = fFillOpacity;
     params.AutoCurving = fAutoCurving;
-    params.AntiAlias = fAntiAlias && !aFastDrawing;
-    params.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
     params.PenStyle = fLineStyle;
     params.Closed = fPolylineClosed;
     canvas.DrawPointsShape(params, fPoints, fDrawnPoints);

@@ -66,28 +66,11 @@ void TOVShapeLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWi
         if (!(ratio > 0))
             ratio = ShapePreferredAspectRatio(fShape);
     }
-    TOVShapeDrawParams params;
-    params.X = x;
-    params.Y = y;
-    params.W = w;
-    params.H = h;
-    params.ScaleX = double(w) / GetWidth();
-    params.ScaleY = double(h) / GetHeight();
+    TOVShapeDrawParams params = OutlineDrawParams(x, y, w, h, aFastDrawing, aPurpose);
     params.Shape = fShape;
     params.ShapeModifier = fShapeModifier;
-    params.ShapeAngle = static_cast<int32_t>(Round(GetRotate()));
     params.AspectRatio = ratio;
-    params.BorderColor = fBorderColor;
-    params.BorderWidth = fBorderWidth;
-    params.BorderOpacity = 1;
-    params.ScaleBorder = !fScaleLocking.Contains(TOVScaleLock::ovslBorder);
-    params.FillColor = fFillColor;
-    params.FillColor2 = fFillColor2;
-    params.FillGradient = fFillGradient;
-    params.FillOpacity = fFillOpacity;
     params.AutoCurving = fAutoCurving;
-    params.AntiAlias = fAntiAlias && !aFastDrawing;
-    params.Purpose = static_cast<TOVDrawPurpose>(aPurpose);
     canvas.DrawShapeFrame(params, fCachedShapePoints, fDrawnPoints);
     OVFinishVectorDest(*aDest, aEnableAlpha);
     ContentRendered(aDest.get());
