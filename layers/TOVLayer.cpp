@@ -10,27 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 #include <utility>
 
 namespace ov {
 
 using enum TOVLayerKind;
 using enum TOVLayerFeature;
-
-TGUID OVNewGuid() {
-    // A random (version 4) GUID.
-    static thread_local std::mt19937_64 engine{std::random_device{}()};
-    const uint64_t hi = engine(), lo = engine();
-    TGUID guid;
-    guid.D1 = static_cast<uint32_t>(hi >> 32);
-    guid.D2 = static_cast<uint16_t>(hi >> 16);
-    guid.D3 = static_cast<uint16_t>((hi & 0x0FFF) | 0x4000);
-    for (int i = 0; i < 8; ++i)
-        guid.D4[i] = static_cast<uint8_t>(lo >> (56 - 8 * i));
-    guid.D4[0] = static_cast<uint8_t>((guid.D4[0] & 0x3F) | 0x80);
-    return guid;
-}
 
 int32_t TOVVSoftShadow::GetOffsetX() const {
     return static_cast<int32_t>(Round(fOffsetXD));

@@ -11,6 +11,7 @@
 #include "layers/OVLayerTypes.h"
 #include "layers/TOVLayerHost.h"
 #include "layers/TOVLayerPaintParams.h"
+#include "platform/rtl/Guid.h"
 #include "platform/rtl/TObject.h"
 
 #include <array>
@@ -26,14 +27,10 @@ class TCanvas;
 class TFont;
 class TStringList;
 
-// A layer's identity, drawn fresh by its constructor (16 bytes in streams).
-struct TGUID {
-    uint32_t D1 = 0;
-    uint16_t D2 = 0, D3 = 0;
-    std::array<uint8_t, 8> D4{};
-    bool operator==(const TGUID&) const = default;
-};
-TGUID OVNewGuid();
+// A layer's identity, drawn fresh by its constructor.
+inline TGUID OVNewGuid() {
+    return CreateGUID();
+}
 
 // Inverts the colour bytes (not the alpha channel) of an ov8g or ov24RGB image; other formats stay.
 void OVInvertColors(TOVBitmap& aBitmap);

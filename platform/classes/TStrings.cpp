@@ -12,6 +12,29 @@ void TStringList::CheckIndex(int aIndex) const {
         throw Exception(Format("List index out of bounds (%d)", {aIndex}));
 }
 
+void TStringList::Changed() {
+    if (fUpdateCount > 0) {
+        fChangedInUpdate = true;
+        return;
+    }
+    if (OnChange)
+        OnChange(*this);
+}
+
+void TStringList::EndUpdate() {
+    if (fUpdateCount == 0 || --fUpdateCount > 0 || !fChangedInUpdate)
+        return;
+    fChangedInUpdate = false;
+    Changed();
+}
+
+void TStringList::Clear() {
+    if (fItems.empty())
+        return;
+    fItems.clear();
+    Changed();
+}
+
 const std::string& TStringList::GetString(int aIndex) const {
     CheckIndex(aIndex);
     return fItems[aIndex];
@@ -20,10 +43,12 @@ const std::string& TStringList::GetString(int aIndex) const {
 void TStringList::SetString(int aIndex, const std::string& aValue) {
     CheckIndex(aIndex);
     fItems[aIndex] = aValue;
+    Changed();
 }
 
 int TStringList::Add(const std::string& aValue) {
     fItems.push_back(aValue);
+    Changed();
     return GetCount() - 1;
 }
 
@@ -31,11 +56,13 @@ void TStringList::Insert(int aIndex, const std::string& aValue) {
     if (aIndex < 0 || aIndex > GetCount())
         throw Exception(Format("List index out of bounds (%d)", {aIndex}));
     fItems.insert(fItems.begin() + aIndex, aValue);
+    Changed();
 }
 
 void TStringList::Delete(int aIndex) {
     CheckIndex(aIndex);
     fItems.erase(fItems.begin() + aIndex);
+    Changed();
 }
 
 int TStringList::IndexOf(const std::string& aValue) const {
@@ -66,18 +93,25 @@ void TStringList::SetText(const std::string& aText) {
         if (aText[end] == '\r' && start < aText.size() && aText[start] == '\n')
             ++start;
     }
+    Changed();
 }
 
 std::string TStringList::GetName(int aIndex) const {
     const std::string& line = GetString(aIndex);
-    const size_t eq = line.find('=');
+    const size_t eq = line.find(fNameValueSeparator);
     return eq == std::string::npos ? std::string() : line.substr(0, eq);
+}
+
+std::string TStringList::GetValueFromIndex(int aIndex) const {
+    const std::string& line = GetString(aIndex);
+    const size_t eq = line.find(fNameValueSeparator);
+    return eq == std::string::npos ? std::string() : line.substr(eq + 1);
 }
 
 int TStringList::IndexOfName(const std::string& aName) const {
     for (int i = 0; i < GetCount(); ++i) {
         const std::string& line = fItems[i];
-        if (line.size() > aName.size() && line[aName.size()] == '=' &&
+        if (line.size() > aName.size() && line[aName.size()] == fNameValueSeparator &&
             line.compare(0, aName.size(), aName) == 0)
             return i;
     }
@@ -95,9 +129,10 @@ void TStringList::SetValue(const std::string& aName, const std::string& aValue) 
         if (i >= 0)
             Delete(i);
     } else if (i >= 0) {
-        fItems[i] = aName + "=" + aValue;
+        fItems[i] = aName + fNameValueSeparator + aValue;
+        Changed();
     } else {
-        Add(aName + "=" + aValue);
+        Add(aName + fNameValueSeparator + aValue);
     }
 }
 

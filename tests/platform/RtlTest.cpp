@@ -1,5 +1,6 @@
 #include "platform/rtl/Colors.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Guid.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TSet.h"
@@ -189,3 +190,21 @@ TEST(Utf16, CountsAndCutsCodeUnits) {
 
 } // namespace
 } // namespace ov
+
+TEST(Guid, TextRoundTripAndRejects) {
+    TGUID guid;
+    guid.D1 = 0x0123ABCD;
+    guid.D2 = 0x4567;
+    guid.D3 = 0x89EF;
+    guid.D4 = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    EXPECT_EQ(GUIDToString(guid), "{0123ABCD-4567-89EF-0123-456789ABCDEF}");
+    EXPECT_EQ(StringToGUID("{0123abcd-4567-89ef-0123-456789abcdef}"), guid);
+    const TGUID fresh = CreateGUID();
+    EXPECT_EQ(StringToGUID(GUIDToString(fresh)), fresh);
+    EXPECT_NE(CreateGUID(), fresh);
+    EXPECT_EQ(fresh.D3 >> 12, 4);
+    for (const char* bad :
+         {"", "{0123ABCD-4567-89EF-0123-456789ABCDE}", "0123ABCD-4567-89EF-0123-456789ABCDEF00",
+          "{0123ABCD-4567-89EF-0123-456789ABCDEG}", "{0123ABCD+4567-89EF-0123-456789ABCDEF}"})
+        EXPECT_THROW(StringToGUID(bad), EConvertError) << bad;
+}
