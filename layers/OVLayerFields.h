@@ -6,14 +6,19 @@
 //
 // A row reads X(Member, Type, Default, Effect, Key): Default is the value SetDefaults gives the member,
 // kOVKindDefault where the kind sets it after the common defaults, kOVKept where it keeps its value,
-// or kOVOwnReset for a value object that resets itself; Key is the property key, or nullptr where the field
-// has none of its own (its parts have theirs, or it is derived).
+// kOVOwnReset for a value object that resets itself, or kOVKeyOnly for a row that only gives a key its
+// place (the field is the layer's identity or selection, or another table's row copies it); Key is the
+// property key, the prefix of the keys of a field made of parts (shadow, glow, font, text styling), or
+// nullptr where the field has none (it is derived). The rows are in the order the keys are written;
+// the Type column decides the value's text form (OVLayerProperties.h).
 
 #include "graphics/canvas/TOVCanvasTextStyling.h"
+#include "layers/OVLayerProperties.h"
 #include "platform/graphics/TFont.h"
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace ov {
@@ -28,6 +33,7 @@ struct TOVFieldInfo {
     const char* Name;
     TOVFieldEffect Effect;
     const char* Key;
+    bool KeyOnly;
 };
 
 // No default from the table: the kind sets the field after the common defaults (kOVKindDefault), or
@@ -38,6 +44,9 @@ inline constexpr TOVNoReset kOVKept{};
 // The default of a value object that resets itself.
 struct TOVOwnReset {};
 inline constexpr TOVOwnReset kOVOwnReset{};
+// A row that only places a key: never reset, copied, exchanged or compared through it.
+struct TOVKeyOnly {};
+inline constexpr TOVKeyOnly kOVKeyOnly{};
 
 // The operations a table expands to, one overload set per kind of field value.
 namespace fields {
@@ -46,6 +55,8 @@ template <class T, class D> void Reset(T& aField, const D& aDefault) {
     aField = aDefault;
 }
 template <class T> void Reset(T&, TOVNoReset) {}
+template <class T> void Reset(T&, TOVKeyOnly) {}
+template <class D> inline constexpr bool kKeyOnly = std::is_same_v<std::remove_cvref_t<D>, TOVKeyOnly>;
 template <class T> void Reset(T& aField, TOVOwnReset) {
     aField.Reset();
 }
@@ -97,11 +108,22 @@ inline bool Same(const std::unique_ptr<TFont>& a, const std::unique_ptr<TFont>& 
 // The expansions, each given to a kind's list: in SetDefaults, Assign (aSource), swapping (aOther),
 // comparing (aOther, after "true"), the table for readers, and one constant per field with its effect.
 #define OV_FIELDS_RESET(Member, Type, Default, Effect, Key) ::ov::fields::Reset(Member, Default);
-#define OV_FIELDS_COPY(Member, Type, Default, Effect, Key) ::ov::fields::Copy(Member, aSource.Member);
-#define OV_FIELDS_EXCHANGE(Member, Type, Default, Effect, Key) ::ov::fields::Exchange(Member, aOther.Member);
-#define OV_FIELDS_SAME(Member, Type, Default, Effect, Key) &&::ov::fields::Same(Member, aOther.Member)
+#define OV_FIELDS_COPY(Member, Type, Default, Effect, Key)                                                   \
+    if constexpr (!::ov::fields::kKeyOnly<decltype(Default)>)                                                \
+        ::ov::fields::Copy(Member, aSource.Member);
+#define OV_FIELDS_EXCHANGE(Member, Type, Default, Effect, Key)                                               \
+    if constexpr (!::ov::fields::kKeyOnly<decltype(Default)>)                                                \
+        ::ov::fields::Exchange(Member, aOther.Member);
+#define OV_FIELDS_SAME(Member, Type, Default, Effect, Key)                                                   \
+    &&(::ov::fields::kKeyOnly<decltype(Default)> || ::ov::fields::Same(Member, aOther.Member))
 #define OV_FIELDS_INFO(Member, Type, Default, Effect, Key)                                                   \
-    ::ov::TOVFieldInfo{#Member, ::ov::TOVFieldEffect::Effect, Key},
+    ::ov::TOVFieldInfo{#Member, ::ov::TOVFieldEffect::Effect, Key, ::ov::fields::kKeyOnly<decltype(Default)>},
+// Writing a row's keys into a property list (aProps), and applying a key (aKey, aValue) when it is the
+// row's: the layer's PutField and TakeField.
+#define OV_FIELDS_PUT(Member, Type, Default, Effect, Key) PutField(aProps, Key, Member);
+#define OV_FIELDS_TAKE(Member, Type, Default, Effect, Key)                                                   \
+    if (TakeField(aKey, aValue, Key, Member))                                                                \
+        return true;
 #define OV_FIELDS_EFFECT(Member, Type, Default, Effect, Key)                                                 \
     static constexpr ::ov::TOVFieldEffect kEffect_##Member = ::ov::TOVFieldEffect::Effect;
 
@@ -111,6 +133,8 @@ inline bool Same(const std::unique_ptr<TFont>& a, const std::unique_ptr<TFont>& 
 // finds nothing different.
 #define OV_KIND_FIELD_DECLARATIONS(Class)                                                                    \
     bool SameKindState(const TOVLayer& aOther) const override;                                               \
+    void PutKindProperties(TStringList& aProps) override;                                                    \
+    bool TakeKindProperty(const std::string& aKey, const std::string& aValue) override;                      \
     void CopyKindFields(const Class& aSource);                                                               \
     void ExchangeKindFields(Class& aOther);
 #define OV_KIND_FIELD_DEFINITIONS(Class, List)                                                               \
@@ -130,6 +154,12 @@ inline bool Same(const std::unique_ptr<TFont>& a, const std::unique_ptr<TFont>& 
     }                                                                                                        \
     void Class::ExchangeKindFields(Class& aOther) {                                                          \
         List(OV_FIELDS_EXCHANGE)                                                                             \
+    }                                                                                                        \
+    void Class::PutKindProperties(TStringList& aProps) {                                                     \
+        List(OV_FIELDS_PUT)                                                                                  \
+    }                                                                                                        \
+    bool Class::TakeKindProperty(const std::string& aKey, const std::string& aValue) {                       \
+        List(OV_FIELDS_TAKE) return false;                                                                   \
     }
 
 } // namespace ov

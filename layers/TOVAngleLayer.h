@@ -19,9 +19,9 @@ inline constexpr TOVAnglePoints kOVDefaultAnglePoints{TPoint{0, 0}, TPoint{0, 10
 // The angle layer's own properties (see OV_LAYER_FIELDS); its arms are the base border, its label font
 // the base font.
 #define OV_ANGLE_LAYER_FIELDS(X)                                                                             \
-    X(fPoints, TOVAnglePoints, kOVDefaultAnglePoints, ovfeRedraw, nullptr)                                   \
+    X(fPoints, TOVAnglePoints, kOVDefaultAnglePoints, ovfeRedraw, "OVLP_AnglePoints")                        \
     X(fLabelText, std::string, std::string("%s°"), ovfeRedraw, "OVLP_LabelText")                             \
-    X(fLabelDecimalPlaces, int32_t, 1, ovfeRedraw, "OVLP_LabelDecimalPlaces")                                \
+    X(fLabelDecimalPlaces, int32_t, 1, ovfeRedraw, nullptr)                                                  \
     X(fAngleMode, TOVAngleMode, TOVAngleMode::ovaNormal, ovfeRedraw, "OVLP_AngleMode")                       \
     X(fFont, std::unique_ptr<TFont>, kOVKindDefault, ovfeRedraw, nullptr)
 
@@ -107,6 +107,13 @@ protected:
     void LayerResized(int32_t aDW, int32_t aDH) override;
     void RotateChanged(double aDelta) override;
     void BorderWidthChanged() override { fUpdatePending = true; }
+    bool PutOwnProperty(TStringList& aProps, std::string_view aRowKey) override;
+    bool TakeOwnProperty(std::string_view aRowKey, const std::string& aValue) override;
+    bool ApplyActionProperty(const std::string& aKey, const std::string& aValue) override;
+    void PropertyApplied() override {
+        fUpdatePending = true;
+        TOVLayer::PropertyApplied();
+    }
     TColor OutlineColor() const override;
 
 private:

@@ -331,4 +331,12 @@ void DrawBorderRect(TOVBitmap& aBitmap, int32_t x, int32_t y, TColor aColor, int
     aBitmap.Changed();
 }
 
+bool TOVImageLayer::ApplyActionProperty(const std::string& aKey, const std::string& aValue) {
+    if (props::SameKey(aKey, "OVLP_RestoreSize")) {
+        RestoreSize();
+        return true;
+    }
+    return TOVLayer::ApplyActionProperty(aKey, aValue);
+}
+
 } // namespace ov

@@ -91,6 +91,7 @@ protected:
     void SwapKindState(TOVLayer& aOther) override;
     OV_KIND_FIELD_DECLARATIONS(TOVImageLayer)
     OV_IMAGE_LAYER_FIELDS(OV_FIELDS_EFFECT)
+    bool ApplyActionProperty(const std::string& aKey, const std::string& aValue) override;
 
 private:
     void ForgetAllocationChange();

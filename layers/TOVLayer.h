@@ -20,6 +20,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace ov {
 
@@ -35,49 +36,53 @@ inline TGUID OVNewGuid() {
 // Inverts the colour bytes (not the alpha channel) of an ov8g or ov24RGB image; other formats stay.
 void OVInvertColors(TOVBitmap& aBitmap);
 
-// The properties every layer has, in its declaration order: X(member, type, default, effect, key).
-// Shadow, glow and text styling are keyed by their parts; the original aspect ratio is derived.
+// The properties every layer has, in the order of their keys: X(member, type, default, effect, key).
+// The shadow, glow, font and text styling rows are the prefixes of their parts' keys; the font's own row
+// is the kind's (only kinds with a font have its keys). The original aspect ratio is derived.
 #define OV_LAYER_FIELDS(X)                                                                                   \
-    X(fIsMask, bool, false, ovfeRedraw, "OVLP_IsMask")                                                       \
-    X(fMaskInverted, bool, false, ovfeRedraw, "OVLP_MaskInverted")                                           \
-    X(fRotate, double, 0.0, ovfeRedraw, "OVLP_Rotate")                                                       \
-    X(fRotateCenterX, double, 0.5, ovfeRedraw, "OVLP_RotateCenterX")                                         \
-    X(fRotateCenterY, double, 0.5, ovfeRedraw, "OVLP_RotateCenterY")                                         \
-    X(fFlip, TOVFlipDir, TOVFlipDir::fdNone, ovfeRedraw, "OVLP_Flip")                                        \
-    X(fAntiAlias, bool, true, ovfeRedraw, "OVLP_AntiAlias")                                                  \
-    X(fPosX, double, 0.0, ovfeNotify, "OVLP_PosX")                                                           \
-    X(fPosY, double, 0.0, ovfeNotify, "OVLP_PosY")                                                           \
     X(fResizedWidth, double, 0.0, ovfeNotify, "OVLP_Width")                                                  \
     X(fResizedHeight, double, 0.0, ovfeNotify, "OVLP_Height")                                                \
+    X(fPosX, double, 0.0, ovfeNotify, "OVLP_PosX")                                                           \
+    X(fPosY, double, 0.0, ovfeNotify, "OVLP_PosY")                                                           \
+    X(fVisible, bool, true, ovfeNotify, "OVLP_Visible")                                                      \
+    X(fVisibleBox, bool, true, ovfeNotify, "OVLP_VisibleBox")                                                \
+    X(fSelectable, bool, true, ovfeNotify, "OVLP_Selectable")                                                \
+    X(fTransparency, int32_t, 255, ovfeNotify, "OVLP_Transparency")                                          \
+    X(fOpacity, double, 1.0, ovfeNotify, "OVLP_Opacity")                                                     \
+    X(fFillOpacity, double, 1.0, ovfeRedraw, "OVLP_FillOpacity")                                             \
+    X(fCropped, bool, false, ovfeNotify, "OVLP_Cropped")                                                     \
+    X(fLocked, bool, false, ovfeNotify, "OVLP_Locked")                                                       \
+    X(fOperation, TOVRenderOperation, TOVRenderOperation::ovlNormal, ovfeNotify, "OVLP_Operation")           \
+    X(fName, std::string, std::string(), ovfeNotify, "OVLP_Name")                                            \
+    X(fTag, int32_t, 0, ovfeNotify, "OVLP_Tag")                                                              \
+    X(fGuid, TGUID, kOVKeyOnly, ovfeNotify, "OVLP_Guid")                                                     \
+    X(fHint, std::string, std::string(), ovfeNotify, "OVLP_Hint")                                            \
+    X(fURL, std::string, std::string(), ovfeNotify, "OVLP_URL")                                              \
+    X(fIsMask, bool, false, ovfeRedraw, "OVLP_IsMask")                                                       \
+    X(fMaskInverted, bool, false, ovfeRedraw, "OVLP_MaskInverted")                                           \
+    X(fDrawOuter, bool, false, ovfeNotify, "OVLP_DrawOuter")                                                 \
+    X(fAlphaEdgeFeathering, int32_t, 0, ovfeRedraw, "OVLP_AlphaEdgeFeathering")                              \
+    X(fGroupIndex, int32_t, 0, ovfeNotify, "OVLP_GroupIndex")                                                \
+    X(fSelected, bool, kOVKeyOnly, ovfeNotify, "OVLP_Selected")                                              \
     X(fAspectRatioLocked, bool, false, ovfeRedraw, "OVLP_AspectRatioLocked")                                 \
+    X(fRulerMode, TOVRulerMode, TOVRulerMode::ovrmNone, ovfeRedraw, "OVLP_RulerMode")                        \
+    X(fRulerUnits, TOVUnits, OVGlobalSettings().GetDefaultMeasureUnit(), ovfeRedraw, "OVLP_RulerUnits")      \
     X(fBorderColor, TColor, kOVKindDefault, ovfeRedraw, "OVLP_BorderColor")                                  \
     X(fBorderWidth, int32_t, 1, ovfeRedraw, "OVLP_BorderWidth")                                              \
     X(fFillColor, TColor, kOVKindDefault, ovfeRedraw, "OVLP_FillColor")                                      \
     X(fFillColor2, TColor, kOVKindDefault, ovfeRedraw, "OVLP_FillColor2")                                    \
     X(fFillGradient, TOVGDIPlusGradient, kOVKindDefault, ovfeRedraw, "OVLP_FillGradient")                    \
-    X(fFillOpacity, double, 1.0, ovfeRedraw, "OVLP_FillOpacity")                                             \
+    X(fAntiAlias, bool, true, ovfeRedraw, "OVLP_AntiAlias")                                                  \
+    X(fRotate, double, 0.0, ovfeRedraw, "OVLP_Rotate")                                                       \
+    X(fRotateCenterX, double, 0.5, ovfeRedraw, "OVLP_RotateCenterX")                                         \
+    X(fRotateCenterY, double, 0.5, ovfeRedraw, "OVLP_RotateCenterY")                                         \
+    X(fFlip, TOVFlipDir, TOVFlipDir::fdNone, ovfeRedraw, "OVLP_Flip")                                        \
+    X(SoftShadow, TOVVSoftShadow, TOVVSoftShadow{}, ovfeSilent, "OVLP_SoftShadow")                           \
+    X(InnerGlow, TOVVSoftShadow, kOVDefaultInnerGlow, ovfeSilent, ::ov::props::kInnerGlowKey)                \
+    X(fFont, std::unique_ptr<TFont>, kOVKeyOnly, ovfeRedraw, "OVLP_Font")                                    \
+    X(fTextStyling, TOVCanvasTextStyling, kOVOwnReset, ovfeRedraw, "OVLP_Text")                              \
     X(fScaleLocking, TOVScaleLocking, TOVScaleLocking{}, ovfeRedraw, nullptr)                                \
-    X(fName, std::string, std::string(), ovfeNotify, "OVLP_Name")                                            \
-    X(fDrawOuter, bool, false, ovfeNotify, "OVLP_DrawOuter")                                                 \
-    X(fTag, int32_t, 0, ovfeNotify, "OVLP_Tag")                                                              \
-    X(fHint, std::string, std::string(), ovfeNotify, "OVLP_Hint")                                            \
-    X(fURL, std::string, std::string(), ovfeNotify, "OVLP_URL")                                              \
-    X(fVisible, bool, true, ovfeNotify, "OVLP_Visible")                                                      \
-    X(fVisibleBox, bool, true, ovfeNotify, "OVLP_VisibleBox")                                                \
-    X(fTransparency, int32_t, 255, ovfeNotify, "OVLP_Transparency")                                          \
-    X(fOpacity, double, 1.0, ovfeNotify, "OVLP_Opacity")                                                     \
-    X(fAlphaEdgeFeathering, int32_t, 0, ovfeRedraw, "OVLP_AlphaEdgeFeathering")                              \
-    X(fCropped, bool, false, ovfeNotify, "OVLP_Cropped")                                                     \
-    X(fLocked, bool, false, ovfeNotify, "OVLP_Locked")                                                       \
-    X(fSelectable, bool, true, ovfeNotify, "OVLP_Selectable")                                                \
-    X(fOperation, TOVRenderOperation, TOVRenderOperation::ovlNormal, ovfeNotify, "OVLP_Operation")           \
-    X(fRulerMode, TOVRulerMode, TOVRulerMode::ovrmNone, ovfeRedraw, "OVLP_RulerMode")                        \
-    X(fRulerUnits, TOVUnits, OVGlobalSettings().GetDefaultMeasureUnit(), ovfeRedraw, "OVLP_RulerUnits")      \
-    X(fOriginalAspectRatio, double, 0.0, ovfeSilent, nullptr)                                                \
-    X(fTextStyling, TOVCanvasTextStyling, kOVOwnReset, ovfeRedraw, nullptr)                                  \
-    X(fGroupIndex, int32_t, 0, ovfeNotify, "OVLP_GroupIndex")                                                \
-    X(SoftShadow, TOVVSoftShadow, TOVVSoftShadow{}, ovfeSilent, nullptr)                                     \
-    X(InnerGlow, TOVVSoftShadow, kOVDefaultInnerGlow, ovfeSilent, nullptr)
+    X(fOriginalAspectRatio, double, 0.0, ovfeSilent, nullptr)
 
 // The abstract layer that the view stacks over its image: position and size in background-bitmap
 // pixels (doubles), rotation, appearance, state flags and two caches (the rendered content, and the
@@ -286,6 +291,8 @@ public:
     TOVUnits GetRulerUnits() const { return fRulerUnits; }
     void SetRulerUnits(TOVUnits aValue);
     bool GetIsRuler() const { return fRulerMode != TOVRulerMode::ovrmNone; }
+    // Switching on shows the measure as a label; switching off hides it.
+    void SetIsRuler(bool aValue);
     // The layer's measure in RulerUnits: for box kinds the perimeter or the area of the box (of the
     // inscribed ellipse for elliptical ones).
     virtual double RulerValue(TOVRulerAspect aAspect) const;
@@ -321,8 +328,14 @@ public:
     // One font or text adjustment of a text layer or a line layer's label. The font adjustments do
     // nothing on a layer without a font; the prompts show their dialogs only with an owner view.
     void SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue);
-    // Applies property strings ("name=value" lines); the property keys come with the layer stream.
-    virtual void SetProperties(const TStringList& /*aProperties*/) {}
+    // The layer's state as property strings ("OVLP_Key=value" with the list's separator): the list is
+    // cleared and takes the common keys, then the kind's.
+    void GetProperties(TStringList& aProps);
+    // Applies every line of aProps in order (a line without separator is skipped).
+    void SetProperties(const TStringList& aProps);
+    // Applies one key. Never raises: a bad value ends the key where it failed, and an unknown key or one
+    // of another kind changes nothing; the layer is notified in every case.
+    void SetProperties(const std::string& aName, const std::string& aValue);
 
     // The mask bitmap derived from a mask layer above; the view discards it in its update pass.
     TOVBitmap* GetCachedLayerMask() const { return fCachedLayerMask.get(); }
@@ -354,6 +367,35 @@ protected:
     void NotifyLayerChanged(bool aInvalidateCache, bool aSetModified = true);
     // Per-kind defaults, after the common ones.
     virtual void SetKindDefaults() {}
+    // The kind's table expanded: its keys written, and a key applied when it is one of them.
+    virtual void PutKindProperties(TStringList& /*aProps*/) {}
+    virtual bool TakeKindProperty(const std::string& /*aKey*/, const std::string& /*aValue*/) {
+        return false;
+    }
+    // A row's key written or applied the kind's own way rather than from the field (true: done, which
+    // includes leaving the key out). aRowKey is the table's spelling.
+    virtual bool PutOwnProperty(TStringList& aProps, std::string_view aRowKey);
+    virtual bool TakeOwnProperty(std::string_view aRowKey, const std::string& aValue);
+    // Keys of no table: operations and one-way settings. True when aKey was one.
+    virtual bool ApplyActionProperty(const std::string& aKey, const std::string& aValue);
+    // The end of every applied key.
+    virtual void PropertyApplied() { NotifyLayerChanged(true); }
+    template <class T> void PutField(TStringList& aProps, const char* aKey, const T& aField) {
+        if (!aKey || (!::ov::props::kIsPart<T> && PutOwnProperty(aProps, aKey)))
+            return;
+        if constexpr (requires { ::ov::props::Put(aProps, aKey, aField); })
+            ::ov::props::Put(aProps, aKey, aField);
+    }
+    template <class T>
+    bool TakeField(const std::string& aKey, const std::string& aValue, const char* aRowKey, T& aField) {
+        if (!aRowKey || !::ov::props::Matches(aKey, aRowKey, aField))
+            return false;
+        if (::ov::props::kIsPart<T> || !TakeOwnProperty(aRowKey, aValue)) {
+            if constexpr (requires { ::ov::props::Take(std::string_view(aKey), aRowKey, aValue, aField); })
+                ::ov::props::Take(aKey, aRowKey, aValue, aField);
+        }
+        return true;
+    }
     // The kind's own state, copied or swapped with a layer of the same kind.
     virtual void AssignKindState(const TOVLayer& /*aSource*/) {}
     virtual void SwapKindState(TOVLayer& /*aOther*/) {}
@@ -493,6 +535,7 @@ private:
     // What every change of the box's whole-pixel size drops, before the kind's hook.
     void BoxResized(int32_t aDW, int32_t aDH);
     void SwapBaseState(TOVLayer& aOther);
+    bool TakeBaseProperty(const std::string& aKey, const std::string& aValue);
 };
 
 } // namespace ov

@@ -22,23 +22,25 @@ inline constexpr TOVLinePoints kOVDefaultLinePoints{TDPoint{0, 0}, TDPoint{100, 
 // The line layer's own properties (see OV_LAYER_FIELDS). The label's frame is the base border and fill,
 // its font the base font.
 #define OV_LINE_LAYER_FIELDS(X)                                                                              \
-    X(fPoints, TOVLinePoints, kOVDefaultLinePoints, ovfeRedraw, nullptr)                                     \
-    X(fLabelText, std::string, std::string(), ovfeRedraw, "OVLP_LabelText")                                  \
-    X(fStartShape, TOVLineEndShape, TOVLineEndShape::ovesNone, ovfeRedraw, "OVLP_LineStartShape")            \
-    X(fEndShape, TOVLineEndShape, TOVLineEndShape::ovesNone, ovfeRedraw, "OVLP_LineEndShape")                \
-    X(fShapeSize, int32_t, 20, ovfeRedraw, "OVLP_LineShapeSize")                                             \
-    X(fCurve, double, 0.0, ovfeRedraw, "OVLP_LineCurve")                                                     \
-    X(fLabelPosition, TOVLineLabelPos, TOVLineLabelPos::ovlpAtEnd, ovfeRedraw, "OVLP_LabelPosition")         \
-    X(fLabelShape, TOVShape, TOVShape::ovsRectangle, ovfeRedraw, "OVLP_BorderShape")                         \
-    X(fLabelAlignment, TOVAlignment, TOVAlignment::ovjCenter, ovfeRedraw, "OVLP_LabelAlignment")             \
-    X(fReadOnly, bool, false, ovfeNotify, "OVLP_ReadOnly")                                                   \
-    X(fTextOverflow, TOVTextOverflow, TOVTextOverflow::ovoTruncate, ovfeRedraw, "OVLP_TextOverflow")         \
     X(fLineColor, TColor, clBlack, ovfeRedraw, "OVLP_LineColor")                                             \
     X(fLineWidth, int32_t, 1, ovfeRedraw, "OVLP_LineWidth")                                                  \
     X(fLineStyle, TOVGPPenStyle, TOVGPPenStyle::ovgpSolid, ovfeRedraw, "OVLP_LineStyle")                     \
     X(fLineFillColor, TColor, clWhite, ovfeRedraw, "OVLP_LineFillColor")                                     \
+    X(fLabelText, std::string, std::string(), ovfeRedraw, "OVLP_LabelText")                                  \
+    X(fLabelAlignment, TOVAlignment, TOVAlignment::ovjCenter, ovfeRedraw, "OVLP_LabelAlignment")             \
+    X(fLabelPosition, TOVLineLabelPos, TOVLineLabelPos::ovlpAtEnd, ovfeRedraw, "OVLP_LabelPosition")         \
+    X(fBorderColor, TColor, kOVKeyOnly, ovfeRedraw, "OVLP_LabelColor")                                       \
+    X(fBorderWidth, int32_t, kOVKeyOnly, ovfeRedraw, "OVLP_LabelWidth")                                      \
+    X(fLabelShape, TOVShape, TOVShape::ovsRectangle, ovfeRedraw, "OVLP_BorderShape")                         \
+    X(fReadOnly, bool, false, ovfeNotify, "OVLP_ReadOnly")                                                   \
+    X(fTextOverflow, TOVTextOverflow, TOVTextOverflow::ovoTruncate, ovfeRedraw, "OVLP_TextOverflow")         \
     X(fLabelHorzMargin, double, 0.0, ovfeRedraw, "OVLP_HorzMargin")                                          \
     X(fLabelVertMargin, double, 0.0, ovfeRedraw, "OVLP_VertMargin")                                          \
+    X(fEndShape, TOVLineEndShape, TOVLineEndShape::ovesNone, ovfeRedraw, "OVLP_LineEndShape")                \
+    X(fShapeSize, int32_t, 20, ovfeRedraw, "OVLP_LineShapeSize")                                             \
+    X(fStartShape, TOVLineEndShape, TOVLineEndShape::ovesNone, ovfeRedraw, "OVLP_LineStartShape")            \
+    X(fCurve, double, 0.0, ovfeRedraw, "OVLP_LineCurve")                                                     \
+    X(fPoints, TOVLinePoints, kOVDefaultLinePoints, ovfeRedraw, "OVLP_LinePoints")                           \
     X(fFont, std::unique_ptr<TFont>, kOVKindDefault, ovfeRedraw, nullptr)
 
 // A straight or curved line between two points with end shapes and a label. The points are the truth:
@@ -172,6 +174,13 @@ protected:
     void LayerResized(int32_t aDW, int32_t aDH) override;
     void RotateChanged(double aDelta) override;
     void BorderWidthChanged() override { fUpdatePending = true; }
+    bool PutOwnProperty(TStringList& aProps, std::string_view aRowKey) override;
+    bool TakeOwnProperty(std::string_view aRowKey, const std::string& aValue) override;
+    bool ApplyActionProperty(const std::string& aKey, const std::string& aValue) override;
+    void PropertyApplied() override {
+        fUpdatePending = true;
+        TOVLayer::PropertyApplied();
+    }
     TColor OutlineColor() const override;
     // The label's alignment; the layout and formatting adjustments have nothing to act on.
     void AdjustText(TOVTextAdjustment aAdjust, int32_t aValue) override;

@@ -11,10 +11,10 @@ namespace ov {
 
 // The polyline layer's own properties (see OV_LAYER_FIELDS). Its outline is the base border.
 #define OV_POLYLINE_LAYER_FIELDS(X)                                                                          \
-    X(fPoints, TOVDPointsList, TOVDPointsList(true), ovfeRedraw, nullptr)                                    \
+    X(fPoints, TOVDPointsList, TOVDPointsList(true), ovfeRedraw, "OVLP_PolylinePoints")                      \
     X(fPolylineClosed, bool, false, ovfeRedraw, "OVLP_PolylineClosed")                                       \
-    X(fLineStyle, TOVGPPenStyle, TOVGPPenStyle::ovgpSolid, ovfeRedraw, "OVLP_LineStyle")                     \
     X(fAutoSize, bool, true, ovfeRedraw, "OVLP_AutoSize")                                                    \
+    X(fLineStyle, TOVGPPenStyle, TOVGPPenStyle::ovgpSolid, ovfeRedraw, "OVLP_LineStyle")                     \
     X(fAutoCurving, int32_t, 0, ovfeRedraw, "OVLP_AutoCurving")
 
 // An open or closed path through any number of points in background-bitmap pixels, with break and close
@@ -75,6 +75,8 @@ public:
     // points read so far staying. A number left without its y is dropped. With aScalePoints the points
     // are then fitted into the box.
     void SetPoints(const std::string& aPoints, bool aClosePolyline, bool aScalePoints);
+    // The points as SetPoints reads them: rounded range units and the marker words, separated by ",".
+    std::string GetPointsText() const;
     // The shape's outline fitted into the box, the shape's proportions kept as the layer's.
     void SetPoints(TOVShape aShape, bool aClosePolyline);
     // An arc of the ellipse filling the box from aStartAngle over aSweepAngle degrees; below 2 points the
@@ -133,6 +135,8 @@ public:
 
 protected:
     void SetKindDefaults() override;
+    bool PutOwnProperty(TStringList& aProps, std::string_view aRowKey) override;
+    bool TakeOwnProperty(std::string_view aRowKey, const std::string& aValue) override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
     OV_KIND_FIELD_DECLARATIONS(TOVPolylineLayer)

@@ -383,4 +383,36 @@ void TOVTextLayer::AdjustText(TOVTextAdjustment aAdjust, int32_t aValue) {
     }
 }
 
+// The text keys carry line breaks as "/**/"; read back, they are stored as they are, without what the
+// setters do besides (formatting, sizing), so that a list written here restores both texts.
+bool TOVTextLayer::PutOwnProperty(TStringList& aProps, std::string_view aRowKey) {
+    if (aRowKey == "OVLP_Text")
+        props::Add(aProps, aRowKey, props::TextText(fText));
+    else if (aRowKey == "OVLP_RichText")
+        props::Add(aProps, aRowKey, props::TextText(fRichText));
+    else
+        return TOVLayer::PutOwnProperty(aProps, aRowKey);
+    return true;
+}
+
+bool TOVTextLayer::TakeOwnProperty(std::string_view aRowKey, const std::string& aValue) {
+    if (aRowKey == "OVLP_Text")
+        fText = props::ReadText(aValue);
+    else if (aRowKey == "OVLP_RichText")
+        fRichText = props::ReadText(aValue);
+    else if (aRowKey == "OVLP_AutoSize")
+        SetAutoSize(props::ReadBool(aValue));
+    else
+        return TOVLayer::TakeOwnProperty(aRowKey, aValue);
+    return true;
+}
+
+bool TOVTextLayer::ApplyActionProperty(const std::string& aKey, const std::string& aValue) {
+    if (props::SameKey(aKey, "OVLP_SizeToFit")) {
+        SizeToText(false, false);
+        return true;
+    }
+    return TOVLayer::ApplyActionProperty(aKey, aValue);
+}
+
 } // namespace ov

@@ -14,23 +14,23 @@ class TOVRichEdit;
 
 // The text layer's own properties (see OV_LAYER_FIELDS); the font's defaults are the kind's code.
 #define OV_TEXT_LAYER_FIELDS(X)                                                                              \
+    X(fBorderShape, TOVShape, TOVShape::ovsRectangle, ovfeRedraw, "OVLP_BorderShape")                        \
     X(fText, std::string, OVGlobalSettings().GetDefaultLayerText(), ovfeRedraw, "OVLP_Text")                 \
     X(fRichText, std::string, std::string(), ovfeRedraw, "OVLP_RichText")                                    \
     X(fEnableFormatting, bool, OVGlobalSettings().GetDefaultLayerEnableFormatting(), ovfeRedraw,             \
       "OVLP_EnableFormatting")                                                                               \
     X(fAutoSize, bool, false, ovfeNotify, "OVLP_AutoSize")                                                   \
-    X(fBorderShape, TOVShape, TOVShape::ovsRectangle, ovfeRedraw, "OVLP_BorderShape")                        \
-    X(fAlignment, TOVAlignment, TOVAlignment::ovjLeft, ovfeRedraw, "OVLP_TextAlignment")                     \
-    X(fLayout, TOVLayout, TOVLayout::ovlTop, ovfeRedraw, "OVLP_TextLayout")                                  \
     X(fReadOnly, bool, false, ovfeNotify, "OVLP_ReadOnly")                                                   \
     X(fTextOverflow, TOVTextOverflow, TOVTextOverflow::ovoTruncate, ovfeRedraw, "OVLP_TextOverflow")         \
+    X(fAlignment, TOVAlignment, TOVAlignment::ovjLeft, ovfeRedraw, "OVLP_TextAlignment")                     \
+    X(fLayout, TOVLayout, TOVLayout::ovlTop, ovfeRedraw, "OVLP_TextLayout")                                  \
     X(fWordWrap, bool, true, ovfeRedraw, "OVLP_WordWrap")                                                    \
     X(fHorzMargin, double, 0.0, ovfeRedraw, "OVLP_HorzMargin")                                               \
     X(fVertMargin, double, 0.0, ovfeRedraw, "OVLP_VertMargin")                                               \
     X(fBorderRotate, double, 0.0, ovfeRedraw, "OVLP_BorderRotate")                                           \
-    X(fMaxWidth, int32_t, -1, ovfeRedraw, "OVLP_MaxWidth")                                                   \
     X(fTextOffsetX, double, 0.0, ovfeRedraw, "OVLP_TextOffsetX")                                             \
     X(fTextOffsetY, double, 0.0, ovfeRedraw, "OVLP_TextOffsetY")                                             \
+    X(fMaxWidth, int32_t, -1, ovfeRedraw, "OVLP_MaxWidth")                                                   \
     X(fFont, std::unique_ptr<TFont>, kOVKindDefault, ovfeRedraw, nullptr)
 
 // A box of text on the view inside an optional frame. The text is held as plain text and, optionally,
@@ -121,6 +121,9 @@ protected:
     void SwapKindState(TOVLayer& aOther) override;
     OV_KIND_FIELD_DECLARATIONS(TOVTextLayer)
     OV_TEXT_LAYER_FIELDS(OV_FIELDS_EFFECT)
+    bool PutOwnProperty(TStringList& aProps, std::string_view aRowKey) override;
+    bool TakeOwnProperty(std::string_view aRowKey, const std::string& aValue) override;
+    bool ApplyActionProperty(const std::string& aKey, const std::string& aValue) override;
     void RotateChanged(double aDelta) override;
     void BorderWidthChanged() override;
     TColor OutlineColor() const override;

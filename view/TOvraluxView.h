@@ -192,6 +192,15 @@ public:
     void LayersFixBorders(int aLayerIndex);
     void LayersFixRotations(int aLayerIndex);
 
+    // Property strings for aLayerIndex: a layer, -2 the selected ones (the current one without
+    // multi-selection), -3 all; any other value does nothing. The lines of aProps, or the one key
+    // aPropName with aValue, go to each layer from the top down; then the view updates. Undo follows
+    // loAutoUndoChangesByCode, under aUndoMsg or "Layer Properties".
+    void LayersSetProperties(int aLayerIndex, const TStringList& aProps);
+    void LayersSetProperties(int aLayerIndex, const std::string& aPropName, const std::string& aValue);
+    void LayersSetPropertiesEx(int aLayerIndex, const TStringList* aProps, const std::string& aPropName,
+                               const std::string& aValue, bool aSaveUndo, const std::string& aUndoMsg);
+
     // Finding: "OVLP_Name", "OVLP_Tag" or "OVLP_Guid" (else "Property type cannot be searched: ").
     int FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer = false);
     int FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly = true,

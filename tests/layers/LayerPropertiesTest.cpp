@@ -479,7 +479,8 @@ TEST(LayerProperties, EveryFieldOfEveryTableDoesWhatItsRowSaysAndIsCopiedSwapped
         if (kind.BaseFields)
             rows.insert(rows.end(), TOVLayer::BaseFieldTable().begin(), TOVLayer::BaseFieldTable().end());
         for (const TOVFieldInfo& row : rows) {
-            if (kind.Skipped.contains(row.Name))
+            // A key-only row places a key; its field is the layer's identity or selection, or another row's.
+            if (row.KeyOnly || kind.Skipped.contains(row.Name))
                 continue;
             SCOPED_TRACE(std::string(kind.Name) + ": " + row.Name);
             auto change = Changes().find(std::string(kind.Prefix) + row.Name);

@@ -40,8 +40,6 @@ public:
             aDest = std::make_unique<TOVBitmap>();
         aDest->Allocate(std::max(aWidth, 1), std::max(aHeight, 1), clBlue, 255);
     }
-    void SetProperties(const TStringList& aProperties) override { Applied = aProperties.GetText(); }
-    std::string Applied;
 };
 
 class TRecordingStore : public TOVUndoStore {
@@ -323,7 +321,7 @@ TEST_F(LayersInForm, UndoIsRecordedOnlyWithTheStoreOnAndChangesByCode) {
 TEST_F(LayersInForm, LayerDefaultsAreAppliedToNewLayers) {
     fView->GetLayerDefaults()->Add("OVLP_Name=Probe");
     const int index = fView->LayersAdd(ovlkAngle);
-    EXPECT_EQ(static_cast<TProbeShape*>(fView->GetLayer(index))->Applied, "OVLP_Name=Probe\r\n");
+    EXPECT_EQ(fView->GetLayer(index)->GetName(), "Probe");
 }
 
 // The vector forms complete the new layer with the property strings of its kind, and run each step of
@@ -580,4 +578,37 @@ TEST_F(LayersInForm, ABitmapThatCannotBeAllocatedRaisesAndAddsNothing) {
     }
     settings.SetTempPath("");
     settings.SetAutoLocateOnDisk(onDisk);
+}
+
+// Property strings by index: one layer, the selected ones (the current one without multi-selection),
+// all of them; any other index changes nothing.
+TEST_F(LayersInForm, LayerPropertiesGoToTheLayersTheIndexNames) {
+    for (int i = 0; i < 3; ++i)
+        fView->LayersAdd(ovlkShape, 10, 10, 20, 20);
+    const auto tags = [&] {
+        std::vector<int32_t> values;
+        for (int i = 0; i < fView->GetLayersCount(); ++i)
+            values.push_back(fView->GetLayer(i)->GetTag());
+        return values;
+    };
+    fView->LayersSetProperties(7, "OVLP_Tag", "7");
+    fView->LayersSetProperties(-1, "OVLP_Tag", "7");
+    EXPECT_EQ(tags(), (std::vector<int32_t>{0, 0, 0, 0}));
+
+    fView->LayersSetProperties(2, "OVLP_Tag", "2");
+    EXPECT_EQ(tags(), (std::vector<int32_t>{0, 0, 2, 0}));
+
+    auto options = fView->GetLayerOptions();
+    options.Exclude(TOVLayerOption::loAllowMultiSelect);
+    fView->SetLayerOptions(options);
+    fView->SetLayersCurrent(1);
+    fView->LayersSetProperties(-2, "OVLP_Tag", "5");
+    EXPECT_EQ(tags(), (std::vector<int32_t>{0, 5, 2, 0}));
+
+    TStringList list;
+    list.Add("OVLP_Tag=9");
+    list.Add("OVLP_Name=all");
+    fView->LayersSetProperties(-3, list);
+    EXPECT_EQ(tags(), (std::vector<int32_t>{9, 9, 9, 9}));
+    EXPECT_EQ(fView->GetLayer(0)->GetName(), "all");
 }
