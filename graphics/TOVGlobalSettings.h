@@ -121,6 +121,8 @@ public:
     OV_SETTING(int32_t, RedToGrayCoef)
     OV_SETTING(int32_t, GreenToGrayCoef)
     OV_SETTING(int32_t, BlueToGrayCoef)
+    // Edge of the thumbnail a layer file carries; below 1: none.
+    OV_SETTING(int32_t, ThumbnailSize)
     OV_SETTING(bool, UseCMYKProfile)
     OV_SETTING(bool, EnableCMS)
     OV_SETTING(bool, ApplyColorProfileOnRendering)
@@ -227,6 +229,7 @@ private:
     TResampleFilter fDefaultPreviewsZoomFilter = TResampleFilter::rfFastLinear;
     TOVAntialiasMode fDefaultRotateAntiAlias = TOVAntialiasMode::ovrFast;
     int32_t fRedToGrayCoef = 21, fGreenToGrayCoef = 71, fBlueToGrayCoef = 8;
+    int32_t fThumbnailSize = 250;
     bool fUseCMYKProfile = true;
     bool fEnableCMS = false;
     bool fApplyColorProfileOnRendering = true;

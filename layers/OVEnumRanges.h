@@ -11,6 +11,7 @@
 #include "graphics/canvas/TOVTextTypes.h"
 #include "graphics/compositing/OVRenderOperations.h"
 #include "graphics/shapes/OVShapeTypes.h"
+#include "graphics/shapes/TOVDPointsList.h"
 #include "layers/OVLayerTypes.h"
 
 #include <cstdint>
@@ -39,6 +40,7 @@ OV_ENUM_LAST(TOVAngleMode, ovaLargeOnly)
 OV_ENUM_LAST(TOVCanvasPenLineJoin, ovljMiterClipped)
 OV_ENUM_LAST(TOVMagnifyStyle, ovmEllipse)
 OV_ENUM_LAST(TOVMagnifySource, ovmCanvas)
+OV_ENUM_LAST(TOVPathAction, ovpaArcTo)
 #undef OV_ENUM_LAST
 
 // Whether aOrdinal names a value of E.

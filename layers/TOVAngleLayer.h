@@ -99,6 +99,8 @@ public:
 
 protected:
     void SetKindDefaults() override;
+    void ExchangeKindRecord(TOVRecordIO& aIO, const TOVRecordOptions& aOptions) override;
+    void RecordLoaded() override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
     OV_KIND_FIELD_DECLARATIONS(TOVAngleLayer)

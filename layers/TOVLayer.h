@@ -26,7 +26,23 @@ namespace ov {
 
 class TCanvas;
 class TFont;
+class TOVRecordIO;
+class TStream;
 class TStringList;
+
+// What a record is written with, beyond its version (readers take everything from the record).
+struct TOVRecordOptions {
+    // An image layer's pixels are left out.
+    bool MetaOnly = false;
+    // How an image layer stores its pixels: -1 zlib, -2 raw, or an image format number.
+    int32_t CompressionFormat = -1;
+};
+
+// Reads a record's size, version and kind at the stream's position and checks them: versions outside
+// what readers know raise "File stream is corrupt" or, for newer ones, "Unsupported OVN file version.
+// Update software to newer version"; a record reaching past the stream's end raises the read error.
+// The stream is left after the three fields.
+int32_t OVCheckRecordHeader(TStream& aStream, int32_t& aSize, int32_t& aVersion, int32_t& aKind);
 
 // A layer's identity, drawn fresh by its constructor.
 inline TGUID OVNewGuid() {
@@ -336,6 +352,12 @@ public:
     // Applies one key. Never raises: a bad value ends the key where it failed, and an unknown key or one
     // of another kind changes nothing; the layer is notified in every case.
     void SetProperties(const std::string& aName, const std::string& aValue);
+    // One record of the layer stream at aVersion (below 9010 or above the newest: the newest). The
+    // record's size is patched in at the end; GetLayerSize then answers it.
+    virtual void SaveToStream(TStream& aStream, bool aMetaOnly, int32_t aCompressionFormat, int32_t aVersion);
+    // Reads one record from the stream's position (its kind is not checked) and leaves the stream at the
+    // record's end. The layer is not modified after it; errors raise EOVException or the read error.
+    virtual void LoadFromStream(TStream& aStream);
 
     // The mask bitmap derived from a mask layer above; the view discards it in its update pass.
     TOVBitmap* GetCachedLayerMask() const { return fCachedLayerMask.get(); }
@@ -378,6 +400,12 @@ protected:
     virtual bool TakeOwnProperty(std::string_view aRowKey, const std::string& aValue);
     // Keys of no table: operations and one-way settings. True when aKey was one.
     virtual bool ApplyActionProperty(const std::string& aKey, const std::string& aValue);
+    // The kind's part of a record, written or read through aIO (aOptions only when writing).
+    virtual void ExchangeKindRecord(TOVRecordIO& /*aIO*/, const TOVRecordOptions& /*aOptions*/) {}
+    // Before a record is written (a polyline updates its geometry).
+    virtual void PrepareRecord() {}
+    // After a record was read, outside the updating state.
+    virtual void RecordLoaded() {}
     // The end of every applied key.
     virtual void PropertyApplied() { NotifyLayerChanged(true); }
     template <class T> void PutField(TStringList& aProps, const char* aKey, const T& aField) {
@@ -536,6 +564,8 @@ private:
     void BoxResized(int32_t aDW, int32_t aDH);
     void SwapBaseState(TOVLayer& aOther);
     bool TakeBaseProperty(const std::string& aKey, const std::string& aValue);
+    void ExchangeCommonRecord(TOVRecordIO& aIO);
+    void ExchangeUserData(TOVRecordIO& aIO);
 };
 
 } // namespace ov

@@ -135,6 +135,9 @@ public:
 
 protected:
     void SetKindDefaults() override;
+    void ExchangeKindRecord(TOVRecordIO& aIO, const TOVRecordOptions& aOptions) override;
+    void PrepareRecord() override;
+    void RecordLoaded() override;
     bool PutOwnProperty(TStringList& aProps, std::string_view aRowKey) override;
     bool TakeOwnProperty(std::string_view aRowKey, const std::string& aValue) override;
     void AssignKindState(const TOVLayer& aSource) override;

@@ -39,6 +39,7 @@ public:
 
 protected:
     void SetKindDefaults() override;
+    void ExchangeKindRecord(TOVRecordIO& aIO, const TOVRecordOptions& aOptions) override;
     void AssignKindState(const TOVLayer& aSource) override;
     void SwapKindState(TOVLayer& aOther) override;
     OV_KIND_FIELD_DECLARATIONS(TOVShapeLayer)

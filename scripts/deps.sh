@@ -2,7 +2,7 @@
 # scripts; run as root on Debian 12).
 ov_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins zlib1g-dev libxcb1-dev
+    qt6-base-dev qt6-qpa-plugins zlib1g-dev libspng-dev libturbojpeg0-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev libvips-dev libstb-dev
     fonts-kaushanscript
     fonts-liberation2 fonts-dejavu-core

@@ -124,6 +124,7 @@ protected:
     bool PutOwnProperty(TStringList& aProps, std::string_view aRowKey) override;
     bool TakeOwnProperty(std::string_view aRowKey, const std::string& aValue) override;
     bool ApplyActionProperty(const std::string& aKey, const std::string& aValue) override;
+    void ExchangeKindRecord(TOVRecordIO& aIO, const TOVRecordOptions& aOptions) override;
     void RotateChanged(double aDelta) override;
     void BorderWidthChanged() override;
     TColor OutlineColor() const override;

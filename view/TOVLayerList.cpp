@@ -53,6 +53,25 @@ void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory) {
     Factories()[aKind] = std::move(aFactory);
 }
 
+std::unique_ptr<TOVLayer> OVCreateLayer(TOVLayerKind aKind, TOVLayerHost* aOwner) {
+    if (const auto factory = Factories().find(aKind); factory != Factories().end() && factory->second)
+        return factory->second(aOwner);
+    switch (aKind) {
+    case TOVLayerKind::ovlkImage:
+        return std::make_unique<TOVImageLayer>(aOwner, 1, 1);
+    case TOVLayerKind::ovlkShape:
+        return std::make_unique<TOVShapeLayer>(aOwner);
+    case TOVLayerKind::ovlkLine:
+        return std::make_unique<TOVLineLayer>(aOwner);
+    case TOVLayerKind::ovlkPolyline:
+        return std::make_unique<TOVPolylineLayer>(aOwner);
+    case TOVLayerKind::ovlkText:
+        return std::make_unique<TOVTextLayer>(aOwner);
+    default:
+        return std::make_unique<TOVAngleLayer>(aOwner);
+    }
+}
+
 TOVLayerList::~TOVLayerList() {
     FreeLayers();
 }
@@ -211,27 +230,8 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
             bitmap.SetModified(false);
             layer = std::move(image);
         }
-    } else if (const auto factory = Factories().find(aKind);
-               factory != Factories().end() && factory->second) {
-        layer = factory->second(&fView);
     } else {
-        switch (aKind) {
-        case TOVLayerKind::ovlkShape:
-            layer = std::make_unique<TOVShapeLayer>(&fView);
-            break;
-        case TOVLayerKind::ovlkLine:
-            layer = std::make_unique<TOVLineLayer>(&fView);
-            break;
-        case TOVLayerKind::ovlkPolyline:
-            layer = std::make_unique<TOVPolylineLayer>(&fView);
-            break;
-        case TOVLayerKind::ovlkText:
-            layer = std::make_unique<TOVTextLayer>(&fView);
-            break;
-        default:
-            layer = std::make_unique<TOVAngleLayer>(&fView);
-            break;
-        }
+        layer = OVCreateLayer(aKind, &fView);
     }
     TOVLayer* added = layer.get();
     layers.insert(layers.begin() + idx, std::move(layer));

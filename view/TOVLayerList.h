@@ -68,6 +68,9 @@ public:
 // factory restores the built-in one); image layers are always the view's own.
 using TOVLayerFactory = std::function<std::unique_ptr<TOVLayer>(TOVLayerHost* aOwner)>;
 void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory);
+// A new layer of aKind: the registered class, or the built-in one (an image layer of 1 × 1 pixel, not
+// placed anywhere yet).
+std::unique_ptr<TOVLayer> OVCreateLayer(TOVLayerKind aKind, TOVLayerHost* aOwner);
 
 // The view's layers, in order (index 0 is the background image layer, which owns the view's
 // background bitmap), the current index and the selection, with every rule of the collection:

@@ -23,6 +23,7 @@ namespace ov {
 
 class TCanvas;
 class TOVLayer;
+class TStream;
 class TTimer;
 
 // The layered image view: owns its layers (index 0 is the background image layer, which owns the
@@ -474,6 +475,27 @@ public:
     void SetOnLayerNotifyEx(TOVLayerNotifyExEvent aEvent) { fOnLayerNotifyEx = std::move(aEvent); }
     using TOVProgressEvent = std::function<void(TObject* aSender, int aPercent)>;
     void SetOnProgress(TOVProgressEvent aEvent) { fOnProgress = std::move(aEvent); }
+
+    // ---- The layer file -------------------------------------------------------------------------------
+    // A header, an optional thumbnail and one record per layer, at aVersion (below 9010 or above the
+    // newest: the newest). aCompressionFormat: how image layers store their pixels (-1 zlib, -2 raw, 3
+    // JPEG, 8 PNG, from 9998 on JPEG for opaque images). aProgress hears 0 … 100 with the view as sender.
+    void LayersSaveToStream(TStream& aStream, int32_t aCompressionFormat = -1, bool aSelectedOnly = false,
+                            bool aExcludeLayer0 = false, bool aExcludeImageLayers = false,
+                            bool aSaveThumbnail = true, const TOVProgressEvent& aProgress = nullptr,
+                            int32_t aVersion = 13600);
+    // False (nothing changed) for a stream that is not a layer stream. A damaged or cut stream raises
+    // (EOVException "File stream is corrupt", or the stream's read error) and leaves the view as it was.
+    // Without aAppend the layers above 0 are replaced and layer 0 takes the stream's first record when
+    // the stream has one.
+    bool LayersLoadFromStream(TStream& aStream, bool aAppend = false,
+                              const TOVProgressEvent& aProgress = nullptr);
+    // Every layer without thumbnail at the newest version, through a temporary file that replaces
+    // aFileName only when the whole file was written.
+    void LayersSaveToFile(const std::string& aFileName, int32_t aCompressionFormat = -1);
+    bool LayersLoadFromFile(const std::string& aFileName, bool aAppend = false);
+    // Whether a layer stream starts at the stream's position (which stays where it was).
+    static bool IsLayerStream(TStream& aStream);
     void SetOnFinishWork(TNotifyEvent aEvent) { fOnFinishWork = std::move(aEvent); }
     using TOVNewLayerEvent = std::function<void(TObject* aSender, int aLayerIdx, TOVLayerKind aKind)>;
     void SetOnNewLayer(TOVNewLayerEvent aEvent) { fOnNewLayer = std::move(aEvent); }

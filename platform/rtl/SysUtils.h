@@ -19,6 +19,10 @@ std::string Format(const std::string& aFormat, std::initializer_list<TFormatArg>
 
 // Character counts of the system are UTF-16 code units.
 int32_t Utf16Length(const std::string& aText);
+// Between UTF-8 and UTF-16 at the edges that fix UTF-16 (streams): a malformed sequence or an unpaired
+// surrogate becomes U+FFFD.
+std::u16string UTF8ToUTF16(const std::string& aText);
+std::string UTF16ToUTF8(const std::u16string& aText);
 // The first aUnits UTF-16 code units of aText (a character that would be cut in two is left out).
 std::string Utf16Left(const std::string& aText, int32_t aUnits);
 

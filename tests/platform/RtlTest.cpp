@@ -208,3 +208,15 @@ TEST(Guid, TextRoundTripAndRejects) {
           "{0123ABCD-4567-89EF-0123-456789ABCDEG}", "{0123ABCD+4567-89EF-0123-456789ABCDEF}"})
         EXPECT_THROW(StringToGUID(bad), EConvertError) << bad;
 }
+
+TEST(SysUtils, Utf16ConversionsRoundTripAndReplaceMalformedInput) {
+    const std::string text = "a\u00e9\u20ac\U0001F600z";
+    const std::u16string wide = UTF8ToUTF16(text);
+    EXPECT_EQ(wide, (std::u16string{u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00, u'z'}));
+    EXPECT_EQ(static_cast<int32_t>(wide.size()), Utf16Length(text));
+    EXPECT_EQ(UTF16ToUTF8(wide), text);
+    // A cut sequence, an overlong form and a lone surrogate each become one replacement character.
+    EXPECT_EQ(UTF8ToUTF16("x\xE2\x82"), (std::u16string{u'x', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(UTF8ToUTF16("\xC0\x80"), (std::u16string{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(UTF16ToUTF8(std::u16string{0xD800, u'q'}), "\xEF\xBF\xBDq");
+}
