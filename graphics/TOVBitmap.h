@@ -314,6 +314,17 @@ public:
     // "The file stream is corrupted"; both before anything is allocated.
     bool LoadRawFromBufferOrStream(const uint8_t* aBuffer, size_t aBufferSize, TStream* aStream);
 
+    // ---- Image files ---------------------------------------------------------------------------------
+    // PNG or JPEG, told by the content, with the alpha channel a PNG carries. False (nothing changed) for
+    // other or damaged data or an image above the decode limit; a file that cannot be opened raises
+    // EInOutError. A stream is read from its position to its end.
+    bool LoadFromFile(const std::string& aFileName);
+    bool LoadFromStream(TStream& aStream);
+    // PNG for ".png", JPEG for ".jpg" and ".jpeg" (any case); other extensions raise EOVException.
+    void SaveToFile(const std::string& aFileName);
+    // aFormat: 8 PNG, 3 JPEG.
+    void SaveToStream(TStream& aStream, int32_t aFormat);
+
     // ---- Resampling ------------------------------------------------------------------------------------
     // To aNewWidth × aNewHeight: −1 is proportional to the other side, 0 unchanged, other negatives
     // their absolute value, every side at least 1. aMaintainAspectRatio fits the image into a positive

@@ -128,8 +128,8 @@ public:
                      int32_t aPosX = -1, int32_t aPosY = -1);
     int LayersInsert(int aPosition, const TOVLayer& aLayer, int32_t aPosX = -1, int32_t aPosY = -1,
                      int32_t aWidth = -1, int32_t aHeight = -1);
-    // An image layer whose bitmap is read from aFileName. This build reads no image files yet: a
-    // missing file raises the platform's file error, any other "Read Error".
+    // An image layer whose bitmap is read from aFileName (PNG or JPEG): a missing file raises the
+    // platform's file error, a file of another or a damaged image "Read Error".
     int LayersInsert(int aPosition, const std::string& aFileName, int32_t aPosX, int32_t aPosY,
                      int32_t aWidth, int32_t aHeight);
     int LayersAdd(const std::string& aFileName, int32_t aPosX, int32_t aPosY, int32_t aWidth,

@@ -7,8 +7,6 @@
 #include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
 
-#include <fstream>
-
 namespace ov {
 
 using enum TOVLayerEvent;
@@ -162,11 +160,13 @@ int TOvraluxView::LayersAdd(const TOVLayer& aLayer, int32_t aPosX, int32_t aPosY
     return LayersInsert(GetLayersCount(), aLayer, aPosX, aPosY, aWidth, aHeight);
 }
 
-int TOvraluxView::LayersInsert(int /*aPosition*/, const std::string& aFileName, int32_t /*aPosX*/,
-                               int32_t /*aPosY*/, int32_t /*aWidth*/, int32_t /*aHeight*/) {
-    if (!std::ifstream(aFileName, std::ios::binary))
-        throw EInOutError("Cannot open file \"" + aFileName + "\".");
-    RaiseOV(TOVMessage::ovmReadError);
+int TOvraluxView::LayersInsert(int aPosition, const std::string& aFileName, int32_t aPosX, int32_t aPosY,
+                               int32_t aWidth, int32_t aHeight) {
+    auto bitmap = std::make_unique<TOVBitmap>();
+    if (!bitmap->LoadFromFile(aFileName))
+        RaiseOV(TOVMessage::ovmReadError);
+    return LayersInsertEx(aPosition, TOVLayerKind::ovlkImage, aPosX, aPosY, aWidth, aHeight,
+                          std::move(bitmap), InsertUndo(fUndoStore, fLayerOptions), true, true);
 }
 
 int TOvraluxView::LayersAdd(const std::string& aFileName, int32_t aPosX, int32_t aPosY, int32_t aWidth,

@@ -355,3 +355,268 @@ TEST(LayerStreamRoundTrip, PixelsOfEveryFormatByZlibAndRaw) {
         }
     }
 }
+
+namespace {
+
+TBytes& Font(TBytes& b, const std::string& aName, int32_t aHeight) {
+    return b.Str(aName).U8(1).I32(0x000080).I32(aHeight).U8(0b0011);
+}
+
+template <class L> L& Read(TTestLayerHost& aHost, const std::vector<uint8_t>& aRecord) {
+    auto& layer = *aHost.Add<L>();
+    TMemoryStream stream = StreamOf(aRecord);
+    layer.LoadFromStream(stream);
+    EXPECT_EQ(stream.GetPosition(), static_cast<int64_t>(aRecord.size()));
+    return layer;
+}
+
+} // namespace
+
+// The common part on both sides of each of its gates, read from records built here.
+TEST(LayerStreamReader, TheCommonPartAtEveryGate) {
+    for (const int32_t version : {6400,  7000,  7001,  8002,  8003,  8999,  9000,  9009,  9010,  9999, 10000,
+                                  10099, 10100, 10101, 10309, 10310, 11309, 11310, 11449, 11450, 13600}) {
+        SCOPED_TRACE(version);
+        TTestLayerHost host;
+        TCommon c;
+        c.Version = version;
+        c.Guid = CreateGUID();
+        c.Box = TRect{1, 2, 3, 4};
+        c.ModifiedDate = 45000.5;
+        c.FillGradientByte = version >= 10000 ? 2 : 1;
+        TBytes bytes = Common(c);
+        bytes.U8(static_cast<uint8_t>(TOVShape::ovsStar5)).I32(12);
+        if (version >= 13100)
+            bytes.I32(30);
+        auto& shape = Read<TOVShapeLayer>(host, bytes.Record());
+        EXPECT_EQ(shape.GetGuid(), c.Guid);
+        EXPECT_EQ(shape.GetPosX(), 10);
+        EXPECT_EQ(shape.GetWidth(), 100);
+        EXPECT_EQ(shape.GetTransparency(), 200);
+        EXPECT_EQ(shape.GetFillOpacity(), version >= 8003 ? 0.75 : 1.0);
+        EXPECT_EQ(shape.GetOperation(), TOVRenderOperation::ovlMul);
+        EXPECT_EQ(shape.GetName(), "name");
+        EXPECT_EQ(shape.GetHint(), version >= 10100 ? "hint" : "");
+        EXPECT_EQ(shape.GetURL(), version >= 10000 ? "url" : "");
+        EXPECT_EQ(shape.GetTag(), version >= 7001 ? -7 : 0);
+        EXPECT_EQ(shape.GetFillGradient(), TOVGDIPlusGradient::gpgVertical);
+        EXPECT_EQ(shape.SoftShadow.fOffsetXD, 4);
+        EXPECT_EQ(shape.SoftShadow.fOffsetYD, -5);
+        EXPECT_EQ(shape.GetModifiedDate(), version >= 11450 ? 45000.5 : shape.GetModifiedDate());
+        EXPECT_EQ(shape.GetShape(), TOVShape::ovsStar5);
+        EXPECT_EQ(shape.GetShapeModifier(), 12);
+        EXPECT_EQ(shape.GetAutoCurving(), version >= 13100 ? 30 : 0);
+        EXPECT_FALSE(shape.GetModified());
+    }
+}
+
+// Old fill gradient numbers: 8 was none, any other number one below today's.
+TEST(LayerStreamReader, OldGradientNumbersAndOperationsAboveTheRange) {
+    for (const auto& [byte, gradient] :
+         std::vector<std::pair<uint8_t, TOVGDIPlusGradient>>{{8, TOVGDIPlusGradient::gpgNone},
+                                                             {0, TOVGDIPlusGradient::gpgHorizontal},
+                                                             {15, TOVGDIPlusGradient::gpgBottomRight}}) {
+        TTestLayerHost host;
+        TCommon c;
+        c.Version = 9500;
+        c.FillGradientByte = byte;
+        TBytes bytes = Common(c);
+        bytes.U8(0).I32(0);
+        EXPECT_EQ(Read<TOVShapeLayer>(host, bytes.Record()).GetFillGradient(), gradient) << int(byte);
+    }
+    // An operation byte of 128 or more is the normal operation; between the last and 128 it is damage.
+    TCommon c;
+    TBytes bytes = Common(c);
+    bytes.U8(0).I32(0).I32(0);
+    const size_t operationAt = 12 + 16 + 8 + 3 + 4 + 8 + 8 + 8 + 16 + 2;
+    std::vector<uint8_t> record = bytes.Record();
+    ASSERT_EQ(record[operationAt], static_cast<uint8_t>(TOVRenderOperation::ovlMul));
+    record[operationAt] = 200;
+    TTestLayerHost host;
+    EXPECT_EQ(Read<TOVShapeLayer>(host, record).GetOperation(), TOVRenderOperation::ovlNormal);
+    record[operationAt] = kOVRenderOperationCount;
+    TMemoryStream stream = StreamOf(record);
+    EXPECT_THROW(host.Add<TOVShapeLayer>()->LoadFromStream(stream), EOVException);
+}
+
+// Lines below 9000 kept no points: they run corner to corner through the box; 7001 and below hold
+// 16 bytes after the end shapes, 7002 to 8999 nine; 7004 to 10100 flag a ruler.
+TEST(LayerStreamReader, LineRecordsOnBothSidesOfTheirGates) {
+    for (const int32_t version :
+         {6400, 7001, 7002, 7003, 7004, 7999, 8000, 8999, 9000, 10100, 10101, 12199, 12200}) {
+        SCOPED_TRACE(version);
+        TCommon c;
+        c.Version = version;
+        c.Kind = 2;
+        c.FillGradientByte = version >= 10000 ? 2 : 1;
+        TBytes b = Common(c);
+        b.I32(0x0000FF).I32(3);
+        if (version >= 12200)
+            b.U8(static_cast<uint8_t>(TOVGPPenStyle::ovgpDash));
+        b.I32(0x00FF00);
+        Font(b, "DejaVu Sans", -20);
+        b.Str("label").U8(1).U8(3).U8(static_cast<uint8_t>(TOVShape::ovsEllipse)).U8(1).I32(15).U8(2).U8(3);
+        if (version >= 9000)
+            b.F64(0.5);
+        else
+            b.Zeros(version <= 7001 ? 16 : 9);
+        if (version >= 7004 && version <= 10100)
+            b.U8(1).U8(static_cast<uint8_t>(TOVUnits::ovuMiles));
+        if (version >= 8000)
+            b.F64(1.5).F64(2.5).U8(2);
+        if (version >= 9000)
+            b.F64(11).F64(22).F64(99).F64(66).Rect(TRect{1, 1, 1, 1});
+        TTestLayerHost host(400, 300);
+        auto& line = Read<TOVLineLayer>(host, b.Record());
+        EXPECT_EQ(line.GetLineColor(), 0x0000FFu);
+        EXPECT_EQ(line.GetLineWidth(), 3);
+        EXPECT_EQ(line.GetLineStyle(), version >= 12200 ? TOVGPPenStyle::ovgpDash : TOVGPPenStyle::ovgpSolid);
+        EXPECT_EQ(line.GetLabelFont().GetName(), "DejaVu Sans");
+        EXPECT_EQ(line.GetLabelFont().GetHeight(), -20);
+        EXPECT_EQ(line.GetLabelText(), "label");
+        EXPECT_EQ(line.GetLabelShape(), TOVShape::ovsEllipse);
+        EXPECT_EQ(line.GetShapeSize(), 15);
+        EXPECT_EQ(line.GetEndShape(), static_cast<TOVLineEndShape>(3));
+        EXPECT_EQ(line.GetCurve(), version >= 9000 ? 0.5 : 0.0);
+        EXPECT_EQ(line.GetRulerMode(),
+                  version >= 7004 && version <= 10100 ? TOVRulerMode::ovrmLabel : TOVRulerMode::ovrmNone);
+        EXPECT_EQ(line.GetLabelHorzMargin(), version >= 8000 ? 1.5 : 0.0);
+        line.Update();
+        if (version >= 9000) {
+            EXPECT_EQ(line.GetPoints(0, TOVPointBase::ovpbBitmap), (TDPoint{11, 22}));
+            EXPECT_EQ(line.GetPoints(1, TOVPointBase::ovpbBitmap), (TDPoint{99, 66}));
+        } else {
+            EXPECT_EQ(line.GetPoints(0, TOVPointBase::ovpbBitmap), (TDPoint{10, 20}));
+            EXPECT_EQ(line.GetPoints(1, TOVPointBase::ovpbBitmap), (TDPoint{110, 70}));
+        }
+    }
+}
+
+TEST(LayerStreamReader, PolylineTextAndAngleRecordsAtTheirGates) {
+    // Polyline points below 8006 are whole range units of the box (10, 20, 100 x 50).
+    for (const int32_t version : {7999, 8000, 8005, 8006, 12200, 13100, 13499, 13500}) {
+        SCOPED_TRACE(version);
+        TCommon c;
+        c.Version = version;
+        c.Kind = 3;
+        c.FillGradientByte = version >= 10000 ? 2 : 1;
+        TBytes b = Common(c);
+        if (version < 8006) {
+            b.I32(2).I32(0).I32(0).I32(1000).I32(1000);
+        } else {
+            b.I32(2).F64(10).F64(20).F64(110).F64(70);
+            if (version >= 13500)
+                b.U8(1)
+                    .U8(0)
+                    .U8(1)
+                    .Zeros(6)
+                    .F64(0)
+                    .F64(0)
+                    .F64(0)
+                    .F64(0)
+                    .U8(0)
+                    .U8(0)
+                    .Zeros(6)
+                    .U8(2)
+                    .U8(0)
+                    .Zeros(6)
+                    .F64(50)
+                    .F64(5)
+                    .F64(60)
+                    .F64(6)
+                    .U8(0)
+                    .U8(0)
+                    .Zeros(6);
+        }
+        b.U8(1);
+        if (version >= 8000)
+            b.U8(0);
+        if (version >= 12200)
+            b.U8(2);
+        if (version >= 13100)
+            b.I32(25);
+        TTestLayerHost host(400, 300);
+        auto& polyline = Read<TOVPolylineLayer>(host, b.Record());
+        ASSERT_EQ(polyline.GetPointCount(), 2);
+        EXPECT_EQ(polyline.GetPoints(1, TOVPointBase::ovpbBitmap), (TDPoint{110, 70}));
+        EXPECT_TRUE(polyline.GetPolylineClosed());
+        EXPECT_EQ(polyline.GetAutoSize(), version < 8000);
+        EXPECT_EQ(polyline.GetAutoCurving(), version >= 13100 ? 25 : 0);
+        std::vector<TDPoint> points;
+        std::vector<TOVPointFormat> formats;
+        polyline.GetPoints(points, formats, TOVPointBase::ovpbBitmap);
+        ASSERT_EQ(formats.size(), 2u);
+        EXPECT_EQ(formats[1].Action,
+                  version >= 13500 ? TOVPathAction::ovpaBezierCurveTo : TOVPathAction::ovpaLineTo);
+        EXPECT_EQ(formats[1].CurveY2, version >= 13500 ? 6 : 0);
+    }
+    // Texts below 8006 are plain; margins from 8000, the frame's turn from 8002, offsets from 9025,
+    // the largest width from 13600.
+    for (const int32_t version : {7999, 8000, 8001, 8002, 8005, 8006, 9024, 9025, 13599, 13600}) {
+        SCOPED_TRACE(version);
+        TCommon c;
+        c.Version = version;
+        c.Kind = 4;
+        c.FillGradientByte = version >= 10000 ? 2 : 1;
+        TBytes b = Common(c);
+        b.Str("text");
+        if (version >= 8006)
+            b.Str("{\\rtf1 x}").U8(1);
+        b.U8(static_cast<uint8_t>(TOVShape::ovsEllipse));
+        Font(b, "DejaVu Sans", -16);
+        b.U8(1).U8(1).U8(2).U8(1);
+        if (version >= 8000)
+            b.U8(0).F64(3).F64(4).U8(1);
+        if (version >= 8000 && version <= 10100)
+            b.U8(0).U8(0);
+        if (version >= 8002)
+            b.F64(15);
+        if (version >= 9025)
+            b.F64(1).F64(2);
+        if (version >= 13600)
+            b.I32(77);
+        TTestLayerHost host(400, 300);
+        auto& text = Read<TOVTextLayer>(host, b.Record());
+        EXPECT_EQ(text.GetText(), "text");
+        EXPECT_EQ(text.GetRichText(), version >= 8006 ? "{\\rtf1 x}" : "");
+        EXPECT_EQ(text.GetEnableFormatting(), version >= 8006);
+        EXPECT_EQ(text.GetBorderShape(), TOVShape::ovsEllipse);
+        EXPECT_EQ(text.GetAlignment(), TOVAlignment::ovjCenter);
+        EXPECT_EQ(text.GetWordWrap(), version < 8000);
+        EXPECT_EQ(text.GetVertMargin(), version >= 8000 ? 4.0 : 0.0);
+        EXPECT_EQ(text.GetBorderRotate(), version >= 8002 ? 15.0 : 0.0);
+        EXPECT_EQ(text.GetTextOffsetY(), version >= 9025 ? 2.0 : 0.0);
+        EXPECT_EQ(text.GetMaxWidth(), version >= 13600 ? 77 : -1);
+    }
+    // Angles below 8005 are refused; the sweep field from 10210 is read past.
+    for (const int32_t version : {8004, 8005, 10209, 10210}) {
+        SCOPED_TRACE(version);
+        TCommon c;
+        c.Version = version;
+        c.Kind = 5;
+        c.FillGradientByte = version >= 10000 ? 2 : 1;
+        TBytes b = Common(c);
+        Font(b, "DejaVu Sans", -12);
+        b.Str("%s deg").I32(2).U8(static_cast<uint8_t>(TOVAngleMode::ovaSmallOnly));
+        b.I32(0).I32(0).I32(0).I32(1000).I32(1000).I32(1000);
+        b.F64(10).F64(20).F64(100).F64(50).F64(0).Rect(TRect{});
+        if (version >= 10210)
+            b.F64(90);
+        TTestLayerHost host(400, 300);
+        if (version < 8005) {
+            TMemoryStream stream = StreamOf(b.Record());
+            try {
+                host.Add<TOVAngleLayer>()->LoadFromStream(stream);
+                ADD_FAILURE() << "no error";
+            } catch (const EOVException& e) {
+                EXPECT_STREQ(e.what(), "Unexpected version");
+            }
+            continue;
+        }
+        auto& angle = Read<TOVAngleLayer>(host, b.Record());
+        EXPECT_EQ(angle.GetLabelText(), "%s deg");
+        EXPECT_EQ(angle.GetAngleMode(), TOVAngleMode::ovaSmallOnly);
+        EXPECT_EQ(angle.GetRealBox().Width, 100);
+        EXPECT_EQ(angle.GetPointR(2), (TPoint{1000, 1000}));
+    }
+}

@@ -7,11 +7,14 @@
 #include "platform/controls/TForm.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/layers/LayerTestSupport.h"
+#include "tests/support/BitmapHelpers.h"
 #include "tests/support/Pump.h"
 #include "text/TOVTextLayer.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace ov;
@@ -239,8 +242,21 @@ TEST_F(ThreeImages, EveryAddingFormHasItsInsertingTwin) {
     const int count = fView.GetLayersCount();
     EXPECT_THROW(fView.LayersInsert(1, std::string("/no/such/image.png"), -1, -1, -1, -1), EInOutError);
     EXPECT_THROW(fView.LayersAdd(std::string("/proc/self/status"), -1, -1, -1, -1), EOVException)
-        << "no image files are read yet";
+        << "not an image";
     EXPECT_EQ(fView.GetLayersCount(), count);
+
+    // A photograph with transparency goes into the view as an image layer of its pixels.
+    TOVBitmap photo(21, 13, TOVPixelFormat::ov24RGB);
+    test::Randomize(photo, 4);
+    photo.GetAlphaChannel()->Fill(128);
+    const std::string name = testing::TempDir() + "photo-" + std::to_string(getpid()) + ".png";
+    photo.SaveToFile(name);
+    const int added = fView.LayersAdd(name, 5, 6, -1, -1);
+    std::remove(name.c_str());
+    ASSERT_EQ(fView.GetLayersCount(), count + 1);
+    EXPECT_EQ(fView.GetLayer(added)->GetKind(), TOVLayerKind::ovlkImage);
+    EXPECT_EQ(fView.GetLayer(added)->GetPosX(), 5);
+    EXPECT_TRUE(test::SameBytes(*fView.GetLayer(added)->GetBitmap(), photo));
 }
 
 TEST(ViewCentre, CenterImageCentresTheCurrentImageLayer) {
