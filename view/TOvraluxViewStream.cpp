@@ -90,6 +90,8 @@ std::unique_ptr<TOVBitmap> Thumbnail(TOvraluxView& aView, bool aOnlySelectedLaye
             break;
         }
     } else {
+        // Drawing resizes the bitmap to the layers' rectangle: it needs one to resize.
+        thumbnail->Allocate(1, 1, TOVPixelFormat::ov24RGB);
         aView.LayersDrawTo(thumbnail.get(), true);
     }
     const int32_t w = thumbnail->GetWidth(), h = thumbnail->GetHeight();

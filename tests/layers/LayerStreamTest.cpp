@@ -13,6 +13,7 @@
 #include "platform/classes/ZStreams.h"
 #include "tests/layers/LayerTestSupport.h"
 #include "tests/support/BitmapHelpers.h"
+#include "tests/support/ByteBuilder.h"
 #include "text/TOVTextLayer.h"
 
 #include <cstring>
@@ -25,52 +26,6 @@ using namespace ov;
 using namespace ov::test;
 
 namespace {
-
-// Little-endian bytes, built field by field without the code under test.
-class TBytes {
-public:
-    TBytes& I32(int32_t v) { return Put(&v, 4); }
-    TBytes& F64(double v) { return Put(&v, 8); }
-    TBytes& U8(uint8_t v) { return Put(&v, 1); }
-    TBytes& Zeros(int n) {
-        for (int i = 0; i < n; ++i)
-            U8(0);
-        return *this;
-    }
-    // ASCII only: each character one UTF-16 unit.
-    TBytes& Str(const std::string& s) {
-        I32(static_cast<int32_t>(s.size()));
-        for (const char c : s) {
-            U8(static_cast<uint8_t>(c));
-            U8(0);
-        }
-        return *this;
-    }
-    TBytes& Guid(const TGUID& g) {
-        Put(&g.D1, 4).Put(&g.D2, 2).Put(&g.D3, 2);
-        return Put(g.D4.data(), 8);
-    }
-    TBytes& Rect(const TRect& r) { return I32(r.Left).I32(r.Top).I32(r.Right).I32(r.Bottom); }
-    TBytes& Bytes(const std::vector<uint8_t>& b) {
-        Data.insert(Data.end(), b.begin(), b.end());
-        return *this;
-    }
-    // The record's size into its first field.
-    std::vector<uint8_t> Record() const {
-        std::vector<uint8_t> r = Data;
-        const auto size = static_cast<int32_t>(r.size());
-        std::memcpy(r.data(), &size, 4);
-        return r;
-    }
-    std::vector<uint8_t> Data;
-
-private:
-    TBytes& Put(const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        Data.insert(Data.end(), b, b + n);
-        return *this;
-    }
-};
 
 // Equal bytes, or the first offset where they part.
 ::testing::AssertionResult SameRecord(const std::vector<uint8_t>& aWritten,
@@ -97,69 +52,6 @@ TMemoryStream StreamOf(const std::vector<uint8_t>& aBytes) {
     stream.WriteBuffer(aBytes.data(), static_cast<int64_t>(aBytes.size()));
     stream.SetPosition(0);
     return stream;
-}
-
-// The common part as a layer with the defaults of TTestVectorLayer-like shapes writes it, for a layer
-// whose values the caller set as below.
-struct TCommon {
-    int32_t Version = kOVNVersion;
-    int32_t Kind = 1;
-    TGUID Guid;
-    int32_t Width = 100, Height = 50;
-    int32_t PosX = 10, PosY = 20;
-    TRect Box;
-    uint8_t FillGradientByte = 2;
-    double ModifiedDate = 0;
-};
-
-TBytes Common(const TCommon& c) {
-    TBytes b;
-    b.I32(0).I32(c.Version).I32(c.Kind).Guid(c.Guid).I32(c.Width).I32(c.Height);
-    b.U8(1).U8(1).U8(1).I32(200).F64(0.5);
-    if (c.Version >= 8003)
-        b.F64(0.75);
-    b.I32(c.PosX).I32(c.PosY).Rect(c.Box).U8(0).U8(1).U8(4);
-    b.I32(0).Str("name");
-    if (c.Version >= 10100)
-        b.Str("hint");
-    if (c.Version >= 10000)
-        b.Str("url");
-    b.U8(0);
-    if (c.Version >= 8003)
-        b.U8(0);
-    b.U8(0).F64(0).F64(0.5).F64(0.5);
-    if (c.Version >= 9000)
-        b.U8(0);
-    b.I32(0).U8(0).I32(3).U8(0).U8(1).F64(2.0);
-    if (c.Version >= 7001)
-        b.I32(-7);
-    b.I32(0x00112233).I32(2).I32(0x0000FF).I32(0x1FFFFFFF).U8(c.FillGradientByte);
-    // Shadow: enabled, radius, offsets, intensity, colour.
-    b.U8(1).F64(3.0);
-    if (c.Version >= 10101)
-        b.F64(4).F64(-5);
-    else
-        b.I32(4).I32(-5);
-    b.I32(100).U8(0).U8(0).U8(0);
-    if (c.Version >= 9010) {
-        b.U8(0).F64(3.0);
-        if (c.Version >= 10101)
-            b.F64(0).F64(0);
-        else
-            b.I32(0).I32(0);
-        b.I32(0).U8(255).U8(255).U8(255);
-    }
-    if (c.Version >= 10000)
-        b.I32(0).I32(0).U8(0).I32(255).I32(255).I32(0x0000FF).U8(0);
-    if (c.Version >= 10101)
-        b.U8(0).U8(0);
-    if (c.Version >= 11310)
-        b.U8(0);
-    else if (c.Version >= 10310)
-        b.U8(0);
-    if (c.Version >= 11450)
-        b.F64(c.ModifiedDate);
-    return b;
 }
 
 // A shape layer with the values Common() expects.
@@ -619,4 +511,85 @@ TEST(LayerStreamReader, PolylineTextAndAngleRecordsAtTheirGates) {
         EXPECT_EQ(angle.GetRealBox().Width, 100);
         EXPECT_EQ(angle.GetPointR(2), (TPoint{1000, 1000}));
     }
+}
+
+// Format 10008 stores an opaque image as JPEG and one with transparency as PNG; 1 and 10001 are zlib.
+// The zlib payload is exactly the raw bitmap record, compressed.
+TEST(LayerStreamWriter, ImageFormatsAndTheZlibPayload) {
+    TOVImageLayer layer(nullptr, 1, 1);
+    TOVBitmap& bitmap = *layer.GetBitmap();
+    bitmap.Allocate(40, 30, TOVPixelFormat::ov24RGB);
+    Randomize(bitmap, 8);
+    const auto storedFormat = [&](int32_t aRequested) {
+        const auto meta = Saved(layer, kOVNVersion, aRequested, true);
+        int32_t format = 0;
+        std::memcpy(&format, meta.data() + meta.size() - 4, 4);
+        return format;
+    };
+    EXPECT_EQ(storedFormat(10008), 3);
+    EXPECT_EQ(storedFormat(9999), 3);
+    EXPECT_EQ(storedFormat(1), -1);
+    EXPECT_EQ(storedFormat(10001), -1);
+    bitmap.GetAlphaChannel()->Fill(255);
+    EXPECT_EQ(storedFormat(10008), 3) << "an all-opaque alpha channel is opaque";
+    bitmap.GetAlphaChannel()->GetScanLine(3)[5] = 17;
+    EXPECT_EQ(storedFormat(10008), 8);
+    EXPECT_EQ(storedFormat(9999), -1);
+    EXPECT_EQ(storedFormat(9998), -2);
+
+    // The PNG record reads back exactly, alpha included.
+    TMemoryStream png = StreamOf(Saved(layer, kOVNVersion, 10008));
+    TOVImageLayer fromPng(nullptr, 1, 1);
+    fromPng.LoadFromStream(png);
+    EXPECT_TRUE(SameBytes(*fromPng.GetBitmap(), bitmap));
+
+    // -1: DataSize, then zlib data that inflates to the raw record.
+    const size_t dataAt = Saved(layer, kOVNVersion, -1, true).size();
+    const auto record = Saved(layer, kOVNVersion, -1);
+    int32_t dataSize = 0;
+    std::memcpy(&dataSize, record.data() + dataAt, 4);
+    EXPECT_EQ(dataAt + 4 + static_cast<size_t>(dataSize), record.size());
+    TMemoryStream zlib = StreamOf(record);
+    zlib.SetPosition(static_cast<int64_t>(dataAt) + 4);
+    TMemoryStream raw;
+    bitmap.SaveRawToBufferOrStream(nullptr, &raw, false);
+    const std::vector<uint8_t> expected(raw.GetMemory(), raw.GetMemory() + raw.GetSize());
+    EXPECT_EQ(ZDecompressAll(zlib, dataSize, 1 << 24), expected);
+
+    // Without pixels (meta only, or a bitmap 1 pixel wide) the record says so and a reader keeps its
+    // own bitmap.
+    TMemoryStream meta = StreamOf(Saved(layer, kOVNVersion, -1, true));
+    TOVImageLayer keeps(nullptr, 7, 7);
+    keeps.LoadFromStream(meta);
+    EXPECT_TRUE(keeps.GetBitmap()->IsSize(7, 7));
+}
+
+// Damaged image records: zlib data that does not inflate, or claims more than the record holds.
+TEST(LayerStreamReader, DamagedImageDataIsCorrupt) {
+    TOVImageLayer layer(nullptr, 1, 1);
+    layer.GetBitmap()->Allocate(40, 30, TOVPixelFormat::ov24RGB);
+    Randomize(*layer.GetBitmap(), 8);
+    const size_t dataAt = Saved(layer, kOVNVersion, -1, true).size();
+    const auto good = Saved(layer, kOVNVersion, -1);
+    const auto load = [](std::vector<uint8_t> aBytes) {
+        TMemoryStream stream = StreamOf(aBytes);
+        TOVImageLayer target(nullptr, 2, 2);
+        target.LoadFromStream(stream);
+    };
+    std::vector<uint8_t> bad = good;
+    bad[dataAt + 4 + 10] ^= 0x55;
+    EXPECT_THROW(load(bad), EOVException);
+    bad = good;
+    const int32_t tooLarge = static_cast<int32_t>(good.size());
+    std::memcpy(bad.data() + dataAt, &tooLarge, 4);
+    EXPECT_THROW(load(bad), EOVException);
+    bad = good;
+    const int32_t negative = -1;
+    std::memcpy(bad.data() + dataAt, &negative, 4);
+    EXPECT_THROW(load(bad), EOVException);
+    // Zlib data ending early.
+    bad = good;
+    const int32_t shorter = static_cast<int32_t>(good.size() - dataAt - 4 - 20);
+    std::memcpy(bad.data() + dataAt, &shorter, 4);
+    EXPECT_THROW(load(bad), EOVException);
 }

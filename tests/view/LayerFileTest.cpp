@@ -3,6 +3,7 @@
 
 #include "graphics/EOVException.h"
 #include "graphics/TOVGlobalSettings.h"
+#include "graphics/io/OVImageIO.h"
 #include "layers/TOVImageLayer.h"
 #include "layers/TOVLineLayer.h"
 #include "layers/TOVShapeLayer.h"
@@ -10,6 +11,7 @@
 #include "platform/classes/TStrings.h"
 #include "platform/controls/TForm.h"
 #include "tests/support/BitmapHelpers.h"
+#include "tests/support/ByteBuilder.h"
 #include "tests/support/Pump.h"
 #include "tests/support/SampleDocument.h"
 #include "text/TOVTextLayer.h"
@@ -239,4 +241,89 @@ TEST_F(LayerStreamView, WithoutLayer0TheBackgroundStaysAndProgressEndsAt100) {
     stream.SetPosition(0);
     ASSERT_TRUE(target.LayersLoadFromStream(stream, true));
     EXPECT_EQ(target.GetLayersCount(), 7);
+}
+
+// The header's fields, and the thumbnail: JPEG from 9030 (PNG below), its size patched in, fitted into
+// ThumbnailSize by its longer side.
+TEST_F(LayerStreamView, TheHeaderAndTheThumbnail) {
+    struct TCase {
+        int32_t Width, Height, Version;
+        int32_t ThumbWidth, ThumbHeight, Format;
+    };
+    for (const TCase c : {TCase{400, 250, 13600, 250, 156, kOVImageFormatJPEG},
+                          TCase{400, 250, 9029, 250, 156, kOVImageFormatPNG},
+                          TCase{100, 300, 13600, 83, 250, kOVImageFormatJPEG},
+                          TCase{120, 80, 13600, 120, 80, kOVImageFormatJPEG}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + " " +
+                     std::to_string(c.Version));
+        TOvraluxView& view = *MakeView();
+        view.GetIEBitmap()->Allocate(c.Width, c.Height, clGreen, 255);
+        view.LayersAdd(ovlkShape, 10, 10, 20, 20);
+        TMemoryStream stream;
+        view.LayersSaveToStream(stream, -2, false, false, false, true, nullptr, c.Version);
+        const uint8_t* b = stream.GetMemory();
+        const auto i32 = [&](size_t aAt) {
+            int32_t v = 0;
+            std::memcpy(&v, b + aAt, 4);
+            return v;
+        };
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(b), 13), "OVRALUXLAYERS");
+        EXPECT_EQ(i32(13), c.Version);
+        EXPECT_EQ(i32(17), -2);
+        EXPECT_EQ(i32(21), 2);
+        EXPECT_EQ(i32(25), c.Width);
+        EXPECT_EQ(i32(29), c.Height);
+        EXPECT_EQ(i32(33), 0) << "no description";
+        EXPECT_EQ(b[37], 1) << "layer 0 is there";
+        EXPECT_EQ(b[38], 1) << "a thumbnail";
+        const int32_t size = i32(39);
+        EXPECT_EQ(OVImageFormatOf(b + 43, static_cast<size_t>(size - 4)), c.Format);
+        TOVBitmap thumbnail;
+        ASSERT_TRUE(OVLoadImageBuffer(thumbnail, b + 43, static_cast<size_t>(size - 4)));
+        EXPECT_TRUE(thumbnail.IsSize(c.ThumbWidth, c.ThumbHeight))
+            << thumbnail.GetWidth() << "x" << thumbnail.GetHeight();
+        EXPECT_EQ(i32(39 + static_cast<size_t>(size) + 4), c.Version) << "the first record follows";
+    }
+    // No thumbnail when the global size is below 1.
+    const int32_t thumbnailSize = OVGlobalSettings().GetThumbnailSize();
+    OVGlobalSettings().SetThumbnailSize(0);
+    TMemoryStream stream;
+    MakeView()->LayersSaveToStream(stream);
+    OVGlobalSettings().SetThumbnailSize(thumbnailSize);
+    EXPECT_EQ(stream.GetMemory()[38], 0);
+}
+
+// A version 7000 stream: no layer 0 flag (layer 0 always there) and a PNG thumbnail without a size field,
+// which the reader walks past chunk by chunk.
+TEST_F(LayerStreamView, A7000StreamWithAThumbnailOfNoSize) {
+    TOVBitmap picture(6, 4, TOVPixelFormat::ov24RGB);
+    Randomize(picture, 6);
+    TMemoryStream png;
+    picture.SaveToStream(png, kOVImageFormatPNG);
+    TMemoryStream raw;
+    picture.SaveRawToBufferOrStream(nullptr, &raw, false);
+
+    TBytes bytes;
+    for (const char c : std::string("OVRALUXLAYERS"))
+        bytes.U8(static_cast<uint8_t>(c));
+    bytes.I32(7000).I32(-2).I32(1).I32(6).I32(4).Str("").U8(1);
+    bytes.Bytes(std::vector<uint8_t>(png.GetMemory(), png.GetMemory() + png.GetSize()));
+    TCommon common;
+    common.Version = 7000;
+    common.Kind = 0;
+    common.FillGradientByte = 1;
+    TBytes record = Common(common);
+    record.Zeros(24).U8(0).U8(0).U8(1).I32(-2).I32(static_cast<int32_t>(raw.GetSize()));
+    record.Bytes(std::vector<uint8_t>(raw.GetMemory(), raw.GetMemory() + raw.GetSize()));
+    bytes.Bytes(record.Record());
+
+    TOvraluxView& view = *MakeView();
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.Data.data(), static_cast<int64_t>(bytes.Data.size()));
+    stream.SetPosition(0);
+    ASSERT_TRUE(view.LayersLoadFromStream(stream));
+    EXPECT_EQ(view.GetLayersCount(), 1);
+    EXPECT_TRUE(SameBytes(*view.GetIEBitmap(), picture));
+    EXPECT_EQ(view.GetLayer(0)->GetName(), "name");
+    EXPECT_EQ(view.GetLayer(0)->GetTag(), 0) << "no tag before 7001";
 }
