@@ -322,8 +322,8 @@ void TOVAngleLayer::Normalise() {
     fRealPosY += minY / 1000.0 * oldH;
     for (int32_t i = 0; i < count; ++i) {
         TPoint& p = fPoints[static_cast<size_t>(i)];
-        p.X = spanX > 0 ? Whole((p.X - minX) * 1000 / spanX) : 0;
-        p.Y = spanY > 0 ? Whole((p.Y - minY) * 1000 / spanY) : 0;
+        p.X = spanX > 0 ? Whole((double(p.X) - minX) * 1000 / spanX) : 0;
+        p.Y = spanY > 0 ? Whole((double(p.Y) - minY) * 1000 / spanY) : 0;
     }
     fSweepAngle = -999;
 }

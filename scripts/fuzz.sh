@@ -6,7 +6,7 @@
 # saved corpus; crashes land in build/fuzz/artifacts/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?target: conversions, raw_record, rtf_reader or rtf_engine}
+target=${1:?target: conversions, raw_record, rtf_reader, rtf_engine, layer_stream, layer_properties, png_decode or jpeg_decode}
 seconds=${2:-600}
 max_len=${3:-1048576}
 corpus=$target

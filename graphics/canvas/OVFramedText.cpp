@@ -60,10 +60,25 @@ std::string TrimEnd(std::string aText) {
     return aText;
 }
 
+// Margins of a hundred frames and borders of ten thousand pixels are more than any label shows; bounded
+// there, whatever a property or a file gave, the frame's sums stay within integers.
+TOVFramedTextParams Bounded(const TOVFramedTextParams& aParams) {
+    TOVFramedTextParams bounded = aParams;
+    const auto fraction = [](double aValue) {
+        return std::isfinite(aValue) ? std::clamp(aValue, -100.0, 100.0) : 0.0;
+    };
+    bounded.HorzMargin = fraction(aParams.HorzMargin);
+    bounded.VertMargin = fraction(aParams.VertMargin);
+    bounded.BorderWidth = std::clamp(aParams.BorderWidth, 0, 10000);
+    bounded.TextBorderWidth = std::clamp(aParams.TextBorderWidth, 0, 10000);
+    return bounded;
+}
+
 } // namespace
 
-TOVFramedTextResult DrawFramedText(TOVCanvas& aCanvas, const TOVFramedTextParams& aParams,
+TOVFramedTextResult DrawFramedText(TOVCanvas& aCanvas, const TOVFramedTextParams& aGivenParams,
                                    TOVDPointsList& aDrawnPoints, TOVDPointsList& aShapePoints) {
+    const TOVFramedTextParams aParams = Bounded(aGivenParams);
     TOVFramedTextResult result;
     TCanvasTextRestore restore(aCanvas);
     const TOVDrawPurpose purpose = aParams.Purpose;
