@@ -30,6 +30,8 @@ public:
     TOVPixelFormat GetFormat() const { return fFormat; }
     // Every row stays where it is while the view lives.
     bool RowsStay() const { return fRowZero != nullptr; }
+    // Bytes from one row to the next, negative for rows stored bottom-up (0 unless the rows stay).
+    int64_t GetStride() const { return fStride; }
     // Rows may be read (and disjoint rows written) from several threads at once (an empty view too).
     bool IsShared() const { return fRowZero != nullptr || fShared || fBitmap == nullptr; }
     // The bitmap behind a view of paged or split rows (null for rows that stay put).

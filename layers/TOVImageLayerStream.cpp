@@ -66,13 +66,13 @@ void ReadRawBitmap(TOVRecordIO& aIO, TOVBitmap& aBitmap, int32_t aFormat) {
     const int64_t dataAt = stream.GetPosition();
     bool loaded = false;
     if (aFormat == kZlibRaw) {
-        std::vector<uint8_t> raw;
+        TZBytes raw;
         try {
             raw = ZDecompressAll(stream, dataSize, int64_t{dataSize} * kDeflateExpansion + 4096);
         } catch (const EZDecompressionError&) {
             TOVRecordIO::Corrupt();
         }
-        loaded = aBitmap.LoadRawFromBufferOrStream(raw.data(), raw.size(), nullptr);
+        loaded = aBitmap.LoadRawFromBufferOrStream(raw.Data(), raw.Size(), nullptr);
     } else {
         loaded = aBitmap.LoadRawFromBufferOrStream(nullptr, 0, &stream) &&
                  stream.GetPosition() <= dataAt + dataSize;

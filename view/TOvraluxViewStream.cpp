@@ -175,6 +175,8 @@ void TOvraluxView::LayersSaveToStream(TStream& aStream, int32_t aCompressionForm
     if (aVersion < kOVNOldestWritten || aVersion > kOVNVersion)
         aVersion = kOVNVersion;
     TSaveScope scope(*this);
+    // Records are written field by field and row by row: gathered into blocks for the target.
+    TWriteBufferStream out(aStream);
 
     std::vector<TOVLayer*> written;
     for (int i = 0; i < GetLayersCount(); ++i) {
@@ -187,38 +189,39 @@ void TOvraluxView::LayersSaveToStream(TStream& aStream, int32_t aCompressionForm
     }
     const int32_t count = static_cast<int32_t>(written.size());
     int32_t width = MaxLayerWidth(), height = MaxLayerHeight();
-    aStream.WriteBuffer(kSignature, sizeof kSignature);
-    aStream.WriteBuffer(&aVersion, 4);
-    aStream.WriteBuffer(&aCompressionFormat, 4);
-    aStream.WriteBuffer(&count, 4);
-    aStream.WriteBuffer(&width, 4);
-    aStream.WriteBuffer(&height, 4);
-    WriteString(aStream, aVersion, std::string());
+    out.WriteBuffer(kSignature, sizeof kSignature);
+    out.WriteBuffer(&aVersion, 4);
+    out.WriteBuffer(&aCompressionFormat, 4);
+    out.WriteBuffer(&count, 4);
+    out.WriteBuffer(&width, 4);
+    out.WriteBuffer(&height, 4);
+    WriteString(out, aVersion, std::string());
     const uint8_t hasLayer0 = aExcludeLayer0 ? 0 : 1;
-    aStream.WriteBuffer(&hasLayer0, 1);
+    out.WriteBuffer(&hasLayer0, 1);
 
     std::unique_ptr<TOVBitmap> thumbnail;
     if (aSaveThumbnail && OVGlobalSettings().GetThumbnailSize() >= 1)
         thumbnail = Thumbnail(*this, aExcludeLayer0 && count == 1);
     const uint8_t hasThumbnail = thumbnail ? 1 : 0;
-    aStream.WriteBuffer(&hasThumbnail, 1);
+    out.WriteBuffer(&hasThumbnail, 1);
     if (thumbnail) {
-        const int64_t sizeAt = aStream.GetPosition();
+        const int64_t sizeAt = out.GetPosition();
         int32_t size = 0;
-        aStream.WriteBuffer(&size, 4);
-        OVSaveImageFormat(*thumbnail, aStream,
+        out.WriteBuffer(&size, 4);
+        OVSaveImageFormat(*thumbnail, out,
                           aVersion >= kJpegThumbnailVersion ? kOVImageFormatJPEG : kOVImageFormatPNG);
-        const int64_t end = aStream.GetPosition();
+        const int64_t end = out.GetPosition();
         size = static_cast<int32_t>(end - sizeAt);
-        aStream.SetPosition(sizeAt);
-        aStream.WriteBuffer(&size, 4);
-        aStream.SetPosition(end);
+        out.SetPosition(sizeAt);
+        out.WriteBuffer(&size, 4);
+        out.SetPosition(end);
     }
     for (int32_t i = 0; i < count; ++i) {
         // Counted over the layers written, so that skipped layers never take it past 100.
         Report(aProgress, *this, MulDiv(i + 1, 100, count + 1));
-        written[static_cast<size_t>(i)]->SaveToStream(aStream, false, aCompressionFormat, aVersion);
+        written[static_cast<size_t>(i)]->SaveToStream(out, false, aCompressionFormat, aVersion);
     }
+    out.Flush();
     Report(aProgress, *this, 100);
 }
 

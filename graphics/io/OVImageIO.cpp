@@ -1,6 +1,7 @@
 #include "graphics/io/OVImageIO.h"
 
 #include "graphics/EOVException.h"
+#include "graphics/TOVPixmap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -200,14 +201,28 @@ bool DecodeJpeg(TOVBitmap& aBitmap, const uint8_t* aData, size_t aSize, int32_t 
     if (!decoded.Allocate(scaledWidth, scaledHeight, grey ? TOVPixelFormat::ov8g : TOVPixelFormat::ov24RGB))
         return false;
     const int pixelSize = grey ? 1 : 3;
-    const size_t pitch = static_cast<size_t>(scaledWidth) * pixelSize;
-    std::vector<uint8_t> pixels(pitch * static_cast<size_t>(scaledHeight));
-    if (tjDecompress2(tj.get(), aData, static_cast<unsigned long>(aSize), pixels.data(), scaledWidth,
-                      static_cast<int>(pitch), scaledHeight, grey ? TJPF_GRAY : TJPF_BGR, 0) != 0 &&
-        tjGetErrorCode(tj.get()) == TJERR_FATAL)
-        return false;
-    for (int32_t y = 0; y < scaledHeight; ++y)
-        std::memcpy(decoded.GetScanLine(y), pixels.data() + pitch * y, pitch);
+    const int pixelFormat = grey ? TJPF_GRAY : TJPF_BGR;
+    const auto decode = [&](uint8_t* aTop, int64_t aPitch, int aFlags) {
+        return tjDecompress2(tj.get(), aData, static_cast<unsigned long>(aSize), aTop, scaledWidth,
+                             static_cast<int>(aPitch), scaledHeight, pixelFormat, aFlags) == 0 ||
+               tjGetErrorCode(tj.get()) != TJERR_FATAL;
+    };
+    // Rows that stay put take the pixels where they are, in either order; others through one buffer.
+    const TOVPixmap rows = decoded.Pixmap();
+    if (rows.RowsStay() && rows.GetStride() > 0) {
+        if (!decode(rows.Row(0), rows.GetStride(), 0))
+            return false;
+    } else if (rows.RowsStay() && rows.GetStride() < 0) {
+        if (!decode(rows.Row(scaledHeight - 1), -rows.GetStride(), TJFLAG_BOTTOMUP))
+            return false;
+    } else {
+        const size_t pitch = static_cast<size_t>(scaledWidth) * pixelSize;
+        std::vector<uint8_t> pixels(pitch * static_cast<size_t>(scaledHeight));
+        if (!decode(pixels.data(), static_cast<int64_t>(pitch), 0))
+            return false;
+        for (int32_t y = 0; y < scaledHeight; ++y)
+            std::memcpy(decoded.GetScanLine(y), pixels.data() + pitch * y, pitch);
+    }
     aBitmap.Assign(&decoded);
     return true;
 }

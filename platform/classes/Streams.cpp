@@ -46,6 +46,65 @@ int64_t TStream::CopyFrom(TStream& aSource, int64_t aCount) {
     return aCount;
 }
 
+TWriteBufferStream::TWriteBufferStream(TStream& aTarget, size_t aBlockSize)
+    : fTarget(aTarget), fBlock(std::max<size_t>(aBlockSize, 1)), fBase(aTarget.GetPosition()) {}
+
+TWriteBufferStream::~TWriteBufferStream() {
+    try {
+        Flush();
+    } catch (const Exception&) {
+    }
+}
+
+void TWriteBufferStream::Flush() {
+    if (fUsed == 0)
+        return;
+    fTarget.WriteBuffer(fBlock.data(), static_cast<int64_t>(fUsed));
+    fBase += static_cast<int64_t>(fUsed);
+    fUsed = 0;
+}
+
+int64_t TWriteBufferStream::Read(void*, int64_t) {
+    return 0;
+}
+
+int64_t TWriteBufferStream::Write(const void* aBuffer, int64_t aCount) {
+    if (aCount <= 0)
+        return 0;
+    const auto* data = static_cast<const uint8_t*>(aBuffer);
+    auto count = static_cast<size_t>(aCount);
+    // Blocks larger than the buffer go straight through.
+    if (count >= fBlock.size()) {
+        Flush();
+        const int64_t written = fTarget.Write(data, aCount);
+        fBase += std::max<int64_t>(written, 0);
+        return written;
+    }
+    if (fUsed + count > fBlock.size())
+        Flush();
+    std::memcpy(fBlock.data() + fUsed, data, count);
+    fUsed += count;
+    return aCount;
+}
+
+int64_t TWriteBufferStream::Seek(int64_t aOffset, TSeekOrigin aOrigin) {
+    if (aOffset == 0 && aOrigin == soCurrent)
+        return fBase + static_cast<int64_t>(fUsed);
+    Flush();
+    fBase = fTarget.Seek(aOffset, aOrigin);
+    return fBase;
+}
+
+int64_t TWriteBufferStream::GetSize() {
+    Flush();
+    return fTarget.GetSize();
+}
+
+void TWriteBufferStream::SetSize(int64_t aSize) {
+    Flush();
+    fTarget.SetSize(aSize);
+}
+
 int64_t TMemoryStream::Read(void* aBuffer, int64_t aCount) {
     const int64_t n = std::clamp<int64_t>(GetSize() - fPosition, 0, std::max<int64_t>(aCount, 0));
     if (n > 0)

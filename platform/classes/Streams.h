@@ -53,6 +53,29 @@ public:
     std::string GetDataString() const { return std::string(fData.begin(), fData.end()); }
 };
 
+// Gathers writes to another stream into blocks, so that many small writes cost few system calls.
+// Asking for the position costs nothing; any other seek, a size request or Flush passes the gathered
+// bytes on first. The destructor flushes too (a write error then goes unreported: call Flush).
+// Writing only.
+class TWriteBufferStream : public TStream {
+public:
+    explicit TWriteBufferStream(TStream& aTarget, size_t aBlockSize = 1 << 20);
+    ~TWriteBufferStream() override;
+
+    int64_t Read(void* aBuffer, int64_t aCount) override;
+    int64_t Write(const void* aBuffer, int64_t aCount) override;
+    int64_t Seek(int64_t aOffset, TSeekOrigin aOrigin) override;
+    int64_t GetSize() override;
+    void SetSize(int64_t aSize) override;
+    void Flush();
+
+private:
+    TStream& fTarget;
+    std::vector<uint8_t> fBlock;
+    size_t fUsed = 0;
+    int64_t fBase;
+};
+
 enum class TFileMode : uint8_t { fmCreate, fmOpenRead, fmOpenWrite, fmOpenReadWrite };
 
 // A stream over a file; raises EInOutError when the file cannot be opened or created.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <utility>
 #include <zlib.h>
 
 namespace ov {
@@ -163,29 +166,51 @@ void TZDecompressionStream::SetSize(int64_t) {
     throw EZDecompressionError("Invalid stream operation");
 }
 
-std::vector<uint8_t> ZDecompressAll(TStream& aSource, int64_t aSourceCount, int64_t aLimit) {
+TZBytes::TZBytes(TZBytes&& aOther) noexcept
+    : fData(std::exchange(aOther.fData, nullptr)), fSize(std::exchange(aOther.fSize, 0)),
+      fCapacity(std::exchange(aOther.fCapacity, 0)) {}
+
+TZBytes& TZBytes::operator=(TZBytes&& aOther) noexcept {
+    if (this != &aOther) {
+        std::free(fData);
+        fData = std::exchange(aOther.fData, nullptr);
+        fSize = std::exchange(aOther.fSize, 0);
+        fCapacity = std::exchange(aOther.fCapacity, 0);
+    }
+    return *this;
+}
+
+TZBytes::~TZBytes() {
+    std::free(fData);
+}
+
+TZBytes ZDecompressAll(TStream& aSource, int64_t aSourceCount, int64_t aLimit) {
     TZDecompressionStream in(aSource, aSourceCount);
-    std::vector<uint8_t> data;
+    TZBytes bytes;
+    const auto grow = [&](size_t aCapacity) {
+        auto* data = static_cast<uint8_t*>(std::realloc(bytes.fData, aCapacity));
+        if (!data)
+            throw std::bad_alloc();
+        bytes.fData = data;
+        bytes.fCapacity = aCapacity;
+    };
     // Start from what the compressed size suggests and grow only as the data produces more.
-    size_t capacity =
-        static_cast<size_t>(std::clamp<int64_t>(aSourceCount * 4, 4096, std::max<int64_t>(aLimit, 1)));
+    grow(static_cast<size_t>(std::clamp<int64_t>(aSourceCount * 2, 4096, std::max<int64_t>(aLimit, 1))));
     while (!in.AtEnd()) {
-        if (data.size() == capacity) {
-            if (static_cast<int64_t>(capacity) >= aLimit) {
+        if (bytes.fSize == bytes.fCapacity) {
+            if (static_cast<int64_t>(bytes.fCapacity) >= aLimit) {
                 // Full: only the end of the zlib stream may follow.
                 uint8_t probe = 0;
                 if (in.Read(&probe, 1) != 0 || !in.AtEnd())
                     throw EZDecompressionError("Decompression error: the data is larger than its record");
                 break;
             }
-            capacity = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(capacity) * 2, aLimit));
+            grow(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(bytes.fCapacity) * 2, aLimit)));
         }
-        const size_t used = data.size();
-        data.resize(capacity);
-        const int64_t n = in.Read(data.data() + used, static_cast<int64_t>(capacity - used));
-        data.resize(used + static_cast<size_t>(n));
+        bytes.fSize += static_cast<size_t>(
+            in.Read(bytes.fData + bytes.fSize, static_cast<int64_t>(bytes.fCapacity - bytes.fSize)));
     }
-    return data;
+    return bytes;
 }
 
 } // namespace ov

@@ -69,9 +69,27 @@ private:
     bool fEnded = false;
 };
 
+// Bytes in a block of the C heap, so that growing it can move pages instead of copying them, and so
+// that its bytes are never cleared before they are written.
+class TZBytes {
+public:
+    TZBytes() = default;
+    TZBytes(TZBytes&& aOther) noexcept;
+    TZBytes& operator=(TZBytes&& aOther) noexcept;
+    ~TZBytes();
+    const uint8_t* Data() const { return fData; }
+    size_t Size() const { return fSize; }
+    std::vector<uint8_t> ToVector() const { return {fData, fData + fSize}; }
+
+private:
+    friend TZBytes ZDecompressAll(TStream&, int64_t, int64_t);
+    uint8_t* fData = nullptr;
+    size_t fSize = 0, fCapacity = 0;
+};
+
 // Inflates a whole zlib stream that lies within the next aSourceCount bytes of aSource. The buffer
 // grows with what the data produces, never beyond aLimit bytes; data that does not inflate, does not
 // end within aSourceCount bytes or would pass aLimit raises EZDecompressionError.
-std::vector<uint8_t> ZDecompressAll(TStream& aSource, int64_t aSourceCount, int64_t aLimit);
+TZBytes ZDecompressAll(TStream& aSource, int64_t aSourceCount, int64_t aLimit);
 
 } // namespace ov

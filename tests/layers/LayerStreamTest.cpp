@@ -554,7 +554,7 @@ TEST(LayerStreamWriter, ImageFormatsAndTheZlibPayload) {
     TMemoryStream raw;
     bitmap.SaveRawToBufferOrStream(nullptr, &raw, false);
     const std::vector<uint8_t> expected(raw.GetMemory(), raw.GetMemory() + raw.GetSize());
-    EXPECT_EQ(ZDecompressAll(zlib, dataSize, 1 << 24), expected);
+    EXPECT_EQ(ZDecompressAll(zlib, dataSize, 1 << 24).ToVector(), expected);
 
     // Without pixels (meta only, or a bitmap 1 pixel wide) the record says so and a reader keeps its
     // own bitmap.

@@ -106,7 +106,7 @@ TEST(ZStreams, RoundTripThroughZlibAcrossChunks) {
     EXPECT_EQ(std::string(tail, 4), "tail");
 
     packed.SetPosition(4);
-    EXPECT_EQ(ZDecompressAll(packed, zlibBytes, static_cast<int64_t>(data.size())), data);
+    EXPECT_EQ(ZDecompressAll(packed, zlibBytes, static_cast<int64_t>(data.size())).ToVector(), data);
 }
 
 TEST(ZStreams, DamagedShortOrOversizedDataRaises) {
@@ -119,7 +119,7 @@ TEST(ZStreams, DamagedShortOrOversizedDataRaises) {
     const int64_t size = packed.GetSize();
     const auto inflate = [&](int64_t aCount, int64_t aLimit) {
         packed.SetPosition(0);
-        return ZDecompressAll(packed, aCount, aLimit);
+        return ZDecompressAll(packed, aCount, aLimit).ToVector();
     };
     // The whole output at exactly the limit is fine; one byte less is too large.
     EXPECT_EQ(inflate(size, 100000).size(), 100000u);
@@ -138,6 +138,30 @@ TEST(ZStreams, DamagedShortOrOversizedDataRaises) {
     notZlib.WriteBuffer("not zlib data at all", 20);
     notZlib.SetPosition(0);
     EXPECT_THROW(ZDecompressAll(notZlib, 20, 1 << 20), EZDecompressionError);
+}
+
+TEST(Streams, AWriteBufferGathersWritesAndKeepsPositionsAndPatches) {
+    TMemoryStream target;
+    target.WriteBuffer("head", 4);
+    {
+        TWriteBufferStream out(target, 8);
+        EXPECT_EQ(out.GetPosition(), 4);
+        out.WriteBuffer("abc", 3);
+        EXPECT_EQ(target.GetSize(), 4) << "still gathered";
+        EXPECT_EQ(out.GetPosition(), 7);
+        out.WriteBuffer("0123456789", 10); // larger than the block: straight through
+        out.WriteBuffer("xy", 2);
+        // Patching an earlier field: the seek passes the gathered bytes on first.
+        const int64_t end = out.GetPosition();
+        out.SetPosition(5);
+        out.WriteBuffer("B", 1);
+        out.SetPosition(end);
+        out.WriteBuffer("z", 1);
+        EXPECT_EQ(out.GetSize(), 20);
+    }
+    EXPECT_EQ(
+        TStringStream(std::string(reinterpret_cast<const char*>(target.GetMemory()), 20)).GetDataString(),
+        "headaBc0123456789xyz");
 }
 
 TEST(Streams, MemoryStreamReadsWritesAndSeeks) {
