@@ -216,16 +216,28 @@ TOVFramedTextResult DrawFramedText(TOVCanvas& aCanvas, const TOVFramedTextParams
         case ovoShrink:
             if (avail < tw || th > availH) {
                 const int32_t h0 = th;
-                while (avail < tw || th > availH) {
-                    const int32_t height = font.GetHeight();
-                    if (height >= -7 && height <= 7) {
-                        text.clear();
-                        break;
-                    }
-                    font.SetHeight(height > 0 ? height - 1 : height + 1);
+                // The largest font height below the current one that fits, found by halving (text grows
+                // with its font), so that a font of any size shrinks in a few measurements; at 7 pixels
+                // and below the text goes.
+                const int64_t start = font.GetHeight();
+                const int64_t sign = start > 0 ? 1 : -1;
+                const auto measureAt = [&](int64_t aMagnitude) {
+                    font.SetHeight(static_cast<int32_t>(sign * aMagnitude));
                     const TSize size = aCanvas.MeasureText(text, Rect(fx, fy, 10000, 10000), measureAngle);
                     tw = 2 * pad + size.cx;
                     th = size.cy;
+                    return avail >= tw && th <= availH;
+                };
+                int64_t fitting = 7, tooLarge = std::abs(start);
+                while (tooLarge - fitting > 1) {
+                    const int64_t middle = fitting + (tooLarge - fitting) / 2;
+                    (measureAt(middle) ? fitting : tooLarge) = middle;
+                }
+                if (fitting <= 7) {
+                    font.SetHeight(static_cast<int32_t>(sign * std::min<int64_t>(7, std::abs(start))));
+                    text.clear();
+                } else {
+                    measureAt(fitting);
                 }
                 if (static_cast<int>(purpose) < 2 && aParams.ShrinkAnchor != 0) {
                     const double a = DegToRad(textAngle);
