@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -80,6 +81,20 @@ protected:
 
     std::vector<std::unique_ptr<TForm>> fForms;
 };
+
+// The process's peak resident memory in KB since the last ResetPeakMemory.
+int64_t PeakMemoryKB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(line.substr(6));
+    return 0;
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 } // namespace
 
@@ -184,12 +199,16 @@ TEST_F(LayerStreamView, ImpossibleCountsAndVersionsAreErrors) {
         TMemoryStream bad;
         bad.WriteBuffer(c.Bytes.data(), static_cast<int64_t>(c.Bytes.size()));
         bad.SetPosition(0);
+        ResetPeakMemory();
+        const int64_t peak = PeakMemoryKB();
         try {
             target.LayersLoadFromStream(bad);
             ADD_FAILURE() << "no error";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), c.Message);
         }
+        // Sizes are checked against the bytes left before anything is allocated.
+        EXPECT_LT(PeakMemoryKB() - peak, 16 * 1024) << "KB more at the peak";
         EXPECT_EQ(Properties(target), before);
     }
     // A header of version 13650 is still a layer stream; its record is what is refused.
