@@ -164,6 +164,20 @@ constexpr int64_t kFormatRecordSize = 48;
 
 } // namespace
 
+// 48 bytes.
+void TOVRecordIO::PointFormat(TOVPointFormat& aFormat) {
+    Enum(aFormat.Action);
+    Bool(aFormat.ClosePath);
+    Reserved(6);
+    Double(aFormat.CurveX1);
+    Double(aFormat.CurveY1);
+    Double(aFormat.CurveX2);
+    Double(aFormat.CurveY2);
+    Bool(aFormat.ArcLarge);
+    Bool(aFormat.ArcSweepCW);
+    Reserved(6);
+}
+
 void TOVRecordIO::Points(TOVDPointsList& aPoints) {
     const bool withFormats = aPoints.GetAllowPtFormatting() && Since(13500);
     if (!fReading) {
@@ -181,17 +195,8 @@ void TOVRecordIO::Points(TOVDPointsList& aPoints) {
         if (!active)
             return;
         for (int32_t i = 0; i < count; ++i) {
-            TOVPointFormat f = aPoints.GetFormat(i);
-            Enum(f.Action);
-            Bool(f.ClosePath);
-            Reserved(6);
-            Double(f.CurveX1);
-            Double(f.CurveY1);
-            Double(f.CurveX2);
-            Double(f.CurveY2);
-            Bool(f.ArcLarge);
-            Bool(f.ArcSweepCW);
-            Reserved(6);
+            TOVPointFormat format = aPoints.GetFormat(i);
+            PointFormat(format);
         }
         return;
     }
@@ -215,18 +220,8 @@ void TOVRecordIO::Points(TOVDPointsList& aPoints) {
     }
     Need(int64_t{count} * kFormatRecordSize);
     std::vector<TOVPointFormat> formats(static_cast<size_t>(count));
-    for (TOVPointFormat& f : formats) {
-        Enum(f.Action);
-        Bool(f.ClosePath);
-        Reserved(6);
-        Double(f.CurveX1);
-        Double(f.CurveY1);
-        Double(f.CurveX2);
-        Double(f.CurveY2);
-        Bool(f.ArcLarge);
-        Bool(f.ArcSweepCW);
-        Reserved(6);
-    }
+    for (TOVPointFormat& format : formats)
+        PointFormat(format);
     aPoints.SetPtFormattingActive(true);
     aPoints.SetPoints(std::move(points), formats);
 }

@@ -23,6 +23,7 @@ namespace ov {
 
 class TFont;
 class TOVDPointsList;
+struct TOVPointFormat;
 struct TOVVSoftShadow;
 struct TOVLayerMagnification;
 class TOVCanvasTextStyling;
@@ -98,6 +99,7 @@ public:
 
 private:
     void Raw(void* aData, int64_t aCount);
+    void PointFormat(TOVPointFormat& aFormat);
 
     TStream& fStream;
     int32_t fVersion;

@@ -97,26 +97,6 @@ bool AppendWithIconv(std::string& aOut, int32_t aCodePage, std::string_view aByt
 
 } // namespace
 
-void AppendUtf8(std::string& aOut, char32_t aCodePoint) {
-    if (aCodePoint > 0x10FFFF || (aCodePoint >= 0xD800 && aCodePoint <= 0xDFFF))
-        aCodePoint = 0xFFFD;
-    if (aCodePoint < 0x80) {
-        aOut += static_cast<char>(aCodePoint);
-    } else if (aCodePoint < 0x800) {
-        aOut += static_cast<char>(0xC0 | (aCodePoint >> 6));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    } else if (aCodePoint < 0x10000) {
-        aOut += static_cast<char>(0xE0 | (aCodePoint >> 12));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    } else {
-        aOut += static_cast<char>(0xF0 | (aCodePoint >> 18));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 12) & 0x3F));
-        aOut += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
-        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-    }
-}
-
 bool IsValidUtf8(std::string_view aText) {
     size_t i = 0;
     while (i < aText.size()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/SysUtils.h"
+
 // The byte encodings rich text names by code page (\ansicpg) or font charset (\fcharsetN).
 
 #include <cstdint>
@@ -7,9 +9,6 @@
 #include <string_view>
 
 namespace ov {
-
-// Appends one code point as UTF-8; surrogates and values beyond Unicode become U+FFFD.
-void AppendUtf8(std::string& aOut, char32_t aCodePoint);
 
 bool IsValidUtf8(std::string_view aText);
 

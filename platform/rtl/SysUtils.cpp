@@ -365,6 +365,26 @@ std::u16string UTF8ToUTF16(const std::string& aText) {
     return out;
 }
 
+void AppendUtf8(std::string& aOut, char32_t aCodePoint) {
+    if (aCodePoint > 0x10FFFF || (aCodePoint >= 0xD800 && aCodePoint <= 0xDFFF))
+        aCodePoint = 0xFFFD;
+    if (aCodePoint < 0x80) {
+        aOut += static_cast<char>(aCodePoint);
+    } else if (aCodePoint < 0x800) {
+        aOut += static_cast<char>(0xC0 | (aCodePoint >> 6));
+        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
+    } else if (aCodePoint < 0x10000) {
+        aOut += static_cast<char>(0xE0 | (aCodePoint >> 12));
+        aOut += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
+        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
+    } else {
+        aOut += static_cast<char>(0xF0 | (aCodePoint >> 18));
+        aOut += static_cast<char>(0x80 | ((aCodePoint >> 12) & 0x3F));
+        aOut += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
+        aOut += static_cast<char>(0x80 | (aCodePoint & 0x3F));
+    }
+}
+
 std::string UTF16ToUTF8(const std::u16string& aText) {
     std::string out;
     out.reserve(aText.size());
@@ -374,24 +394,8 @@ std::string UTF16ToUTF8(const std::u16string& aText) {
             aText[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (aText[i + 1] - 0xDC00);
             ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        AppendUtf8(out, cp);
     }
     return out;
 }

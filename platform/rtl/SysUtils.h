@@ -22,6 +22,8 @@ int32_t Utf16Length(const std::string& aText);
 // Between UTF-8 and UTF-16 at the edges that fix UTF-16 (streams): a malformed sequence or an unpaired
 // surrogate becomes U+FFFD.
 std::u16string UTF8ToUTF16(const std::string& aText);
+// Appends the UTF-8 form of a code point; one outside Unicode or a surrogate appends U+FFFD.
+void AppendUtf8(std::string& aOut, char32_t aCodePoint);
 std::string UTF16ToUTF8(const std::u16string& aText);
 // The first aUnits UTF-16 code units of aText (a character that would be cut in two is left out).
 std::string Utf16Left(const std::string& aText, int32_t aUnits);

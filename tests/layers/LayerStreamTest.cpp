@@ -337,11 +337,7 @@ TEST(LayerStreamReader, LineRecordsOnBothSidesOfTheirGates) {
     for (const int32_t version :
          {6400, 7001, 7002, 7003, 7004, 7999, 8000, 8999, 9000, 10100, 10101, 12199, 12200}) {
         SCOPED_TRACE(version);
-        TCommon c;
-        c.Version = version;
-        c.Kind = 2;
-        c.FillGradientByte = version >= 10000 ? 2 : 1;
-        TBytes b = Common(c);
+        TBytes b = Common(CommonAt(version, 2));
         b.I32(0x0000FF).I32(3);
         if (version >= 12200)
             b.U8(static_cast<uint8_t>(TOVGPPenStyle::ovgpDash));
@@ -388,11 +384,7 @@ TEST(LayerStreamReader, PolylineTextAndAngleRecordsAtTheirGates) {
     // Polyline points below 8006 are whole range units of the box (10, 20, 100 x 50).
     for (const int32_t version : {7999, 8000, 8005, 8006, 12200, 13100, 13499, 13500}) {
         SCOPED_TRACE(version);
-        TCommon c;
-        c.Version = version;
-        c.Kind = 3;
-        c.FillGradientByte = version >= 10000 ? 2 : 1;
-        TBytes b = Common(c);
+        TBytes b = Common(CommonAt(version, 3));
         if (version < 8006) {
             b.I32(2).I32(0).I32(0).I32(1000).I32(1000);
         } else {
@@ -446,11 +438,7 @@ TEST(LayerStreamReader, PolylineTextAndAngleRecordsAtTheirGates) {
     // the largest width from 13600.
     for (const int32_t version : {7999, 8000, 8001, 8002, 8005, 8006, 9024, 9025, 13599, 13600}) {
         SCOPED_TRACE(version);
-        TCommon c;
-        c.Version = version;
-        c.Kind = 4;
-        c.FillGradientByte = version >= 10000 ? 2 : 1;
-        TBytes b = Common(c);
+        TBytes b = Common(CommonAt(version, 4));
         b.Str("text");
         if (version >= 8006)
             b.Str("{\\rtf1 x}").U8(1);
@@ -483,11 +471,7 @@ TEST(LayerStreamReader, PolylineTextAndAngleRecordsAtTheirGates) {
     // Angles below 8005 are refused; the sweep field from 10210 is read past.
     for (const int32_t version : {8004, 8005, 10209, 10210}) {
         SCOPED_TRACE(version);
-        TCommon c;
-        c.Version = version;
-        c.Kind = 5;
-        c.FillGradientByte = version >= 10000 ? 2 : 1;
-        TBytes b = Common(c);
+        TBytes b = Common(CommonAt(version, 5));
         Font(b, "DejaVu Sans", -12);
         b.Str("%s deg").I32(2).U8(static_cast<uint8_t>(TOVAngleMode::ovaSmallOnly));
         b.I32(0).I32(0).I32(0).I32(1000).I32(1000).I32(1000);

@@ -71,6 +71,16 @@ struct TCommon {
     double ModifiedDate = 0;
 };
 
+// The common part's values for a record of aKind at aVersion (the fill gradient in the numbering of
+// that version).
+inline TCommon CommonAt(int32_t aVersion, int32_t aKind) {
+    TCommon c;
+    c.Version = aVersion;
+    c.Kind = aKind;
+    c.FillGradientByte = aVersion >= 10000 ? 2 : 1;
+    return c;
+}
+
 inline TBytes Common(const TCommon& c) {
     TBytes b;
     b.I32(0).I32(c.Version).I32(c.Kind).Guid(c.Guid).I32(c.Width).I32(c.Height);
