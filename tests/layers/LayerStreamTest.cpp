@@ -254,6 +254,16 @@ TBytes& Font(TBytes& b, const std::string& aName, int32_t aHeight) {
     return b.Str(aName).U8(1).I32(0x000080).I32(aHeight).U8(0b0011);
 }
 
+// A record built here and read, written again at its version, gives the same bytes: the writer lays
+// out each version the writer can produce (9010 on) as the format does.
+void ExpectWrittenAsRead(TOVLayer& aLayer, const std::vector<uint8_t>& aRecord) {
+    int32_t version = 0;
+    std::memcpy(&version, aRecord.data() + 4, 4);
+    if (version >= kOVNOldestWritten) {
+        EXPECT_TRUE(SameRecord(Saved(aLayer, version), aRecord)) << "written at " << version;
+    }
+}
+
 template <class L> L& Read(TTestLayerHost& aHost, const std::vector<uint8_t>& aRecord) {
     auto& layer = *aHost.Add<L>();
     TMemoryStream stream = StreamOf(aRecord);
@@ -281,6 +291,7 @@ TEST(LayerStreamReader, TheCommonPartAtEveryGate) {
         if (version >= 13100)
             bytes.I32(30);
         auto& shape = Read<TOVShapeLayer>(host, bytes.Record());
+        ExpectWrittenAsRead(shape, bytes.Record());
         EXPECT_EQ(shape.GetGuid(), c.Guid);
         EXPECT_EQ(shape.GetPosX(), 10);
         EXPECT_EQ(shape.GetWidth(), 100);
@@ -356,6 +367,7 @@ TEST(LayerStreamReader, LineRecordsOnBothSidesOfTheirGates) {
             b.F64(11).F64(22).F64(99).F64(66).Rect(TRect{1, 1, 1, 1});
         TTestLayerHost host(400, 300);
         auto& line = Read<TOVLineLayer>(host, b.Record());
+        ExpectWrittenAsRead(line, b.Record());
         EXPECT_EQ(line.GetLineColor(), 0x0000FFu);
         EXPECT_EQ(line.GetLineWidth(), 3);
         EXPECT_EQ(line.GetLineStyle(), version >= 12200 ? TOVGPPenStyle::ovgpDash : TOVGPPenStyle::ovgpSolid);
@@ -421,6 +433,7 @@ TEST(LayerStreamReader, PolylineTextAndAngleRecordsAtTheirGates) {
             b.I32(25);
         TTestLayerHost host(400, 300);
         auto& polyline = Read<TOVPolylineLayer>(host, b.Record());
+        ExpectWrittenAsRead(polyline, b.Record());
         ASSERT_EQ(polyline.GetPointCount(), 2);
         EXPECT_EQ(polyline.GetPoints(1, TOVPointBase::ovpbBitmap), (TDPoint{110, 70}));
         EXPECT_TRUE(polyline.GetPolylineClosed());
@@ -457,6 +470,7 @@ TEST(LayerStreamReader, PolylineTextAndAngleRecordsAtTheirGates) {
             b.I32(77);
         TTestLayerHost host(400, 300);
         auto& text = Read<TOVTextLayer>(host, b.Record());
+        ExpectWrittenAsRead(text, b.Record());
         EXPECT_EQ(text.GetText(), "text");
         EXPECT_EQ(text.GetRichText(), version >= 8006 ? "{\\rtf1 x}" : "");
         EXPECT_EQ(text.GetEnableFormatting(), version >= 8006);
@@ -490,6 +504,15 @@ TEST(LayerStreamReader, PolylineTextAndAngleRecordsAtTheirGates) {
             continue;
         }
         auto& angle = Read<TOVAngleLayer>(host, b.Record());
+        if (version >= 10210) {
+            // The sweep is written as the points give it.
+            std::vector<uint8_t> expected = b.Record();
+            const double sweep = angle.GetSweepAngle();
+            std::memcpy(expected.data() + expected.size() - 8, &sweep, 8);
+            ExpectWrittenAsRead(angle, expected);
+        } else {
+            ExpectWrittenAsRead(angle, b.Record());
+        }
         EXPECT_EQ(angle.GetLabelText(), "%s deg");
         EXPECT_EQ(angle.GetAngleMode(), TOVAngleMode::ovaSmallOnly);
         EXPECT_EQ(angle.GetRealBox().Width, 100);
