@@ -19,9 +19,10 @@ void TOVRecordIO::Corrupt() {
     RaiseOV(TOVMessage::ovmFileStreamCorrupt);
 }
 
-void TOVRecordIO::Need(int64_t aBytes) {
+int64_t TOVRecordIO::Need(int64_t aBytes) {
     if (aBytes < 0 || aBytes > Left())
         Corrupt();
+    return aBytes;
 }
 
 void TOVRecordIO::Raw(void* aData, int64_t aCount) {
@@ -64,11 +65,8 @@ void TOVRecordIO::String(std::string& aValue) {
     int32_t count = 0;
     Int32(count);
     // The count is checked against what the record still holds before the text is allocated.
-    if (count < 0)
-        Corrupt();
-    Need(int64_t{count} * 2);
-    std::u16string text(static_cast<size_t>(count), u'\0');
-    Raw(text.data(), int64_t{count} * 2);
+    std::u16string text(CheckedCount(count, 2), u'\0');
+    Raw(text.data(), static_cast<int64_t>(text.size()) * 2);
     aValue = UTF16ToUTF8(text);
 }
 
@@ -202,10 +200,7 @@ void TOVRecordIO::Points(TOVDPointsList& aPoints) {
     }
     int32_t count = 0;
     Int32(count);
-    if (count < 0)
-        Corrupt();
-    Need(int64_t{count} * 16);
-    std::vector<TDPoint> points(static_cast<size_t>(count));
+    std::vector<TDPoint> points(CheckedCount(count, 16));
     for (TDPoint& p : points) {
         Double(p.X);
         Double(p.Y);
@@ -218,8 +213,7 @@ void TOVRecordIO::Points(TOVDPointsList& aPoints) {
         aPoints.SetPoints(std::move(points));
         return;
     }
-    Need(int64_t{count} * kFormatRecordSize);
-    std::vector<TOVPointFormat> formats(static_cast<size_t>(count));
+    std::vector<TOVPointFormat> formats(CheckedCount(count, kFormatRecordSize));
     for (TOVPointFormat& format : formats)
         PointFormat(format);
     aPoints.SetPtFormattingActive(true);

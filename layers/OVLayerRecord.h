@@ -51,8 +51,15 @@ public:
     TStream& Stream() { return fStream; }
     // Bytes left before the record's end (reading).
     int64_t Left() { return fEnd - fStream.GetPosition(); }
-    // Reading: raises unless aBytes more lie within the record.
-    void Need(int64_t aBytes);
+    // Reading: raises unless aBytes more lie within the record, else answers aBytes. Sizes that decide
+    // an allocation take their value from the answer, so that no allocation can come before the check.
+    int64_t Need(int64_t aBytes);
+    // A count of items of aItemSize bytes each, checked against the record.
+    size_t CheckedCount(int32_t aCount, int64_t aItemSize) {
+        if (aCount < 0)
+            Corrupt();
+        return static_cast<size_t>(Need(int64_t{aCount} * aItemSize) / aItemSize);
+    }
 
     void Int32(int32_t& aValue) { Raw(&aValue, 4); }
     void Double(double& aValue) { Raw(&aValue, 8); }

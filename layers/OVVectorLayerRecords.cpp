@@ -88,11 +88,8 @@ void TOVPolylineLayer::ExchangeKindRecord(TOVRecordIO& aIO, const TOVRecordOptio
         // Whole range units of the layer's box.
         int32_t count = 0;
         aIO.Int32(count);
-        if (count < 0)
-            TOVRecordIO::Corrupt();
-        aIO.Need(int64_t{count} * 8);
         const TOVBaseBox box{fPosX, fPosY, fResizedWidth, fResizedHeight};
-        std::vector<TDPoint> points(static_cast<size_t>(count));
+        std::vector<TDPoint> points(aIO.CheckedCount(count, 8));
         for (TDPoint& p : points) {
             int32_t x = 0, y = 0;
             aIO.Int32(x);

@@ -188,12 +188,10 @@ void TOVLayer::ExchangeUserData(TOVRecordIO& aIO) {
             aIO.Stream().WriteBuffer(UserData, length);
         return;
     }
-    if (length < 0)
-        TOVRecordIO::Corrupt();
-    aIO.Need(length);
+    const size_t bytes = aIO.CheckedCount(length, 1);
     void* data = nullptr;
-    if (length > 0) {
-        data = std::malloc(static_cast<size_t>(length));
+    if (bytes > 0) {
+        data = std::malloc(bytes);
         if (!data)
             throw std::bad_alloc();
         try {
