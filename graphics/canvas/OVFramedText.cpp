@@ -60,10 +60,16 @@ std::string TrimEnd(std::string aText) {
     return aText;
 }
 
-// Margins of a hundred frames and borders of ten thousand pixels are more than any label shows; bounded
-// there, whatever a property or a file gave, the frame's sums stay within integers.
+// Margins of a hundred frames, borders of ten thousand pixels and places 2^28 pixels away are more than
+// any label shows; bounded there, whatever a property or a file gave, the frame's sums stay within
+// integers.
 TOVFramedTextParams Bounded(const TOVFramedTextParams& aParams) {
     TOVFramedTextParams bounded = aParams;
+    constexpr int32_t kFar = 1 << 28;
+    bounded.X = std::clamp(aParams.X, -kFar, kFar);
+    bounded.Y = std::clamp(aParams.Y, -kFar, kFar);
+    bounded.X2 = std::clamp(aParams.X2, -kFar, kFar);
+    bounded.Y2 = std::clamp(aParams.Y2, -kFar, kFar);
     const auto fraction = [](double aValue) {
         return std::isfinite(aValue) ? std::clamp(aValue, -100.0, 100.0) : 0.0;
     };
