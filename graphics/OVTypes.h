@@ -100,11 +100,16 @@ inline constexpr std::array<int32_t, kOVPixelFormatCount> kOVBitsPerPixel = {0, 
                                                                              32, 32, 48, 24, 32};
 inline constexpr std::array<int32_t, kOVPixelFormatCount> kOVChannelCount = {0, 1, 1, 1, 1, 3, 1, 4, 3, 3, 4};
 
+// Whether aFormat is one of the enumeration's values (a number cast to a format may be anything).
+constexpr bool IsPixelFormat(TOVPixelFormat aFormat) {
+    return static_cast<size_t>(aFormat) < kOVPixelFormatCount;
+}
+// 0 for a value outside the enumeration.
 constexpr int32_t BitsPerPixel(TOVPixelFormat aFormat) {
-    return kOVBitsPerPixel[static_cast<size_t>(aFormat)];
+    return IsPixelFormat(aFormat) ? kOVBitsPerPixel[static_cast<size_t>(aFormat)] : 0;
 }
 constexpr int32_t ChannelCount(TOVPixelFormat aFormat) {
-    return kOVChannelCount[static_cast<size_t>(aFormat)];
+    return IsPixelFormat(aFormat) ? kOVChannelCount[static_cast<size_t>(aFormat)] : 0;
 }
 
 // Bytes of one row: whole units of aBitAlignment bits (32 unless said otherwise). 0 for a non-positive

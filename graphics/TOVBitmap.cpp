@@ -90,7 +90,7 @@ void TOVBitmap::SetFormatFields(TOVPixelFormat aFormat) {
 
 bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat) {
     // A value outside the enumeration (a cast from a number) has no row length to compute.
-    if (static_cast<size_t>(aImagePixelFormat) >= kOVPixelFormatCount)
+    if (!IsPixelFormat(aImagePixelFormat))
         RaiseOV(TOVMessage::ovmUnsupportedPixelFormat);
     bool ok = true;
     if (fImage.fFullReallocate || aImageWidth != fImage.fWidth || aImageHeight != fImage.fHeight ||
@@ -434,6 +434,8 @@ void TOVBitmap::CopyRectFrom(TOVBitmap& aSource, const TRect& aRect) {
 void TOVBitmap::EncapsulateMemory(uint8_t* aMem, int32_t aBmpWidth, int32_t aBmpHeight,
                                   TOVPixelFormat aBmpPixelFormat, bool aDoFreeImage,
                                   TOVBitmapOrigin aOrigin) {
+    if (!IsPixelFormat(aBmpPixelFormat))
+        RaiseOV(TOVMessage::ovmUnsupportedPixelFormat);
     // Storage we own is always released (never leaked); aDoFreeImage also drops the alpha channel.
     FreeImage(aDoFreeImage);
     fImage.fWidth = aBmpWidth;

@@ -21,6 +21,8 @@ using enum TOVDataAccessItem;
 // An empty bitmap records the format (and allocates when it has a size); a bitmap with pixels is
 // converted through CopyAndConvertFormat, keeping its alpha channel.
 void TOVBitmap::SetPixelFormat(TOVPixelFormat aValue) {
+    if (!IsPixelFormat(aValue))
+        RaiseOV(TOVMessage::ovmUnsupportedPixelFormat);
     TChangeBatch batch(*this);
     if (aValue == fImage.fPixelFormat)
         return;

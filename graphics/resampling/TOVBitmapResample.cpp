@@ -5,6 +5,8 @@
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -65,8 +67,12 @@ void TOVBitmap::Resample(int32_t aNewWidth, int32_t aNewHeight, TResampleFilter 
 void TOVBitmap::Resample(double aScaleBy, TResampleFilter aFilterType) {
     if (IsEmpty() || aScaleBy == 0)
         return;
-    Resample(static_cast<int32_t>(Round(aScaleBy * GetWidth())),
-             static_cast<int32_t>(Round(aScaleBy * GetHeight())), aFilterType, false, false);
+    // A side beyond Integer (or a scale that is no number) is no bitmap: refused before anything changes,
+    // instead of wrapping to some small size.
+    const double w = aScaleBy * GetWidth(), h = aScaleBy * GetHeight();
+    if (!std::isfinite(w) || !std::isfinite(h) || std::fabs(w) > INT32_MAX || std::fabs(h) > INT32_MAX)
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
+    Resample(static_cast<int32_t>(Round(w)), static_cast<int32_t>(Round(h)), aFilterType, false, false);
 }
 
 void TOVBitmap::ResampleTo(TOVBitmap& aDest, int32_t aWidth, int32_t aHeight, TResampleFilter aFilterType) {

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -704,4 +706,47 @@ TEST(BitmapColors, PlatformColorsBecomePixels) {
     EXPECT_EQ(TColor2TRGB(clBtnFace), CreateRGB(240, 240, 240));
     EXPECT_EQ(TColor2TRGB(clHighlight), CreateRGB(0, 120, 215));
     EXPECT_EQ(TRGB2TColor(CreateRGB(1, 2, 3)), RGB(1, 2, 3));
+}
+
+// A number cast to a pixel format may be anything: every entry that takes a format refuses one outside
+// the enumeration with the catalogue's message before changing a field, and the tables answer nothing
+// for it.
+TEST(TOVBitmap, APixelFormatOutsideTheEnumerationIsRefusedBeforeAnythingChanges) {
+    const auto unknown = static_cast<TOVPixelFormat>(255);
+    EXPECT_EQ(BitsPerPixel(unknown), 0);
+    EXPECT_EQ(ChannelCount(unknown), 0);
+    std::vector<uint8_t> memory(64, 9);
+    const std::vector<std::pair<const char*, std::function<void(TOVBitmap&)>>> entries = {
+        {"SetPixelFormat",
+         [&](TOVBitmap& b) {
+             b.SetPixelFormat(unknown);
+         }},
+        {"Allocate",
+         [&](TOVBitmap& b) {
+             b.Allocate(4, 4, unknown);
+         }},
+        {"EncapsulateMemory",
+         [&](TOVBitmap& b) {
+             b.EncapsulateMemory(memory.data(), 4, 4, unknown, false, TOVBitmapOrigin::ovboTOPLEFT);
+         }},
+    };
+    for (const bool empty : {true, false}) {
+        for (const auto& [name, call] : entries) {
+            SCOPED_TRACE(std::string(name) + (empty ? " on an empty bitmap" : ""));
+            TOVBitmap b;
+            if (!empty)
+                b.Allocate(3, 2, TOVPixelFormat::ov8g);
+            const TOVPixelFormat format = b.GetPixelFormat();
+            const int64_t rowLen = b.GetRowLen();
+            try {
+                call(b);
+                ADD_FAILURE() << "no error";
+            } catch (const EOVException& e) {
+                EXPECT_STREQ(e.what(), "Unsupported pixel format");
+            }
+            EXPECT_EQ(b.GetPixelFormat(), format);
+            EXPECT_EQ(b.GetRowLen(), rowLen);
+            EXPECT_EQ(b.GetWidth(), empty ? 0 : 3);
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -58,6 +59,26 @@ TEST(Resample, TargetSizeRules) {
     TOVBitmap empty;
     empty.Resample(10, 10, rfTriangle);
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+// A scale whose sides pass Integer, or that is no number, is refused with the image as it was: the sides
+// used to wrap (100 x 80 by 214748364.9 gave 10 x 8; infinity 1 x 1).
+TEST(Resample, ScalesBeyondIntegerAreRefusedWithTheImageUnchanged) {
+    for (const double scale :
+         {214748364.9, 1e300, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(scale);
+        TOVBitmap b(100, 80, ov24RGB);
+        b.Fill(static_cast<double>(RGB(77, 77, 77)));
+        try {
+            b.Resample(scale, rfTriangle);
+            ADD_FAILURE() << "no error";
+        } catch (const EOVException& e) {
+            EXPECT_STREQ(e.what(), "Bitmap is unavailable");
+        }
+        EXPECT_TRUE(b.IsSize(100, 80));
+        EXPECT_EQ(b.GetScanLine(40)[150], 77);
+    }
 }
 
 // Weights worked out by hand from the kernels: Round(k(c − j) × 256) when enlarging, the kernel
