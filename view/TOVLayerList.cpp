@@ -35,18 +35,6 @@ std::string Lower(std::string aText) {
     return aText;
 }
 
-std::string GuidText(const TGUID& aGuid) {
-    // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
-    std::string text =
-        "{" + IntToHex(aGuid.D1, 8) + "-" + IntToHex(aGuid.D2, 4) + "-" + IntToHex(aGuid.D3, 4) + "-";
-    for (int i = 0; i < 8; ++i) {
-        if (i == 2)
-            text += "-";
-        text += IntToHex(aGuid.D4[static_cast<size_t>(i)], 2);
-    }
-    return text + "}";
-}
-
 } // namespace
 
 void OVRegisterLayerKind(TOVLayerKind aKind, TOVLayerFactory aFactory) {
@@ -501,7 +489,7 @@ int TOVLayerList::FindLayer(const std::string& aPropName, const std::string& aPr
         const TOVLayer& layer = *layers[i];
         const std::string actual = name == "ovlp_name"  ? layer.GetName()
                                    : name == "ovlp_tag" ? IntToStr(layer.GetTag())
-                                                        : GuidText(layer.GetGuid());
+                                                        : GUIDToString(layer.GetGuid());
         if (Lower(actual) != value)
             continue;
         if (aSelectLayer) {
