@@ -305,15 +305,17 @@ void TOVImageLayer::RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWi
 // ---- Border ----------------------------------------------------------------------------------------------
 
 void DrawBorderRect(TOVBitmap& aBitmap, int32_t x, int32_t y, TColor aColor, int32_t aPenWidth,
-                    int32_t aWidth, int32_t aHeight) {
+                    int32_t aWidth, int32_t aHeight, const TRect* aClip) {
     if (aPenWidth < 1 || aWidth < 1 || aHeight < 1 || aColor == clNone || aBitmap.IsEmpty())
         return;
     // A pen of width p centred on the rectangle (x + p div 2, y + p div 2) - (x + w - ceil(p / 2) + 1,
     // y + h - ceil(p / 2) + 1) covers the band between the box and the box shrunk by p on every side.
     const TRGB color = TColor2TRGB(aColor);
     TOVBitmap* alpha = aBitmap.GetAlphaChannelOpt();
-    const TRect outer =
+    TRect outer =
         IntersectRect(Bounds(x, y, aWidth, aHeight), Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
+    if (aClip)
+        outer = IntersectRect(outer, *aClip);
     const int32_t innerL = x + aPenWidth, innerR = x + aWidth - aPenWidth;
     const int32_t innerT = y + aPenWidth, innerB = y + aHeight - aPenWidth;
     for (int32_t row = outer.Top; row < outer.Bottom; ++row) {

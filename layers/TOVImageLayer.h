@@ -39,6 +39,8 @@ public:
                        bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose) override;
     void PaintTo(const TOVLayerPaintParams& aParams) override;
     using TOVLayer::PaintTo;
+    // A magnifier shows what was painted under it.
+    bool SamplesBackdrop() const override { return Magnify.Enabled && Magnify.Rate >= 1; }
     // Tells the view when the bitmap's pixels changed while the layers are in editing use.
     void Update() override;
 
@@ -114,6 +116,6 @@ private:
 // An unfilled rectangle of pen width aPenWidth in aColor that lies wholly inside the aWidth x aHeight
 // box at (x, y); nothing when the pen or the box is empty.
 void DrawBorderRect(TOVBitmap& aBitmap, int32_t x, int32_t y, TColor aColor, int32_t aPenWidth,
-                    int32_t aWidth, int32_t aHeight);
+                    int32_t aWidth, int32_t aHeight, const TRect* aClip = nullptr);
 
 } // namespace ov

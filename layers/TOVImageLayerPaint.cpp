@@ -68,13 +68,14 @@ bool TOVImageLayer::PaintPlain(const TOVLayerPaintParams& aParams) {
     render.YLUT = aParams.YLUT;
     render.FreeTables = false;
     fBitmap->RenderToTOVBitmap(aParams.DstBitmap, render);
+    aParams.NotePainted(Bounds(aParams.xDst, aParams.yDst, aParams.dxDst, aParams.dyDst));
     fClientAreaBox = Bounds(aParams.xDst, aParams.yDst, aParams.dxDst, aParams.dyDst);
     fDrawingInfo = {aParams.xDst, aParams.yDst, aParams.dxDst, aParams.dyDst,
                     aParams.xSrc, aParams.ySrc, aParams.dxSrc, aParams.dySrc};
     const int32_t pen =
         fBorderColor == clNone ? 0 : static_cast<int32_t>(Round(fBorderWidth * fOwner->GetZoom() / 100));
     DrawBorderRect(*aParams.DstBitmap, aParams.xDst, aParams.yDst, fBorderColor, pen, aParams.dxDst,
-                   aParams.dyDst);
+                   aParams.dyDst, aParams.UpdRect);
     return true;
 }
 
@@ -232,7 +233,7 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
     DrawLayerBitmap(*b, placed, scratchIsPrivate || (derived && !derivedIsCache), aQuality);
     if (!borderDrawn)
         DrawBorderRect(*aParams.DstBitmap, fDrawingInfo.XDst, fDrawingInfo.YDst, fBorderColor, pen,
-                       fDrawingInfo.WidthDst, fDrawingInfo.HeightDst);
+                       fDrawingInfo.WidthDst, fDrawingInfo.HeightDst, aParams.UpdRect);
 }
 
 void TOVImageLayer::DrawMagnifier(TOVBitmap& aB, const TOVLayerPaintParams& aParams) {

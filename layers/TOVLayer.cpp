@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -28,7 +29,9 @@ int32_t TOVVSoftShadow::GetOffsetY() const {
 // ---- Construction ----------------------------------------------------------------------------------------
 
 TOVLayer::TOVLayer(TOVLayerHost* aOwner, TOVLayerKind aKind)
-    : fKind(aKind), fModifiedDate(Now()), fGuid(OVNewGuid()), fOwner(aOwner) {}
+    : fKind(aKind), fModifiedDate(Now()), fGuid(OVNewGuid()), fOwner(aOwner) {
+    Revise();
+}
 
 TOVLayer::~TOVLayer() {
     if (fUserDataLen > 0)
@@ -59,7 +62,15 @@ void TOVLayer::SetDefaults() {
 
 // ---- Change notification ---------------------------------------------------------------------------------
 
+void TOVLayer::Revise() {
+    // Layers live on the user-interface thread, but a headless renderer may build documents on others.
+    static std::atomic<uint64_t> sLast{0};
+    fRevision = sLast.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TOVLayer::NotifyLayerChanged(bool aInvalidateCache, bool aSetModified) {
+    // A change made while updating is still a change of what the layer looks like.
+    Revise();
     if (fUpdating)
         return;
     if (fKind == ovlkImage)
@@ -76,6 +87,7 @@ void TOVLayer::NotifyLayerChanged(bool aInvalidateCache, bool aSetModified) {
 }
 
 void TOVLayer::InvalidateLayerCache() {
+    Revise();
     fCachedLayerBitmapValid = false;
     fCachedDrawBitmapValid = false;
     fCachedShapePoints.Clear();
@@ -87,6 +99,7 @@ void TOVLayer::InvalidateLayerCache() {
             below->fCachedLayerBitmapValid = false;
             below->fCachedDrawBitmapValid = false;
             below->fCachedShapePoints.Clear();
+            below->Revise();
         }
     }
 }
@@ -169,6 +182,7 @@ void TOVLayer::SetUserDataLen(int32_t aValue) {
 void TOVLayer::SetModified(bool aValue) {
     fModified = aValue;
     if (aValue) {
+        Revise();
         fCachedLayerBitmapValid = false;
         fCachedDrawBitmapValid = false;
     }

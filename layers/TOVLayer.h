@@ -365,6 +365,12 @@ public:
     void FreeCachedMask() { fCachedLayerMask.reset(); }
     // Drops both caches and the cached outline; a mask also drops those of the layer below.
     void InvalidateLayerCache();
+    // Grows with every change that can alter how the layer looks, and a new layer starts past every
+    // number handed out before: a painter that remembers the layer and this number can tell whether
+    // what it painted still stands.
+    uint64_t GetRevision() const { return fRevision; }
+    // Whether the layer's pixels depend on what is painted below it, beyond blending onto it.
+    virtual bool SamplesBackdrop() const { return false; }
     // Recomputes the screen rectangle (always when aForce; see the .cpp for the other cases).
     void UpdateClientAreaBox(bool aForce);
     // Clips the client area box against the background (when cropped) for content rendered at
@@ -495,7 +501,11 @@ protected:
     // The scratch bitmap all layers render into when they keep no content cache.
     static std::unique_ptr<TOVBitmap>& ScratchBitmap();
 
+    // A fresh revision number.
+    void Revise();
+
     bool fUpdating = false;
+    uint64_t fRevision = 0;
     std::unique_ptr<TOVBitmap> fCachedLayerBitmap;
     bool fCachedLayerBitmapValid = false;
     bool fCachedLayerBitmapFastDrawn = false;

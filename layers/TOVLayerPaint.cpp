@@ -228,6 +228,7 @@ bool TOVLayer::PaintVisiblePart(int32_t aWidth, int32_t aHeight, const TOVLayerP
         return false;
     ComputeDrawingInfo(aWidth, aHeight);
     const TOVDrawingInfo& info = fDrawingInfo;
+    aParams.NotePainted(Bounds(info.XDst, info.YDst, info.WidthDst, info.HeightDst));
     TRect visible = IntersectRect(Bounds(info.XDst, info.YDst, info.WidthDst, info.HeightDst),
                                   Rect(0, 0, aParams.DstBitmap->GetWidth(), aParams.DstBitmap->GetHeight()));
     if (aParams.UpdRect)
@@ -292,6 +293,7 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
         blend.XSrc = blend.YSrc = 0;
         blend.DxSrc = fCachedDrawBitmap->GetWidth();
         blend.DySrc = fCachedDrawBitmap->GetHeight();
+        aParams.NotePainted(Bounds(blend.XDst, blend.YDst, blend.DxDst, blend.DyDst));
         if (ClippedToBackground(aParams.LyrIdx)) {
             clip = BackgroundOnScreen();
             if (aParams.UpdRect)
@@ -417,6 +419,7 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
     blend.YSrc = info.YSrc;
     blend.DxSrc = info.WidthSrc;
     blend.DySrc = info.HeightSrc;
+    aParams.NotePainted(Bounds(blend.XDst, blend.YDst, blend.DxDst, blend.DyDst));
     work->RenderToTOVBitmap(aParams.DstBitmap, blend);
 }
 

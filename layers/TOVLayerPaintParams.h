@@ -41,6 +41,14 @@ struct TOVLayerPaintParams {
     bool ForceCaching = false;
     // Where this paint places the layer, when not in its own box (set by a layer for its own helpers).
     const TOVLayerBox* Placement = nullptr;
+    // Grown by each rectangle the layer is blended onto, unclipped by UpdRect: where the layer shows,
+    // for a painter that repaints parts of the destination.
+    TRect* Painted = nullptr;
+
+    void NotePainted(const TRect& aRect) const {
+        if (Painted)
+            *Painted = UnionRect(*Painted, aRect);
+    }
 };
 
 } // namespace ov

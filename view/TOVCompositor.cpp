@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
+#include <exception>
 #include <vector>
 
 namespace ov {
@@ -81,10 +81,28 @@ bool TOVCompositor::PaintBackground(TOVBitmap& aBitmap, const TOVCompositeInput&
 // ----------------------------------------------------------------------------------------------
 
 void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect* aUpdRect,
-                              bool aDrawBackground, bool aDrawGadgets) {
+                              bool aDrawBackground, bool aDrawGadgets, TOVLayerFootprints* aFootprints) {
+    Paint(aBitmap, aInput, aUpdRect, aUpdRect, aDrawBackground, aDrawGadgets, aFootprints);
+}
+
+void TOVCompositor::PaintPart(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aRect,
+                              TOVLayerFootprints& aFootprints) {
+    const TRect background = Rect(aRect.Left, aRect.Top, aRect.Right - 1, aRect.Bottom - 1);
+    Paint(aBitmap, aInput, &aRect, &background, true, true, &aFootprints);
+}
+
+void TOVCompositor::Paint(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect* aUpdRect,
+                          const TRect* aBackgroundClip, bool aDrawBackground, bool aDrawGadgets,
+                          TOVLayerFootprints* aFootprints) {
     const auto& layers = aInput.Layers->Items();
     if (layers.empty() || aBitmap.IsEmpty())
         return;
+    const TRect whole = Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight());
+    const TRect clip = aUpdRect ? IntersectRect(*aUpdRect, whole) : whole;
+    if (aFootprints) {
+        aFootprints->Rects.resize(layers.size());
+        aFootprints->Dirty.resize(layers.size(), 1);
+    }
     TOVViewport& port = *aInput.Viewport;
     const bool fast = aInput.FastDrawing;
     const TOVLayerFastDrawingEffects effects = OVGlobalSettings().GetLayerFastDrawingEffects();
@@ -97,11 +115,17 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
     for (size_t i = 0; i < layers.size(); ++i) {
         TOVLayer& layer = *layers[i];
         const int index = static_cast<int>(i);
-        if (!layer.GetVisible() || index == aInput.EditingLayer)
-            continue;
         TOVBitmap* layerBitmap = layer.GetKind() == TOVLayerKind::ovlkImage ? layer.GetBitmap() : nullptr;
-        if (layerBitmap && layerBitmap->GetWidth() < aInput.MinBitmapSize &&
-            layerBitmap->GetHeight() < aInput.MinBitmapSize)
+        if (!layer.GetVisible() || index == aInput.EditingLayer ||
+            (layerBitmap && layerBitmap->GetWidth() < aInput.MinBitmapSize &&
+             layerBitmap->GetHeight() < aInput.MinBitmapSize)) {
+            if (aFootprints)
+                aFootprints->Rects[i] = {};
+            continue;
+        }
+        // The first layer drawn decides the background under everything, so it is never left out.
+        if (aFootprints && aUpdRect && !first && !aFootprints->Dirty[i] && !aFootprints->Rects[i].IsEmpty() &&
+            IntersectRect(aFootprints->Rects[i], clip).IsEmpty())
             continue;
 
         // A mask layer above, or the soft-crop mask, limits the layer's alpha for this paint.
@@ -129,7 +153,7 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
         const bool showsThrough = ShowsThrough(layer);
         if (aDrawBackground && first)
             uniformBackground =
-                PaintBackground(aBitmap, aInput, aUpdRect, index, true, aInput.BackgroundOuter);
+                PaintBackground(aBitmap, aInput, aBackgroundClip, index, true, aInput.BackgroundOuter);
 
         // The filter: the active zoom filter in editing use; none while the view moves, or at the
         // layer's own size at 100 %; a layer's own filter where it has one switched on.
@@ -151,7 +175,7 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
             aInput.RotationFilterOnPreview ? aInput.RotationFilter : TOVAntialiasMode::ovrNone;
 
         if (index == 0 && aInput.BackgroundOuter != clNone && showsThrough)
-            PaintBackground(aBitmap, aInput, aUpdRect, -1, false, clNone);
+            PaintBackground(aBitmap, aInput, aBackgroundClip, -1, false, clNone);
 
         TOVLayerPaintParams params;
         params.DstBitmap = &aBitmap;
@@ -176,35 +200,39 @@ void TOVCompositor::PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInpu
         params.AlphaOverride = alphaOverride;
         params.Masking = masking;
         params.ForceCaching = alphaOverride != nullptr || masking.Any();
+        TRect painted;
+        params.Painted = &painted;
         try {
             layer.PaintTo(params);
-        } catch (const std::bad_alloc&) {
-            // Out of memory for this layer: the others are still painted.
         } catch (const std::exception&) {
-            // A failing layer leaves the rest of the composite intact.
+            // A failing layer (out of memory, say) leaves the rest of the composite intact.
+            if (aFootprints)
+                aFootprints->Failed = true;
         }
+        if (aFootprints)
+            aFootprints->Rects[i] = painted;
         if (aInput.OnDrawLayer && *aInput.OnDrawLayer)
             (*aInput.OnDrawLayer)(aInput.Sender, &aBitmap, index, layer.GetClientAreaBox());
         first = false;
     }
     if (aInput.SoftCrop == TOVSoftCropMode::ovsfGrid || aInput.SoftCrop == TOVSoftCropMode::ovsfAdd)
-        SoftCrop(aBitmap, aInput);
+        SoftCrop(aBitmap, aInput, clip);
     if (first && aDrawBackground)
-        PaintBackground(aBitmap, aInput, aUpdRect, -1, true, aInput.BackgroundOuter);
+        PaintBackground(aBitmap, aInput, aBackgroundClip, -1, true, aInput.BackgroundOuter);
     if (aDrawGadgets && aInput.DisplayGrid == TOVDisplayGridKind::ovdgPixelGrid)
-        PixelGrid(aBitmap, aInput);
+        PixelGrid(aBitmap, aInput, clip);
     aBitmap.Changed();
 }
 
-void TOVCompositor::SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput) {
+void TOVCompositor::SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aClip) {
     const TOVDrawingInfo& info = aInput.Layers->At(0).GetDrawingInfo();
     const TRect inside = Bounds(info.XDst, info.YDst, info.WidthDst, info.HeightDst);
     const TOVPixmap pixels = aBitmap.Pixmap();
     const bool grid = aInput.SoftCrop == TOVSoftCropMode::ovsfGrid;
     const int32_t add = aInput.SoftCropValue;
-    for (int32_t y = 0; y < aBitmap.GetHeight(); ++y) {
+    for (int32_t y = aClip.Top; y < aClip.Bottom; ++y) {
         auto* row = reinterpret_cast<TRGB*>(pixels.Row(y));
-        for (int32_t x = 0; x < aBitmap.GetWidth(); ++x) {
+        for (int32_t x = aClip.Left; x < aClip.Right; ++x) {
             if (inside.Contains(Point(x, y)))
                 continue;
             if (grid) {
@@ -220,23 +248,25 @@ void TOVCompositor::SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput
     }
 }
 
-void TOVCompositor::PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput) {
+void TOVCompositor::PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aClip) {
     const TOVViewport& port = *aInput.Viewport;
     const int32_t minZoom = OVGlobalSettings().GetMinZoomDisplayGrid();
     if ((port.GetZoomX() < minZoom && port.GetZoomY() < minZoom) || !aInput.GridLayer)
         return;
     // Inverted lines where a new pixel of the grid layer starts, over that layer's box.
     const TOVLayer& layer = *aInput.GridLayer;
-    const TRect area = IntersectRect(const_cast<TOVLayer&>(layer).GetClientAreaBox(),
-                                     Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
+    const TRect box = IntersectRect(const_cast<TOVLayer&>(layer).GetClientAreaBox(),
+                                    Rect(0, 0, aBitmap.GetWidth(), aBitmap.GetHeight()));
+    // Lines start after the box's first row and column wherever the clip cuts it.
+    const TRect area = IntersectRect(box, aClip);
     if (area.IsEmpty())
         return;
     std::vector<bool> column(static_cast<size_t>(area.Right), false);
-    for (int32_t x = area.Left + 1; x < area.Right; ++x)
+    for (int32_t x = std::max(area.Left, box.Left + 1); x < area.Right; ++x)
         column[static_cast<size_t>(x)] = layer.ConvXScr2Bmp(x) != layer.ConvXScr2Bmp(x - 1);
     const TOVPixmap pixels = aBitmap.Pixmap();
     for (int32_t y = area.Top; y < area.Bottom; ++y) {
-        const bool rowLine = y > area.Top && layer.ConvYScr2Bmp(y) != layer.ConvYScr2Bmp(y - 1);
+        const bool rowLine = y > box.Top && layer.ConvYScr2Bmp(y) != layer.ConvYScr2Bmp(y - 1);
         auto* row = reinterpret_cast<TRGB*>(pixels.Row(y));
         for (int32_t x = area.Left; x < area.Right; ++x)
             if (rowLine || column[static_cast<size_t>(x)])

@@ -5,6 +5,7 @@
 #include "platform/rtl/Types.h"
 #include "view/OVBackground.h"
 #include "view/OVViewTypes.h"
+#include "view/TOVDamage.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,10 +72,17 @@ struct TOVCompositeInput {
 // nothing between paints but the blurred background copy. User-interface thread only.
 class TOVCompositor {
 public:
-    // Composites aInput into aBitmap (client size, ov24RGB). aUpdRect limits the background painting
-    // and the layers' blending to a rectangle (none: all of it).
+    // Composites aInput into aBitmap (client size, ov24RGB). aUpdRect limits the layers' blending and the
+    // gadgets to a rectangle, and the background to it with its right column and bottom row (none: all
+    // of it). With aFootprints, each layer's footprint is recorded there.
     void PaintToEx(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect* aUpdRect,
-                   bool aDrawBackground, bool aDrawGadgets);
+                   bool aDrawBackground, bool aDrawGadgets, TOVLayerFootprints* aFootprints = nullptr);
+    // Composites aRect of aBitmap again, background and gadgets included, so that every pixel inside it
+    // comes out as the whole composite makes it and none outside changes. A layer whose footprint in
+    // aFootprints misses aRect is left out unless dirty; the footprints of the layers painted are
+    // brought up to date.
+    void PaintPart(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aRect,
+                   TOVLayerFootprints& aFootprints);
     // The background style over aArea of aBitmap in aColor (clNone: the input's colour and style);
     // aSkipTestLayer >= 0 asks for the skip test against that layer first. True when the painted
     // background is uniform per row (and no handler painted it).
@@ -84,10 +92,14 @@ public:
     void InvalidateLiveBackground() { fLiveBackgroundValid = false; }
 
 private:
+    // PaintToEx with the background's clip apart (it includes its right column and bottom row).
+    void Paint(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect* aUpdRect,
+               const TRect* aBackgroundClip, bool aDrawBackground, bool aDrawGadgets,
+               TOVLayerFootprints* aFootprints);
     // Whether the layer may show what lies below it.
     static bool ShowsThrough(const TOVLayer& aLayer);
-    static void SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput);
-    static void PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput);
+    static void SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aClip);
+    static void PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aClip);
 
     TOVBitmap fLiveBackground;
     bool fLiveBackgroundValid = false;

@@ -90,6 +90,19 @@ public:
     int32_t GetRW() const { return fRW; }
     int32_t GetRH() const { return fRH; }
 
+    // Everything that decides where the canvas lands on the client: equal placements map alike.
+    struct TPlacement {
+        double ZoomX = 0, ZoomY = 0;
+        int32_t ViewX = 0, ViewY = 0, OffX = 0, OffY = 0, ExtX = 0, ExtY = 0, ZZWW = 0, ZZHH = 0;
+        int32_t ScX = 0, ScY = 0, ScW = 0, ScH = 0, RW = 0, RH = 0;
+        TRect Canvas;
+        bool operator==(const TPlacement&) const = default;
+    };
+    TPlacement GetPlacement() const {
+        return {fZoomX, fZoomY, fViewX, fViewY, fOffX, fOffY, fExtX, fExtY,  fZZWW,
+                fZZHH,  fScX,   fScY,   fScW,   fScH,  fRW,   fRH,   fCanvas};
+    }
+
     // ---- Canvas, geometry, rectangles, tables
     // ---------------------------------------------------------------
     const TRect& GetCanvas() const { return fCanvas; }

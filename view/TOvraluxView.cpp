@@ -186,6 +186,9 @@ void TOvraluxView::Update() {
         }
         UpdateGeometry();
         UpdateRenderTables();
+        // The view's own look changed: its settings are not all among what the damage tracker compares.
+        if (fUpdateReason == TOVUpdateReason::ovurComponentStuffChanged)
+            fDamage.DamageAll();
         fUpdateBackBuffer = true;
         fFullUpdateRequest = true;
         if (HasParentWindow() && !fBlockPaint && fUpdateInvalidate)

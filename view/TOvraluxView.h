@@ -9,8 +9,10 @@
 #include "platform/graphics/TFont.h"
 #include "view/OVBackground.h"
 #include "view/TOVCompositor.h"
+#include "view/TOVDamage.h"
 #include "view/TOVLayerList.h"
 #include "view/TOVMouseWheelParams.h"
+#include "view/TOVOverlay.h"
 #include "view/TOVView.h"
 #include "view/TOVViewport.h"
 
@@ -288,11 +290,29 @@ public:
     // ---- Properties -----------------------------------------------------------------------------------
     void SetBackground(TColor aValue) override;
 
-    // ---- Painting
-    // --------------------------------------------------------------------------------------------- Makes the
-    // back buffer current when it is stale, then copies aRect of it to the window.
+    // ---- Painting ---------------------------------------------------------------------------------------
+    // Makes the back buffer current when it is stale, then copies aRect of it, with the decorations over
+    // it, to the window.
     void PaintRect(const TRect& aRect);
+    // A repaint after a change composites only the rectangles the change touched (on by default); off,
+    // every repaint composites the whole back buffer.
+    bool GetDamageRepaint() const { return fDamageRepaint; }
+    void SetDamageRepaint(bool aValue);
+    // For debugging: every repaint of part of the back buffer is compared with the whole composite, and
+    // raises at the first pixel that differs, also out of Paint. Off by default: it costs a whole
+    // composite each time.
+    bool GetDamageCheck() const { return fDamageCheck; }
+    void SetDamageCheck(bool aValue) { fDamageCheck = aValue; }
+    // How the last stale back buffer was made current.
+    const TOVRepaintStats& GetLastRepaint() const { return fLastRepaint; }
+    // Decorations drawn over the composite on its way to the window, in the order added (not owned).
+    void AddDecoration(TOVDecoration* aDecoration);
+    void RemoveDecoration(TOVDecoration* aDecoration);
+    // A decoration changed: aRect (what it covered and what it covers now) is shown again, from the back
+    // buffer as it is.
+    void DecorationChanged(const TRect& aRect);
     // Composites the view into aBitmap (client size); aUpdRect limits the painting (none: all of it).
+    // aDrawGadgets also draws the decorations into it.
     void PaintToEx(TOVBitmap* aBitmap, const TRect* aUpdRect, bool aDrawBackground, bool aDrawGadgets);
     // The background style on any canvas; -1, -1: the control's size.
     void DrawBackgroundToCanvas(TCanvas* aCanvas, int32_t aWidth = -1, int32_t aHeight = -1);
@@ -556,6 +576,11 @@ private:
     bool fLayerEditingMode = false;
     TOVViewport fViewport;
     std::unique_ptr<TOVCompositor> fCompositor;
+    TOVDamageTracker fDamage;
+    TOVOverlay fOverlay;
+    bool fDamageRepaint = true;
+    bool fDamageCheck = false;
+    TOVRepaintStats fLastRepaint;
     std::unique_ptr<TOVLayerList> fLayerList;
     TOVUndoStore* fUndoStore = nullptr;
     TResampleFilter fLayersMergeFilter = TResampleFilter::rfLanczos3;
@@ -610,8 +635,18 @@ private:
     void RegisterViewCursors();
     // aOrigin clamped into the origin's bounds.
     TPoint ClampedOrigin(TPoint aOrigin);
-    // Brings the canvas and tables up to date and composites the view into aBitmap.
-    void Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground, bool aDrawGadgets);
+    // Brings the canvas and tables up to date and composites the view into aBitmap; false when the
+    // current image is being loaded and aBitmap keeps what it had.
+    bool Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground, bool aDrawGadgets);
+    // Makes the stale back buffer current: the damaged rectangles when they can be bounded, else all.
+    void CompositeBackBuffer();
+    // Composites aPlan's rectangles, then those where the changed layers show now; false when they do
+    // not settle and the whole composite must follow.
+    bool RepaintDamage(const TOVCompositeInput& aInput, TOVDamagePlan& aPlan);
+    // The damage check: the whole composite, compared with the back buffer.
+    void CheckDamage(const TOVCompositeInput& aInput);
+    // A drawing event is assigned: what it draws cannot be bounded.
+    bool DrawingEventsAssigned() const;
     // What a composite reads, gathered from the view.
     TOVCompositeInput CompositeInput();
     // The steps every LayersInsert form shares: the insertion, aComplete on the new layer, the new-layer

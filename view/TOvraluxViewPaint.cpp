@@ -26,7 +26,10 @@ void TOvraluxView::Paint() {
         try {
             PaintRect(rect);
         } catch (const std::exception&) {
-            // A failed paint leaves the window as it was; the steps below still run.
+            // A failed paint leaves the window as it was; the steps below still run. The damage check
+            // fails loudly: that is what it is switched on for.
+            if (fDamageCheck)
+                throw;
         }
         Fire(fOnDrawCanvas, this, GetCanvas(), GetClientRect());
     }
@@ -53,29 +56,27 @@ void TOvraluxView::PaintRect(const TRect& aRect) {
             return;
         }
         fUpdateBackBuffer = true;
+        fDamage.DamageAll();
     }
     if (fUpdateBackBuffer) {
-        // A stale back buffer is composited whole: the rectangle only limits the copy below.
-        Composite(*fBackBuffer, nullptr, true, true);
+        CompositeBackBuffer();
         Fire(fOnDrawBackBuffer, this);
         fUpdateBackBuffer = false;
     }
     const TRect copy = IntersectRect(aRect, Rect(0, 0, width, height));
-    if (copy.IsEmpty())
-        return;
-    const TOVPixmap pixels = fBackBuffer->Pixmap();
-    const uint8_t* first = pixels.Row(copy.Top) + 3 * static_cast<int64_t>(copy.Left);
-    const int64_t stride = height > 1 ? pixels.Row(1) - pixels.Row(0) : 0;
-    GetCanvas()->DrawPixels(copy.Left, copy.Top, copy.Width(), copy.Height(), first, stride);
+    if (!copy.IsEmpty())
+        fOverlay.Present(*fBackBuffer, copy, *GetCanvas());
 }
 
 void TOvraluxView::PaintToEx(TOVBitmap* aBitmap, const TRect* aUpdRect, bool aDrawBackground,
                              bool aDrawGadgets) {
-    if (aBitmap)
-        Composite(*aBitmap, aUpdRect, aDrawBackground, aDrawGadgets);
+    if (!aBitmap || !Composite(*aBitmap, aUpdRect, aDrawBackground, aDrawGadgets) || !aDrawGadgets)
+        return;
+    const TRect whole = Rect(0, 0, aBitmap->GetWidth(), aBitmap->GetHeight());
+    fOverlay.Draw(*aBitmap, Point(0, 0), aUpdRect ? IntersectRect(*aUpdRect, whole) : whole);
 }
 
-void TOvraluxView::Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground,
+bool TOvraluxView::Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground,
                              bool aDrawGadgets) {
     UpdateCanvas();
     UpdateRenderTables();
@@ -83,9 +84,10 @@ void TOvraluxView::Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDr
     if (TOVBitmap* image = GetCurrentImage()) {
         const TOVBitmap* alpha = image->GetAlphaChannelOpt();
         if (alpha && !alpha->IsSize(image->GetWidth(), image->GetHeight()))
-            return;
+            return false;
     }
     fCompositor->PaintToEx(aBitmap, CompositeInput(), aUpdRect, aDrawBackground, aDrawGadgets);
+    return true;
 }
 
 TOVCompositeInput TOvraluxView::CompositeInput() {

@@ -504,6 +504,11 @@ void TWinControl::Invalidate() {
         fHost->Client()->update();
 }
 
+void TWinControl::InvalidateRect(const TRect& aRect) {
+    if (fHost && !aRect.IsEmpty())
+        fHost->Client()->update(ToQRect(aRect));
+}
+
 void TWinControl::SetBounds(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight) {
     const bool resized = std::max(aWidth, 0) != fWidth || std::max(aHeight, 0) != fHeight;
     TControl::SetBounds(aLeft, aTop, aWidth, aHeight);

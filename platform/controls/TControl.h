@@ -138,6 +138,8 @@ public:
     TPoint ClientToScreen(TPoint aPoint) const;
     TPoint ScreenToClient(TPoint aPoint) const;
     void Invalidate() override;
+    // Asks for a paint of part of the client area; the paint's clip rectangle holds at least aRect.
+    void InvalidateRect(const TRect& aRect);
     // Lays out the aligned children inside the client area.
     void AlignControls();
 

@@ -10,4 +10,13 @@ TRect IntersectRect(const TRect& a, const TRect& b) {
     return r.IsEmpty() ? TRect{} : r;
 }
 
+TRect UnionRect(const TRect& a, const TRect& b) {
+    if (a.IsEmpty())
+        return b.IsEmpty() ? TRect{} : b;
+    if (b.IsEmpty())
+        return a;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
 } // namespace ov

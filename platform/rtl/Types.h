@@ -44,5 +44,7 @@ constexpr TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) {
 
 // Intersection of two rectangles; empty (all zero) when they do not overlap.
 TRect IntersectRect(const TRect& a, const TRect& b);
+// The smallest rectangle holding both; an empty one counts as absent (both empty: all zero).
+TRect UnionRect(const TRect& a, const TRect& b);
 
 } // namespace ov

@@ -57,8 +57,14 @@ inline ::testing::AssertionResult SameBytes(TOVBitmap& a, TOVBitmap& b) {
                << " format " << static_cast<int>(b.GetPixelFormat());
     const size_t used = static_cast<size_t>(UsedRowBytes(a));
     for (int32_t y = 0; y < a.GetHeight(); ++y)
-        if (std::memcmp(a.GetScanLine(y), b.GetScanLine(y), used) != 0)
-            return ::testing::AssertionFailure() << "row " << y << " differs";
+        if (std::memcmp(a.GetScanLine(y), b.GetScanLine(y), used) != 0) {
+            const uint8_t *rowA = a.GetScanLine(y), *rowB = b.GetScanLine(y);
+            size_t byte = 0;
+            while (rowA[byte] == rowB[byte])
+                ++byte;
+            return ::testing::AssertionFailure()
+                   << "row " << y << " differs from column " << byte * 8 / std::max(1, a.GetBitCount());
+        }
     TOVBitmap* alphaA = a.GetAlphaChannelOpt();
     TOVBitmap* alphaB = b.GetAlphaChannelOpt();
     if (!alphaA != !alphaB)

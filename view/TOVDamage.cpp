@@ -1,0 +1,219 @@
+#include "view/TOVDamage.h"
+
+#include "graphics/TOVBitmap.h"
+#include "layers/TOVLayer.h"
+#include "view/TOVCompositor.h"
+#include "view/TOVLayerList.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace ov {
+
+namespace {
+
+// Past this many rectangles one pass over their bounding rectangle is cheaper than a pass each.
+constexpr size_t kMaxRects = 8;
+
+int64_t Area(const TRect& r) {
+    return r.IsEmpty() ? 0 : int64_t{r.Width()} * r.Height();
+}
+
+// The parts of aRect outside aHole, appended to aOut (at most four).
+void Subtract(const TRect& aRect, const TRect& aHole, std::vector<TRect>& aOut) {
+    const TRect cut = IntersectRect(aRect, aHole);
+    if (cut.IsEmpty()) {
+        aOut.push_back(aRect);
+        return;
+    }
+    const auto add = [&aOut](const TRect& r) {
+        if (!r.IsEmpty())
+            aOut.push_back(r);
+    };
+    add(Rect(aRect.Left, aRect.Top, aRect.Right, cut.Top));
+    add(Rect(aRect.Left, cut.Bottom, aRect.Right, aRect.Bottom));
+    add(Rect(aRect.Left, cut.Top, cut.Left, cut.Bottom));
+    add(Rect(cut.Right, cut.Top, aRect.Right, cut.Bottom));
+}
+
+} // namespace
+
+// ---- Region -----------------------------------------------------------------------------------------------
+
+void TOVDamageRegion::Add(const TRect& aRect) {
+    if (aRect.IsEmpty())
+        return;
+    TRect grown = aRect;
+    // Two rectangles become one where that adds little area (overlapping ones, or neighbours in a line);
+    // a merge may make the rectangle worth merging with others it was not worth merging with before.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < fRects.size(); ++i) {
+            const TRect both = UnionRect(grown, fRects[i]);
+            if (Area(both) * 8 > (Area(grown) + Area(fRects[i])) * 9)
+                continue;
+            grown = both;
+            fRects.erase(fRects.begin() + static_cast<std::ptrdiff_t>(i));
+            merged = true;
+            break;
+        }
+    }
+    fRects.push_back(grown);
+    if (fRects.size() > kMaxRects) {
+        TRect all;
+        for (const TRect& r : fRects)
+            all = UnionRect(all, r);
+        fRects.assign(1, all);
+    }
+}
+
+int64_t TOVDamageRegion::Pixels() const {
+    int64_t pixels = 0;
+    for (const TRect& r : fRects)
+        pixels += Area(r);
+    return pixels;
+}
+
+std::vector<TRect> TOVDamageRegion::Uncovered(const std::vector<TRect>& aRects, const TRect& aRect) {
+    std::vector<TRect> left{aRect}, next;
+    for (const TRect& hole : aRects) {
+        next.clear();
+        for (const TRect& piece : left)
+            Subtract(piece, hole, next);
+        left.swap(next);
+        if (left.empty())
+            break;
+    }
+    return left;
+}
+
+// ---- Tracker ----------------------------------------------------------------------------------------------
+
+TOVDamageTracker::TKey TOVDamageTracker::MakeKey(const TOVCompositeInput& aInput, int32_t aWidth,
+                                                 int32_t aHeight) {
+    const TOVGlobalSettings& settings = OVGlobalSettings();
+    const TOVBackgroundParams& background = aInput.Background;
+    TKey key;
+    key.Placement = aInput.Viewport->GetPlacement();
+    key.Width = aWidth;
+    key.Height = aHeight;
+    key.EnableAlpha = aInput.EnableAlpha;
+    key.EditingMode = aInput.EditingMode;
+    key.FastDrawing = aInput.FastDrawing;
+    // Only whether the view moves decides the filter, not how long it still counts.
+    key.Moving = aInput.ViewStable >= 1;
+    key.MinBitmapSize = aInput.MinBitmapSize;
+    key.EditingLayer = aInput.EditingLayer;
+    key.ZoomFilter = aInput.ZoomFilter;
+    key.RotationFilter = aInput.RotationFilter;
+    key.RotationFilterOnPreview = aInput.RotationFilterOnPreview;
+    key.LayerResizing = aInput.LayerResizing;
+    key.SoftCrop = aInput.SoftCrop;
+    key.SoftCropValue = aInput.SoftCropValue;
+    key.Style = background.Style;
+    key.Color1 = background.Color1;
+    key.Color2 = background.Color2;
+    key.GradientEndColor = background.GradientEndColor;
+    key.GradientDir = background.GradientDir;
+    key.ChessboardSize = background.ChessboardSize;
+    key.Wallpaper = background.Wallpaper;
+    key.WallpaperStyle = background.WallpaperStyle;
+    key.Outer = aInput.BackgroundOuter;
+    key.DisplayGrid = aInput.DisplayGrid;
+    if (aInput.DisplayGrid == TOVDisplayGridKind::ovdgPixelGrid)
+        key.GridLayer = aInput.GridLayer;
+    key.FastEffects = settings.GetLayerFastDrawingEffects();
+    key.CacheMethods = settings.GetLayerCacheMethods();
+    key.MinZoomDisplayGrid = settings.GetMinZoomDisplayGrid();
+    key.ShadowAlphaThreshold = settings.GetLayerShadowAlphaThreshold();
+    return key;
+}
+
+std::vector<TOVDamageTracker::TEntry> TOVDamageTracker::Entries(const TOVCompositeInput& aInput) {
+    const auto& layers = aInput.Layers->Items();
+    std::vector<TEntry> entries(layers.size());
+    for (size_t i = 0; i < layers.size(); ++i) {
+        TOVLayer& layer = *layers[i];
+        TEntry& entry = entries[i];
+        entry.Layer = &layer;
+        entry.Revision = layer.GetRevision();
+        if (i + 1 < layers.size() && layers[i + 1]->GetIsMask()) {
+            entry.Mask = layers[i + 1].get();
+            entry.MaskRevision = layers[i + 1]->GetRevision();
+        }
+        entry.Shadow = layer.SoftShadow;
+        entry.Glow = layer.InnerGlow;
+        entry.SamplesBackdrop = layer.GetVisible() && layer.SamplesBackdrop();
+        if (layer.GetKind() == TOVLayerKind::ovlkImage)
+            if (const TOVBitmap* bitmap = layer.GetBitmap())
+                entry.Touched = bitmap->GetModified_UpdateLayer();
+    }
+    return entries;
+}
+
+TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight) const {
+    TOVDamagePlan plan;
+    if (fAll || !fRecorded || aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend ||
+        !(MakeKey(aInput, aWidth, aHeight) == fKey))
+        return plan;
+    const std::vector<TEntry> now = Entries(aInput);
+    // The background layer decides the canvas, the cropping and the background under everything.
+    if (now.empty() || fEntries.empty() || now[0].Layer != fEntries[0].Layer || !now[0].SameLook(fEntries[0]))
+        return plan;
+
+    std::unordered_map<const TOVLayer*, size_t> before;
+    before.reserve(fEntries.size());
+    for (size_t i = 0; i < fEntries.size(); ++i)
+        before.emplace(fEntries[i].Layer, i);
+    const TRect client = Rect(0, 0, aWidth, aHeight);
+    plan.Footprints.Rects.assign(now.size(), TRect{});
+    plan.Footprints.Dirty.assign(now.size(), 0);
+    std::vector<uint8_t> kept(fEntries.size(), 0);
+    size_t lastBefore = 0;
+    bool changed = false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].SamplesBackdrop)
+            return plan;
+        const auto found = before.find(now[i].Layer);
+        if (found == before.end()) {
+            plan.Footprints.Dirty[i] = 1;
+            changed = true;
+            continue;
+        }
+        const size_t j = found->second;
+        // A layer that changed places in the stack covers and uncovers others: left to the whole paint.
+        if (i > 0 && j <= lastBefore)
+            return plan;
+        lastBefore = j;
+        kept[j] = 1;
+        plan.Footprints.Rects[i] = fFootprints[j];
+        if (!now[i].SameLook(fEntries[j])) {
+            plan.Footprints.Dirty[i] = 1;
+            plan.Region.Add(IntersectRect(fFootprints[j], client));
+            changed = true;
+        }
+    }
+    for (size_t j = 0; j < fEntries.size(); ++j) {
+        if (kept[j])
+            continue;
+        if (fEntries[j].SamplesBackdrop)
+            return plan;
+        plan.Region.Add(IntersectRect(fFootprints[j], client));
+        changed = true;
+    }
+    // An update with no change seen here was asked for something else: the whole composite answers it.
+    plan.Full = !changed;
+    return plan;
+}
+
+void TOVDamageTracker::Record(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight,
+                              const TOVLayerFootprints& aFootprints) {
+    fKey = MakeKey(aInput, aWidth, aHeight);
+    fEntries = Entries(aInput);
+    fFootprints = aFootprints.Rects;
+    fFootprints.resize(fEntries.size());
+    fRecorded = true;
+    fAll = aFootprints.Failed;
+}
+
+} // namespace ov

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "graphics/OVTypes.h"
+#include "graphics/TOVGlobalSettings.h"
+#include "layers/OVLayerTypes.h"
+#include "platform/rtl/Types.h"
+#include "view/OVBackground.h"
+#include "view/TOVViewport.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ov {
+
+class TOVLayer;
+struct TOVCompositeInput;
+
+// Client rectangles to composite again. Rectangles whose union adds little area are merged, and past
+// a handful the set becomes its bounding rectangle: each rectangle costs a pass over the layers.
+class TOVDamageRegion {
+public:
+    void Add(const TRect& aRect);
+    bool Empty() const { return fRects.empty(); }
+    const std::vector<TRect>& Rects() const { return fRects; }
+    void Clear() { fRects.clear(); }
+    // The pixels of the rectangles (those where two overlap counted twice).
+    int64_t Pixels() const;
+    // The parts of aRect outside every rectangle of aRects, as rectangles that do not overlap.
+    static std::vector<TRect> Uncovered(const std::vector<TRect>& aRects, const TRect& aRect);
+
+private:
+    std::vector<TRect> fRects;
+};
+
+// Where each layer of a composite showed, by index: the unclipped rectangles it was blended onto (empty:
+// it showed nowhere, or is not known). A composite of part of the destination leaves out the layers
+// whose footprint misses the part, except the Dirty ones, and brings the footprints of the layers it
+// paints up to date.
+struct TOVLayerFootprints {
+    std::vector<TRect> Rects;
+    std::vector<uint8_t> Dirty;
+    // A layer raised while painting: what it left is not known.
+    bool Failed = false;
+};
+
+// What the next paint of the back buffer must composite.
+struct TOVDamagePlan {
+    bool Full = true;
+    // The client rectangles where something that was painted changed or went away.
+    TOVDamageRegion Region;
+    // By index of the layers now: the footprints of the last composite, with the changed and the new
+    // layers marked dirty (their new footprints are known once they are painted).
+    TOVLayerFootprints Footprints;
+};
+
+// How the last stale back buffer was made current.
+struct TOVRepaintStats {
+    // Only damaged rectangles were composited.
+    bool Partial = false;
+    // Composites run (a partial repaint runs one per rectangle and pass).
+    int32_t Composites = 0;
+    // Pixels those composites covered.
+    int64_t Pixels = 0;
+};
+
+// The view's memory of its last composite: the inputs that decide every pixel, and for each layer its
+// identity, revision, unannounced effects and footprint. Comparing the layers now with it tells which
+// rectangles of the back buffer a repaint must composite again; anything it cannot bound asks for the
+// whole composite. User-interface thread only.
+class TOVDamageTracker {
+public:
+    // The next paint composites everything (size, scrolling, zoom, look, or an unknown change).
+    void DamageAll() { fAll = true; }
+    bool GetAllDamaged() const { return fAll || !fRecorded; }
+
+    // The plan for compositing aInput into a destination of aWidth x aHeight.
+    TOVDamagePlan Plan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight) const;
+    // A composite of aInput into aWidth x aHeight ended with these footprints.
+    void Record(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight,
+                const TOVLayerFootprints& aFootprints);
+
+private:
+    // Everything of a composite's input that reaches every pixel.
+    struct TKey {
+        TOVViewport::TPlacement Placement;
+        int32_t Width = 0, Height = 0;
+        bool EnableAlpha = true, EditingMode = false, FastDrawing = false, Moving = false;
+        int32_t MinBitmapSize = 0, EditingLayer = -1;
+        TResampleFilter ZoomFilter = TResampleFilter::rfNone;
+        TOVAntialiasMode RotationFilter = TOVAntialiasMode::ovrNone;
+        bool RotationFilterOnPreview = true, LayerResizing = false;
+        TOVSoftCropMode SoftCrop = TOVSoftCropMode::ovsfNone;
+        int32_t SoftCropValue = 0;
+        TOVBackgroundStyle Style = TOVBackgroundStyle::ovbsSolid;
+        TColor Color1 = clNone, Color2 = clNone, GradientEndColor = clNone, Outer = clNone;
+        TOVGDIPlusGradient GradientDir = TOVGDIPlusGradient::gpgVertical;
+        int32_t ChessboardSize = 0;
+        const TOVBitmap* Wallpaper = nullptr;
+        TOVWallpaperStyle WallpaperStyle = TOVWallpaperStyle::ovwoNormal;
+        TOVDisplayGridKind DisplayGrid = TOVDisplayGridKind::ovdgNone;
+        const TOVLayer* GridLayer = nullptr;
+        TOVLayerFastDrawingEffects FastEffects;
+        TOVLayerCacheMethods CacheMethods;
+        int32_t MinZoomDisplayGrid = 0, ShadowAlphaThreshold = 0;
+        bool operator==(const TKey&) const = default;
+    };
+    // One layer as it was composited.
+    struct TEntry {
+        const TOVLayer* Layer = nullptr;
+        uint64_t Revision = 0;
+        // The mask layer above, and its revision (none: 0).
+        const TOVLayer* Mask = nullptr;
+        uint64_t MaskRevision = 0;
+        TOVVSoftShadow Shadow, Glow;
+        bool SamplesBackdrop = false;
+        // An image whose pixels changed without a notification.
+        bool Touched = false;
+        bool SameLook(const TEntry& aOther) const {
+            return Revision == aOther.Revision && Mask == aOther.Mask &&
+                   MaskRevision == aOther.MaskRevision && Shadow == aOther.Shadow && Glow == aOther.Glow &&
+                   !SamplesBackdrop && !aOther.SamplesBackdrop && !Touched;
+        }
+    };
+    static TKey MakeKey(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight);
+    static std::vector<TEntry> Entries(const TOVCompositeInput& aInput);
+
+    bool fAll = true;
+    bool fRecorded = false;
+    TKey fKey;
+    std::vector<TEntry> fEntries;
+    std::vector<TRect> fFootprints;
+};
+
+} // namespace ov
