@@ -1,7 +1,10 @@
 #include "graphics/TOVGlobalSettings.h"
 #include "platform/controls/TApplication.h"
+#include "shell/CompositeWatch.h"
 #include "shell/TForm3.h"
 #include "shell/TForm4.h"
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     ov::TApplication application(argc, argv);
@@ -11,6 +14,8 @@ int main(int argc, char** argv) {
     ov::Application->SetMainFormOnTaskBar(true);
     ov::Application->CreateForm(Form3);
     ov::Application->CreateForm(Form4);
+    if (const char* dump = std::getenv("OVRALUX_COMPOSITE_DUMP"); dump && *dump)
+        WatchComposites(*Form4->OvraluxView1, dump);
     ov::Application->Run();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -90,11 +91,12 @@ class Program : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fDisplay.Ok()) << "no virtual display could be started";
-        fProgram = std::make_unique<TChildProcess>(
-            std::vector<std::string>{OV_PROGRAM_PATH},
-            std::vector<std::string>{"DISPLAY=" + fDisplay.Name(), "QT_QPA_PLATFORM=xcb",
-                                     "XDG_RUNTIME_DIR=" OV_RUNTIME_DIR},
-            OV_SCREENSHOT_DIR "/ovralux.log");
+        std::vector<std::string> environment{"DISPLAY=" + fDisplay.Name(), "QT_QPA_PLATFORM=xcb",
+                                             "XDG_RUNTIME_DIR=" OV_RUNTIME_DIR};
+        if (!fCompositeDump.empty())
+            environment.push_back("OVRALUX_COMPOSITE_DUMP=" + fCompositeDump);
+        fProgram = std::make_unique<TChildProcess>(std::vector<std::string>{OV_PROGRAM_PATH}, environment,
+                                                   OV_SCREENSHOT_DIR "/ovralux.log");
         for (int waited = 0; waited < 60000 && fProgram->Running(); waited += 100) {
             const std::string id = RunOnDisplay(fDisplay.Name(), "xdotool search --name '^Main form$'");
             if (!id.empty()) {
@@ -128,6 +130,18 @@ protected:
     TVirtualDisplay fDisplay;
     std::unique_ptr<TChildProcess> fProgram;
     uint32_t fFrame = 0;
+    // Set before SetUp: the program writes its whole composite there after each paint.
+    std::string fCompositeDump;
+};
+
+// The program asked to check its partial repaints and to write its whole composite after each paint.
+class ProgramWatchingComposites : public Program {
+protected:
+    void SetUp() override {
+        fCompositeDump = OV_SCREENSHOT_DIR "/whole-composite.ppm";
+        std::remove(fCompositeDump.c_str());
+        Program::SetUp();
+    }
 };
 
 } // namespace
@@ -470,4 +484,74 @@ TEST_F(Program, AnIdleProgramSleeps) {
     RecordProperty("WakeUpsIn20IdleSeconds", std::to_string(wakeUps));
     std::printf("wake-ups in 20 idle seconds: %lld\n", static_cast<long long>(wakeUps));
     EXPECT_LE(wakeUps, 20) << "a timer that never stops wakes the program about five times a second";
+}
+
+namespace {
+
+// A binary PPM as the program writes it.
+std::optional<TScreenshot> ReadPpm(const std::string& aPath) {
+    std::ifstream in(aPath, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    TScreenshot image;
+    in >> magic >> image.Width >> image.Height >> maxValue;
+    in.get();
+    if (!in || magic != "P6" || maxValue != 255 || image.Width <= 0 || image.Height <= 0)
+        return std::nullopt;
+    image.Rgb.resize(static_cast<size_t>(image.Width) * image.Height * 3);
+    in.read(reinterpret_cast<char*>(image.Rgb.data()), static_cast<std::streamsize>(image.Rgb.size()));
+    if (!in)
+        return std::nullopt;
+    return image;
+}
+
+// Pixels of aImage that differ from aShot at (aLeft, aTop) onwards.
+int Differences(const TScreenshot& aShot, int aLeft, int aTop, const TScreenshot& aImage) {
+    int count = 0;
+    for (int y = 0; y < aImage.Height; ++y)
+        for (int x = 0; x < aImage.Width; ++x) {
+            const TScreenshot::TPixel a = aShot.At(aLeft + x, aTop + y), b = aImage.At(x, y);
+            count += a.R != b.R || a.G != b.G || a.B != b.B;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(ProgramWatchingComposites, AfterTheTestActionsAndAWheelStepTheWindowIsTheWholeComposite) {
+    RunOnDisplay(fDisplay.Name(), "xdotool windowsize " + std::to_string(fFrame) + " 1100 600");
+    const std::optional<TScreenshot> start = ShotWithButtons("watch-start.ppm");
+    ASSERT_TRUE(start);
+    const std::vector<TBox> buttons = FindButtons(*start);
+    ASSERT_EQ(buttons.size(), 2u);
+    const int offsetX = buttons[0].Left - kButton1Left, offsetY = buttons[0].Top - kButtonTop;
+    const int clientX = offsetX + 1, clientY = offsetY + 1;
+    Click(offsetX + kButton1Left + kButtonWidth / 2, offsetY + kButtonTop + kButtonHeight / 2);
+    Click(offsetX + kButton2Left + kButtonWidth / 2, offsetY + kButtonTop + kButtonHeight / 2);
+    ASSERT_TRUE(fProgram->Running()) << "the partial repaint of the new text passed the check";
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(clientX + 400) + " " +
+                                      std::to_string(clientY + 130) + " click 5");
+    // The last paint's composite and the screen agree once the paints are over.
+    int differences = -1;
+    std::optional<TScreenshot> shot, whole;
+    for (int attempt = 0; attempt < 25 && differences != 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        shot = TakeScreenshot(fDisplay.Name(), OV_SCREENSHOT_DIR "/watch-after.ppm");
+        whole = ReadPpm(fCompositeDump);
+        if (shot && whole && clientX + whole->Width <= shot->Width && clientY + whole->Height <= shot->Height)
+            differences = Differences(*shot, clientX, clientY, *whole);
+    }
+    ASSERT_TRUE(fProgram->Running()) << "every partial repaint passed the check";
+    ASSERT_TRUE(whole);
+    EXPECT_GT(whole->Width, 700);
+    EXPECT_EQ(differences, 0) << "the window against the whole composite of " << whole->Width << " x "
+                              << whole->Height;
+    // The text layer is in it: its sample's orchid title shows at zoom 108 somewhere near the top left.
+    int orchid = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const TScreenshot::TPixel p = whole->At(x, y);
+            orchid += std::abs(p.R - 218) < 16 && std::abs(p.G - 112) < 16 && std::abs(p.B - 214) < 16;
+        }
+    EXPECT_GT(orchid, 10);
 }
