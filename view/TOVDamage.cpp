@@ -1,11 +1,13 @@
 #include "view/TOVDamage.h"
 
+#include "graphics/OVGeometry.h"
 #include "graphics/TOVBitmap.h"
 #include "layers/TOVLayer.h"
 #include "view/TOVCompositor.h"
 #include "view/TOVLayerList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace ov {
@@ -34,6 +36,12 @@ void Subtract(const TRect& aRect, const TRect& aHole, std::vector<TRect>& aOut) 
     add(Rect(aRect.Left, cut.Bottom, aRect.Right, aRect.Bottom));
     add(Rect(aRect.Left, cut.Top, cut.Left, cut.Bottom));
     add(Rect(cut.Right, cut.Top, aRect.Right, cut.Bottom));
+}
+
+// A rectangle of canvas pixels on the client.
+TRect OnClient(const TOVViewport& aPort, const TRect& aPlace) {
+    return Rect(aPort.XBmp2Scr(aPlace.Left), aPort.YBmp2Scr(aPlace.Top), aPort.XBmp2Scr(aPlace.Right),
+                aPort.YBmp2Scr(aPlace.Bottom));
 }
 
 } // namespace
@@ -129,6 +137,19 @@ TOVDamageTracker::TKey TOVDamageTracker::MakeKey(const TOVCompositeInput& aInput
     return key;
 }
 
+TRect TOVDamageTracker::WithEffects(const TRect& aRect, const TEntry& aEntry, const TOVViewport& aPort) {
+    double reach = 0;
+    for (const TOVVSoftShadow* effect : {&aEntry.Shadow, &aEntry.Glow})
+        if (effect->Enabled)
+            reach = std::max(reach, std::abs(effect->fOffsetXD) + std::abs(effect->fOffsetYD) +
+                                        2 * std::abs(double(effect->Radius)));
+    if (reach == 0)
+        return aRect;
+    const int32_t grow = ClampToInt32(reach * std::max(aPort.GetZoomX(), aPort.GetZoomY()) / 100 + 2);
+    return Rect(ClampToInt32(int64_t{aRect.Left} - grow), ClampToInt32(int64_t{aRect.Top} - grow),
+                ClampToInt32(int64_t{aRect.Right} + grow), ClampToInt32(int64_t{aRect.Bottom} + grow));
+}
+
 std::vector<TOVDamageTracker::TEntry> TOVDamageTracker::Entries(const TOVCompositeInput& aInput) {
     const auto& layers = aInput.Layers->Items();
     std::vector<TEntry> entries(layers.size());
@@ -144,6 +165,14 @@ std::vector<TOVDamageTracker::TEntry> TOVDamageTracker::Entries(const TOVComposi
         entry.Shadow = layer.SoftShadow;
         entry.Glow = layer.InnerGlow;
         entry.SamplesBackdrop = layer.GetVisible() && layer.SamplesBackdrop();
+        entry.Place = layer.GetLayerRect();
+        if (layer.GetRotate() != 0) {
+            // The circle through the corners holds every turn, whatever the centre.
+            const TRect& r = entry.Place;
+            const double reach = std::hypot(double(r.Width()), double(r.Height()));
+            entry.Place = Rect(ClampToInt32(r.Right - reach), ClampToInt32(r.Bottom - reach),
+                               ClampToInt32(r.Left + reach), ClampToInt32(r.Top + reach));
+        }
         if (layer.GetKind() == TOVLayerKind::ovlkImage)
             if (const TOVBitmap* bitmap = layer.GetBitmap())
                 entry.Touched = bitmap->GetModified_UpdateLayer();
@@ -161,6 +190,7 @@ TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aW
     if (now.empty() || fEntries.empty() || now[0].Layer != fEntries[0].Layer || !now[0].SameLook(fEntries[0]))
         return plan;
 
+    const TOVViewport& port = *aInput.Viewport;
     std::unordered_map<const TOVLayer*, size_t> before;
     before.reserve(fEntries.size());
     for (size_t i = 0; i < fEntries.size(); ++i)
@@ -177,6 +207,7 @@ TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aW
         const auto found = before.find(now[i].Layer);
         if (found == before.end()) {
             plan.Footprints.Dirty[i] = 1;
+            plan.Expected.push_back(WithEffects(OnClient(port, now[i].Place), now[i], port));
             changed = true;
             continue;
         }
@@ -190,6 +221,12 @@ TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aW
         if (!now[i].SameLook(fEntries[j])) {
             plan.Footprints.Dirty[i] = 1;
             plan.Region.Add(IntersectRect(fFootprints[j], client));
+            const TRect from = OnClient(port, fEntries[j].Place), to = OnClient(port, now[i].Place);
+            const TRect& old = fFootprints[j];
+            plan.Expected.push_back(Rect(old.Left + (to.Left - from.Left), old.Top + (to.Top - from.Top),
+                                         old.Right + (to.Right - from.Right),
+                                         old.Bottom + (to.Bottom - from.Bottom)));
+            plan.Expected.push_back(WithEffects(to, now[i], port));
             changed = true;
         }
     }

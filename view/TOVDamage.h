@@ -51,12 +51,17 @@ struct TOVDamagePlan {
     // By index of the layers now: the footprints of the last composite, with the changed and the new
     // layers marked dirty (their new footprints are known once they are painted).
     TOVLayerFootprints Footprints;
+    // Where the dirty layers are expected to show now: their old footprints moved and sized as their
+    // rectangles were, or a new layer's rectangle on the client. A turn or a new effect may take them
+    // further.
+    std::vector<TRect> Expected;
 };
 
 // How the last stale back buffer was made current.
 struct TOVRepaintStats {
-    // Only damaged rectangles were composited.
+    // Only damaged rectangles were composited: these.
     bool Partial = false;
+    std::vector<TRect> Rects;
     // Composites run (a partial repaint runs one per rectangle and pass).
     int32_t Composites = 0;
     // Pixels those composites covered.
@@ -115,6 +120,8 @@ private:
         bool SamplesBackdrop = false;
         // An image whose pixels changed without a notification.
         bool Touched = false;
+        // The layer's rectangle in canvas pixels, grown to hold it at any turn when it is turned.
+        TRect Place;
         bool SameLook(const TEntry& aOther) const {
             return Revision == aOther.Revision && Mask == aOther.Mask &&
                    MaskRevision == aOther.MaskRevision && Shadow == aOther.Shadow && Glow == aOther.Glow &&
@@ -122,6 +129,8 @@ private:
         }
     };
     static TKey MakeKey(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight);
+    // aRect grown by as far as the entry's shadow and glow may reach at the viewport's zoom.
+    static TRect WithEffects(const TRect& aRect, const TEntry& aEntry, const TOVViewport& aPort);
     static std::vector<TEntry> Entries(const TOVCompositeInput& aInput);
 
     bool fAll = true;

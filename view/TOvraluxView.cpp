@@ -190,9 +190,12 @@ void TOvraluxView::Update() {
         if (fUpdateReason == TOVUpdateReason::ovurComponentStuffChanged)
             fDamage.DamageAll();
         fUpdateBackBuffer = true;
-        fFullUpdateRequest = true;
-        if (HasParentWindow() && !fBlockPaint && fUpdateInvalidate)
-            Invalidate();
+        // A change the damage path can bound shows where it touched; any other the whole window.
+        if (!(HasParentWindow() && !fBlockPaint && fUpdateInvalidate && InvalidateDamage())) {
+            fFullUpdateRequest = true;
+            if (HasParentWindow() && !fBlockPaint && fUpdateInvalidate)
+                Invalidate();
+        }
     }
 }
 

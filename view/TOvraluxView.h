@@ -643,6 +643,9 @@ private:
     // Composites aPlan's rectangles, then those where the changed layers show now; false when they do
     // not settle and the whole composite must follow.
     bool RepaintDamage(const TOVCompositeInput& aInput, TOVDamagePlan& aPlan);
+    // Invalidates the rectangles the next repaint is expected to composite; false when it will
+    // composite everything.
+    bool InvalidateDamage();
     // The damage check: the whole composite, compared with the back buffer.
     void CheckDamage(const TOVCompositeInput& aInput);
     // A drawing event is assigned: what it draws cannot be bounded.

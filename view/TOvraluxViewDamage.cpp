@@ -62,6 +62,21 @@ void TOvraluxView::CompositeBackBuffer() {
     fLastRepaint.Pixels += int64_t{width} * height;
 }
 
+bool TOvraluxView::InvalidateDamage() {
+    const int32_t width = GetClientWidth(), height = GetClientHeight();
+    if (!fDamageRepaint || DrawingEventsAssigned() ||
+        !fBackBuffer->IsSize(width, height, TOVPixelFormat::ov24RGB))
+        return false;
+    const TOVDamagePlan plan = fDamage.Plan(CompositeInput(), width, height);
+    if (plan.Full)
+        return false;
+    for (const TRect& rect : plan.Region.Rects())
+        InvalidateRect(rect);
+    for (const TRect& rect : plan.Expected)
+        InvalidateRect(IntersectRect(rect, Rect(0, 0, width, height)));
+    return true;
+}
+
 bool TOvraluxView::RepaintDamage(const TOVCompositeInput& aInput, TOVDamagePlan& aPlan) {
     const TRect client = Rect(0, 0, fBackBuffer->GetWidth(), fBackBuffer->GetHeight());
     const int64_t wholePixels = int64_t{client.Width()} * client.Height();
@@ -81,6 +96,7 @@ bool TOvraluxView::RepaintDamage(const TOVCompositeInput& aInput, TOVDamagePlan&
         for (const TRect& rect : todo.Rects()) {
             fCompositor->PaintPart(*fBackBuffer, aInput, rect, footprints);
             composited.push_back(rect);
+            fLastRepaint.Rects.push_back(rect);
             pixels += int64_t{rect.Width()} * rect.Height();
             ++fLastRepaint.Composites;
         }

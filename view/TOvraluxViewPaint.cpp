@@ -62,10 +62,17 @@ void TOvraluxView::PaintRect(const TRect& aRect) {
         CompositeBackBuffer();
         Fire(fOnDrawBackBuffer, this);
         fUpdateBackBuffer = false;
+        // What was composited beyond this paint's rectangle (a layer that went further than expected)
+        // is shown by another.
+        if (fLastRepaint.Partial && HandleAllocated())
+            for (const TRect& rect : fLastRepaint.Rects)
+                if (!TOVDamageRegion::Uncovered({aRect}, rect).empty())
+                    InvalidateRect(rect);
     }
+    // Outside a paint there is no window canvas: the back buffer is made current, and shown later.
     const TRect copy = IntersectRect(aRect, Rect(0, 0, width, height));
-    if (!copy.IsEmpty())
-        fOverlay.Present(*fBackBuffer, copy, *GetCanvas());
+    if (TCanvas* canvas = GetCanvas(); canvas && !copy.IsEmpty())
+        fOverlay.Present(*fBackBuffer, copy, *canvas);
 }
 
 void TOvraluxView::PaintToEx(TOVBitmap* aBitmap, const TRect* aUpdRect, bool aDrawBackground,

@@ -526,21 +526,29 @@ TEST_F(ProgramWatchingComposites, AfterTheTestActionsAndAWheelStepTheWindowIsThe
     ASSERT_EQ(buttons.size(), 2u);
     const int offsetX = buttons[0].Left - kButton1Left, offsetY = buttons[0].Top - kButtonTop;
     const int clientX = offsetX + 1, clientY = offsetY + 1;
+    // The last paint's composite and the screen agree once the paints are over.
+    std::optional<TScreenshot> whole;
+    const auto settled = [&](const std::string& aName) {
+        int differences = -1;
+        for (int attempt = 0; attempt < 25 && differences != 0; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const std::optional<TScreenshot> shot =
+                TakeScreenshot(fDisplay.Name(), std::string(OV_SCREENSHOT_DIR "/") + aName);
+            whole = ReadPpm(fCompositeDump);
+            if (shot && whole && clientX + whole->Width <= shot->Width &&
+                clientY + whole->Height <= shot->Height)
+                differences = Differences(*shot, clientX, clientY, *whole);
+        }
+        return differences;
+    };
     Click(offsetX + kButton1Left + kButtonWidth / 2, offsetY + kButtonTop + kButtonHeight / 2);
     Click(offsetX + kButton2Left + kButtonWidth / 2, offsetY + kButtonTop + kButtonHeight / 2);
+    // The new text is painted in part: the window shows only the rectangles it touched again.
+    EXPECT_EQ(settled("watch-text.ppm"), 0) << "the window after the text against the whole composite";
     ASSERT_TRUE(fProgram->Running()) << "the partial repaint of the new text passed the check";
     RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(clientX + 400) + " " +
                                       std::to_string(clientY + 130) + " click 5");
-    // The last paint's composite and the screen agree once the paints are over.
-    int differences = -1;
-    std::optional<TScreenshot> shot, whole;
-    for (int attempt = 0; attempt < 25 && differences != 0; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        shot = TakeScreenshot(fDisplay.Name(), OV_SCREENSHOT_DIR "/watch-after.ppm");
-        whole = ReadPpm(fCompositeDump);
-        if (shot && whole && clientX + whole->Width <= shot->Width && clientY + whole->Height <= shot->Height)
-            differences = Differences(*shot, clientX, clientY, *whole);
-    }
+    const int differences = settled("watch-after.ppm");
     ASSERT_TRUE(fProgram->Running()) << "every partial repaint passed the check";
     ASSERT_TRUE(whole);
     EXPECT_GT(whole->Width, 700);
