@@ -4,12 +4,17 @@
 //   also as the peer "full repaint" of every row of this work), the damage path, and Qt's
 //   QGraphicsScene holding the layers' pixels as pixmap items, moving the item and rendering the
 //   exposed rectangle;
-// - a decoration changed (a grip hovered), then the repaint of its rectangle.
-// Each of our rows includes the view's Update. Single thread each.
+// - the floor of that repaint: the blends alone of the layers meeting the rectangle;
+// - a decoration changed (a grip hovered), then the toolkit's paint of its rectangle, which copies it
+//   from the back buffer with the grip over it and composites nothing.
+// Our rows of a moved layer include the view's Update and make the back buffer current outside a
+// paint, as Qt's rows render into an image: neither side copies to a window. Single thread each.
 
 #include "bench/ApplicationMain.h"
 #include "bench/OneThread.h"
+#include "graphics/compositing/TOVRenderParams.h"
 #include "layers/TOVImageLayer.h"
+#include "platform/controls/TApplication.h"
 #include "platform/controls/TForm.h"
 #include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
@@ -155,20 +160,60 @@ void BM_OvDamageRepaint(benchmark::State& aState) {
         scene.MoveAndRepaint();
     if (!scene.View->GetLastRepaint().Partial)
         aState.SkipWithError("the repaint was not partial");
-    aState.counters["pixels"] = static_cast<double>(scene.View->GetLastRepaint().Pixels);
 }
 
+// The decoration's rectangle goes to the window through the toolkit's own paint, as a hover does.
 void BM_OvGripHovered(benchmark::State& aState) {
     bench::TOneThread one;
     TSceneForm scene;
     TGrip grip;
     scene.View->AddDecoration(&grip);
+    int paints = 0;
+    scene.View->SetOnPaint([&paints](TObject*) { ++paints; });
+    Application->ProcessMessages();
+    paints = 0;
     for (auto _ : aState) {
         grip.Hovered = !grip.Hovered;
         scene.View->DecorationChanged(grip.GetBounds());
-        scene.View->PaintRect(grip.GetBounds());
+        Application->ProcessMessages();
     }
+    if (paints < static_cast<int>(aState.iterations()))
+        aState.SkipWithError("a hover was not painted");
+    scene.View->SetOnPaint(nullptr);
     scene.View->RemoveDecoration(&grip);
+}
+
+// The floor of the moved layer's repaint: only the blends, of every layer's pixels (already at their
+// size on screen) meeting the rectangle the layer left and reached, over the background, clipped to it.
+void BM_BlendsAlone(benchmark::State& aState) {
+    bench::TOneThread one;
+    TSceneForm scene;
+    TOVLayer* moved = scene.View->GetLayer(kMoved + 1);
+    const TRect rect = Bounds(moved->GetPosX(), moved->GetPosY(), 110, 100);
+    std::vector<std::unique_ptr<TOVBitmap>> pixels;
+    std::vector<TRect> places;
+    for (int i = 0; i <= kLayers; ++i) {
+        TOVLayer* layer = scene.View->GetLayer(i);
+        const TRect place = layer->GetLayerRect();
+        if (IntersectRect(place, rect).IsEmpty())
+            continue;
+        std::unique_ptr<TOVBitmap> content;
+        layer->CopyToBitmap(content, place.Width(), place.Height(), true, false);
+        pixels.push_back(std::move(content));
+        places.push_back(place);
+    }
+    TOVBitmap back(kViewW, kViewH, TOVPixelFormat::ov24RGB);
+    for (auto _ : aState)
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            TOVRenderParams blend;
+            blend.XDst = places[i].Left;
+            blend.YDst = places[i].Top;
+            blend.DxDst = blend.DxSrc = places[i].Width();
+            blend.DyDst = blend.DySrc = places[i].Height();
+            blend.UpdRect = &rect;
+            pixels[i]->RenderToTOVBitmap(&back, blend);
+        }
+    aState.SetLabel(std::to_string(pixels.size()) + " layers");
 }
 
 QImage AsQImage(TOVBitmap& aBitmap) {
@@ -233,6 +278,10 @@ BENCHMARK(BM_OvDamageRepaint)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtSceneMove)
     ->Name("damage repaint/one layer moved@qt graphics scene")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlendsAlone)
+    ->Name("damage repaint/one layer moved@blends alone")
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OvGripHovered)

@@ -3,12 +3,15 @@
 //   alpha channel the view asks for, against setHtml plus drawContents on a transparent ARGB image;
 // - a repaint of an 800 x 600 view holding 20 such layers whose caches are valid (as when nothing
 //   changed but the window needs painting), against Qt drawing the 20 documents onto an RGB32 image, and
-//   against the same repaint with the layers hidden (the view's image alone).
+//   against the same repaint with the layers hidden (the view's image alone);
+// - the repaint of that view, shown in a form, after one of the layers moved by 10 pixels, against the
+//   same Qt drawing of the 20 documents.
 // Single thread each.
 
 #include "bench/ApplicationMain.h"
 #include "bench/OneThread.h"
 #include "bench/SampleDocument.h"
+#include "platform/controls/TForm.h"
 #include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
 
@@ -62,7 +65,7 @@ void BM_QtDocumentRender(benchmark::State& aState) {
 
 class TBenchView : public TOvraluxView {
 public:
-    TBenchView() : TOvraluxView(nullptr) {
+    explicit TBenchView(TComponent* aOwner = nullptr) : TOvraluxView(aOwner) {
         SetDisplayOptions({TOVDisplayOption::ovdoPaintWhenOffScreen});
         SetBorderStyle(TBorderStyle::bsNone);
         SetBounds(0, 0, kViewW, kViewH);
@@ -86,6 +89,29 @@ void BM_OvViewRepaintCached(benchmark::State& aState) {
     view.PaintToEx(&back, nullptr, true, true); // fills the caches
     for (auto _ : aState)
         view.PaintToEx(&back, nullptr, true, true);
+}
+
+// The repaint of a shown view after one of its 20 layers moved by 10 pixels, the others' caches valid:
+// the damage path composites the rectangles the layer left and reached.
+void BM_OvViewRepaintOneMoved(benchmark::State& aState) {
+    bench::TOneThread one;
+    TForm form(nullptr);
+    form.SetClientWidth(kViewW);
+    form.SetClientHeight(kViewH);
+    auto* view = new TBenchView(&form);
+    view->SetParent(&form);
+    form.Show();
+    view->PaintRect(view->GetClientRect()); // fills the caches
+    TOVLayer* moved = view->GetLayer(kLayers / 2);
+    bool there = false;
+    for (auto _ : aState) {
+        moved->SetPosX(moved->GetPosX() + (there ? -10 : 10));
+        there = !there;
+        view->Update();
+        view->PaintRect(view->GetClientRect());
+    }
+    if (!view->GetLastRepaint().Partial)
+        aState.SkipWithError("the repaint was not partial");
 }
 
 // The same repaint with the text layers hidden: what copying the view's image into the back buffer takes
@@ -145,6 +171,14 @@ BENCHMARK(BM_OvViewRepaintCached)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OvViewRepaintBackground)
     ->Name("text layer/repaint of 20 layers, caches valid@background only")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OvViewRepaintOneMoved)
+    ->Name("text layer/repaint of 20 layers, one moved@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtDocumentsRepaint)
+    ->Name("text layer/repaint of 20 layers, one moved@qt rgb32")
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QtDocumentsRepaint)

@@ -84,7 +84,11 @@ bool TOvraluxView::RepaintDamage(const TOVCompositeInput& aInput, TOVDamagePlan&
     // Exactly what has been composited: a merged rectangle could claim pixels no pass reached.
     std::vector<TRect> composited;
     int64_t pixels = 0;
+    // Where the changed layers are expected now joins the first pass: a moved layer's old and new
+    // places then usually make one rectangle.
     TOVDamageRegion todo = aPlan.Region;
+    for (const TRect& rect : aPlan.Expected)
+        todo.Add(IntersectRect(rect, client));
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         // Past this share of the client the whole composite costs less than the parts.
         if ((pixels + todo.Pixels()) * kWholeShareDen > wholePixels * kWholeShareNum)
