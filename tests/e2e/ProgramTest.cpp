@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -487,23 +486,6 @@ TEST_F(Program, AnIdleProgramSleeps) {
 }
 
 namespace {
-
-// A binary PPM as the program writes it.
-std::optional<TScreenshot> ReadPpm(const std::string& aPath) {
-    std::ifstream in(aPath, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    TScreenshot image;
-    in >> magic >> image.Width >> image.Height >> maxValue;
-    in.get();
-    if (!in || magic != "P6" || maxValue != 255 || image.Width <= 0 || image.Height <= 0)
-        return std::nullopt;
-    image.Rgb.resize(static_cast<size_t>(image.Width) * image.Height * 3);
-    in.read(reinterpret_cast<char*>(image.Rgb.data()), static_cast<std::streamsize>(image.Rgb.size()));
-    if (!in)
-        return std::nullopt;
-    return image;
-}
 
 // Pixels of aImage that differ from aShot at (aLeft, aTop) onwards.
 int Differences(const TScreenshot& aShot, int aLeft, int aTop, const TScreenshot& aImage) {

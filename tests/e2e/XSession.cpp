@@ -132,6 +132,10 @@ std::string RunOnDisplay(const std::string& aDisplay, const std::string& aComman
 
 std::optional<TScreenshot> TakeScreenshot(const std::string& aDisplay, const std::string& aPath) {
     RunOnDisplay(aDisplay, "import -window root -depth 8 '" + aPath + "'");
+    return ReadPpm(aPath);
+}
+
+std::optional<TScreenshot> ReadPpm(const std::string& aPath) {
     std::ifstream in(aPath, std::ios::binary);
     std::string magic;
     int maxValue = 0;

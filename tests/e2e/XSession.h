@@ -65,6 +65,8 @@ int64_t ContextSwitches(pid_t aPid);
 std::string RunOnDisplay(const std::string& aDisplay, const std::string& aCommand);
 // Saves the whole screen to aPath (PPM) and reads it back.
 std::optional<TScreenshot> TakeScreenshot(const std::string& aDisplay, const std::string& aPath);
+// A binary PPM of 8-bit channels.
+std::optional<TScreenshot> ReadPpm(const std::string& aPath);
 // Asks a top-level window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 bool RequestClose(const std::string& aDisplay, uint32_t aWindow);
 
