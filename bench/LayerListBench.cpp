@@ -1,9 +1,9 @@
 // The layer list at N = 1,000, 10,000 and 100,000 layers, inside one LockUpdate (the batch form): add N
 // 4 x 4 image layers with automatic placement, select all, remove the selection (-2), add N again,
-// remove them one by one from the top, clear; against a plain loop constructing and freeing the same
-// layers in a std::vector. Every step should grow linearly (the 100k time at most 12 x the 10k time)
-// and cost at most 2 x the plain loop per layer. The unlocked add, where each operation ends in an
-// Update that visits every layer, is reported as its own curve.
+// remove them one by one from the top, clear, one composite of them all; against a plain loop constructing
+// and freeing the same layers in a std::vector. Every step should grow linearly (the 100k time at most 12 x
+// the 10k time) and cost at most 2 x the plain loop per layer. The unlocked add, where each operation ends in
+// an Update that visits every layer, is reported as its own curve.
 
 #include "layers/TOVImageLayer.h"
 #include "view/TOvraluxView.h"
@@ -78,6 +78,14 @@ void BM_Clear(benchmark::State& aState) {
     TimedStep(aState, AddLayers, [](TOvraluxView& aView, int) { aView.LayersClear(false); });
 }
 
+// One composite of every layer: each painted layer finds its own index without a search.
+void BM_Composite(benchmark::State& aState) {
+    TimedStep(aState, AddLayers, [](TOvraluxView& aView, int) {
+        TOVBitmap back(800, 600, TOVPixelFormat::ov24RGB);
+        aView.PaintToEx(&back, nullptr, true, true);
+    });
+}
+
 // The peer: the same layers constructed and freed in a plain vector.
 void BM_PlainLoop(benchmark::State& aState) {
     const int n = static_cast<int>(aState.range(0));
@@ -138,6 +146,14 @@ BENCHMARK(BM_RemoveFromTop)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Composite)
+    ->Name("layer list/one composite@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.05)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 BENCHMARK(BM_Clear)
     ->Name("layer list/clear@ours")
     ->UseRealTime()

@@ -73,10 +73,18 @@ void TOVLayerList::FreeLayers() {
 }
 
 int TOVLayerList::IndexOf(const TOVLayer* aLayer) const {
+    // The pointer is only compared: it may be a layer freed long ago.
+    const auto known = fIndexes.find(aLayer);
+    if (known != fIndexes.end() && known->second < fLayers.size() && fLayers[known->second].get() == aLayer)
+        return static_cast<int>(known->second);
+    // The order changed since the table was made: one pass makes it again, so that a paint of every
+    // layer finds each index at once rather than by a search each.
+    fIndexes.clear();
+    fIndexes.reserve(fLayers.size());
     for (size_t i = 0; i < fLayers.size(); ++i)
-        if (fLayers[i].get() == aLayer)
-            return static_cast<int>(i);
-    return -1;
+        fIndexes.emplace(fLayers[i].get(), i);
+    const auto found = fIndexes.find(aLayer);
+    return found == fIndexes.end() ? -1 : static_cast<int>(found->second);
 }
 
 int TOVLayerList::Adopt(std::unique_ptr<TOVLayer> aLayer) {

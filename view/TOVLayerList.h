@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ov {
@@ -164,6 +165,8 @@ private:
 
     TOvraluxView& fView;
     std::vector<std::unique_ptr<TOVLayer>> fLayers;
+    // Where IndexOf last found each layer; checked against the list before it is trusted.
+    mutable std::unordered_map<const TOVLayer*, size_t> fIndexes;
     int fLayersCurrent = 0;
     // Where the next automatically placed layer goes (its offset from the canvas origin).
     int32_t fNextLayerPosition = 0;

@@ -213,6 +213,26 @@ TEST_F(LayersInForm, ArrangingKeepsNonImageLayersOffZeroAndMasksAboveTheirOwners
     EXPECT_EQ(fView->IndexOfLayer(mask), 1) << "the mask moves along";
 }
 
+TEST_F(LayersInForm, EveryLayerKnowsItsIndexAfterInsertsMovesAndRemovals) {
+    for (int i = 0; i < 6; ++i)
+        fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
+    const auto allInPlace = [this] {
+        for (int i = 0; i < fView->GetLayersCount(); ++i)
+            if (fView->GetLayer(i)->GetLayerIndex() != i)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(allInPlace());
+    fView->LayersInsert(1, ovlkImage, 0, 0, 10, 10);
+    EXPECT_TRUE(allInPlace()) << "after an insert below the others";
+    fView->LayersArrange(2, 6);
+    EXPECT_TRUE(allInPlace()) << "after a move";
+    TOVLayer* gone = fView->GetLayer(3);
+    fView->LayersRemove(3);
+    EXPECT_TRUE(allInPlace()) << "after a removal";
+    EXPECT_EQ(fView->IndexOfLayer(gone), -1);
+}
+
 TEST_F(LayersInForm, SelectionWithAndWithoutMultiSelection) {
     fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
     fView->LayersAdd(ovlkImage, 0, 0, 10, 10);
