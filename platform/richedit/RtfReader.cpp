@@ -1,6 +1,7 @@
 #include "platform/richedit/RtfCodePages.h"
 #include "platform/richedit/RtfDocument.h"
 #include "platform/richedit/RtfFields_p.h"
+#include "platform/richedit/RtfNumbering_p.h"
 #include "platform/richedit/RtfWords_p.h"
 
 #include <algorithm>
@@ -24,7 +25,22 @@ constexpr size_t kMaxInstruction = 256;
 // Container: a shape or an embedded object, whose own text is not shown but whose text box or result
 // (TWord::shown) is.
 // Instruction: a field's instruction, read for the fields that show a character of their own.
-enum class TDestination : uint8_t { Text, FontTable, ColorTable, Skip, Container, Instruction };
+// Lists: the list and override tables; LevelText and PnText: the text of a list level or of an old-style
+// number, read into the numbering.
+enum class TDestination : uint8_t {
+    Text,
+    FontTable,
+    ColorTable,
+    Skip,
+    Container,
+    Instruction,
+    Lists,
+    LevelText,
+    PnText
+};
+
+// What closing a group ends besides the group.
+enum class TGroupEnd : uint8_t { Nothing, List, Pn, ListText };
 
 struct TGroupState {
     TDestination Destination = TDestination::Text;
@@ -32,6 +48,10 @@ struct TGroupState {
     TRtfParaFormat Para;
     int32_t UnicodeSkip = 1;    // \ucN: fallback characters after each \uN
     bool InShapeResult = false; // a shape's drawn result, whose old drawing object repeats its text
+    TRtfParaNumbering Numbering;
+    bool InOverride = false; // \listid and \ls name an override's list and number
+    bool PnAfter = false;    // PnText is \pntxta's
+    TGroupEnd Ends = TGroupEnd::Nothing;
 };
 
 // A field being read: its instruction, the text before its result, and the depth of its group.
@@ -110,8 +130,10 @@ private:
         fStarred = false;
         if (fStack.size() >= kMaxDepth)
             ++fIgnoredDepth; // read as part of the enclosing group
-        else
+        else {
             fStack.push_back(State());
+            State().Ends = TGroupEnd::Nothing; // what a group ends is its own, not its children's
+        }
     }
 
     void CloseGroup() {
@@ -128,8 +150,43 @@ private:
         } else if (fStack.size() == 2) {
             EndDocumentGroup();
             fEnded = true; // what follows the document's group is not part of it
-        } else if (fStack.size() > 1)
+        } else if (fStack.size() > 1) {
+            const TGroupEnd ends = State().Ends;
             fStack.pop_back(); // a surplus closing brace is ignored
+            if (ends == TGroupEnd::List)
+                fNumbering.EndList();
+            else if (ends == TGroupEnd::Pn)
+                fNumbering.AdoptPn(State().Numbering);
+            else if (ends == TGroupEnd::ListText)
+                fInListText = false;
+        }
+    }
+
+    // A character of a list level's text or of an old-style number's; false elsewhere.
+    bool NumberingCharacter(char32_t aCode) {
+        switch (State().Destination) {
+        case TDestination::LevelText:
+            fNumbering.LevelTextCharacter(aCode);
+            return true;
+        case TDestination::PnText:
+            fNumbering.PnTextCharacter(aCode, State().PnAfter);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Before a paragraph's first text, or at its end when it has none: the paragraph is counted, and
+    // its number or bullet written when the file gave none.
+    void NumberParagraph() {
+        if (fParagraphNumbered || State().Destination != TDestination::Text)
+            return;
+        fParagraphNumbered = true;
+        const std::string number = fNumbering.Next(State().Numbering);
+        if (!fInListText && !number.empty()) {
+            fDocument.SetParagraphFormat(State().Para);
+            fDocument.AppendText(number, State().Char);
+        }
     }
 
     // A text byte: ASCII as it is, anything else through the code page of the current font. The
@@ -138,7 +195,7 @@ private:
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20)
             return; // stray control characters are no text
-        if (SkipFallback())
+        if (SkipFallback() || NumberingCharacter(byte))
             return;
         switch (State().Destination) {
         case TDestination::FontTable:
@@ -159,6 +216,9 @@ private:
             return;
         case TDestination::Skip:
         case TDestination::Container:
+        case TDestination::Lists:
+        case TDestination::LevelText:
+        case TDestination::PnText:
             return;
         }
         if (byte >= 0x80 || fAwaitsTrailByte || (byte > 0x20 && CurrentCodePage() == kSymbolCodePage)) {
@@ -197,6 +257,7 @@ private:
         if (aUtf8.empty() || State().Destination != TDestination::Text)
             return;
         FlushSurrogate();
+        NumberParagraph();
         fDocument.SetParagraphFormat(State().Para);
         fDocument.AppendText(aUtf8, aFormat);
     }
@@ -272,9 +333,10 @@ private:
         if (found->second != TWord::u)
             FlushBytes();
         // \* marks a destination that may be skipped; those we read keep to their own rule.
-        if (starred && (found->second == TWord::container || found->second == TWord::shown ||
-                        found->second == TWord::drawobject || found->second == TWord::shpgroupresult ||
-                        found->second == TWord::fldinst))
+        if (starred &&
+            (found->second == TWord::container || found->second == TWord::shown ||
+             found->second == TWord::drawobject || found->second == TWord::shpgroupresult ||
+             found->second == TWord::fldinst || found->second == TWord::pn || found->second == TWord::lists))
             State().Destination = fStarredFrom;
         Apply(found->second, hasParameter, parameter);
     }
@@ -298,6 +360,8 @@ private:
                 fFontNameBytes += byte;
             else if (State().Destination == TDestination::Text)
                 CodePageByte(byte, false);
+            else
+                NumberingCharacter(static_cast<unsigned char>(byte));
             return;
         }
         case '\\':
@@ -342,6 +406,11 @@ private:
 
     void Apply(TWord aWord, bool aHasParameter, int32_t aParameter) {
         using enum TWord;
+        // The list words come last.
+        if (aWord >= lists) {
+            ApplyList(aWord, aParameter);
+            return;
+        }
         TGroupState& state = State();
         TRtfCharFormat& ch = state.Char;
         TRtfParaFormat& para = state.Para;
@@ -403,6 +472,8 @@ private:
         case footnote:
             ++fFootnotes;
             state.Destination = TDestination::Skip;
+            break;
+        default: // the list words, applied above
             break;
         case chftn:
             // The number of the footnote whose mark this is: the next one in the text.
@@ -527,6 +598,7 @@ private:
             break;
         case pard:
             para = TRtfParaFormat();
+            state.Numbering = {};
             break;
         case ql:
             para.Alignment = TRtfAlignment::Left;
@@ -621,6 +693,48 @@ private:
         }
     }
 
+    // The list tables, a paragraph's list, its own list text and old-style numbering.
+    void ApplyList(TWord aWord, int32_t aParameter) {
+        TGroupState& state = State();
+        TRtfListGroup group{state.Destination == TDestination::Lists, state.InOverride,
+                            state.Destination == TDestination::Text,
+                            fStack.size() >= 2 && fStack[fStack.size() - 2].Ends == TGroupEnd::Pn};
+        switch (fNumbering.Apply(aWord, aParameter, group, state.Numbering)) {
+        case TRtfListAction::None:
+            break;
+        case TRtfListAction::EnterLists:
+            state.Destination = TDestination::Lists;
+            break;
+        case TRtfListAction::EnterLevelText:
+            state.Destination = TDestination::LevelText;
+            break;
+        case TRtfListAction::EnterPnText:
+            state.Destination = TDestination::PnText;
+            state.PnAfter = aWord == TWord::pntxta;
+            break;
+        case TRtfListAction::EndsList:
+            state.Ends = TGroupEnd::List;
+            break;
+        case TRtfListAction::BeginsOverride:
+            state.InOverride = true;
+            break;
+        case TRtfListAction::EndsPn:
+            state.Destination = TDestination::Skip;
+            state.Ends = TGroupEnd::Pn;
+            break;
+        case TRtfListAction::ListText:
+            // A paragraph's own number or bullet: the first one it has is shown, and counted.
+            if (fParagraphNumbered) {
+                state.Destination = TDestination::Skip;
+                break;
+            }
+            fInListText = true;
+            state.Ends = TGroupEnd::ListText;
+            NumberParagraph();
+            break;
+        }
+    }
+
     void UnicodeCharacter(int32_t aParameter) {
         FlushBytes();
         // Written as a signed 16-bit number; values outside that are not characters.
@@ -642,7 +756,8 @@ private:
             AppendUtf8(fFontName, code);
             return;
         }
-        Character(code);
+        if (!NumberingCharacter(code))
+            Character(code);
     }
 
     // The paragraph after the last \par takes the paragraph properties in force at the end.
@@ -659,6 +774,8 @@ private:
         FlushBytes();
         if (State().Destination != TDestination::Text)
             return;
+        NumberParagraph();
+        fParagraphNumbered = false;
         fDocument.SetParagraphFormat(State().Para);
         fDocument.SetMarkFormat(State().Char);
         fDocument.SetEnded(true);
@@ -759,6 +876,9 @@ private:
     std::string fFontNameBytes; // code-page bytes not yet decoded
     TRtfColor fColor;
     int32_t fFootnotes = 0; // footnotes read so far, for the automatic numbers
+    TRtfNumbering fNumbering;
+    bool fParagraphNumbered = false; // the paragraph's number is counted (and written, or given)
+    bool fInListText = false;        // inside the paragraph's own \listtext or \pntext
     std::vector<TField> fFields;
 };
 

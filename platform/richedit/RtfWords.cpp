@@ -16,12 +16,11 @@ const std::unordered_map<std::string_view, TWord>& RtfWords() {
         {"stylesheet", skipped}, {"info", skipped}, {"pict", skipped}, {"header", skipped},
         {"headerl", skipped}, {"headerr", skipped}, {"headerf", skipped}, {"footer", skipped},
         {"footerl", skipped}, {"footerr", skipped}, {"footerf", skipped}, {"footnote", footnote},
-        {"annotation", skipped}, {"listtable", skipped},
-        {"listoverridetable", skipped}, {"revtbl", skipped}, {"rsidtbl", skipped},
+        {"annotation", skipped}, {"revtbl", skipped}, {"rsidtbl", skipped},
         {"generator", skipped}, {"xmlnstbl", skipped}, {"themedata", skipped},
         {"colorschememapping", skipped}, {"latentstyles", skipped}, {"datastore", skipped},
         {"filetbl", skipped}, {"pgdsctbl", skipped}, {"fldinst", fldinst}, {"template", skipped},
-        {"nonshppict", skipped}, {"pntext", skipped}, {"pn", skipped}, {"falt", skipped},
+        {"nonshppict", skipped}, {"falt", skipped},
         {"panose", skipped}, {"xe", skipped}, {"tc", skipped}, {"tcn", skipped},
         {"objclass", skipped}, {"objdata", skipped}, {"sp", skipped}, {"sn", skipped},
         {"sv", skipped}, {"nesttableprops", skipped}, {"nonesttables", skipped},
@@ -54,7 +53,16 @@ const std::unordered_map<std::string_view, TWord>& RtfWords() {
         {"qmspace", qmspace}, {"bullet", bullet}, {"lquote", lquote}, {"rquote", rquote},
         {"ldblquote", ldblquote}, {"rdblquote", rdblquote}, {"cell", cell}, {"row", row},
         {"nestcell", cell}, {"nestrow", row},
-        {"uc", uc}, {"u", u}, {"bin", bin}, {"chftn", chftn}};
+        {"uc", uc}, {"u", u}, {"bin", bin}, {"chftn", chftn},
+        // lists
+        {"listtable", lists}, {"listoverridetable", lists}, {"list", list}, {"listlevel", listlevel},
+        {"listid", listid}, {"levelnfc", levelnfc}, {"levelnfcn", levelnfc}, {"levelstartat", levelstartat},
+        {"levelfollow", levelfollow}, {"leveltext", leveltext}, {"levelnumbers", skipped},
+        {"listname", skipped}, {"listoverride", listoverride}, {"ls", ls}, {"ilvl", ilvl},
+        {"listtext", listtext}, {"pntext", listtext}, {"pn", pn}, {"pnlvlbody", pnlvlbody},
+        {"pnlvlblt", pnlvlblt}, {"pnlvlcont", pnlvlcont}, {"pnlvl", pnlvl}, {"pndec", pndec},
+        {"pnucrm", pnucrm}, {"pnlcrm", pnlcrm}, {"pnucltr", pnucltr}, {"pnlcltr", pnlcltr},
+        {"pnstart", pnstart}, {"pntxtb", pntxtb}, {"pntxta", pntxta}};
     static const std::unordered_map<std::string_view, TWord> words(std::begin(kList), std::end(kList));
     assert(words.size() == std::size(kList) && "a control word is listed twice");
     return words;

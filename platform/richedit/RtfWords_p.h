@@ -29,7 +29,11 @@ enum class TWord : uint8_t {
     // Unicode and binary data
     uc, u, bin,
     // automatic numbers
-    chftn
+    chftn,
+    // lists, last: the tables, a paragraph's list and level, its own list text, and old-style numbering
+    lists, list, listlevel, listid, levelnfc, levelstartat, levelfollow, leveltext, listoverride, ls, ilvl,
+    listtext, pn, pnlvlbody, pnlvlblt, pnlvlcont, pnlvl, pndec, pnucrm, pnlcrm, pnucltr, pnlcltr, pnstart,
+    pntxtb, pntxta
 };
 
 // clang-format on

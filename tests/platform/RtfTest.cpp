@@ -171,6 +171,54 @@ const TTextCase kSecondRoundCases[] = {
     {"SymbolFieldWithoutANumber", "{\\rtf1 a{\\field{\\*\\fldinst SYMBOL x}{\\fldrslt }}b}", "ab"},
 };
 
+// List numbers and bullets: shown from the file's own \listtext or \pntext (one per paragraph), and
+// made from the list table or the old-style \pn group when the file leaves them out.
+#define OV_LIST_TABLE                                                                                        \
+    "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"                  \
+    "{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4\\levelstartat1\\levelfollow1{\\leveltext\\'02\\'01);}}"  \
+    "\\listid7}{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}\\listid8}}"                     \
+    "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}"                              \
+    "{\\listoverride\\listid8\\ls2}{\\listoverride\\listid99\\ls3}}"
+const TTextCase kListCases[] = {
+    {"PntextIsShown",
+     "{\\rtf1{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta.}}\\pard One\\par"
+     "{\\pntext\\f0 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}Two\\par}",
+     "1.\tOne\r\n2.\tTwo\r\n"},
+    {"OldStyleNumbersWithoutPntext",
+     "{\\rtf1{\\*\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxtb (}{\\pntxta )}}One\\par Two\\par\\pard "
+     "Three\\par}",
+     "(3)\tOne\r\n(4)\tTwo\r\nThree\r\n"},
+    {"OldStyleLettersAndRomans",
+     "{\\rtf1{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta .}}a\\par b\\par\\pard{\\*\\pn\\pnlvlbody\\pnucrm}c\\par"
+     " d\\par}",
+     "a.\ta\r\nb.\tb\r\nI\tc\r\nII\td\r\n"},
+    {"OldStyleBulletAndContinuation",
+     "{\\rtf1{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}A\\par\\pard{\\*\\pn\\pnlvlcont}B\\par}",
+     "\u2022\tA\r\nB\r\n"},
+    {"ListNumbersWithoutListtext",
+     "{\\rtf1" OV_LIST_TABLE "\\pard\\ls1 One\\par\\pard\\ls1\\ilvl1 Sub\\par\\pard\\ls1\\ilvl1 Sub2\\par"
+     "\\pard\\ls1 Two\\par\\pard\\ls1\\ilvl1 Again\\par}",
+     "1.\tOne\r\na) Sub\r\nb) Sub2\r\n2.\tTwo\r\na) Again\r\n"},
+    {"ListBulletFromTheSymbolFont", "{\\rtf1" OV_LIST_TABLE "\\pard\\ls2 Item\\par}", "\u2022\tItem\r\n"},
+    {"AnEmptyNumberedParagraphShowsItsNumber", "{\\rtf1" OV_LIST_TABLE "\\pard\\ls1\\par\\pard\\ls1 B\\par}",
+     "1.\t\r\n2.\tB\r\n"},
+    {"ListtextWinsOverTheTable", "{\\rtf1" OV_LIST_TABLE "\\pard\\ls1{\\listtext 9.\\tab}One\\par}",
+     "9.\tOne\r\n"},
+    {"OneListTextPerParagraph", "{\\rtf1{\\listtext 1.\\tab}{\\pntext 1.\\tab}A\\par}", "1.\tA\r\n"},
+    {"ListMissingFromTheTables", "{\\rtf1" OV_LIST_TABLE "\\pard\\ls5 A\\par\\pard\\ls3 B\\par}",
+     "A\r\nB\r\n"},
+    {"LevelBeyondTheList", "{\\rtf1" OV_LIST_TABLE "\\pard\\ls1\\ilvl8 A\\par\\pard\\ls2\\ilvl99 B\\par}",
+     "A\r\nB\r\n"},
+    {"ListWithoutTables", "{\\rtf1\\pard\\ls1\\ilvl2 A\\par}", "A\r\n"},
+    {"CutOffListTable", "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'02\\'00", ""},
+};
+#undef OV_LIST_TABLE
+
+INSTANTIATE_TEST_SUITE_P(Lists, RtfText, testing::ValuesIn(kListCases),
+                         [](const testing::TestParamInfo<TTextCase>& aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(SecondRound, RtfText, testing::ValuesIn(kSecondRoundCases),
                          [](const testing::TestParamInfo<TTextCase>& aInfo) {
                              return std::string(aInfo.param.Name);
