@@ -242,6 +242,23 @@ TEST(RtfReader, ASymbolFieldsCharacterIsInItsFont) {
     EXPECT_EQ(RtfPlainText(doc), "a\uF0B7b");
 }
 
+// Lists by the thousand, groups nested past the reader's depth inside a list, and overrides naming
+// one list over and over: the tables stay bounded and the paragraphs keep their numbers.
+TEST(RtfReader, HostileListTablesStayBounded) {
+    std::string rtf = "{\\rtf1{\\*\\listtable";
+    for (int i = 1; i <= 6000; ++i)
+        rtf += "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid" + std::to_string(i) + "}";
+    rtf += "{\\list{\\listlevel";
+    for (int i = 0; i < 400; ++i)
+        rtf += "{\\listlevel\\levelnfc4";
+    rtf += std::string(400, '}') + "}\\listid9999}}{\\*\\listoverridetable";
+    for (int i = 1; i <= 6000; ++i)
+        rtf += "{\\listoverride\\listid1{\\lfolevel{\\listoverride\\listid2\\ls" + std::to_string(i) +
+               "}}\\ls" + std::to_string(i) + "}";
+    rtf += "}\\pard\\ls1 A\\par\\pard\\ls1 B\\par\\pard\\ls5999 C\\par\\pard\\ls9999 D\\par}";
+    EXPECT_EQ(RtfPlainText(ReadRtf(rtf)), "1.\tA\r\n2.\tB\r\nC\r\nD\r\n");
+}
+
 TEST(RtfReader, SymbolFontKeepsItsName) {
     const TRtfDocument doc = ReadRtf("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}\\f1 x}");
     EXPECT_EQ(doc.Fonts.at(1).Name, "Symbol");
