@@ -76,7 +76,6 @@ class TOVDamageTracker {
 public:
     // The next paint composites everything (size, scrolling, zoom, look, or an unknown change).
     void DamageAll() { fAll = true; }
-    bool GetAllDamaged() const { return fAll || !fRecorded; }
 
     // The plan for compositing aInput into a destination of aWidth x aHeight.
     TOVDamagePlan Plan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight) const;

@@ -191,9 +191,10 @@ void TOvraluxView::Update() {
             fDamage.DamageAll();
         fUpdateBackBuffer = true;
         // A change the damage path can bound shows where it touched; any other the whole window.
-        if (!(HasParentWindow() && !fBlockPaint && fUpdateInvalidate && InvalidateDamage())) {
+        const bool invalidate = HasParentWindow() && !fBlockPaint && fUpdateInvalidate;
+        if (!(invalidate && InvalidateDamage())) {
             fFullUpdateRequest = true;
-            if (HasParentWindow() && !fBlockPaint && fUpdateInvalidate)
+            if (invalidate)
                 Invalidate();
         }
     }

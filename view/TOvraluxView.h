@@ -635,8 +635,10 @@ private:
     void RegisterViewCursors();
     // aOrigin clamped into the origin's bounds.
     TPoint ClampedOrigin(TPoint aOrigin);
-    // Brings the canvas and tables up to date and composites the view into aBitmap; false when the
-    // current image is being loaded and aBitmap keeps what it had.
+    // Brings the canvas and tables up to date; false when the current image is being loaded (its alpha
+    // channel has another size) and a composite would keep what its destination had.
+    bool PrepareComposite();
+    // PrepareComposite, then the view composited into aBitmap; false when it was not.
     bool Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground, bool aDrawGadgets);
     // Makes the stale back buffer current: the damaged rectangles when they can be bounded, else all.
     void CompositeBackBuffer();

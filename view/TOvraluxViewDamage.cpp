@@ -33,14 +33,8 @@ bool TOvraluxView::DrawingEventsAssigned() const {
 }
 
 void TOvraluxView::CompositeBackBuffer() {
-    UpdateCanvas();
-    UpdateRenderTables();
-    // An image whose alpha channel has another size is being loaded: keep what was there.
-    if (TOVBitmap* image = GetCurrentImage()) {
-        const TOVBitmap* alpha = image->GetAlphaChannelOpt();
-        if (alpha && !alpha->IsSize(image->GetWidth(), image->GetHeight()))
-            return;
-    }
+    if (!PrepareComposite())
+        return;
     const TOVCompositeInput input = CompositeInput();
     const int32_t width = fBackBuffer->GetWidth(), height = fBackBuffer->GetHeight();
     fLastRepaint = {};

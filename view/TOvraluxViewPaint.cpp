@@ -66,7 +66,7 @@ void TOvraluxView::PaintRect(const TRect& aRect) {
         // is shown by another.
         if (fLastRepaint.Partial && HandleAllocated())
             for (const TRect& rect : fLastRepaint.Rects)
-                if (!TOVDamageRegion::Uncovered({aRect}, rect).empty())
+                if (!(IntersectRect(rect, aRect) == rect))
                     InvalidateRect(rect);
     }
     // Outside a paint there is no window canvas: the back buffer is made current, and shown later.
@@ -83,8 +83,7 @@ void TOvraluxView::PaintToEx(TOVBitmap* aBitmap, const TRect* aUpdRect, bool aDr
     fOverlay.Draw(*aBitmap, Point(0, 0), aUpdRect ? IntersectRect(*aUpdRect, whole) : whole);
 }
 
-bool TOvraluxView::Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground,
-                             bool aDrawGadgets) {
+bool TOvraluxView::PrepareComposite() {
     UpdateCanvas();
     UpdateRenderTables();
     // An image whose alpha channel has another size is being loaded: keep what was there.
@@ -93,6 +92,13 @@ bool TOvraluxView::Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDr
         if (alpha && !alpha->IsSize(image->GetWidth(), image->GetHeight()))
             return false;
     }
+    return true;
+}
+
+bool TOvraluxView::Composite(TOVBitmap& aBitmap, const TRect* aUpdRect, bool aDrawBackground,
+                             bool aDrawGadgets) {
+    if (!PrepareComposite())
+        return false;
     fCompositor->PaintToEx(aBitmap, CompositeInput(), aUpdRect, aDrawBackground, aDrawGadgets);
     return true;
 }
