@@ -62,10 +62,17 @@ void TOVLayer::SetDefaults() {
 
 // ---- Change notification ---------------------------------------------------------------------------------
 
+namespace {
+// Layers live on the user-interface thread, but a headless renderer may build documents on others.
+std::atomic<uint64_t> sLastRevision{0};
+} // namespace
+
 void TOVLayer::Revise() {
-    // Layers live on the user-interface thread, but a headless renderer may build documents on others.
-    static std::atomic<uint64_t> sLast{0};
-    fRevision = sLast.fetch_add(1, std::memory_order_relaxed) + 1;
+    fRevision = sLastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t TOVLayer::LastRevision() {
+    return sLastRevision.load(std::memory_order_relaxed);
 }
 
 void TOVLayer::NotifyLayerChanged(bool aInvalidateCache, bool aSetModified) {

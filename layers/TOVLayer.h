@@ -369,6 +369,8 @@ public:
     // number handed out before: a painter that remembers the layer and this number can tell whether
     // what it painted still stands.
     uint64_t GetRevision() const { return fRevision; }
+    // The newest revision of any layer: while it stands, no layer has changed.
+    static uint64_t LastRevision();
     // Whether the layer's pixels depend on what is painted below it, beyond blending onto it.
     virtual bool SamplesBackdrop() const { return false; }
     // Recomputes the screen rectangle (always when aForce; see the .cpp for the other cases).

@@ -150,6 +150,18 @@ TRect TOVDamageTracker::WithEffects(const TRect& aRect, const TEntry& aEntry, co
                 ClampToInt32(int64_t{aRect.Right} + grow), ClampToInt32(int64_t{aRect.Bottom} + grow));
 }
 
+namespace {
+
+// An image whose pixels changed without a notification.
+bool TouchedImage(TOVLayer& aLayer) {
+    if (aLayer.GetKind() != TOVLayerKind::ovlkImage)
+        return false;
+    const TOVBitmap* bitmap = aLayer.GetBitmap();
+    return bitmap && bitmap->GetModified_UpdateLayer();
+}
+
+} // namespace
+
 std::vector<TOVDamageTracker::TEntry> TOVDamageTracker::Entries(const TOVCompositeInput& aInput) {
     const auto& layers = aInput.Layers->Items();
     std::vector<TEntry> entries(layers.size());
@@ -173,28 +185,65 @@ std::vector<TOVDamageTracker::TEntry> TOVDamageTracker::Entries(const TOVComposi
             entry.Place = Rect(ClampToInt32(r.Right - reach), ClampToInt32(r.Bottom - reach),
                                ClampToInt32(r.Left + reach), ClampToInt32(r.Top + reach));
         }
-        if (layer.GetKind() == TOVLayerKind::ovlkImage)
-            if (const TOVBitmap* bitmap = layer.GetBitmap())
-                entry.Touched = bitmap->GetModified_UpdateLayer();
+        entry.Touched = TouchedImage(layer);
     }
     return entries;
 }
 
-TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight) const {
+bool TOVDamageTracker::MemoHolds(const TOVCompositeInput& aInput, const TKey& aKey) const {
+    if (!fMemo || fMemo->Stamp != TOVLayer::LastRevision() || !(fMemo->Key == aKey))
+        return false;
+    const auto& layers = aInput.Layers->Items();
+    const std::vector<TEntry>& entries = fMemo->Entries;
+    if (layers.size() != entries.size())
+        return false;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        TOVLayer& layer = *layers[i];
+        const TEntry& entry = entries[i];
+        if (entry.Layer != &layer || !(entry.Shadow == layer.SoftShadow) ||
+            !(entry.Glow == layer.InnerGlow) || entry.Touched != TouchedImage(layer))
+            return false;
+    }
+    return true;
+}
+
+TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight) {
+    if (fAll || !fRecorded || aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend)
+        return {};
+    const TKey key = MakeKey(aInput, aWidth, aHeight);
+    if (!(key == fKey))
+        return {};
+    if (MemoHolds(aInput, key))
+        return fMemo->Plan;
+    TMemo memo{TOVLayer::LastRevision(), key, Entries(aInput), {}};
+    memo.Plan = MakePlan(aInput, aWidth, aHeight, memo.Entries);
+    fMemo = std::move(memo);
+    return fMemo->Plan;
+}
+
+TOVDamagePlan TOVDamageTracker::MakePlan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight,
+                                         const std::vector<TEntry>& aNow) const {
     TOVDamagePlan plan;
-    if (fAll || !fRecorded || aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend ||
-        !(MakeKey(aInput, aWidth, aHeight) == fKey))
-        return plan;
-    const std::vector<TEntry> now = Entries(aInput);
+    const std::vector<TEntry>& now = aNow;
     // The background layer decides the canvas, the cropping and the background under everything.
     if (now.empty() || fEntries.empty() || now[0].Layer != fEntries[0].Layer || !now[0].SameLook(fEntries[0]))
         return plan;
 
     const TOVViewport& port = *aInput.Viewport;
+    // Where each layer was: mostly right after the one before it, so the index is built only for a
+    // layer found elsewhere.
     std::unordered_map<const TOVLayer*, size_t> before;
-    before.reserve(fEntries.size());
-    for (size_t i = 0; i < fEntries.size(); ++i)
-        before.emplace(fEntries[i].Layer, i);
+    const auto find = [&](size_t aNext, const TOVLayer* aLayer) -> std::optional<size_t> {
+        if (aNext < fEntries.size() && fEntries[aNext].Layer == aLayer)
+            return aNext;
+        if (before.empty()) {
+            before.reserve(fEntries.size());
+            for (size_t j = 0; j < fEntries.size(); ++j)
+                before.emplace(fEntries[j].Layer, j);
+        }
+        const auto found = before.find(aLayer);
+        return found == before.end() ? std::nullopt : std::optional<size_t>(found->second);
+    };
     const TRect client = Rect(0, 0, aWidth, aHeight);
     plan.Footprints.Rects.assign(now.size(), TRect{});
     plan.Footprints.Dirty.assign(now.size(), 0);
@@ -204,14 +253,14 @@ TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aW
     for (size_t i = 0; i < now.size(); ++i) {
         if (now[i].SamplesBackdrop)
             return plan;
-        const auto found = before.find(now[i].Layer);
-        if (found == before.end()) {
+        const std::optional<size_t> found = find(i == 0 ? 0 : lastBefore + 1, now[i].Layer);
+        if (!found) {
             plan.Footprints.Dirty[i] = 1;
             plan.Expected.push_back(WithEffects(OnClient(port, now[i].Place), now[i], port));
             changed = true;
             continue;
         }
-        const size_t j = found->second;
+        const size_t j = *found;
         // A layer that changed places in the stack covers and uncovers others: left to the whole paint.
         if (i > 0 && j <= lastBefore)
             return plan;
@@ -245,8 +294,11 @@ TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aW
 
 void TOVDamageTracker::Record(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight,
                               const TOVLayerFootprints& aFootprints) {
-    fKey = MakeKey(aInput, aWidth, aHeight);
-    fEntries = Entries(aInput);
+    const TKey key = MakeKey(aInput, aWidth, aHeight);
+    // Unless painting revised a layer, the layers are as the plan saw them.
+    fEntries = MemoHolds(aInput, key) ? std::move(fMemo->Entries) : Entries(aInput);
+    fMemo.reset();
+    fKey = key;
     fFootprints = aFootprints.Rects;
     fFootprints.resize(fEntries.size());
     fRecorded = true;

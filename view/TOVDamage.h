@@ -8,6 +8,7 @@
 #include "view/TOVViewport.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ov {
@@ -75,10 +76,14 @@ struct TOVRepaintStats {
 class TOVDamageTracker {
 public:
     // The next paint composites everything (size, scrolling, zoom, look, or an unknown change).
-    void DamageAll() { fAll = true; }
+    void DamageAll() {
+        fAll = true;
+        fMemo.reset();
+    }
 
-    // The plan for compositing aInput into a destination of aWidth x aHeight.
-    TOVDamagePlan Plan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight) const;
+    // The plan for compositing aInput into a destination of aWidth x aHeight. The view asks when it is
+    // updated and again when it paints; the second answer is the first one while nothing changed.
+    TOVDamagePlan Plan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight);
     // A composite of aInput into aWidth x aHeight ended with these footprints.
     void Record(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight,
                 const TOVLayerFootprints& aFootprints);
@@ -131,12 +136,26 @@ private:
     // aRect grown by as far as the entry's shadow and glow may reach at the viewport's zoom.
     static TRect WithEffects(const TRect& aRect, const TEntry& aEntry, const TOVViewport& aPort);
     static std::vector<TEntry> Entries(const TOVCompositeInput& aInput);
+    TOVDamagePlan MakePlan(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight,
+                           const std::vector<TEntry>& aNow) const;
+
+    // The last plan, with the layers as it saw them and the newest layer revision then.
+    struct TMemo {
+        uint64_t Stamp = 0;
+        TKey Key;
+        std::vector<TEntry> Entries;
+        TOVDamagePlan Plan;
+    };
+    // The memo's layers are the layers of aInput as they are now: no layer revised, none added,
+    // removed or moved in the stack, no effect or image pixels changed unannounced.
+    bool MemoHolds(const TOVCompositeInput& aInput, const TKey& aKey) const;
 
     bool fAll = true;
     bool fRecorded = false;
     TKey fKey;
     std::vector<TEntry> fEntries;
     std::vector<TRect> fFootprints;
+    std::optional<TMemo> fMemo;
 };
 
 } // namespace ov

@@ -240,6 +240,43 @@ TEST_F(Damage, RepeatedMovesStayExactAndPaintLittle) {
     }
 }
 
+// The plan made when the view is updated stands at the paint only while nothing changed in between.
+TEST_F(Damage, ChangesBetweenTheUpdateAndThePaintArePainted) {
+    const std::pair<const char*, std::function<void(TDamageView&)>> changes[] = {
+        {"a shadow switched on unannounced",
+         [](TDamageView& v) {
+             v.GetLayer(4)->SoftShadow.Enabled = true;
+         }},
+        {"a layer moved",
+         [](TDamageView& v) {
+             v.GetLayer(2)->SetPosX(v.GetLayer(2)->GetPosX() + 13);
+         }},
+        {"a layer removed",
+         [](TDamageView& v) {
+             v.LayersRemove(3);
+         }},
+        {"two layers swapped",
+         [](TDamageView& v) {
+             v.LayersArrange(2, 3);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        BuildScene(*fView);
+        fView->Update();
+        ASSERT_TRUE(Repainted());
+        fView->Move(1, 7, -5);
+        fView->Update();
+        fView->LockUpdate();
+        change(*fView);
+        fView->UnlockUpdateEx();
+        fView->PaintRect(fView->GetClientRect());
+        EXPECT_TRUE(SameBytes(*fView->GetBackBuffer(), *WholeComposite()));
+    }
+}
+
 TEST_F(Damage, AnUpdateWithoutAVisibleChangeAndADrawingEventCompositeEverything) {
     BuildScene(*fView);
     fView->Update();
