@@ -94,4 +94,22 @@ inline TDPoint OVRotatePoint(double aX, double aY, double aCenterX, double aCent
     return TDPoint{aCenterX + dx * c + dy * s, aCenterY - dx * s + dy * c};
 }
 
+// Whether aPoint lies inside the polygon by the even-odd rule. Exact: the crossing test compares
+// products of 33-bit differences in 128 bits, so points anywhere in the 32-bit range answer soundly.
+inline bool PointInPolygon(TPoint aPoint, const TPoint* aPoints, size_t aCount) {
+    bool inside = false;
+    for (size_t i = 0, j = aCount - 1; i < aCount; j = i++) {
+        const TPoint a = aPoints[i], b = aPoints[j];
+        if ((a.Y > aPoint.Y) == (b.Y > aPoint.Y))
+            continue;
+        // The edge crosses the point's row: is the crossing right of the point?
+        const int64_t dy = int64_t{b.Y} - a.Y;
+        const __int128 lhs = static_cast<__int128>(int64_t{aPoint.X} - a.X) * dy;
+        const __int128 rhs = static_cast<__int128>(int64_t{b.X} - a.X) * (int64_t{aPoint.Y} - a.Y);
+        if (dy > 0 ? lhs < rhs : lhs > rhs)
+            inside = !inside;
+    }
+    return inside;
+}
+
 } // namespace ov

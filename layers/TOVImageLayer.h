@@ -83,6 +83,7 @@ public:
 
     // Screen corners of the rotated layer after the last paint; first X = -1: not computed.
     std::array<TPoint, 4> RotatedClientAreaPts{{{-1, 0}, {0, 0}, {0, 0}, {0, 0}}};
+    const std::array<TPoint, 4>* TurnedCorners() const override;
     TOVLayerMagnification Magnify;
 
     std::span<const TOVFieldInfo> KindFieldTable() const override;

@@ -208,6 +208,8 @@ public:
     // ---- Rotation and aspect ratio ----------------------------------------------------------------------
     // Degrees in [0, 360).
     virtual double GetRotate() const;
+    // The turn of the frame around the content, for kinds whose frame turns on its own.
+    virtual double GetBorderRotate() const { return 0; }
     void SetRotate(double aValue);
     double GetRotateCenterX() const { return fRotateCenterX; }
     void SetRotateCenterX(double aValue);
@@ -371,6 +373,13 @@ public:
     uint64_t GetRevision() const { return fRevision; }
     // The newest revision of any layer: while it stands, no layer has changed.
     static uint64_t LastRevision();
+    // Whether client point (aScrX, aScrY) lies over the layer: inside its turned corners, or inside its
+    // client area box grown by aPtTolerance; unless aCanSelectAlpha, a transparent pixel there counts only
+    // when an opaque one lies within aPtTolerance pixels straight right, left, down or up.
+    bool PointOverLayer(int32_t aScrX, int32_t aScrY, bool aCanSelectAlpha, int32_t aPtTolerance);
+    // The screen corners of a turned layer as last painted (top-left, top-right, bottom-right,
+    // bottom-left), where the layer keeps them; otherwise null.
+    virtual const std::array<TPoint, 4>* TurnedCorners() const { return nullptr; }
     // Whether the layer's pixels depend on what is painted below it, beyond blending onto it.
     virtual bool SamplesBackdrop() const { return false; }
     // Recomputes the screen rectangle (always when aForce; see the .cpp for the other cases).
@@ -494,6 +503,8 @@ protected:
                                bool aContentIsPrivate, bool aFullQuality);
     // Whether the draw cache can stand in for content shown at aWidth × aHeight.
     bool DrawCacheUsable(int aIndex, int32_t aWidth, int32_t aHeight, bool aForced = false) const;
+    // The pixels a hit test reads alpha from, and their size over the layer's bitmap size; null: none.
+    const TOVBitmap* HitTestPixels(double& aScale);
     // The screen rectangle of aBox, stored as the client area box.
     void PlaceClientAreaBox(const TOVLayerBox& aBox);
     // Whether the layer at aIndex is clipped to the background layer (its own Cropped or the host's),

@@ -77,7 +77,7 @@ public:
     void SetTextOverflow(TOVTextOverflow aValue);
     TOVShape GetBorderShape() const { return fBorderShape; }
     void SetBorderShape(TOVShape aValue);
-    double GetBorderRotate() const { return fBorderRotate; }
+    double GetBorderRotate() const override { return fBorderRotate; }
     void SetBorderRotate(double aValue);
     // Fractions of the frame; values outside 0 … 1 are ignored.
     double GetHorzMargin() const { return fHorzMargin; }

@@ -165,4 +165,22 @@ TCursorImage OVCursorImage(int aId) {
     return Draw(kFamily[index]);
 }
 
+TCursorImage OVTurnedResizeCursor(double aAngle) {
+    const TCursorImage upright = Draw(TShape::SizeNS);
+    // Both planes (ink and outline) turn together about the hot spot; each pixel of the turned image
+    // takes the upright pixel it came from. Positive angles turn clockwise, as the grips' table expects.
+    const double a = DegToRad(aAngle), c = std::cos(a), s = std::sin(a);
+    const TPoint centre = upright.HotSpot;
+    TCursorImage turned{std::vector<std::string>(kSize, std::string(kSize, ' ')), centre};
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double dx = x - centre.X, dy = y - centre.Y;
+            const int sx = static_cast<int>(std::lround(centre.X + dx * c + dy * s));
+            const int sy = static_cast<int>(std::lround(centre.Y - dx * s + dy * c));
+            if (sx >= 0 && sy >= 0 && sx < kSize && sy < kSize)
+                turned.Rows[y][x] = upright.Rows[sy][sx];
+        }
+    return turned;
+}
+
 } // namespace ov

@@ -99,6 +99,28 @@ enum class TOVDisplayGridKind : uint8_t {
 // What an animation that stopped was doing.
 enum class TOVSmoothTask : uint8_t { ovstScroll, ovstZoom };
 
+// What the mouse does to layers; at most one creation member is present at a time.
+enum class TOVMouseInteractLayer : uint8_t {
+    mlMoveLayers,
+    mlResizeLayers,
+    mlRotateLayers,
+    mlCreateImageLayers,
+    mlCreateShapeLayers,
+    mlCreateLineLayers,
+    mlCreatePolylineLayers,
+    mlCreateAngleLayers,
+    mlCreateTextLayers,
+    mlClickCreateLineLayers,
+    mlClickCreatePolylineLayers,
+    mlDrawCreatePolylineLayers,
+    mlClickCreateAngleLayers,
+    mlEditLayerPoints
+};
+using TOVMouseInteractLayers = TSet<TOVMouseInteractLayer>;
+
+// What turning a text layer turns: its text, its border only, or both.
+enum class TOVLayersTextRotateMode : uint8_t { ovrmTextOnly, ovrmShapeOnly, ovrmBoth };
+
 // A rectangle as position and size.
 struct TOVRectangle {
     int32_t x = 0, y = 0, width = 0, height = 0;
@@ -124,5 +146,11 @@ inline constexpr uint32_t OV_MSG_UPDATE_TOOLBAR = 8025;
 inline constexpr int kOVFirstCursor = 1778;
 inline constexpr int kOVLastCursor = 1817;
 inline constexpr int kOVDefaultCursor = 1785;
+// Over the body of a layer that moves; over a resize grip (the arrow turned to the grip); over the
+// rotation grip, by the pointer's quadrant around the rotation centre.
+inline constexpr int kOVMoveLayerCursor = 1790;
+inline constexpr int kOVResizeCursor = 1818;
+inline constexpr int kOVRotateLeftBelow = 1811, kOVRotateRightAbove = 1812, kOVRotateRightBelow = 1813,
+                     kOVRotateLeftAbove = 1814;
 
 } // namespace ov

@@ -209,10 +209,19 @@ void TOVCompositor::Paint(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, c
             if (aFootprints)
                 aFootprints->Failed = true;
         }
+        if (aDrawGadgets && index == aInput.CurrentLayer && layer.GetDrawOuter())
+            OuterShade(aBitmap, layer, clip);
+        if (aInput.OnDrawLayer && *aInput.OnDrawLayer) {
+            (*aInput.OnDrawLayer)(aInput.Sender, &aBitmap, index, layer.GetClientAreaBox());
+        } else if (aDrawGadgets) {
+            const TRect marker = GroupMarkerRect(aInput, layer);
+            if (!marker.IsEmpty()) {
+                GroupMarker(aBitmap, aInput, marker, clip);
+                painted = painted.IsEmpty() ? marker : UnionRect(painted, marker);
+            }
+        }
         if (aFootprints)
             aFootprints->Rects[i] = painted;
-        if (aInput.OnDrawLayer && *aInput.OnDrawLayer)
-            (*aInput.OnDrawLayer)(aInput.Sender, &aBitmap, index, layer.GetClientAreaBox());
         first = false;
     }
     if (aInput.SoftCrop == TOVSoftCropMode::ovsfGrid || aInput.SoftCrop == TOVSoftCropMode::ovsfAdd)

@@ -60,6 +60,8 @@ struct TOVCompositeInput {
     TOVDisplayGridKind DisplayGrid = TOVDisplayGridKind::ovdgNone;
     // The layer whose pixels the pixel grid outlines (the current layer).
     const TOVLayer* GridLayer = nullptr;
+    // The current layer (-1: none): its outer shade and its group's markers are drawn with the gadgets.
+    int CurrentLayer = -1;
 
     // ---- Events, raised with Sender first; none: not raised
     TObject* Sender = nullptr;
@@ -100,6 +102,12 @@ private:
     static bool ShowsThrough(const TOVLayer& aLayer);
     static void SoftCrop(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aClip);
     static void PixelGrid(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aClip);
+    // Grey on every other pixel outside the layer's client area box, around the current layer.
+    static void OuterShade(TOVBitmap& aBitmap, TOVLayer& aLayer, const TRect& aClip);
+    // Where the link marker of a layer of the current layer's group goes; empty: it has none.
+    static TRect GroupMarkerRect(const TOVCompositeInput& aInput, TOVLayer& aLayer);
+    static void GroupMarker(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, const TRect& aMarker,
+                            const TRect& aClip);
 
     TOVBitmap fLiveBackground;
     bool fLiveBackgroundValid = false;

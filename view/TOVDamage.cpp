@@ -134,6 +134,13 @@ TOVDamageTracker::TKey TOVDamageTracker::MakeKey(const TOVCompositeInput& aInput
     key.CacheMethods = settings.GetLayerCacheMethods();
     key.MinZoomDisplayGrid = settings.GetMinZoomDisplayGrid();
     key.ShadowAlphaThreshold = settings.GetLayerShadowAlphaThreshold();
+    const auto& layers = aInput.Layers->Items();
+    if (aInput.CurrentLayer >= 0 && aInput.CurrentLayer < static_cast<int>(layers.size())) {
+        TOVLayer& current = *layers[static_cast<size_t>(aInput.CurrentLayer)];
+        if (current.GetDrawOuter())
+            key.Shaded = &current;
+        key.CurrentGroup = current.GetGroupIndex();
+    }
     return key;
 }
 
@@ -211,7 +218,7 @@ TOVDamagePlan TOVDamageTracker::Plan(const TOVCompositeInput& aInput, int32_t aW
     if (fAll || !fRecorded || aInput.SoftCrop == TOVSoftCropMode::ovsfAlphaBlend)
         return {};
     const TKey key = MakeKey(aInput, aWidth, aHeight);
-    if (!(key == fKey))
+    if (!(key == fKey) || key.Shaded)
         return {};
     if (MemoHolds(aInput, key))
         return fMemo->Plan;

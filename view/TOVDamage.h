@@ -111,6 +111,10 @@ private:
         TOVLayerFastDrawingEffects FastEffects;
         TOVLayerCacheMethods CacheMethods;
         int32_t MinZoomDisplayGrid = 0, ShadowAlphaThreshold = 0;
+        // The current layer's shade covers all around it: a paint with one composites everything.
+        const TOVLayer* Shaded = nullptr;
+        // The current layer's group decides which layers show the link marker.
+        int32_t CurrentGroup = 0;
         bool operator==(const TKey&) const = default;
     };
     // One layer as it was composited.

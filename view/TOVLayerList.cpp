@@ -509,9 +509,13 @@ int TOVLayerList::FindLayer(const std::string& aPropName, const std::string& aPr
     return -1;
 }
 
+namespace {
+// How near a layer a point counts as over it, in screen pixels.
+constexpr int32_t kFindLayerTolerance = 2;
+} // namespace
+
 int TOVLayerList::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly,
                               bool aSelectTransparent) const {
-    (void)aSelectTransparent; // transparent pixels count once layers can hit-test their content
     auto& layers = fLayers;
     for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
         TOVLayer& layer = *layers[static_cast<size_t>(i)];
@@ -524,9 +528,7 @@ int TOVLayerList::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnl
         }
         if (!visible && !layer.GetSelected())
             continue;
-        TRect box = layer.GetClientAreaBox();
-        box = Rect(box.Left - 2, box.Top - 2, box.Right + 3, box.Bottom + 3);
-        if (box.Contains(Point(aScrX, aScrY)))
+        if (layer.PointOverLayer(aScrX, aScrY, aSelectTransparent, kFindLayerTolerance))
             return i;
     }
     return -1;

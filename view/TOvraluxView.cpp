@@ -49,6 +49,8 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
     fLayerList->At(0).SetVisibleBox(false);
     fLayerList->At(0).SetLocked(true);
     UpdateCurrentImage();
+    // The layers' boxes and grips are the first thing shown over the composite.
+    fOverlay.Add(&fLayerBoxes);
 
     fLayerOptions = {loAllowMultiSelect,       loAutoUndoChangesByUser,     loAutoPromptForImage,
                      loAutoFixBorders,         loKeyboardShortcuts,         loResizeOnRotate,
@@ -197,6 +199,8 @@ void TOvraluxView::Update() {
             if (invalidate)
                 Invalidate();
         }
+        if (invalidate)
+            RefreshLayerBoxes();
     }
 }
 

@@ -12,12 +12,14 @@
 #include "view/TOVDamage.h"
 #include "view/TOVLayerList.h"
 #include "view/TOVMouseWheelParams.h"
+#include "view/TOVLayerBoxes.h"
 #include "view/TOVOverlay.h"
 #include "view/TOVView.h"
 #include "view/TOVViewport.h"
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -331,6 +333,45 @@ public:
     void SetLayersRotationUseFilterOnPreview(bool aValue);
     bool GetLayersDrawBox() const { return fLayersDrawBox; }
     void SetLayersDrawBox(bool aValue);
+
+    // ---- Layer boxes, grips and hit tests (screen coordinates) -------------------------------------------
+    TOVMouseInteractLayers GetMouseInteractLayers() const { return fMsInteractLayers; }
+    virtual void SetMouseInteractLayers(TOVMouseInteractLayers aValue);
+    TOVLayersTextRotateMode GetLayersTextRotateMode() const { return fLayersTextRotateMode; }
+    void SetLayersTextRotateMode(TOVLayersTextRotateMode aValue) { fLayersTextRotateMode = aValue; }
+    // A turn of an angle layer works on its start arm.
+    bool GetAlternateArm() const { return fAlternateArm; }
+    void SetAlternateArm(bool aValue) { fAlternateArm = aValue; }
+    void SetLayersGripStyle(TColor aGripColor1, TColor aGripColor2, TBrushStyle aGripBrushStyle, int32_t aGripSize,
+                            TOVShape aShape, TOVShape aAltGripShape);
+    void SetLayersGripStyle(const TOVGripStyle& aStyle);
+    void GetLayersGripStyle(TColor& aGripColor1, TColor& aGripColor2, TBrushStyle& aGripBrushStyle,
+                            int32_t& aGripSize, TOVShape& aShape, TOVShape& aAltGripShape) const;
+    const TOVGripStyle& GetLayersGripStyle() const { return fLayerBoxes.GripStyle; }
+    void SetLayersBoxStyle(TPenStyle aPenStyle, TPenMode aPenMode, int32_t aPenWidth, TColor aPenColor);
+    const TOVBoxPen& GetLayersBoxStyle() const { return fLayerBoxes.BoxPen; }
+    void SetOnDrawLayerBox(TOVDrawLayerBoxEvent aEvent);
+    void SetOnDrawLayerGrip(TOVDrawLayerGripEvent aEvent);
+    // The view's state as it places and qualifies the grips of layer aLayerIndex.
+    TOVGripContext GripContext(int aLayerIndex) const;
+    double GripAngle(int aLayerIndex) const;
+    TOVGripRects LayerGripRects(int aLayerIndex) const;
+    TOVGrip GripAtCurrentLayer(int32_t x, int32_t y) const;
+    TOVGrip FindGripOfAnySelLayer(int32_t x, int32_t y, int& aLayerIndex, bool aInclPointLayers) const;
+    // The edge band of the current layer under (x, y).
+    TOVGrip GripBandAt(int32_t x, int32_t y) const;
+    double NearestGripDistance(int aLayerIndex, TPoint aPoint, TOVGrip& aGrip) const;
+    // The point or segment of a line, polyline or angle layer under (aX, aY); aLayerIndex -2: the current
+    // layer, -3: every layer from the top down. Outputs -1 where nothing was found.
+    void FindLayerPointAt(int32_t aX, int32_t aY, int aLayerIndex, int& aFoundIndex, int& aLayerPoint,
+                          bool aCheckIntraLines, int& aLayerPointBeforeLine, bool aCheckInsideLayer);
+    void DrawLayerPoints(TCanvas* aCanvas, int aIndex);
+    // The cursor for a pointer hovering (x, y) with no button pressed, shown and answered.
+    int ShowLayerCursor(int32_t x, int32_t y);
+    // The resize cursor turned by aAngle degrees (whole degrees count), registered as kOVResizeCursor.
+    void ShowResizeCursor(double aAngle);
+    // The decorations' old and new places are shown again.
+    void RefreshLayerBoxes();
     void SetEnableAlphaChannel(bool aValue);
     void SetMinBitmapSize(int32_t aValue);
     void SetChessboardSize(int32_t aValue);
@@ -578,6 +619,14 @@ private:
     std::unique_ptr<TOVCompositor> fCompositor;
     TOVDamageTracker fDamage;
     TOVOverlay fOverlay;
+    TOVLayerBoxes fLayerBoxes{*this};
+    TOVMouseInteractLayers fMsInteractLayers;
+    TOVLayersTextRotateMode fLayersTextRotateMode = TOVLayersTextRotateMode::ovrmTextOnly;
+    bool fAlternateArm = false;
+    // The whole-degree angle the resize cursor was last drawn at (none yet: NaN).
+    double fResizeCursorAngle = std::numeric_limits<double>::quiet_NaN();
+    // The rotate cursor shown last, kept while the pointer is level with or aligned to the centre.
+    int fRotateCursor = 1811;
     bool fDamageRepaint = true;
     bool fDamageCheck = false;
     TOVRepaintStats fLastRepaint;

@@ -68,6 +68,9 @@ void TOvraluxView::PaintRect(const TRect& aRect) {
             for (const TRect& rect : fLastRepaint.Rects)
                 if (!(IntersectRect(rect, aRect) == rect))
                     InvalidateRect(rect);
+        // Turned layers know their corners once painted: their grips may have moved with them.
+        if (HandleAllocated() && HasParentWindow())
+            RefreshLayerBoxes();
     }
     // Outside a paint there is no window canvas: the back buffer is made current, and shown later.
     const TRect copy = IntersectRect(aRect, Rect(0, 0, width, height));
@@ -112,6 +115,7 @@ TOVCompositeInput TOvraluxView::CompositeInput() {
     input.FastDrawing = LayersFastDrawingActive();
     input.MinBitmapSize = fMinBitmapSize;
     input.EditingLayer = fEditingLayer;
+    input.CurrentLayer = GetLayersCurrent();
     input.ZoomFilter = fZoomFilter;
     input.ViewStable = fViewStable;
     input.RotationFilter = fLayersRotationFilter;

@@ -1,0 +1,225 @@
+#include "view/TOVLayerBoxes.h"
+
+#include "graphics/OVGeometry.h"
+#include "graphics/TOVCanvas.h"
+#include "graphics/TOVPixmap.h"
+#include "layers/TOVLayer.h"
+#include "platform/graphics/TBitmap.h"
+#include "view/TOvraluxView.h"
+
+#include <cstring>
+
+namespace ov {
+
+namespace {
+
+// A grip rectangle includes its right and bottom edges; canvas shapes exclude them.
+TRect Drawn(const TRect& aGrip) {
+    return Rect(aGrip.Left, aGrip.Top, ClampToInt32(int64_t{aGrip.Right} + 1),
+                ClampToInt32(int64_t{aGrip.Bottom} + 1));
+}
+
+TRect Join(const TRect& a, const TRect& b) { return a.IsEmpty() ? b : b.IsEmpty() ? a : UnionRect(a, b); }
+
+TRect Grown(const TRect& aRect, int32_t aBy) {
+    return Rect(ClampToInt32(int64_t{aRect.Left} - aBy), ClampToInt32(int64_t{aRect.Top} - aBy),
+                ClampToInt32(int64_t{aRect.Right} + aBy), ClampToInt32(int64_t{aRect.Bottom} + aBy));
+}
+
+} // namespace
+
+TOVLayerBoxes::TShows TOVLayerBoxes::ShowsOf(int aIndex) const {
+    using enum TOVMouseInteractLayer;
+    TShows shows;
+    TOVLayer* layer = fView.GetLayer(aIndex);
+    if (!layer || !layer->GetVisibleBox())
+        return shows;
+    const TOVMouseInteractLayers modes = fView.GetMouseInteractLayers();
+    if (!layer->GetSelected()) {
+        shows.Box = fView.GetLayersDrawBox();
+        return shows;
+    }
+    shows.Box = modes.Contains(mlMoveLayers) || modes.Contains(mlResizeLayers) ||
+                modes.Contains(mlRotateLayers) || fView.GetLayersDrawBox() || fView.GetLayerEditingMode();
+    const TOVLayer* current = fView.GetCurrentLayer();
+    const bool pointsApart = !modes.Contains(mlEditLayerPoints) ||
+                             !(current && current->SupportsFeature(TOVLayerFeature::ovlfPointEditing));
+    if (!layer->GetLocked() && pointsApart) {
+        shows.RotateGrip = modes.Contains(mlRotateLayers);
+        shows.Grips = modes.Contains(mlResizeLayers);
+    }
+    shows.Centre = modes.Contains(mlRotateLayers) && !modes.Contains(mlMoveLayers) && current &&
+                   current->SupportsFeature(TOVLayerFeature::ovlfMoveRotationCenter);
+    return shows;
+}
+
+TRect TOVLayerBoxes::LayerBounds(int aIndex, const TShows& aShows) const {
+    TOVLayer& layer = *fView.GetLayer(aIndex);
+    TRect bounds;
+    // The pen is centred on the outline and may be wider than one pixel.
+    const int32_t pen = BoxPen.Width / 2 + 1;
+    if (aShows.Box) {
+        if (const std::array<TPoint, 4>* corners = layer.TurnedCorners()) {
+            TRect around = Rect((*corners)[0].X, (*corners)[0].Y, (*corners)[0].X, (*corners)[0].Y);
+            for (const TPoint& corner : *corners)
+                around = Rect(std::min(around.Left, corner.X), std::min(around.Top, corner.Y),
+                              std::max(around.Right, corner.X), std::max(around.Bottom, corner.Y));
+            bounds = Grown(around, pen);
+        } else {
+            bounds = Grown(layer.GetClientAreaBox(), pen);
+        }
+    }
+    if (aShows.Grips || aShows.RotateGrip || aShows.Centre) {
+        const TOVGripRects rects = OVLayerGripRects(layer, fView.GripContext(aIndex));
+        const size_t last = aShows.RotateGrip ? rects.size() : rects.size() - 1;
+        for (size_t i = 0; i < last; ++i)
+            if (OVGripPresent(rects[i]))
+                bounds = Join(bounds, Grown(Drawn(rects[i]), pen));
+    }
+    return bounds;
+}
+
+TRect TOVLayerBoxes::GetBounds() const {
+    TRect bounds;
+    for (int i = 0; i < fView.GetLayersCount(); ++i)
+        if (const TShows shows = ShowsOf(i); shows.Any())
+            bounds = Join(bounds, LayerBounds(i, shows));
+    return bounds;
+}
+
+TRect TOVLayerBoxes::Refresh() {
+    const TRect now = GetBounds();
+    const TRect changed = Join(fShown, now);
+    fShown = now;
+    return changed;
+}
+
+void TOVLayerBoxes::Draw(TOVBitmap& aDest, TPoint aOrigin, const TRect& aClip) const {
+    // Drawn on a copy of the clip's pixels, so that nothing outside it changes.
+    TOVBitmap scratch;
+    scratch.SetLocation(TOVLocation::ovTBitmap);
+    if (!scratch.Allocate(aClip.Width(), aClip.Height(), TOVPixelFormat::ov24RGB))
+        return;
+    const size_t bytes = 3 * static_cast<size_t>(aClip.Width());
+    const auto copy = [&](bool aIn) {
+        const TOVPixmap dest = aDest.Pixmap(), here = scratch.Pixmap();
+        for (int32_t y = 0; y < aClip.Height(); ++y) {
+            uint8_t* there = dest.Row(aClip.Top - aOrigin.Y + y) + 3 * (int64_t{aClip.Left} - aOrigin.X);
+            std::memcpy(aIn ? here.Row(y) : there, aIn ? there : here.Row(y), bytes);
+        }
+    };
+    copy(true);
+    TCanvas& canvas = *scratch.GetCanvas();
+    canvas.SetViewportOrg(Point(-aClip.Left, -aClip.Top));
+    DrawAll(canvas, scratch.VclBitmap());
+    copy(false);
+}
+
+void TOVLayerBoxes::DrawAll(TCanvas& aCanvas, TBitmap* aBitmap) const {
+    for (int i = 0; i < fView.GetLayersCount(); ++i) {
+        const TShows shows = ShowsOf(i);
+        if (shows.Box)
+            DrawLayerBox(aCanvas, i);
+        if (shows.RotateGrip)
+            DrawRotateGrip(aCanvas, aBitmap, i);
+        if (shows.Grips)
+            DrawLayerGrips(aCanvas, aBitmap, i);
+        if (shows.Centre)
+            DrawRotationCenterGrip(aCanvas, i);
+    }
+}
+
+void TOVLayerBoxes::UseBoxPen(TCanvas& aCanvas) const {
+    TPen& pen = aCanvas.GetPen();
+    pen.SetStyle(BoxPen.Style);
+    pen.SetMode(BoxPen.Mode);
+    pen.SetWidth(BoxPen.Width);
+    pen.SetColor(BoxPen.Color);
+    aCanvas.GetBrush().SetStyle(TBrushStyle::bsClear);
+}
+
+void TOVLayerBoxes::DrawLayerBox(TCanvas& aCanvas, int aIndex) const {
+    if (OnDrawLayerBox) {
+        OnDrawLayerBox(&fView, &aCanvas, aIndex);
+        return;
+    }
+    TOVLayer& layer = *fView.GetLayer(aIndex);
+    UseBoxPen(aCanvas);
+    if (const std::array<TPoint, 4>* corners = layer.TurnedCorners()) {
+        aCanvas.Polygon(corners->data(), 4);
+        return;
+    }
+    const TRect box = layer.GetClientAreaBox();
+    // A mask exactly over its selected base shares the base's box.
+    if (aIndex > 0 && layer.GetIsMask()) {
+        TOVLayer& below = *fView.GetLayer(aIndex - 1);
+        if (below.GetSelected() && below.GetClientAreaBox() == box)
+            return;
+    }
+    aCanvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+}
+
+void TOVLayerBoxes::DrawLayerGrips(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex) const {
+    const TOVGripRects rects = OVLayerGripRects(*fView.GetLayer(aIndex), fView.GripContext(aIndex));
+    if (OnDrawLayerGrip) {
+        for (int grip = 0; grip < 9; ++grip)
+            OnDrawLayerGrip(&fView, aBitmap, aIndex, grip, rects[static_cast<size_t>(grip)]);
+        return;
+    }
+    for (size_t grip = 0; grip < 8; ++grip)
+        DrawGrip(aCanvas, rects[grip], GripStyle, false);
+}
+
+void TOVLayerBoxes::DrawRotateGrip(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex) const {
+    TOVLayer& layer = *fView.GetLayer(aIndex);
+    const TOVGripContext context = fView.GripContext(aIndex);
+    const TOVGripRects rects = OVLayerGripRects(layer, context);
+    const TRect& grip = GripRect(rects, TOVGrip::ovRotate);
+    if (!OVGripPresent(grip))
+        return;
+    if (OnDrawLayerGrip) {
+        OnDrawLayerGrip(&fView, aBitmap, aIndex, 9, grip);
+        return;
+    }
+    // The stem runs from the grip's centre back toward the box.
+    const int32_t s = GripStyle.Size;
+    const TPoint centre = Point(ClampToInt32(int64_t{grip.Left} + 2 * s), ClampToInt32(int64_t{grip.Top} + 2 * s));
+    const TPoint end = OVMoveAlong(centre, OVGripAngle(layer, context) - 90 - 180, 6.0 * s);
+    UseBoxPen(aCanvas);
+    aCanvas.MoveTo(centre.X, centre.Y);
+    aCanvas.LineTo(end.X, end.Y);
+    DrawGrip(aCanvas, grip, GripStyle, true);
+}
+
+void TOVLayerBoxes::DrawRotationCenterGrip(TCanvas& aCanvas, int aIndex) const {
+    const TOVGripRects rects = OVLayerGripRects(*fView.GetLayer(aIndex), fView.GripContext(aIndex));
+    DrawGrip(aCanvas, GripRect(rects, TOVGrip::ovRotationCenter), GripStyle, true);
+}
+
+void TOVLayerBoxes::DrawGrip(TCanvas& aCanvas, const TRect& aRect, const TOVGripStyle& aStyle, bool aAlternate) {
+    TPen& pen = aCanvas.GetPen();
+    pen.SetStyle(TPenStyle::psSolid);
+    pen.SetMode(TPenMode::pmCopy);
+    pen.SetWidth(1);
+    pen.SetColor(aStyle.Color);
+    aCanvas.GetBrush().SetStyle(aStyle.BrushStyle);
+    aCanvas.GetBrush().SetColor(aStyle.FillColor);
+    const TOVShape shape = aAlternate ? aStyle.AltGripShape : aStyle.Shape;
+    const TRect drawn = Drawn(aRect);
+    switch (shape) {
+    case TOVShape::ovsEllipse:
+        aCanvas.Ellipse(drawn.Left, drawn.Top, drawn.Right, drawn.Bottom);
+        break;
+    case TOVShape::ovsRectangle:
+        aCanvas.Rectangle(drawn.Left, drawn.Top, drawn.Right, drawn.Bottom);
+        break;
+    default: {
+        // Other shapes through the shape drawing, on the canvas's own device.
+        TOVCanvas shapes(&aCanvas);
+        shapes.DrawShape(drawn, shape);
+        break;
+    }
+    }
+}
+
+} // namespace ov
