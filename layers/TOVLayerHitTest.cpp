@@ -56,8 +56,10 @@ bool TOVLayer::PointOverLayer(int32_t aScrX, int32_t aScrY, bool aCanSelectAlpha
     if (opaqueAt(aScrX, aScrY))
         return true;
     for (int32_t d = 1; d <= aPtTolerance; ++d)
-        if (opaqueAt(ClampToInt32(int64_t{aScrX} + d), aScrY) || opaqueAt(ClampToInt32(int64_t{aScrX} - d), aScrY) ||
-            opaqueAt(aScrX, ClampToInt32(int64_t{aScrY} + d)) || opaqueAt(aScrX, ClampToInt32(int64_t{aScrY} - d)))
+        if (opaqueAt(ClampToInt32(int64_t{aScrX} + d), aScrY) ||
+            opaqueAt(ClampToInt32(int64_t{aScrX} - d), aScrY) ||
+            opaqueAt(aScrX, ClampToInt32(int64_t{aScrY} + d)) ||
+            opaqueAt(aScrX, ClampToInt32(int64_t{aScrY} - d)))
             return true;
     return false;
 }

@@ -19,7 +19,9 @@ TRect Drawn(const TRect& aGrip) {
                 ClampToInt32(int64_t{aGrip.Bottom} + 1));
 }
 
-TRect Join(const TRect& a, const TRect& b) { return a.IsEmpty() ? b : b.IsEmpty() ? a : UnionRect(a, b); }
+TRect Join(const TRect& a, const TRect& b) {
+    return a.IsEmpty() ? b : b.IsEmpty() ? a : UnionRect(a, b);
+}
 
 TRect Grown(const TRect& aRect, int32_t aBy) {
     return Rect(ClampToInt32(int64_t{aRect.Left} - aBy), ClampToInt32(int64_t{aRect.Top} - aBy),
@@ -183,7 +185,8 @@ void TOVLayerBoxes::DrawRotateGrip(TCanvas& aCanvas, TBitmap* aBitmap, int aInde
     }
     // The stem runs from the grip's centre back toward the box.
     const int32_t s = GripStyle.Size;
-    const TPoint centre = Point(ClampToInt32(int64_t{grip.Left} + 2 * s), ClampToInt32(int64_t{grip.Top} + 2 * s));
+    const TPoint centre =
+        Point(ClampToInt32(int64_t{grip.Left} + 2 * s), ClampToInt32(int64_t{grip.Top} + 2 * s));
     const TPoint end = OVMoveAlong(centre, OVGripAngle(layer, context) - 90 - 180, 6.0 * s);
     UseBoxPen(aCanvas);
     aCanvas.MoveTo(centre.X, centre.Y);
@@ -196,7 +199,8 @@ void TOVLayerBoxes::DrawRotationCenterGrip(TCanvas& aCanvas, int aIndex) const {
     DrawGrip(aCanvas, GripRect(rects, TOVGrip::ovRotationCenter), GripStyle, true);
 }
 
-void TOVLayerBoxes::DrawGrip(TCanvas& aCanvas, const TRect& aRect, const TOVGripStyle& aStyle, bool aAlternate) {
+void TOVLayerBoxes::DrawGrip(TCanvas& aCanvas, const TRect& aRect, const TOVGripStyle& aStyle,
+                             bool aAlternate) {
     TPen& pen = aCanvas.GetPen();
     pen.SetStyle(TPenStyle::psSolid);
     pen.SetMode(TPenMode::pmCopy);

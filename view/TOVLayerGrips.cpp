@@ -15,10 +15,13 @@ constexpr TRect kAbsent = {-1, -1, -1, -1};
 
 TPoint Midpoint(TPoint a, TPoint b) {
     // Halving truncates toward zero, as the platform's integer division does.
-    return Point(static_cast<int32_t>((int64_t{a.X} + b.X) / 2), static_cast<int32_t>((int64_t{a.Y} + b.Y) / 2));
+    return Point(static_cast<int32_t>((int64_t{a.X} + b.X) / 2),
+                 static_cast<int32_t>((int64_t{a.Y} + b.Y) / 2));
 }
 
-TPoint Centre(const TRect& aRect) { return Midpoint(Point(aRect.Left, aRect.Top), Point(aRect.Right, aRect.Bottom)); }
+TPoint Centre(const TRect& aRect) {
+    return Midpoint(Point(aRect.Left, aRect.Top), Point(aRect.Right, aRect.Bottom));
+}
 
 // Where a ray from aFrom, inside aBox, in direction aAngle leaves the box.
 TPoint RayExit(const TRect& aBox, TPoint aFrom, double aAngle) {
@@ -28,7 +31,8 @@ TPoint RayExit(const TRect& aBox, TPoint aFrom, double aAngle) {
     if (std::abs(dx) > kLevel)
         reach = (dx > 0 ? double(aBox.Right) - aFrom.X : double(aFrom.X) - aBox.Left) / std::abs(dx);
     if (std::abs(dy) > kLevel)
-        reach = std::min(reach, (dy > 0 ? double(aBox.Bottom) - aFrom.Y : double(aFrom.Y) - aBox.Top) / std::abs(dy));
+        reach = std::min(reach, (dy > 0 ? double(aBox.Bottom) - aFrom.Y : double(aFrom.Y) - aBox.Top) /
+                                    std::abs(dy));
     return std::isfinite(reach) ? OVMoveAlong(aFrom, aAngle, std::max(reach, 0.0)) : aFrom;
 }
 
@@ -45,11 +49,13 @@ TRect OVGripSquare(TPoint aPoint, int32_t aSize) {
                 ClampToInt32(int64_t{aPoint.X} + aSize), ClampToInt32(int64_t{aPoint.Y} + aSize));
 }
 
-bool OVGripPresent(const TRect& aRect) { return !(aRect.Left == -1 && aRect.Right == -1); }
+bool OVGripPresent(const TRect& aRect) {
+    return !(aRect.Left == -1 && aRect.Right == -1);
+}
 
 bool OVGripContains(const TRect& aRect, TPoint aPoint) {
-    return OVGripPresent(aRect) && aPoint.X >= aRect.Left && aPoint.X <= aRect.Right && aPoint.Y >= aRect.Top &&
-           aPoint.Y <= aRect.Bottom;
+    return OVGripPresent(aRect) && aPoint.X >= aRect.Left && aPoint.X <= aRect.Right &&
+           aPoint.Y >= aRect.Top && aPoint.Y <= aRect.Bottom;
 }
 
 double OVGripAngle(const TOVLayer& aLayer, const TOVGripContext& aContext) {
@@ -70,7 +76,9 @@ TOVGripRects OVLayerGripRects(TOVLayer& aLayer, const TOVGripContext& aContext) 
     using enum TOVGrip;
     const int32_t s = aContext.Size;
     TOVGripRects rects;
-    const auto set = [&](TOVGrip aGrip, TPoint aAt) { rects[static_cast<size_t>(aGrip) - 1] = OVGripSquare(aAt, s); };
+    const auto set = [&](TOVGrip aGrip, TPoint aAt) {
+        rects[static_cast<size_t>(aGrip) - 1] = OVGripSquare(aAt, s);
+    };
 
     set(ovRotationCenter,
         Point(aLayer.ConvXBmp2Scr(RoundToInt32(aLayer.GetOriginalWidth() * aLayer.GetRotateCenterX())),
@@ -102,9 +110,10 @@ TOVGripRects OVLayerGripRects(TOVLayer& aLayer, const TOVGripContext& aContext) 
         set(ovBottomSide, Point(middle.X, box.Bottom));
         base = OVMoveAlong(RayExit(box, middle, outward), outward, 6.0 * s);
     }
-    rects[static_cast<size_t>(ovRotate) - 1] = aLayer.GetWidth() > 9 && aLayer.GetHeight() > 9 && aContext.ShowRotationGrip
-                                                    ? OVGripSquare(base, 2 * s)
-                                                    : kAbsent;
+    rects[static_cast<size_t>(ovRotate) - 1] =
+        aLayer.GetWidth() > 9 && aLayer.GetHeight() > 9 && aContext.ShowRotationGrip
+            ? OVGripSquare(base, 2 * s)
+            : kAbsent;
     return rects;
 }
 

@@ -10,9 +10,9 @@
 #include "view/OVBackground.h"
 #include "view/TOVCompositor.h"
 #include "view/TOVDamage.h"
+#include "view/TOVLayerBoxes.h"
 #include "view/TOVLayerList.h"
 #include "view/TOVMouseWheelParams.h"
-#include "view/TOVLayerBoxes.h"
 #include "view/TOVOverlay.h"
 #include "view/TOVView.h"
 #include "view/TOVViewport.h"
@@ -342,8 +342,8 @@ public:
     // A turn of an angle layer works on its start arm.
     bool GetAlternateArm() const { return fAlternateArm; }
     void SetAlternateArm(bool aValue) { fAlternateArm = aValue; }
-    void SetLayersGripStyle(TColor aGripColor1, TColor aGripColor2, TBrushStyle aGripBrushStyle, int32_t aGripSize,
-                            TOVShape aShape, TOVShape aAltGripShape);
+    void SetLayersGripStyle(TColor aGripColor1, TColor aGripColor2, TBrushStyle aGripBrushStyle,
+                            int32_t aGripSize, TOVShape aShape, TOVShape aAltGripShape);
     void SetLayersGripStyle(const TOVGripStyle& aStyle);
     void GetLayersGripStyle(TColor& aGripColor1, TColor& aGripColor2, TBrushStyle& aGripBrushStyle,
                             int32_t& aGripSize, TOVShape& aShape, TOVShape& aAltGripShape) const;

@@ -19,7 +19,8 @@ bool HasPoints(TOVLayerKind aKind) {
 }
 
 double SegmentDistance(TPoint aPoint, TPoint a, TPoint b) {
-    const double px = aPoint.X, py = aPoint.Y, ax = a.X, ay = a.Y, dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    const double px = aPoint.X, py = aPoint.Y, ax = a.X, ay = a.Y, dx = double(b.X) - a.X,
+                 dy = double(b.Y) - a.Y;
     const double length = dx * dx + dy * dy;
     const double t = length > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length, 0.0, 1.0) : 0.0;
     return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
@@ -27,7 +28,8 @@ double SegmentDistance(TPoint aPoint, TPoint a, TPoint b) {
 
 } // namespace
 
-// ---- Style --------------------------------------------------------------------------------------------------
+// ---- Style
+// --------------------------------------------------------------------------------------------------
 
 void TOvraluxView::SetMouseInteractLayers(TOVMouseInteractLayers aValue) {
     fMsInteractLayers = aValue;
@@ -36,7 +38,8 @@ void TOvraluxView::SetMouseInteractLayers(TOVMouseInteractLayers aValue) {
 
 void TOvraluxView::SetLayersGripStyle(TColor aGripColor1, TColor aGripColor2, TBrushStyle aGripBrushStyle,
                                       int32_t aGripSize, TOVShape aShape, TOVShape aAltGripShape) {
-    SetLayersGripStyle(TOVGripStyle{aGripSize, aGripColor1, aGripColor2, aGripBrushStyle, aShape, aAltGripShape});
+    SetLayersGripStyle(
+        TOVGripStyle{aGripSize, aGripColor1, aGripColor2, aGripBrushStyle, aShape, aAltGripShape});
 }
 
 void TOvraluxView::SetLayersGripStyle(const TOVGripStyle& aStyle) {
@@ -55,7 +58,8 @@ void TOvraluxView::GetLayersGripStyle(TColor& aGripColor1, TColor& aGripColor2, 
     aAltGripShape = style.AltGripShape;
 }
 
-void TOvraluxView::SetLayersBoxStyle(TPenStyle aPenStyle, TPenMode aPenMode, int32_t aPenWidth, TColor aPenColor) {
+void TOvraluxView::SetLayersBoxStyle(TPenStyle aPenStyle, TPenMode aPenMode, int32_t aPenWidth,
+                                     TColor aPenColor) {
     fLayerBoxes.BoxPen = TOVBoxPen{aPenStyle, aPenMode, std::max(aPenWidth, 1), aPenColor};
     RefreshLayerBoxes();
 }
@@ -76,7 +80,8 @@ void TOvraluxView::RefreshLayerBoxes() {
         DecorationChanged(changed);
 }
 
-// ---- Geometry -----------------------------------------------------------------------------------------------
+// ---- Geometry
+// -----------------------------------------------------------------------------------------------
 
 TOVGripContext TOvraluxView::GripContext(int aLayerIndex) const {
     (void)aLayerIndex; // the in-place editor's bounds replace the box of the layer it edits
@@ -90,16 +95,15 @@ TOVGripContext TOvraluxView::GripContext(int aLayerIndex) const {
 }
 
 double TOvraluxView::GripAngle(int aLayerIndex) const {
-    const TOVLayer* layer = GetLayer(aLayerIndex);
-    return layer ? OVGripAngle(*layer, GripContext(aLayerIndex)) : 0;
+    return OVGripAngle(*GetLayer(aLayerIndex), GripContext(aLayerIndex));
 }
 
 TOVGripRects TOvraluxView::LayerGripRects(int aLayerIndex) const {
-    TOVLayer* layer = GetLayer(aLayerIndex);
-    return layer ? OVLayerGripRects(*layer, GripContext(aLayerIndex)) : TOVGripRects{};
+    return OVLayerGripRects(*GetLayer(aLayerIndex), GripContext(aLayerIndex));
 }
 
-// ---- Hit tests ----------------------------------------------------------------------------------------------
+// ---- Hit tests
+// ----------------------------------------------------------------------------------------------
 
 TOVGrip TOvraluxView::GripAtCurrentLayer(int32_t x, int32_t y) const {
     if (!GetCurrentLayer())
@@ -107,7 +111,8 @@ TOVGrip TOvraluxView::GripAtCurrentLayer(int32_t x, int32_t y) const {
     return OVGripAt(LayerGripRects(GetLayersCurrent()), Point(x, y), fMsInteractLayers);
 }
 
-TOVGrip TOvraluxView::FindGripOfAnySelLayer(int32_t x, int32_t y, int& aLayerIndex, bool aInclPointLayers) const {
+TOVGrip TOvraluxView::FindGripOfAnySelLayer(int32_t x, int32_t y, int& aLayerIndex,
+                                            bool aInclPointLayers) const {
     aLayerIndex = -1;
     const TOVLayer* current = GetCurrentLayer();
     const bool pointsCount =
@@ -126,7 +131,8 @@ TOVGrip TOvraluxView::FindGripOfAnySelLayer(int32_t x, int32_t y, int& aLayerInd
         TOVLayer& layer = *GetLayer(i);
         if (layer.GetLocked() || !layer.GetSelected())
             continue;
-        const TOVGrip grip = OVGripAt(OVLayerGripRects(layer, GripContext(i)), Point(x, y), fMsInteractLayers);
+        const TOVGrip grip =
+            OVGripAt(OVLayerGripRects(layer, GripContext(i)), Point(x, y), fMsInteractLayers);
         if (grip != TOVGrip::ovNone) {
             aLayerIndex = i;
             return grip;
@@ -142,14 +148,12 @@ TOVGrip TOvraluxView::GripBandAt(int32_t x, int32_t y) const {
 }
 
 double TOvraluxView::NearestGripDistance(int aLayerIndex, TPoint aPoint, TOVGrip& aGrip) const {
-    aGrip = TOVGrip::ovNone;
-    if (!GetLayer(aLayerIndex))
-        return 2147483647;
     return OVNearestGripDistance(LayerGripRects(aLayerIndex), aPoint, aGrip);
 }
 
-void TOvraluxView::FindLayerPointAt(int32_t aX, int32_t aY, int aLayerIndex, int& aFoundIndex, int& aLayerPoint,
-                                    bool aCheckIntraLines, int& aLayerPointBeforeLine, bool aCheckInsideLayer) {
+void TOvraluxView::FindLayerPointAt(int32_t aX, int32_t aY, int aLayerIndex, int& aFoundIndex,
+                                    int& aLayerPoint, bool aCheckIntraLines, int& aLayerPointBeforeLine,
+                                    bool aCheckInsideLayer) {
     aFoundIndex = aLayerPoint = aLayerPointBeforeLine = -1;
     if (aLayerIndex == -3) {
         for (int i = GetLayersCount() - 1; i >= 0 && aFoundIndex == -1; --i)
@@ -158,7 +162,7 @@ void TOvraluxView::FindLayerPointAt(int32_t aX, int32_t aY, int aLayerIndex, int
         return;
     }
     const int index = aLayerIndex == -2 ? GetLayersCurrent() : aLayerIndex;
-    TOVLayer* layer = GetLayer(index);
+    TOVLayer* layer = index >= 0 && index < GetLayersCount() ? GetLayer(index) : nullptr;
     if (!layer || !HasPoints(layer->GetKind()) || layer->GetLocked() || !layer->GetVisible() ||
         layer->GetDrawnPointCount() == 0)
         return;
@@ -190,7 +194,8 @@ void TOvraluxView::FindLayerPointAt(int32_t aX, int32_t aY, int aLayerIndex, int
                 aLayerPointBeforeLine = i;
                 return;
             }
-            if (closed && SegmentDistance(point, layer->GetDrawnPoints(count - 1), layer->GetDrawnPoints(0)) < reach) {
+            if (closed &&
+                SegmentDistance(point, layer->GetDrawnPoints(count - 1), layer->GetDrawnPoints(0)) < reach) {
                 aFoundIndex = index;
                 aLayerPointBeforeLine = count - 1;
                 return;
@@ -207,10 +212,12 @@ void TOvraluxView::DrawLayerPoints(TCanvas* aCanvas, int aIndex) {
         return;
     const int32_t t = MulDiv(fLayerBoxes.GripStyle.Size, 3, 4);
     for (int32_t i = 0; i < layer->GetDrawnPointCount(); ++i)
-        TOVLayerBoxes::DrawGrip(*aCanvas, OVGripSquare(layer->GetDrawnPoints(i), t), fLayerBoxes.GripStyle, false);
+        TOVLayerBoxes::DrawGrip(*aCanvas, OVGripSquare(layer->GetDrawnPoints(i), t), fLayerBoxes.GripStyle,
+                                false);
 }
 
-// ---- Cursors ------------------------------------------------------------------------------------------------
+// ---- Cursors
+// ------------------------------------------------------------------------------------------------
 
 void TOvraluxView::ShowResizeCursor(double aAngle) {
     const double whole = std::trunc(aAngle);
@@ -227,7 +234,7 @@ int TOvraluxView::ShowLayerCursor(int32_t x, int32_t y) {
     static constexpr double kResizeAngles[] = {-45, 45, -45, 45, 90, 90, 0, 0};
     int index = -1;
     const TOVGrip grip = FindGripOfAnySelLayer(x, y, index, false);
-    TOVLayer* layer = GetLayer(index);
+    TOVLayer* layer = index >= 0 ? GetLayer(index) : nullptr;
     if (layer && grip >= ovTopLeft && grip <= ovBottomSide) {
         const double turn = layer->GetKind() == TOVLayerKind::ovlkImage ? layer->GetRotate() : 0;
         ShowResizeCursor(kResizeAngles[static_cast<size_t>(grip) - 1] - turn);
@@ -235,7 +242,8 @@ int TOvraluxView::ShowLayerCursor(int32_t x, int32_t y) {
     }
     if (layer && grip == ovRotate) {
         const TRect centre = GripRect(LayerGripRects(index), ovRotationCenter);
-        const TPoint c = Point(centre.Left + (centre.Right - centre.Left) / 2, centre.Top + (centre.Bottom - centre.Top) / 2);
+        const TPoint c = Point(centre.Left + (centre.Right - centre.Left) / 2,
+                               centre.Top + (centre.Bottom - centre.Top) / 2);
         if (x != c.X && y != c.Y)
             fRotateCursor = x < c.X ? (y < c.Y ? kOVRotateLeftAbove : kOVRotateLeftBelow)
                                     : (y < c.Y ? kOVRotateRightAbove : kOVRotateRightBelow);

@@ -149,7 +149,8 @@ TEST(ViewConstruction, AnOwnedViewRegistersItsFortyCursors) {
     for (int id = kOVFirstCursor; id <= kOVLastCursor; ++id)
         EXPECT_TRUE(IsCursorRegistered(id)) << id;
     EXPECT_FALSE(IsCursorRegistered(kOVFirstCursor - 1));
-    EXPECT_FALSE(IsCursorRegistered(kOVLastCursor + 1));
+    // The next id, the turned resize arrow, is made when a pointer first hovers a resize grip.
+    EXPECT_FALSE(IsCursorRegistered(kOVResizeCursor + 1));
 }
 
 TEST(ViewConstruction, GetLayerOutsideTheListRaises) {
