@@ -5,6 +5,7 @@
 #include "view/TOVOverlay.h"
 
 #include <functional>
+#include <limits>
 
 namespace ov {
 
@@ -55,6 +56,10 @@ public:
     TOVBoxPen BoxPen;
     TOVDrawLayerBoxEvent OnDrawLayerBox;
     TOVDrawLayerGripEvent OnDrawLayerGrip;
+    // The whole-degree angle the resize cursor was last drawn at (none yet: NaN).
+    double ResizeCursorAngle = std::numeric_limits<double>::quiet_NaN();
+    // The rotate cursor shown last, kept while the pointer is level with or aligned to the centre.
+    int RotateCursor = kOVRotateLeftBelow;
 
 private:
     // Every decoration on aCanvas, in client coordinates; aBitmap lies under the canvas.

@@ -8,6 +8,7 @@
 #include "platform/classes/TStrings.h"
 #include "platform/graphics/TFont.h"
 #include "view/OVBackground.h"
+#include "view/OVViewEvents.h"
 #include "view/TOVCompositor.h"
 #include "view/TOVDamage.h"
 #include "view/TOVLayerBoxes.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -349,7 +349,6 @@ public:
                             int32_t& aGripSize, TOVShape& aShape, TOVShape& aAltGripShape) const;
     const TOVGripStyle& GetLayersGripStyle() const { return fLayerBoxes.GripStyle; }
     void SetLayersBoxStyle(TPenStyle aPenStyle, TPenMode aPenMode, int32_t aPenWidth, TColor aPenColor);
-    const TOVBoxPen& GetLayersBoxStyle() const { return fLayerBoxes.BoxPen; }
     void SetOnDrawLayerBox(TOVDrawLayerBoxEvent aEvent);
     void SetOnDrawLayerGrip(TOVDrawLayerGripEvent aEvent);
     // The view's state as it places and qualifies the grips of layer aLayerIndex.
@@ -451,16 +450,13 @@ public:
     TOVMouseWheelParams& GetMouseWheelParamsAlt() { return fMouseWheelParamsAlt; }
     void SetMouseWheelParamsAlt(const TOVMouseWheelParams& aValue) { fMouseWheelParamsAlt.Assign(aValue); }
 
-    // ---- Scrolling
-    // ------------------------------------------------------------------------------------------ True when
-    // the origin moved.
+    // ---- Scrolling (true when the origin moved) ----------------------------------------------------------
     bool DoHorizScroll(TOVScrollCommand aCommand, int32_t aPosition);
     bool DoVertScroll(TOVScrollCommand aCommand, int32_t aPosition);
     void SetViewXYSmooth(int32_t x, int32_t y);
     void SetZoomSmooth(double aZoom, int32_t aZoomX = -1, int32_t aZoomY = -1);
 
-    // ---- Fitting
-    // ---------------------------------------------------------------------------------------------
+    // ---- Fitting ----------------------------------------------------------------------------------------
     void CalcEdges(int32_t& aLeftEdge, int32_t& aTopEdge, int32_t& aRightEdge, int32_t& aBottomEdge,
                    bool aNoVertSB, bool aNoHorizSB) const;
     double GetIdealZoom(double aCropping) const;
@@ -507,34 +503,24 @@ public:
     bool GetInitialized() const { return fInitialized; }
 
     // ---- Events ---------------------------------------------------------------------------------------
-    using TImageChangeExEvent = std::function<void(TObject* aSender, int aChangeSource)>;
-    using TViewChangeEvent = std::function<void(TObject* aSender, int aChange)>;
-    using TViewChangingEvent = std::function<void(TObject* aSender, int aChange, double aNewValue)>;
     void SetOnImageChange(TNotifyEvent aEvent) { fOnImageChange = std::move(aEvent); }
     void SetOnImageChangeEx(TImageChangeExEvent aEvent) { fOnImageChangeEx = std::move(aEvent); }
     void SetOnViewChange(TViewChangeEvent aEvent) { fOnViewChange = std::move(aEvent); }
     void SetOnViewChanging(TViewChangingEvent aEvent) { fOnViewChanging = std::move(aEvent); }
-    using TOVBeforeDrawLayerEvent = std::function<void(TObject* aSender, TOVBitmap* aDest, int aLayerIndex)>;
     void SetOnBeforeDrawLayer(TOVBeforeDrawLayerEvent aEvent) { fOnBeforeDrawLayer = std::move(aEvent); }
     bool HasOnBeforeDrawLayer() const override { return static_cast<bool>(fOnBeforeDrawLayer); }
     // Raised by a layer with its freshly drawn content.
     void DoBeforeDrawLayer(TOVBitmap* aDest, int aLayerIndex) override;
-    using TOVLayerNotifyEvent = std::function<void(TObject* aSender, TOVLayer* aLayer)>;
     void SetOnLayerSelectionChange(TOVLayerNotifyEvent aEvent) {
         fOnLayerSelectionChange = std::move(aEvent);
     }
-    using TOVDrawBackgroundEvent = ov::TOVDrawBackgroundEvent;
     void SetOnDrawBackground(TOVDrawBackgroundEvent aEvent) { fOnDrawBackground = std::move(aEvent); }
-    using TOVDrawLayerEvent = ov::TOVDrawLayerEvent;
     void SetOnDrawLayer(TOVDrawLayerEvent aEvent) { fOnDrawLayer = std::move(aEvent); }
     void SetOnDrawBackBuffer(TNotifyEvent aEvent) { fOnDrawBackBuffer = std::move(aEvent); }
-    using TOVDrawCanvasEvent = std::function<void(TObject* aSender, TCanvas* aCanvas, TRect aRect)>;
     void SetOnDrawCanvas(TOVDrawCanvasEvent aEvent) { fOnDrawCanvas = std::move(aEvent); }
     void SetOnPaint(TNotifyEvent aEvent) { fOnPaint = std::move(aEvent); }
-    using TOVLayerNotifyExEvent = std::function<void(TObject* aSender, int aLayer, TOVLayerEvent aEvent)>;
     void SetOnLayerNotify(TOVLayerNotifyExEvent aEvent) { fOnLayerNotify = std::move(aEvent); }
     void SetOnLayerNotifyEx(TOVLayerNotifyExEvent aEvent) { fOnLayerNotifyEx = std::move(aEvent); }
-    using TOVProgressEvent = std::function<void(TObject* aSender, int aPercent)>;
     void SetOnProgress(TOVProgressEvent aEvent) { fOnProgress = std::move(aEvent); }
 
     // ---- The layer file -------------------------------------------------------------------------------
@@ -558,11 +544,8 @@ public:
     // Whether a layer stream starts at the stream's position (which stays where it was).
     static bool IsLayerStream(TStream& aStream);
     void SetOnFinishWork(TNotifyEvent aEvent) { fOnFinishWork = std::move(aEvent); }
-    using TOVNewLayerEvent = std::function<void(TObject* aSender, int aLayerIdx, TOVLayerKind aKind)>;
     void SetOnNewLayer(TOVNewLayerEvent aEvent) { fOnNewLayer = std::move(aEvent); }
-    using TOVFinishSmoothTaskEvent = std::function<void(TObject* aSender, TOVSmoothTask aTask)>;
     void SetOnFinishSmoothTask(TOVFinishSmoothTaskEvent aEvent) { fOnFinishSmoothTask = std::move(aEvent); }
-    using TOVZoomEvent = std::function<void(TObject* aSender, double& aNewZoom)>;
     void SetOnZoomIn(TOVZoomEvent aEvent) { fOnZoomIn = std::move(aEvent); }
     void SetOnZoomOut(TOVZoomEvent aEvent) { fOnZoomOut = std::move(aEvent); }
 
@@ -623,10 +606,6 @@ private:
     TOVMouseInteractLayers fMsInteractLayers;
     TOVLayersTextRotateMode fLayersTextRotateMode = TOVLayersTextRotateMode::ovrmTextOnly;
     bool fAlternateArm = false;
-    // The whole-degree angle the resize cursor was last drawn at (none yet: NaN).
-    double fResizeCursorAngle = std::numeric_limits<double>::quiet_NaN();
-    // The rotate cursor shown last, kept while the pointer is level with or aligned to the centre.
-    int fRotateCursor = 1811;
     bool fDamageRepaint = true;
     bool fDamageCheck = false;
     TOVRepaintStats fLastRepaint;

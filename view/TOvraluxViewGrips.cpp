@@ -221,9 +221,9 @@ void TOvraluxView::DrawLayerPoints(TCanvas* aCanvas, int aIndex) {
 
 void TOvraluxView::ShowResizeCursor(double aAngle) {
     const double whole = std::trunc(aAngle);
-    if (whole != fResizeCursorAngle || !IsCursorRegistered(kOVResizeCursor)) {
+    if (whole != fLayerBoxes.ResizeCursorAngle || !IsCursorRegistered(kOVResizeCursor)) {
         RegisterCursor(kOVResizeCursor, OVTurnedResizeCursor(whole));
-        fResizeCursorAngle = whole;
+        fLayerBoxes.ResizeCursorAngle = whole;
     }
     SetCursor(kOVResizeCursor);
 }
@@ -245,10 +245,10 @@ int TOvraluxView::ShowLayerCursor(int32_t x, int32_t y) {
         const TPoint c = Point(centre.Left + (centre.Right - centre.Left) / 2,
                                centre.Top + (centre.Bottom - centre.Top) / 2);
         if (x != c.X && y != c.Y)
-            fRotateCursor = x < c.X ? (y < c.Y ? kOVRotateLeftAbove : kOVRotateLeftBelow)
-                                    : (y < c.Y ? kOVRotateRightAbove : kOVRotateRightBelow);
-        SetCursor(fRotateCursor);
-        return fRotateCursor;
+            fLayerBoxes.RotateCursor = x < c.X ? (y < c.Y ? kOVRotateLeftAbove : kOVRotateLeftBelow)
+                                               : (y < c.Y ? kOVRotateRightAbove : kOVRotateRightBelow);
+        SetCursor(fLayerBoxes.RotateCursor);
+        return fLayerBoxes.RotateCursor;
     }
     if (fMsInteractLayers.Contains(TOVMouseInteractLayer::mlMoveLayers)) {
         const int over = FindLayerAt(x, y, true, true);

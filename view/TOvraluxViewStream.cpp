@@ -68,7 +68,7 @@ private:
     TOvraluxView& fView;
 };
 
-void Report(const TOvraluxView::TOVProgressEvent& aProgress, TOvraluxView& aView, int aPercent) {
+void Report(const TOVProgressEvent& aProgress, TOvraluxView& aView, int aPercent) {
     if (aProgress)
         aProgress(&aView, aPercent);
 }
