@@ -70,6 +70,7 @@ void TOVLayerList::FreeLayers() {
     for (auto& layer : fLayers)
         layer.reset();
     fLayers.clear();
+    ++fStructure;
 }
 
 int TOVLayerList::IndexOf(const TOVLayer* aLayer) const {
@@ -89,6 +90,7 @@ int TOVLayerList::IndexOf(const TOVLayer* aLayer) const {
 
 int TOVLayerList::Adopt(std::unique_ptr<TOVLayer> aLayer) {
     fLayers.push_back(std::move(aLayer));
+    ++fStructure;
     return Count() - 1;
 }
 
@@ -96,6 +98,7 @@ void TOVLayerList::LayersClear(bool aClearLayer0) {
     ForgetLayers();
     while (fLayers.size() > 1)
         fLayers.pop_back();
+    ++fStructure;
     fLayersCurrent = -1;
     SetLayersCurrentEx(0, false, false, false);
     if (aClearLayer0) {
@@ -231,6 +234,7 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
     }
     TOVLayer* added = layer.get();
     layers.insert(layers.begin() + idx, std::move(layer));
+    ++fStructure;
     if (fLayersCurrent >= idx)
         ++fLayersCurrent;
 
@@ -341,6 +345,7 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
         // One layer (and its mask): erased where it stands, which costs nothing at the top.
         for (int i : removing) {
             layers.erase(layers.begin() + i);
+            ++fStructure;
             if (i == current)
                 current = -1;
             else if (i < current)
@@ -361,6 +366,7 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
             }
             if (kept != i)
                 layers[static_cast<size_t>(kept)] = std::move(layers[static_cast<size_t>(i)]);
+            ++fStructure;
             ++kept;
         }
         layers.resize(static_cast<size_t>(kept));
@@ -401,6 +407,7 @@ void TOVLayerList::MoveLayer(int aFrom, int aTo, bool aSwapBackgroundProps) {
     auto moved = std::move(layers[static_cast<size_t>(aFrom)]);
     layers.erase(layers.begin() + aFrom);
     layers.insert(layers.begin() + aTo, std::move(moved));
+    ++fStructure;
 }
 
 void TOVLayerList::LayersArrangeEx(int aCurIndex, int aNewIndex, bool aSaveUndo, bool aCallLayerNotify,
@@ -514,11 +521,20 @@ namespace {
 constexpr int32_t kFindLayerTolerance = 2;
 } // namespace
 
+const std::vector<int32_t>& TOVLayerList::HitCandidates(TPoint aPoint) const {
+    // Grips reach a rotation grip (8 half-sizes) beyond the box; a layer hit reaches 2 pixels.
+    const int32_t grow =
+        std::max(9 * std::max(fView.GetLayersGripStyle().Size, 0) + 2, kFindLayerTolerance + 1);
+    const TOVLayerHitIndex::TKey key{TOVLayer::LastRevision(), fStructure, fView.GetViewport().GetPlacement(),
+                                     grow};
+    return fHitIndex.Candidates(fLayers, key, aPoint);
+}
+
 int TOVLayerList::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly,
                               bool aSelectTransparent) const {
-    auto& layers = fLayers;
-    for (int i = static_cast<int>(layers.size()) - 1; i >= 0; --i) {
-        TOVLayer& layer = *layers[static_cast<size_t>(i)];
+    const std::vector<int32_t>& candidates = HitCandidates(Point(aScrX, aScrY));
+    for (auto at = candidates.rbegin(); at != candidates.rend(); ++at) {
+        TOVLayer& layer = *fLayers[static_cast<size_t>(*at)];
         if (aSelectablesOnly && !layer.GetSelectable())
             continue;
         bool visible = layer.GetVisible();
@@ -529,7 +545,7 @@ int TOVLayerList::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnl
         if (!visible && !layer.GetSelected())
             continue;
         if (layer.PointOverLayer(aScrX, aScrY, aSelectTransparent, kFindLayerTolerance))
-            return i;
+            return *at;
     }
     return -1;
 }

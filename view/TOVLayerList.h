@@ -3,6 +3,7 @@
 #include "graphics/OVTypes.h"
 #include "layers/TOVLayer.h"
 #include "platform/rtl/Types.h"
+#include "view/TOVLayerHitIndex.h"
 
 #include <cstdint>
 #include <functional>
@@ -151,6 +152,12 @@ public:
 
     int FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer);
     int FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly, bool aSelectTransparent) const;
+    // The indices, ascending, of the layers whose box, grips or rotation centre may lie at client point
+    // aPoint; valid until the next call.
+    const std::vector<int32_t>& HitCandidates(TPoint aPoint) const;
+    // Grows with every layer added, removed, replaced or moved in the stack.
+    uint64_t GetStructure() const { return fStructure; }
+    const TOVLayerHitIndex& GetHitIndex() const { return fHitIndex; }
     int LayersNameToIndex(const std::string& aName, bool aMatchCase) const;
 
 private:
@@ -173,6 +180,8 @@ private:
     // The layers that may be selected: deselecting the others walks these, not the whole list. Never
     // holds a freed layer; may hold deselected ones and repeats.
     std::vector<TOVLayer*> fSelectedHint;
+    uint64_t fStructure = 0;
+    mutable TOVLayerHitIndex fHitIndex;
 };
 
 } // namespace ov

@@ -82,6 +82,7 @@ void TOVLayerList::LayersConvertLayersEx(int aLayerIndex, TOVLayerKind aDestType
                 fView.GetUndoStore()->ForgetLayer(&layer);
             ForgetSelected(&layer);
             layers[static_cast<size_t>(i)] = std::move(image);
+            ++fStructure;
         } else if (aConvertImages) {
             LayersFixRotations(i);
             if (layer.GetOpacity() < 1) {
@@ -253,12 +254,15 @@ void TOVLayerList::ReplaceWithMerged(int aLower, int aUpper, std::unique_ptr<TOV
             layers[static_cast<size_t>(aUpper) + 1]->GetIsMask()) {
             ForgetSelected(layers[static_cast<size_t>(aUpper) + 1].get());
             layers.erase(layers.begin() + aUpper + 1);
+            ++fStructure;
         }
         ForgetSelected(layers[static_cast<size_t>(aUpper)].get());
         layers.erase(layers.begin() + aUpper);
+        ++fStructure;
     }
     ForgetSelected(layers[static_cast<size_t>(aLower)].get());
     layers[static_cast<size_t>(aLower)] = std::move(aMerged);
+    ++fStructure;
 }
 
 void TOVLayerList::LayersMerge(int aLayer1, int aLayer2, bool aRemoveUpperLayer) {

@@ -62,6 +62,7 @@ public:
     int GetLayersCurrent() const override { return fLayerList->GetLayersCurrent(); }
     virtual void SetLayersCurrent(int aValue);
     TOVLayer* GetCurrentLayer() const { return GetLayer(GetLayersCurrent()); }
+    const TOVLayerList& GetLayerList() const { return *fLayerList; }
     // The current layer if selected, else the lowest selected layer, else the current layer.
     TOVLayer* FirstSelectedLayer() const;
     // Makes aValue current; with aDeselectOthers the others are deselected. True when anything changed.
