@@ -25,38 +25,79 @@ TRect Include(const TRect& aRect, TPoint aPoint) {
                 std::max(aRect.Right, aPoint.X), std::max(aRect.Bottom, aPoint.Y));
 }
 
-TRect Reach(TOVLayer& aLayer, int32_t aGrow) {
-    TRect reach;
-    if (const std::array<TPoint, 4>* corners = aLayer.TurnedCorners()) {
-        reach = Rect((*corners)[0].X, (*corners)[0].Y, (*corners)[0].X, (*corners)[0].Y);
-        for (const TPoint& corner : *corners)
-            reach = Include(reach, corner);
-        // The box is what a hit test falls back on when the corners go.
-        const TRect box = aLayer.GetClientAreaBox();
-        reach = Include(Include(reach, Point(box.Left, box.Top)), Point(box.Right, box.Bottom));
-    } else {
-        reach = aLayer.GetClientAreaBox();
-    }
-    reach = Include(
-        reach,
-        Point(aLayer.ConvXBmp2Scr(RoundToInt32(aLayer.GetOriginalWidth() * aLayer.GetRotateCenterX())),
-              aLayer.ConvYBmp2Scr(RoundToInt32(aLayer.GetOriginalHeight() * aLayer.GetRotateCenterY()))));
-    return Rect(ClampToInt32(int64_t{reach.Left} - aGrow), ClampToInt32(int64_t{reach.Top} - aGrow),
-                ClampToInt32(int64_t{reach.Right} + aGrow), ClampToInt32(int64_t{reach.Bottom} + aGrow));
+TRect Grown(const TRect& aRect, int32_t aGrow) {
+    return Rect(ClampToInt32(int64_t{aRect.Left} - aGrow), ClampToInt32(int64_t{aRect.Top} - aGrow),
+                ClampToInt32(int64_t{aRect.Right} + aGrow), ClampToInt32(int64_t{aRect.Bottom} + aGrow));
 }
 
+// Where a hit test finds the layer: its box, or the bounds of its turned corners with the box (what a
+// hit test falls back on when the corners go).
+TRect Body(TOVLayer& aLayer) {
+    const TRect box = aLayer.GetClientAreaBox();
+    const std::array<TPoint, 4>* corners = aLayer.TurnedCorners();
+    if (!corners)
+        return box;
+    TRect body = Rect(box.Left, box.Top, box.Right, box.Bottom);
+    for (const TPoint& corner : *corners)
+        body = Include(body, corner);
+    return body;
+}
+
+TPoint RotationCentre(TOVLayer& aLayer) {
+    return Point(aLayer.ConvXBmp2Scr(RoundToInt32(aLayer.GetOriginalWidth() * aLayer.GetRotateCenterX())),
+                 aLayer.ConvYBmp2Scr(RoundToInt32(aLayer.GetOriginalHeight() * aLayer.GetRotateCenterY())));
+}
+
+// Asking a layer for its box may bring it up to date: a grid stands for the layers as it leaves them.
+struct TStamp {
+    uint64_t& Revision;
+    ~TStamp() { Revision = TOVLayer::LastRevision(); }
+};
+
 } // namespace
+
+void TOVLayerHitIndex::Measure(TOVLayer& aLayer, size_t aIndex) {
+    fBodies[aIndex] = Body(aLayer);
+    fReaches[aIndex] = Grown(Include(fBodies[aIndex], RotationCentre(aLayer)), fKey.Grow);
+    fRevisions[aIndex] = aLayer.GetRevision();
+}
+
+void TOVLayerHitIndex::File(int32_t aIndex, bool aAdd) {
+    const TRect& r = fReaches[static_cast<size_t>(aIndex)];
+    // Outside the grid: only points outside it can reach the layer, and those are checked one by one.
+    if (fColumns == 0 || r.Right < fArea.Left || r.Left > fArea.Right || r.Bottom < fArea.Top ||
+        r.Top > fArea.Bottom)
+        return;
+    const int64_t cell = fCell;
+    const int64_t x0 = std::clamp<int64_t>((int64_t{r.Left} - fArea.Left) / cell, 0, fColumns - 1);
+    const int64_t x1 = std::clamp<int64_t>((int64_t{r.Right} - fArea.Left) / cell, 0, fColumns - 1);
+    const int64_t y0 = std::clamp<int64_t>((int64_t{r.Top} - fArea.Top) / cell, 0, fRows - 1);
+    const int64_t y1 = std::clamp<int64_t>((int64_t{r.Bottom} - fArea.Top) / cell, 0, fRows - 1);
+    // Every list stays in ascending order.
+    const auto file = [&](std::vector<int32_t>& aList) {
+        const auto at = std::lower_bound(aList.begin(), aList.end(), aIndex);
+        if (aAdd && (at == aList.end() || *at != aIndex))
+            aList.insert(at, aIndex);
+        else if (!aAdd && at != aList.end() && *at == aIndex)
+            aList.erase(at);
+    };
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > kLargeCells) {
+        file(fLarge);
+        return;
+    }
+    for (int64_t y = y0; y <= y1; ++y)
+        for (int64_t x = x0; x <= x1; ++x)
+            file(fCells[static_cast<size_t>(y * fColumns + x)]);
+}
 
 void TOVLayerHitIndex::Build(const std::vector<std::unique_ptr<TOVLayer>>& aLayers, const TKey& aKey) {
     fKey = aKey;
     fBuilt = true;
     ++fBuilds;
-    // Asking a layer for its box may bring it up to date: the grid stands for the layers as it leaves them.
-    struct TStamp {
-        TKey& Key;
-        ~TStamp() { Key.Revision = TOVLayer::LastRevision(); }
-    } stamp{fKey};
+    TStamp stamp{fKey.Revision};
     fReaches.resize(aLayers.size());
+    fBodies.resize(aLayers.size());
+    fRevisions.resize(aLayers.size());
     fLarge.clear();
     fCells.clear();
     fColumns = fRows = 0;
@@ -64,7 +105,8 @@ void TOVLayerHitIndex::Build(const std::vector<std::unique_ptr<TOVLayer>>& aLaye
         return;
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (size_t i = 0; i < aLayers.size(); ++i) {
-        const TRect& r = fReaches[i] = Reach(*aLayers[i], aKey.Grow);
+        Measure(*aLayers[i], i);
+        const TRect& r = fReaches[i];
         left = std::min<int64_t>(left, r.Left);
         top = std::min<int64_t>(top, r.Top);
         right = std::max<int64_t>(right, r.Right);
@@ -87,44 +129,53 @@ void TOVLayerHitIndex::Build(const std::vector<std::unique_ptr<TOVLayer>>& aLaye
     fArea = Rect(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
                  static_cast<int32_t>(bottom));
     fCells.assign(static_cast<size_t>(fColumns) * fRows, {});
-    for (size_t i = 0; i < fReaches.size(); ++i) {
-        const TRect& r = fReaches[i];
-        const int64_t x0 = std::clamp<int64_t>((int64_t{r.Left} - left) / cell, 0, fColumns - 1);
-        const int64_t x1 = std::clamp<int64_t>((int64_t{r.Right} - left) / cell, 0, fColumns - 1);
-        const int64_t y0 = std::clamp<int64_t>((int64_t{r.Top} - top) / cell, 0, fRows - 1);
-        const int64_t y1 = std::clamp<int64_t>((int64_t{r.Bottom} - top) / cell, 0, fRows - 1);
-        if (r.Right < fArea.Left || r.Left > fArea.Right || r.Bottom < fArea.Top || r.Top > fArea.Bottom)
-            continue; // outside the grid: only points outside it can reach it
-        if ((x1 - x0 + 1) * (y1 - y0 + 1) > kLargeCells) {
-            fLarge.push_back(static_cast<int32_t>(i));
+    for (size_t i = 0; i < fReaches.size(); ++i)
+        File(static_cast<int32_t>(i), true);
+}
+
+void TOVLayerHitIndex::Refresh(const std::vector<std::unique_ptr<TOVLayer>>& aLayers, const TKey& aKey) {
+    const uint64_t since = fKey.Revision;
+    fKey = aKey;
+    ++fRefreshes;
+    TStamp stamp{fKey.Revision};
+    for (size_t i = 0; i < aLayers.size(); ++i) {
+        const uint64_t revision = aLayers[i]->GetRevision();
+        if (revision <= since && revision == fRevisions[i])
             continue;
-        }
-        for (int64_t y = y0; y <= y1; ++y)
-            for (int64_t x = x0; x <= x1; ++x)
-                fCells[static_cast<size_t>(y * fColumns + x)].push_back(static_cast<int32_t>(i));
+        File(static_cast<int32_t>(i), false);
+        Measure(*aLayers[i], i);
+        File(static_cast<int32_t>(i), true);
     }
 }
 
 const std::vector<int32_t>&
 TOVLayerHitIndex::Candidates(const std::vector<std::unique_ptr<TOVLayer>>& aLayers, const TKey& aKey,
-                             TPoint aPoint) {
-    if (!fBuilt || !(fKey == aKey) || fReaches.size() != aLayers.size())
+                             TPoint aPoint, bool aGrips, int32_t aHitTolerance) {
+    if (!fBuilt || fReaches.size() != aLayers.size() || aKey.Structure != fKey.Structure ||
+        !(aKey.Placement == fKey.Placement) || aKey.Grow != fKey.Grow)
         Build(aLayers, aKey);
+    else if (aKey.Revision != fKey.Revision)
+        Refresh(aLayers, aKey);
+    // A layer's body counts aHitTolerance beyond it; its grips reach as far as the grid's margin.
+    const auto reaches = [&](size_t aIndex) {
+        return aGrips ? Holds(fReaches[aIndex], aPoint)
+                      : Holds(Grown(fBodies[aIndex], aHitTolerance), aPoint);
+    };
     fAnswer.clear();
     if (fColumns == 0 || !Holds(fArea, aPoint)) {
         for (size_t i = 0; i < fReaches.size(); ++i)
-            if (Holds(fReaches[i], aPoint))
+            if (reaches(i))
                 fAnswer.push_back(static_cast<int32_t>(i));
         return fAnswer;
     }
-    const int64_t column = (int64_t{aPoint.X} - fArea.Left) / fCell,
-                  row = (int64_t{aPoint.Y} - fArea.Top) / fCell;
+    const int64_t column = (int64_t{aPoint.X} - fArea.Left) / fCell;
+    const int64_t row = (int64_t{aPoint.Y} - fArea.Top) / fCell;
     const std::vector<int32_t>& cell = fCells[static_cast<size_t>(row * fColumns + column)];
     // Both lists ascend: merged, they ascend too.
     auto a = cell.cbegin(), b = fLarge.cbegin();
     while (a != cell.cend() || b != fLarge.cend()) {
         const int32_t next = b == fLarge.cend() || (a != cell.cend() && *a < *b) ? *a++ : *b++;
-        if (Holds(fReaches[static_cast<size_t>(next)], aPoint))
+        if (reaches(static_cast<size_t>(next)))
             fAnswer.push_back(next);
     }
     return fAnswer;

@@ -521,18 +521,18 @@ namespace {
 constexpr int32_t kFindLayerTolerance = 2;
 } // namespace
 
-const std::vector<int32_t>& TOVLayerList::HitCandidates(TPoint aPoint) const {
+const std::vector<int32_t>& TOVLayerList::HitCandidates(TPoint aPoint, bool aGrips) const {
     // Grips reach a rotation grip (8 half-sizes) beyond the box; a layer hit reaches 2 pixels.
     const int32_t grow =
         std::max(9 * std::max(fView.GetLayersGripStyle().Size, 0) + 2, kFindLayerTolerance + 1);
     const TOVLayerHitIndex::TKey key{TOVLayer::LastRevision(), fStructure, fView.GetViewport().GetPlacement(),
                                      grow};
-    return fHitIndex.Candidates(fLayers, key, aPoint);
+    return fHitIndex.Candidates(fLayers, key, aPoint, aGrips, kFindLayerTolerance);
 }
 
 int TOVLayerList::FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly,
                               bool aSelectTransparent) const {
-    const std::vector<int32_t>& candidates = HitCandidates(Point(aScrX, aScrY));
+    const std::vector<int32_t>& candidates = HitCandidates(Point(aScrX, aScrY), false);
     for (auto at = candidates.rbegin(); at != candidates.rend(); ++at) {
         TOVLayer& layer = *fLayers[static_cast<size_t>(*at)];
         if (aSelectablesOnly && !layer.GetSelectable())

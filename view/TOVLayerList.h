@@ -152,9 +152,9 @@ public:
 
     int FindLayer(const std::string& aPropName, const std::string& aPropValue, bool aSelectLayer);
     int FindLayerAt(int32_t aScrX, int32_t aScrY, bool aSelectablesOnly, bool aSelectTransparent) const;
-    // The indices, ascending, of the layers whose box, grips or rotation centre may lie at client point
-    // aPoint; valid until the next call.
-    const std::vector<int32_t>& HitCandidates(TPoint aPoint) const;
+    // The indices, ascending, of the layers whose grips (aGrips) or body may lie at client point aPoint;
+    // valid until the next call.
+    const std::vector<int32_t>& HitCandidates(TPoint aPoint, bool aGrips) const;
     // Grows with every layer added, removed, replaced or moved in the stack.
     uint64_t GetStructure() const { return fStructure; }
     const TOVLayerHitIndex& GetHitIndex() const { return fHitIndex; }

@@ -127,7 +127,7 @@ TOVGrip TOvraluxView::FindGripOfAnySelLayer(int32_t x, int32_t y, int& aLayerInd
     if (!pointsCount)
         return TOVGrip::ovNone;
     // The background is never scanned; only layers whose reach holds the point can have a grip there.
-    for (const int32_t i : fLayerList->HitCandidates(Point(x, y))) {
+    for (const int32_t i : fLayerList->HitCandidates(Point(x, y), true)) {
         if (i == 0)
             continue;
         TOVLayer& layer = *GetLayer(i);

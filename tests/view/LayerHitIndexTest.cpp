@@ -135,25 +135,37 @@ TEST_F(LayerHitIndex, LayerHitTestFindingLayersAndGripsAnswersAsAScanOfEveryLaye
 }
 
 TEST_F(LayerHitIndex, LayerHitTestTheGridFollowsEveryChangeAndIsMadeOnlyThen) {
-    const auto builds = [this] {
-        return fView->GetLayerList().GetHitIndex().GetBuilds();
-    };
+    const TOVLayerHitIndex& grid = fView->GetLayerList().GetHitIndex();
     fView->FindLayerAt(10, 10, true, true);
-    const int64_t made = builds();
+    const int64_t made = grid.GetBuilds(), refreshed = grid.GetRefreshes();
     for (int i = 0; i < 50; ++i)
         fView->FindLayerAt(10 * i, 7 * i, true, true);
-    EXPECT_EQ(builds(), made) << "nothing changed";
+    EXPECT_EQ(grid.GetBuilds(), made) << "nothing changed";
+    EXPECT_EQ(grid.GetRefreshes(), refreshed);
 
-    TOVLayer* moved = fView->GetLayer(50);
-    moved->SetPosX(moved->GetPosX() + 120);
+    // A layer that moved is filed again; the grid stands.
+    const int top = fView->GetLayersCount() - 1;
+    TOVLayer* moved = fView->GetLayer(top);
+    moved->SetVisible(true);
+    moved->SetSelectable(true);
+    moved->SetPosX(333);
+    moved->SetPosY(222);
+    const TRect box = moved->GetClientAreaBox();
+    EXPECT_EQ(fView->FindLayerAt(box.Left + 1, box.Top + 1, true, true), top);
     ExpectScanAnswers(4);
-    EXPECT_GT(builds(), made);
-    fView->LayersArrange(40, 150);
-    ExpectScanAnswers(5);
-    fView->LayersRemove(120);
+    EXPECT_EQ(grid.GetBuilds(), made);
+    EXPECT_GT(grid.GetRefreshes(), refreshed);
     fView->GetLayer(30)->SetRotateCenterX(-3);
+    fView->GetLayer(31)->SetRotate(45);
+    Paint();
+    ExpectScanAnswers(5);
+    // A new order, a layer less, a new grip size: a new grid.
+    fView->LayersArrange(40, 150);
     ExpectScanAnswers(6);
+    EXPECT_GT(grid.GetBuilds(), made);
+    fView->LayersRemove(120);
+    ExpectScanAnswers(7);
     fView->SetLayersGripStyle(clBlack, clWhite, TBrushStyle::bsSolid, 12, TOVShape::ovsRectangle,
                               TOVShape::ovsEllipse);
-    ExpectScanAnswers(7);
+    ExpectScanAnswers(8);
 }
