@@ -224,7 +224,10 @@ void TOVLayer::PlaceClientAreaBox(const TOVLayerBox& aBox) {
     const auto snap = [this](int32_t aBmp, TConvert aToScreen, TConvert aToBitmap) {
         int32_t scr = (fOwner->*aToScreen)(aBmp, false);
         const int32_t back = (fOwner->*aToBitmap)(scr, false);
-        return back < aBmp ? scr + 1 : back > aBmp ? scr - 1 : scr;
+        // Screen coordinates end at the integer range: there the nearest pixel is the last one.
+        return back < aBmp   ? ClampToInt32(int64_t{scr} + 1)
+               : back > aBmp ? ClampToInt32(int64_t{scr} - 1)
+                             : scr;
     };
     const auto snapX = [&](int32_t aBmp) {
         return snap(aBmp, &TOVLayerHost::XBmp2Scr, &TOVLayerHost::XScr2Bmp);

@@ -58,6 +58,7 @@ public:
     TOVDrawLayerGripEvent OnDrawLayerGrip;
     // The whole-degree angle the resize cursor was last drawn at (none yet: NaN).
     double ResizeCursorAngle = std::numeric_limits<double>::quiet_NaN();
+    int ResizeCursorBuilds = 0;
     // The rotate cursor shown last, kept while the pointer is level with or aligned to the centre.
     int RotateCursor = kOVRotateLeftBelow;
 

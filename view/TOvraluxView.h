@@ -349,6 +349,7 @@ public:
     void GetLayersGripStyle(TColor& aGripColor1, TColor& aGripColor2, TBrushStyle& aGripBrushStyle,
                             int32_t& aGripSize, TOVShape& aShape, TOVShape& aAltGripShape) const;
     const TOVGripStyle& GetLayersGripStyle() const { return fLayerBoxes.GripStyle; }
+    const TOVLayerBoxes& GetLayerBoxes() const { return fLayerBoxes; }
     void SetLayersBoxStyle(TPenStyle aPenStyle, TPenMode aPenMode, int32_t aPenWidth, TColor aPenColor);
     void SetOnDrawLayerBox(TOVDrawLayerBoxEvent aEvent);
     void SetOnDrawLayerGrip(TOVDrawLayerGripEvent aEvent);

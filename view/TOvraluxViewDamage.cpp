@@ -150,8 +150,10 @@ void TOvraluxView::RemoveDecoration(TOVDecoration* aDecoration) {
 }
 
 void TOvraluxView::DecorationChanged(const TRect& aRect) {
-    if (HandleAllocated() && HasParentWindow())
-        InvalidateRect(aRect);
+    // Decorations of layers far off the view may reach to the ends of the coordinate range.
+    const TRect shown = IntersectRect(aRect, Rect(0, 0, GetClientWidth(), GetClientHeight()));
+    if (HandleAllocated() && HasParentWindow() && !shown.IsEmpty())
+        InvalidateRect(shown);
 }
 
 } // namespace ov

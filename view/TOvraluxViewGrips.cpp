@@ -226,6 +226,7 @@ void TOvraluxView::ShowResizeCursor(double aAngle) {
     if (whole != fLayerBoxes.ResizeCursorAngle || !IsCursorRegistered(kOVResizeCursor)) {
         RegisterCursor(kOVResizeCursor, OVTurnedResizeCursor(whole));
         fLayerBoxes.ResizeCursorAngle = whole;
+        ++fLayerBoxes.ResizeCursorBuilds;
     }
     SetCursor(kOVResizeCursor);
 }

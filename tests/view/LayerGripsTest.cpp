@@ -387,3 +387,108 @@ TEST_F(LayerGrips, CursorsTurnWithTheGripAndTheQuadrant) {
     EXPECT_EQ(fView->ShowLayerCursor(80, 80), kOVMoveLayerCursor);
     EXPECT_EQ(fView->ShowLayerCursor(400, 400), kOVDefaultCursor);
 }
+
+TEST_F(LayerGrips, CursorsOfATurnedImageAndOnlyWholeDegreesRebuildTheArrow) {
+    TOVImageLayer* image = AddImage(200, 150, 160, 100);
+    image->SetRotate(30);
+    Painted(false);
+    fView->SetMouseInteractLayers({mlResizeLayers});
+    const TOVLayerBoxes& boxes = fView->GetLayerBoxes();
+    const TPoint topLeft = Centre(Grip(ovTopLeft));
+    EXPECT_EQ(fView->ShowLayerCursor(topLeft.X, topLeft.Y), kOVResizeCursor);
+    EXPECT_DOUBLE_EQ(boxes.ResizeCursorAngle, -75) << "the grip's -45 less the layer's turn";
+    const TPoint right = Centre(Grip(ovRightSide));
+    fView->ShowLayerCursor(right.X, right.Y);
+    EXPECT_DOUBLE_EQ(boxes.ResizeCursorAngle, 60);
+
+    const int builds = boxes.ResizeCursorBuilds;
+    fView->ShowResizeCursor(60.4);
+    fView->ShowResizeCursor(60.9);
+    EXPECT_EQ(boxes.ResizeCursorBuilds, builds) << "the same whole degree";
+    fView->ShowResizeCursor(61.2);
+    EXPECT_EQ(boxes.ResizeCursorBuilds, builds + 1);
+}
+
+// Grips at every zoom and turn: a point on a grip's edge hits it, one pixel beyond (away from the
+// layer's other grips) does not.
+TEST_F(LayerGrips, LayerHitTestTableOfZoomsAndTurns) {
+    TOVImageLayer* image = AddImage(120, 90, 160, 120);
+    fView->SetMouseInteractLayers({mlResizeLayers, mlRotateLayers});
+    for (double zoom : {50.0, 100.0, 108.0, 200.0, 300.0})
+        for (double turn : {0.0, 30.0, 90.0, 200.0}) {
+            SCOPED_TRACE(std::to_string(zoom) + " %, " + std::to_string(turn) + " degrees");
+            fView->SetZoom(zoom);
+            image->SetRotate(turn);
+            Painted(false);
+            const TOVGripRects rects = fView->LayerGripRects(1);
+            const TPoint middle = Centre(GripRect(rects, ovRotationCenter));
+            for (int g = 1; g <= 8; ++g) {
+                const auto grip = static_cast<TOVGrip>(g);
+                const TRect r = GripRect(rects, grip);
+                const TPoint c = Centre(r);
+                // Away from the layer's middle, along the axis the grip lies furthest on.
+                const bool horizontal = std::abs(c.X - middle.X) >= std::abs(c.Y - middle.Y);
+                const TPoint edge = horizontal ? Point(c.X < middle.X ? r.Left : r.Right, c.Y)
+                                               : Point(c.X, c.Y < middle.Y ? r.Top : r.Bottom);
+                const TPoint beyond = horizontal ? Point(edge.X + (c.X < middle.X ? -1 : 1), c.Y)
+                                                 : Point(c.X, edge.Y + (c.Y < middle.Y ? -1 : 1));
+                EXPECT_EQ(fView->GripAtCurrentLayer(c.X, c.Y), grip) << g;
+                EXPECT_EQ(fView->GripAtCurrentLayer(edge.X, edge.Y), grip) << g;
+                const TOVGrip outside = fView->GripAtCurrentLayer(beyond.X, beyond.Y);
+                EXPECT_TRUE(outside == ovNone || outside == ovRotate) << g;
+            }
+            // Along each turned edge, a third of the way between its corner grips, the band is grabbed.
+            const auto third = [&](TOVGrip a, TOVGrip b) {
+                const TPoint p = Centre(GripRect(rects, a)), q = Centre(GripRect(rects, b));
+                return Point(p.X + (q.X - p.X) / 3, p.Y + (q.Y - p.Y) / 3);
+            };
+            const TPoint top = third(ovTopLeft, ovTopRight), left = third(ovTopLeft, ovBottomLeft);
+            EXPECT_EQ(fView->GripBandAt(top.X, top.Y), ovTopSide);
+            EXPECT_EQ(fView->GripBandAt(left.X, left.Y), ovLeftSide);
+            EXPECT_TRUE(image->PointOverLayer(middle.X, middle.Y, false, 0));
+        }
+}
+
+TEST_F(LayerGrips, DegenerateGeometryGivesSoundAnswers) {
+    TOVTextLayer* far = AddText(2000000000, -2000000000, 100, 100);
+    fView->SetZoom(300);
+    fView->SetMouseInteractLayers({mlMoveLayers, mlResizeLayers, mlRotateLayers});
+    const TOVGripRects rects = fView->LayerGripRects(1);
+    for (const TRect& r : rects)
+        EXPECT_LE(r.Left, r.Right);
+    EXPECT_EQ(fView->GripAtCurrentLayer(100, 100), ovNone);
+    EXPECT_EQ(fView->FindLayerAt(100, 100, true, true), 0) << "the background";
+    int index = 0;
+    EXPECT_EQ(fView->FindGripOfAnySelLayer(0, 0, index, true), ovNone);
+    // Its box ends at the ends of the coordinate range, and its grips with it.
+    const TRect box = far->GetClientAreaBox();
+    EXPECT_EQ(fView->FindGripOfAnySelLayer(box.Left, box.Top, index, true), ovTopLeft);
+    TOVGrip grip = ovNone;
+    EXPECT_GE(fView->NearestGripDistance(1, Point(0, 0), grip), 0);
+
+    far->SetWidth(0);
+    far->SetHeight(0);
+    far->SetPosX(50);
+    far->SetPosY(50);
+    fView->SetZoom(100);
+    EXPECT_FALSE(OVGripPresent(Grip(ovRotate)));
+    EXPECT_LE(Centre(Grip(ovBottomRight)).X - Centre(Grip(ovTopLeft)).X, 1) << "a box of at most a pixel";
+    EXPECT_NE(fView->GripBandAt(50, 50), ovRightSide);
+    Painted(true);
+}
+
+TEST_F(LayerGrips, AMovedLayerTakesItsGripsAlongInTheWindow) {
+    TOVTextLayer* text = AddText(40, 40, 100, 100);
+    fView->SetMouseInteractLayers({mlResizeLayers});
+    fView->Update();
+    ASSERT_TRUE(test::PumpUntil([this] { return !fView->GetUpdateBackBuffer(); }, 2000));
+    text->SetPosX(240);
+    fView->Update();
+    ASSERT_TRUE(test::PumpUntil([this] { return !fView->GetUpdateBackBuffer(); }, 2000));
+    test::PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(fView->GetLastRepaint().Partial);
+    const TControlImage window = GetControlImage(*fView);
+    EXPECT_NE(window.At(40, 40), RGB(255, 245, 157)) << "the old grip is gone";
+    EXPECT_EQ(window.At(240, 40), RGB(255, 245, 157));
+    EXPECT_EQ(window.At(340, 140), RGB(255, 245, 157));
+}
