@@ -492,3 +492,38 @@ TEST_F(LayerGrips, AMovedLayerTakesItsGripsAlongInTheWindow) {
     EXPECT_EQ(window.At(240, 40), RGB(255, 245, 157));
     EXPECT_EQ(window.At(340, 140), RGB(255, 245, 157));
 }
+
+TEST_F(LayerGrips, GripShapesAndThePointsOfALayer) {
+    AddImage(60, 60, 120, 100);
+    fView->SetMouseInteractLayers({mlResizeLayers, mlRotateLayers});
+    const auto ellipses = Painted(true);
+    const TRect corner = Grip(ovTopLeft);
+    EXPECT_FALSE(PixelOf(*ellipses, corner.Left + 1, corner.Top + 1) == kGripFill) << "outside the ellipse";
+    // Turning without moving: the image layer's rotation centre shows too, in the other shape.
+    const TPoint centre = Centre(Grip(ovRotationCenter));
+    EXPECT_TRUE(PixelOf(*ellipses, centre.X, centre.Y) == kGripFill);
+    fView->SetLayersGripStyle(clBlack, RGB(0, 200, 0), TBrushStyle::bsSolid, 5, TOVShape::ovsRectangle,
+                              TOVShape::ovsDiamond);
+    const auto squares = Painted(true);
+    EXPECT_TRUE(PixelOf(*squares, corner.Left + 1, corner.Top + 1) == (TRGB{0, 200, 0}))
+        << "a square's corner";
+    EXPECT_TRUE(PixelOf(*squares, centre.X, centre.Y) == (TRGB{0, 200, 0})) << "the diamond's middle";
+    const TRect rotate = Grip(ovRotate);
+    EXPECT_FALSE(PixelOf(*squares, rotate.Left + 1, rotate.Top + 1) == (TRGB{0, 200, 0}))
+        << "outside the diamond";
+
+    fView->LayersAdd(TOVLayerKind::ovlkPolyline, 300, 100, 200, 100);
+    auto* polyline = static_cast<TOVPolylineLayer*>(fView->GetCurrentLayer());
+    polyline->SetPoints({Point(0, 0), Point(1000, 500), Point(0, 1000)}, TOVPointBase::ovpbRange);
+    Painted(false);
+    polyline->GetClientAreaBox();
+    TOVBitmap points(fView->GetClientWidth(), fView->GetClientHeight(), ov24RGB);
+    points.Fill(TRGBA{255, 255, 255, 255});
+    fView->DrawLayerPoints(points.GetCanvas(), fView->GetLayersCurrent());
+    for (int32_t i = 0; i < polyline->GetDrawnPointCount(); ++i) {
+        const TPoint at = polyline->GetDrawnPoints(i);
+        EXPECT_TRUE(PixelOf(points, at.X, at.Y) == (TRGB{0, 200, 0})) << i;
+        EXPECT_TRUE(PixelOf(points, at.X - 4, at.Y) == (TRGB{0, 0, 0})) << "half-size 4: " << i;
+        EXPECT_TRUE(PixelOf(points, at.X - 6, at.Y) == (TRGB{255, 255, 255})) << i;
+    }
+}
