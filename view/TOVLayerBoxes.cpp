@@ -81,8 +81,17 @@ TRect TOVLayerBoxes::LayerBounds(int aIndex, const TShows& aShows) const {
     return bounds;
 }
 
+bool TOVLayerBoxes::AnyShows() const {
+    using enum TOVMouseInteractLayer;
+    const TOVMouseInteractLayers modes = fView.GetMouseInteractLayers();
+    return modes.Contains(mlMoveLayers) || modes.Contains(mlResizeLayers) || modes.Contains(mlRotateLayers) ||
+           fView.GetLayersDrawBox() || fView.GetLayerEditingMode();
+}
+
 TRect TOVLayerBoxes::GetBounds() const {
     TRect bounds;
+    if (!AnyShows())
+        return bounds;
     for (int i = 0; i < fView.GetLayersCount(); ++i)
         if (const TShows shows = ShowsOf(i); shows.Any())
             bounds = Join(bounds, LayerBounds(i, shows));
@@ -118,6 +127,8 @@ void TOVLayerBoxes::Draw(TOVBitmap& aDest, TPoint aOrigin, const TRect& aClip) c
 }
 
 void TOVLayerBoxes::DrawAll(TCanvas& aCanvas, TBitmap* aBitmap) const {
+    if (!AnyShows())
+        return;
     for (int i = 0; i < fView.GetLayersCount(); ++i) {
         const TShows shows = ShowsOf(i);
         if (shows.Box)

@@ -38,6 +38,8 @@ public:
         bool Any() const { return Box || Grips || RotateGrip || Centre; }
     };
     TShows ShowsOf(int aIndex) const;
+    // Whether the view's settings let any layer show a decoration.
+    bool AnyShows() const;
 
     TRect GetBounds() const override;
     void Draw(TOVBitmap& aDest, TPoint aOrigin, const TRect& aClip) const override;
