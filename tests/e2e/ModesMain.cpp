@@ -1,9 +1,7 @@
 // The test program: the real forms, with the view's layer mouse modes named on the command line, as in
 // "ovralux_modes mlMoveLayers,mlResizeLayers,mlRotateLayers". The real program keeps them empty.
 
-#include "graphics/TOVGlobalSettings.h"
-#include "platform/controls/TApplication.h"
-#include "shell/TForm3.h"
+#include "shell/Program.h"
 #include "shell/TForm4.h"
 
 #include <cstdio>
@@ -53,13 +51,6 @@ int main(int argc, char** argv) {
     ov::TOVMouseInteractLayers modes;
     if (argc > 1 && !ParseModes(argv[1], modes))
         return 2;
-    ov::TApplication application(argc, argv);
-    ov::Application->Initialize();
-    ov::OVGlobalSettings();
-    ov::Application->SetMainFormOnTaskBar(true);
-    ov::Application->CreateForm(Form3);
-    ov::Application->CreateForm(Form4);
-    Form4->OvraluxView1->SetMouseInteractLayers(modes);
-    ov::Application->Run();
-    return 0;
+    return OVRunProgram(argc, argv,
+                        [modes](TForm4& aForm) { aForm.OvraluxView1->SetMouseInteractLayers(modes); });
 }
