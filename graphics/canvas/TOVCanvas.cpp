@@ -41,8 +41,8 @@ void ReleaseLibrary() {
 TGPRectF VectorRect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
     const int32_t l = std::min(aX1, aX2), t = std::min(aY1, aY2);
     const int32_t r = std::max(aX1, aX2), b = std::max(aY1, aY2);
-    return {static_cast<float>(l), static_cast<float>(t), static_cast<float>(r - l - 1),
-            static_cast<float>(b - t - 1)};
+    return {static_cast<float>(l), static_cast<float>(t), static_cast<float>(int64_t{r} - l - 1),
+            static_cast<float>(int64_t{b} - t - 1)};
 }
 
 } // namespace

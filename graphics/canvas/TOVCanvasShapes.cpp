@@ -170,7 +170,7 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
                                 TOVDPointsList& aDrawnPoints) {
     const bool storeDrawn = aParams.Purpose != ovdpCopy || aParams.ScaleX == 1.0;
     int32_t x = aParams.X, y = aParams.Y;
-    int32_t w = aParams.W - 1, h = aParams.H - 1;
+    int32_t w = ClampToInt32(int64_t{aParams.W} - 1), h = ClampToInt32(int64_t{aParams.H} - 1);
     const int angle = NormalisedAngle(360 - int64_t{aParams.ShapeAngle});
     int32_t border = aParams.BorderColor == clNone ? 0 : std::max(0, aParams.BorderWidth);
     if (border > 0 && aParams.ScaleBorder)
@@ -183,8 +183,9 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
     const bool swapXY = ratio == 0 && (angle == 90 || angle == 270);
     if (ratio != 0)
         OVFitToAspectRatio(ratio, x, y, w, h);
-    const double dw = std::max(0, w - border), dh = std::max(0, h - border);
-    const int32_t half = (border + 1) / 2;
+    const double dw = double(std::max<int64_t>(0, int64_t{w} - border));
+    const double dh = double(std::max<int64_t>(0, int64_t{h} - border));
+    const int32_t half = static_cast<int32_t>((int64_t{border} + 1) / 2);
 
     // Points that are neither special nor finite cannot be placed: they are left out. The control points
     // of a complex path follow the points, and travel with them.
@@ -216,8 +217,8 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
             u = 1 - u;
         if (flipY)
             v = 1 - v;
-        p = swapXY ? TDPoint{x + half + dw * v, y + half + dh * u}
-                   : TDPoint{x + half + dw * u, y + half + dh * v};
+        p = swapXY ? TDPoint{double(x) + half + dw * v, double(y) + half + dh * u}
+                   : TDPoint{double(x) + half + dw * u, double(y) + half + dh * v};
     }
     // The drawing rectangle of a turned or locked outline.
     const double fitLeft = static_cast<double>(Round(x + border / 2.0)),
@@ -251,7 +252,7 @@ void TOVCanvas::DrawPointsShape(const TOVShapeDrawParams& aParams, const TOVDPoi
         brush.SetStyle(aParams.FillColor == clNone ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
         brush.SetColor(aParams.FillColor);
         brush.SetTransparency(OpacityToTransparency(aParams.FillOpacity));
-        const TRect gradientRect = Rect(x, y, x + w, y + h);
+        const TRect gradientRect = Rect(x, y, ClampToInt32(int64_t{x} + w), ClampToInt32(int64_t{y} + h));
         if (gradient) {
             brush.SetGradient(aParams.FillGradient, gradientRect);
             brush.SetBackTransparency(OpacityToTransparency(aParams.FillOpacity));
@@ -402,8 +403,8 @@ TRect TOVCanvas::AdvancedDrawPolyline(const std::vector<TPoint>& aPoints, bool a
     // The points' box is the frame: with no border they are drawn where they are.
     const TOVShapeDrawParams params{.X = left,
                                     .Y = top,
-                                    .W = right - left + 1,
-                                    .H = bottom - top + 1,
+                                    .W = ClampToInt32(int64_t{right} - left + 1),
+                                    .H = ClampToInt32(int64_t{bottom} - top + 1),
                                     .ShapeAngle = aAngle,
                                     .AspectRatio = aAspectRatio,
                                     .BorderColor = aLineColor,
@@ -424,7 +425,8 @@ TRect TOVCanvas::AdvancedDrawPolyline(const std::vector<TPoint>& aPoints, bool a
 void TOVCanvas::DrawShape(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TOVShape aShape) {
     std::vector<TDPoint> points;
     int32_t count = 0;
-    GetShapePoints(points, count, aShape, aX1, aY1, aX2 - aX1, aY2 - aY1, 0, false, 0, 1.0);
+    GetShapePoints(points, count, aShape, aX1, aY1, ClampToInt32(int64_t{aX2} - aX1),
+                   ClampToInt32(int64_t{aY2} - aY1), 0, false, 0, 1.0);
     std::vector<TDPoint> run;
     for (const TDPoint& p : points) {
         if (IsSpecialPoint(p)) {

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,12 @@ inline QColor ToQColor(TColor aColor) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+// A rectangle reaching across the whole integer range keeps its size within it.
 inline QRect ToQRect(const TRect& r) {
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
+    const auto size = [](int32_t aFrom, int32_t aTo) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t{aTo} - aFrom, INT32_MIN, INT32_MAX));
+    };
+    return QRect(r.Left, r.Top, size(r.Left, r.Right), size(r.Top, r.Bottom));
 }
 inline TRect FromQRect(const QRect& r) {
     return Bounds(r.x(), r.y(), r.width(), r.height());

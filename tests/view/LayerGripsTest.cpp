@@ -475,6 +475,13 @@ TEST_F(LayerGrips, DegenerateGeometryGivesSoundAnswers) {
     EXPECT_LE(Centre(Grip(ovBottomRight)).X - Centre(Grip(ovTopLeft)).X, 1) << "a box of at most a pixel";
     EXPECT_NE(fView->GripBandAt(50, 50), ovRightSide);
     Painted(true);
+
+    // A layer as large as the range allows is hit anywhere over it.
+    TOVTextLayer* huge = AddText(0, 0, 100, 100);
+    huge->SetWidth(2147483647);
+    huge->SetHeight(2147483647);
+    EXPECT_EQ(fView->FindLayerAt(300, 200, true, true), fView->GetLayersCount() - 1);
+    EXPECT_TRUE(huge->PointOverLayer(2000000000, 2000000000, true, 2));
 }
 
 TEST_F(LayerGrips, AMovedLayerTakesItsGripsAlongInTheWindow) {
