@@ -1,5 +1,7 @@
 #include "layers/OVVectorDest.h"
 
+#include "graphics/EOVException.h"
+
 namespace ov {
 
 TOVCanvas& OVPrepareVectorDest(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight,
@@ -7,7 +9,10 @@ TOVCanvas& OVPrepareVectorDest(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth
     const TOVPixelFormat format = aEnableAlpha ? TOVPixelFormat::ov32RGB : TOVPixelFormat::ov24RGB;
     if (!aDest || !aDest->IsSize(aWidth, aHeight) || aDest->GetPixelFormat() != format) {
         aDest = std::make_unique<TOVBitmap>();
-        aDest->Allocate(aWidth, aHeight, format);
+        if (!aDest->Allocate(aWidth, aHeight, format)) {
+            aDest.reset();
+            RaiseOV(TOVMessage::ovmBitmapUnavailable);
+        }
     }
     if (aEnableAlpha) {
         aDest->DetachAlphaChannel(false);

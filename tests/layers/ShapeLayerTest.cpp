@@ -1,6 +1,7 @@
 // The shape layer: its defaults, rendering through the shape engine at any scale, proportions kept
 // under a lock and a turn, its features, description, edge colour and measures.
 
+#include "graphics/EOVException.h"
 #include "graphics/shapes/OVShapes.h"
 #include "layers/TOVShapeLayer.h"
 #include "tests/layers/LayerTestSupport.h"
@@ -133,4 +134,20 @@ TEST(TOVShapeLayerState, FeaturesEdgeColourAndMeasures) {
     EXPECT_NEAR(shape->RulerValue(TOVRulerAspect::ovrArea), std::numbers::pi * 20 * 10, 1e-9);
     shape->SetShape(ovsDiamond);
     EXPECT_DOUBLE_EQ(shape->RulerValue(TOVRulerAspect::ovrLength), 120);
+}
+
+TEST(TOVShapeLayerRendering, AShapeTooLargeToRenderSaysTheBitmapIsUnavailable) {
+    TOVShapeLayer shape(nullptr);
+    shape.SetBounds(0, 0, 300000, 300000);
+    std::unique_ptr<TOVBitmap> dest;
+    try {
+        shape.RenderContent(dest, 300000, 300000, false, true, false, 0);
+        FAIL() << "rendered 9e10 pixels";
+    } catch (const EOVException& e) {
+        EXPECT_STREQ(e.what(), "Bitmap is unavailable");
+    }
+    EXPECT_FALSE(dest);
+    shape.SetBounds(0, 0, 40, 20);
+    shape.RenderContent(dest, 40, 20, false, true, false, 0);
+    EXPECT_TRUE(dest && dest->IsSize(40, 20)) << "the layer renders at a sound size again";
 }
