@@ -23,11 +23,6 @@ TRect Join(const TRect& a, const TRect& b) {
     return a.IsEmpty() ? b : b.IsEmpty() ? a : UnionRect(a, b);
 }
 
-TRect Grown(const TRect& aRect, int32_t aBy) {
-    return Rect(ClampToInt32(int64_t{aRect.Left} - aBy), ClampToInt32(int64_t{aRect.Top} - aBy),
-                ClampToInt32(int64_t{aRect.Right} + aBy), ClampToInt32(int64_t{aRect.Bottom} + aBy));
-}
-
 } // namespace
 
 TOVLayerBoxes::TShows TOVLayerBoxes::ShowsOf(int aIndex) const {
@@ -41,8 +36,7 @@ TOVLayerBoxes::TShows TOVLayerBoxes::ShowsOf(int aIndex) const {
         shows.Box = fView.GetLayersDrawBox();
         return shows;
     }
-    shows.Box = modes.Contains(mlMoveLayers) || modes.Contains(mlResizeLayers) ||
-                modes.Contains(mlRotateLayers) || fView.GetLayersDrawBox() || fView.GetLayerEditingMode();
+    shows.Box = AnyShows();
     const TOVLayer* current = fView.GetCurrentLayer();
     const bool pointsApart = !modes.Contains(mlEditLayerPoints) ||
                              !(current && current->SupportsFeature(TOVLayerFeature::ovlfPointEditing));
@@ -60,23 +54,14 @@ TRect TOVLayerBoxes::LayerBounds(int aIndex, const TShows& aShows) const {
     TRect bounds;
     // The pen is centred on the outline and may be wider than one pixel.
     const int32_t pen = BoxPen.Width / 2 + 1;
-    if (aShows.Box) {
-        if (const std::array<TPoint, 4>* corners = layer.TurnedCorners()) {
-            TRect around = Rect((*corners)[0].X, (*corners)[0].Y, (*corners)[0].X, (*corners)[0].Y);
-            for (const TPoint& corner : *corners)
-                around = Rect(std::min(around.Left, corner.X), std::min(around.Top, corner.Y),
-                              std::max(around.Right, corner.X), std::max(around.Bottom, corner.Y));
-            bounds = Grown(around, pen);
-        } else {
-            bounds = Grown(layer.GetClientAreaBox(), pen);
-        }
-    }
+    if (aShows.Box)
+        bounds = OVGrownRect(OVLayerScreenBounds(layer), pen);
     if (aShows.Grips || aShows.RotateGrip || aShows.Centre) {
         const TOVGripRects rects = OVLayerGripRects(layer, fView.GripContext(aIndex));
         const size_t last = aShows.RotateGrip ? rects.size() : rects.size() - 1;
         for (size_t i = 0; i < last; ++i)
             if (OVGripPresent(rects[i]))
-                bounds = Join(bounds, Grown(Drawn(rects[i]), pen));
+                bounds = Join(bounds, OVGrownRect(Drawn(rects[i]), pen));
     }
     return bounds;
 }
@@ -133,12 +118,15 @@ void TOVLayerBoxes::DrawAll(TCanvas& aCanvas, TBitmap* aBitmap) const {
         const TShows shows = ShowsOf(i);
         if (shows.Box)
             DrawLayerBox(aCanvas, i);
+        if (!shows.RotateGrip && !shows.Grips && !shows.Centre)
+            continue;
+        const TOVGripRects rects = OVLayerGripRects(*fView.GetLayer(i), fView.GripContext(i));
         if (shows.RotateGrip)
-            DrawRotateGrip(aCanvas, aBitmap, i);
+            DrawRotateGrip(aCanvas, aBitmap, i, rects);
         if (shows.Grips)
-            DrawLayerGrips(aCanvas, aBitmap, i);
+            DrawLayerGrips(aCanvas, aBitmap, i, rects);
         if (shows.Centre)
-            DrawRotationCenterGrip(aCanvas, i);
+            DrawGrip(aCanvas, GripRect(rects, TOVGrip::ovRotationCenter), GripStyle, true);
     }
 }
 
@@ -172,22 +160,20 @@ void TOVLayerBoxes::DrawLayerBox(TCanvas& aCanvas, int aIndex) const {
     aCanvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
 }
 
-void TOVLayerBoxes::DrawLayerGrips(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex) const {
-    const TOVGripRects rects = OVLayerGripRects(*fView.GetLayer(aIndex), fView.GripContext(aIndex));
+void TOVLayerBoxes::DrawLayerGrips(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex,
+                                   const TOVGripRects& aRects) const {
     if (OnDrawLayerGrip) {
         for (int grip = 0; grip < 9; ++grip)
-            OnDrawLayerGrip(&fView, aBitmap, aIndex, grip, rects[static_cast<size_t>(grip)]);
+            OnDrawLayerGrip(&fView, aBitmap, aIndex, grip, aRects[static_cast<size_t>(grip)]);
         return;
     }
     for (size_t grip = 0; grip < 8; ++grip)
-        DrawGrip(aCanvas, rects[grip], GripStyle, false);
+        DrawGrip(aCanvas, aRects[grip], GripStyle, false);
 }
 
-void TOVLayerBoxes::DrawRotateGrip(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex) const {
-    TOVLayer& layer = *fView.GetLayer(aIndex);
-    const TOVGripContext context = fView.GripContext(aIndex);
-    const TOVGripRects rects = OVLayerGripRects(layer, context);
-    const TRect& grip = GripRect(rects, TOVGrip::ovRotate);
+void TOVLayerBoxes::DrawRotateGrip(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex,
+                                   const TOVGripRects& aRects) const {
+    const TRect& grip = GripRect(aRects, TOVGrip::ovRotate);
     if (!OVGripPresent(grip))
         return;
     if (OnDrawLayerGrip) {
@@ -198,16 +184,11 @@ void TOVLayerBoxes::DrawRotateGrip(TCanvas& aCanvas, TBitmap* aBitmap, int aInde
     const int32_t s = GripStyle.Size;
     const TPoint centre =
         Point(ClampToInt32(int64_t{grip.Left} + 2 * s), ClampToInt32(int64_t{grip.Top} + 2 * s));
-    const TPoint end = OVMoveAlong(centre, OVGripAngle(layer, context) - 90 - 180, 6.0 * s);
+    const TPoint end = OVMoveAlong(centre, fView.GripAngle(aIndex) - 90 - 180, 6.0 * s);
     UseBoxPen(aCanvas);
     aCanvas.MoveTo(centre.X, centre.Y);
     aCanvas.LineTo(end.X, end.Y);
     DrawGrip(aCanvas, grip, GripStyle, true);
-}
-
-void TOVLayerBoxes::DrawRotationCenterGrip(TCanvas& aCanvas, int aIndex) const {
-    const TOVGripRects rects = OVLayerGripRects(*fView.GetLayer(aIndex), fView.GripContext(aIndex));
-    DrawGrip(aCanvas, GripRect(rects, TOVGrip::ovRotationCenter), GripStyle, true);
 }
 
 void TOVLayerBoxes::DrawGrip(TCanvas& aCanvas, const TRect& aRect, const TOVGripStyle& aStyle,

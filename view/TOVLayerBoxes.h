@@ -48,9 +48,9 @@ public:
     TRect Refresh();
 
     void DrawLayerBox(TCanvas& aCanvas, int aIndex) const;
-    void DrawLayerGrips(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex) const;
-    void DrawRotateGrip(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex) const;
-    void DrawRotationCenterGrip(TCanvas& aCanvas, int aIndex) const;
+    // The grips of layer aIndex, at aRects (its grip rectangles now).
+    void DrawLayerGrips(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex, const TOVGripRects& aRects) const;
+    void DrawRotateGrip(TCanvas& aCanvas, TBitmap* aBitmap, int aIndex, const TOVGripRects& aRects) const;
     // A grip in aRect (both edges included) in aStyle's colours and shape (aAlternate: its AltGripShape).
     static void DrawGrip(TCanvas& aCanvas, const TRect& aRect, const TOVGripStyle& aStyle, bool aAlternate);
 

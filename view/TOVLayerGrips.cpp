@@ -4,6 +4,7 @@
 #include "layers/TOVAngleLayer.h"
 #include "layers/TOVLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,10 +18,6 @@ TPoint Midpoint(TPoint a, TPoint b) {
     // Halving truncates toward zero, as the platform's integer division does.
     return Point(static_cast<int32_t>((int64_t{a.X} + b.X) / 2),
                  static_cast<int32_t>((int64_t{a.Y} + b.Y) / 2));
-}
-
-TPoint Centre(const TRect& aRect) {
-    return Midpoint(Point(aRect.Left, aRect.Top), Point(aRect.Right, aRect.Bottom));
 }
 
 // Where a ray from aFrom, inside aBox, in direction aAngle leaves the box.
@@ -37,6 +34,29 @@ TPoint RayExit(const TRect& aBox, TPoint aFrom, double aAngle) {
 }
 
 } // namespace
+
+TPoint OVGripCentre(const TRect& aRect) {
+    return Midpoint(Point(aRect.Left, aRect.Top), Point(aRect.Right, aRect.Bottom));
+}
+
+TRect OVGrownRect(const TRect& aRect, int32_t aBy) {
+    return Rect(ClampToInt32(int64_t{aRect.Left} - aBy), ClampToInt32(int64_t{aRect.Top} - aBy),
+                ClampToInt32(int64_t{aRect.Right} + aBy), ClampToInt32(int64_t{aRect.Bottom} + aBy));
+}
+
+TRect OVLayerScreenBounds(TOVLayer& aLayer) {
+    TRect bounds = aLayer.GetClientAreaBox();
+    if (const std::array<TPoint, 4>* corners = aLayer.TurnedCorners())
+        for (const TPoint& corner : *corners)
+            bounds = Rect(std::min(bounds.Left, corner.X), std::min(bounds.Top, corner.Y),
+                          std::max(bounds.Right, corner.X), std::max(bounds.Bottom, corner.Y));
+    return bounds;
+}
+
+TPoint OVRotationCentreOnScreen(const TOVLayer& aLayer) {
+    return Point(aLayer.ConvXBmp2Scr(RoundToInt32(aLayer.GetOriginalWidth() * aLayer.GetRotateCenterX())),
+                 aLayer.ConvYBmp2Scr(RoundToInt32(aLayer.GetOriginalHeight() * aLayer.GetRotateCenterY())));
+}
 
 TPoint OVMoveAlong(TPoint aPoint, double aAngle, double aDistance) {
     const double a = DegToRad(-aAngle);
@@ -80,9 +100,7 @@ TOVGripRects OVLayerGripRects(TOVLayer& aLayer, const TOVGripContext& aContext) 
         rects[static_cast<size_t>(aGrip) - 1] = OVGripSquare(aAt, s);
     };
 
-    set(ovRotationCenter,
-        Point(aLayer.ConvXBmp2Scr(RoundToInt32(aLayer.GetOriginalWidth() * aLayer.GetRotateCenterX())),
-              aLayer.ConvYBmp2Scr(RoundToInt32(aLayer.GetOriginalHeight() * aLayer.GetRotateCenterY()))));
+    set(ovRotationCenter, OVRotationCentreOnScreen(aLayer));
     // The rotation grip hangs off the bottom edge, turned with the layer.
     const double outward = OVGripAngle(aLayer, aContext) - 90;
     TPoint base;
@@ -99,7 +117,7 @@ TOVGripRects OVLayerGripRects(TOVLayer& aLayer, const TOVGripContext& aContext) 
         base = OVMoveAlong(Midpoint(c[2], c[3]), outward, 6.0 * s);
     } else {
         const TRect box = aContext.EditorBounds ? *aContext.EditorBounds : aLayer.GetClientAreaBox();
-        const TPoint middle = Centre(box);
+        const TPoint middle = OVGripCentre(box);
         set(ovTopLeft, Point(box.Left, box.Top));
         set(ovTopRight, Point(box.Right, box.Top));
         set(ovBottomRight, Point(box.Right, box.Bottom));
@@ -147,7 +165,7 @@ TOVGrip OVGripBandAt(const TOVGripRects& aRects, TPoint aPoint) {
         const TRect& to = GripRect(aRects, edge.To);
         // The band reaches a half grip past both corners and a half grip to either side of the edge.
         const double s = (double(from.Right) - from.Left) / 2;
-        const TPoint p = Centre(from), q = Centre(to);
+        const TPoint p = OVGripCentre(from), q = OVGripCentre(to);
         double dx = double(q.X) - p.X, dy = double(q.Y) - p.Y;
         const double length = std::hypot(dx, dy);
         if (length > 0) {
@@ -173,7 +191,7 @@ double OVNearestGripDistance(const TOVGripRects& aRects, TPoint aPoint, TOVGrip&
     double best = 2147483647;
     aGrip = TOVGrip::ovNone;
     for (size_t i = 0; i < 8; ++i) {
-        const TPoint centre = Centre(aRects[i]);
+        const TPoint centre = OVGripCentre(aRects[i]);
         const double distance = std::hypot(double(aPoint.X) - centre.X, double(aPoint.Y) - centre.Y);
         if (distance < best) {
             best = distance;

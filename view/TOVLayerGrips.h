@@ -62,6 +62,15 @@ inline const TRect& GripRect(const TOVGripRects& aRects, TOVGrip aGrip) {
     return aRects[static_cast<size_t>(aGrip) - 1];
 }
 
+// The middle of a grip rectangle, halves truncated.
+TPoint OVGripCentre(const TRect& aRect);
+// aRect grown by aBy on every side, held within the integer range.
+TRect OVGrownRect(const TRect& aRect, int32_t aBy);
+// Where a layer shows on the client: its client area box, with its turned corners when it has them.
+TRect OVLayerScreenBounds(TOVLayer& aLayer);
+// The layer's rotation centre on the client.
+TPoint OVRotationCentreOnScreen(const TOVLayer& aLayer);
+
 // aPoint moved aDistance pixels in direction aAngle (degrees, 0 right, 90 up), each step truncated.
 TPoint OVMoveAlong(TPoint aPoint, double aAngle, double aDistance);
 // The square of half-size aSize around aPoint.

@@ -2,6 +2,7 @@
 
 #include "graphics/OVGeometry.h"
 #include "layers/TOVLayer.h"
+#include "view/TOVLayerGrips.h"
 
 #include <algorithm>
 
@@ -25,29 +26,6 @@ TRect Include(const TRect& aRect, TPoint aPoint) {
                 std::max(aRect.Right, aPoint.X), std::max(aRect.Bottom, aPoint.Y));
 }
 
-TRect Grown(const TRect& aRect, int32_t aGrow) {
-    return Rect(ClampToInt32(int64_t{aRect.Left} - aGrow), ClampToInt32(int64_t{aRect.Top} - aGrow),
-                ClampToInt32(int64_t{aRect.Right} + aGrow), ClampToInt32(int64_t{aRect.Bottom} + aGrow));
-}
-
-// Where a hit test finds the layer: its box, or the bounds of its turned corners with the box (what a
-// hit test falls back on when the corners go).
-TRect Body(TOVLayer& aLayer) {
-    const TRect box = aLayer.GetClientAreaBox();
-    const std::array<TPoint, 4>* corners = aLayer.TurnedCorners();
-    if (!corners)
-        return box;
-    TRect body = Rect(box.Left, box.Top, box.Right, box.Bottom);
-    for (const TPoint& corner : *corners)
-        body = Include(body, corner);
-    return body;
-}
-
-TPoint RotationCentre(TOVLayer& aLayer) {
-    return Point(aLayer.ConvXBmp2Scr(RoundToInt32(aLayer.GetOriginalWidth() * aLayer.GetRotateCenterX())),
-                 aLayer.ConvYBmp2Scr(RoundToInt32(aLayer.GetOriginalHeight() * aLayer.GetRotateCenterY())));
-}
-
 // Asking a layer for its box may bring it up to date: a grid stands for the layers as it leaves them.
 struct TStamp {
     uint64_t& Revision;
@@ -57,8 +35,8 @@ struct TStamp {
 } // namespace
 
 void TOVLayerHitIndex::Measure(TOVLayer& aLayer, size_t aIndex) {
-    fBodies[aIndex] = Body(aLayer);
-    fReaches[aIndex] = Grown(Include(fBodies[aIndex], RotationCentre(aLayer)), fKey.Grow);
+    fBodies[aIndex] = OVLayerScreenBounds(aLayer);
+    fReaches[aIndex] = OVGrownRect(Include(fBodies[aIndex], OVRotationCentreOnScreen(aLayer)), fKey.Grow);
     fRevisions[aIndex] = aLayer.GetRevision();
 }
 
@@ -159,7 +137,7 @@ TOVLayerHitIndex::Candidates(const std::vector<std::unique_ptr<TOVLayer>>& aLaye
     // A layer's body counts aHitTolerance beyond it; its grips reach as far as the grid's margin.
     const auto reaches = [&](size_t aIndex) {
         return aGrips ? Holds(fReaches[aIndex], aPoint)
-                      : Holds(Grown(fBodies[aIndex], aHitTolerance), aPoint);
+                      : Holds(OVGrownRect(fBodies[aIndex], aHitTolerance), aPoint);
     };
     fAnswer.clear();
     if (fColumns == 0 || !Holds(fArea, aPoint)) {

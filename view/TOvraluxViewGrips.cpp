@@ -28,8 +28,7 @@ double SegmentDistance(TPoint aPoint, TPoint a, TPoint b) {
 
 } // namespace
 
-// ---- Style
-// --------------------------------------------------------------------------------------------------
+// ---- Style -----------------------------------------------------------------------------------------------
 
 void TOvraluxView::SetMouseInteractLayers(TOVMouseInteractLayers aValue) {
     fMsInteractLayers = aValue;
@@ -80,8 +79,7 @@ void TOvraluxView::RefreshLayerBoxes() {
         DecorationChanged(changed);
 }
 
-// ---- Geometry
-// -----------------------------------------------------------------------------------------------
+// ---- Geometry --------------------------------------------------------------------------------------------
 
 TOVGripContext TOvraluxView::GripContext(int aLayerIndex) const {
     (void)aLayerIndex; // the in-place editor's bounds replace the box of the layer it edits
@@ -102,8 +100,7 @@ TOVGripRects TOvraluxView::LayerGripRects(int aLayerIndex) const {
     return OVLayerGripRects(*GetLayer(aLayerIndex), GripContext(aLayerIndex));
 }
 
-// ---- Hit tests
-// ----------------------------------------------------------------------------------------------
+// ---- Hit tests -------------------------------------------------------------------------------------------
 
 TOVGrip TOvraluxView::GripAtCurrentLayer(int32_t x, int32_t y) const {
     if (!GetCurrentLayer())
@@ -218,8 +215,7 @@ void TOvraluxView::DrawLayerPoints(TCanvas* aCanvas, int aIndex) {
                                 false);
 }
 
-// ---- Cursors
-// ------------------------------------------------------------------------------------------------
+// ---- Cursors ---------------------------------------------------------------------------------------------
 
 void TOvraluxView::ShowResizeCursor(double aAngle) {
     const double whole = std::trunc(aAngle);
@@ -244,9 +240,7 @@ int TOvraluxView::ShowLayerCursor(int32_t x, int32_t y) {
         return kOVResizeCursor;
     }
     if (layer && grip == ovRotate) {
-        const TRect centre = GripRect(LayerGripRects(index), ovRotationCenter);
-        const TPoint c = Point(centre.Left + (centre.Right - centre.Left) / 2,
-                               centre.Top + (centre.Bottom - centre.Top) / 2);
+        const TPoint c = OVRotationCentreOnScreen(*layer);
         if (x != c.X && y != c.Y)
             fLayerBoxes.RotateCursor = x < c.X ? (y < c.Y ? kOVRotateLeftAbove : kOVRotateLeftBelow)
                                                : (y < c.Y ? kOVRotateRightAbove : kOVRotateRightBelow);
