@@ -18,9 +18,8 @@ std::vector<TOVGlobalSettings*>& Instances() {
     return instances;
 }
 
-// Virtual-key codes of the default shortcuts.
-constexpr TShortCut vkLeft = 0x25, vkUp = 0x26, vkDown = 0x28, vkDelete = 0x2E, vkF2 = 0x71, vkF4 = 0x73,
-                    vkF5 = 0x74, vkF10 = 0x79, vkOpenBracket = 0xDB, vkCloseBracket = 0xDD;
+// Virtual-key codes of the default shortcuts the platform's key list leaves out.
+constexpr TShortCut vkF4 = 0x73, vkF5 = 0x74, vkF10 = 0x79, vkOpenBracket = vkOem4, vkCloseBracket = vkOem6;
 
 constexpr TShortCut Ctrl(char aKey) {
     return scCtrl | static_cast<TShortCut>(aKey);

@@ -210,6 +210,7 @@ public:
     virtual double GetRotate() const;
     // The turn of the frame around the content, for kinds whose frame turns on its own.
     virtual double GetBorderRotate() const { return 0; }
+    virtual void SetBorderRotate(double /*aValue*/) {}
     void SetRotate(double aValue);
     double GetRotateCenterX() const { return fRotateCenterX; }
     void SetRotateCenterX(double aValue);

@@ -88,6 +88,8 @@ public:
     // Asks the user for a font, a font colour or a font size (aPrompt says which) and writes the answer
     // into aFont; aValue packs the dialog's position (0: its own place).
     virtual void PromptForFont(TOVTextAdjustment aPrompt, TFont& aFont, int32_t aValue) = 0;
+    // Opens the in-place text editor on layer aIndex.
+    virtual void LayersActivateTextEditor(int aIndex) = 0;
 
 protected:
     ~TOVLayerHost() = default;

@@ -286,7 +286,8 @@ void TOVLineLayer::SetPointR(int32_t aIndex, TPoint aPoint) {
 }
 
 void TOVLineLayer::ActivateEditor() {
-    // In-place editing belongs to the view's editor, which comes with its own work.
+    if (fOwner)
+        fOwner->LayersActivateTextEditor(GetLayerIndex());
 }
 
 // ---- Properties ------------------------------------------------------------------------------------------

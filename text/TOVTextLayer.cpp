@@ -328,7 +328,8 @@ void TOVTextLayer::ResizeToMeasured(TSize aSize, bool aEnlargeOnly) {
 }
 
 void TOVTextLayer::ActivateEditor() {
-    // In-place editing belongs to the view's editor, which comes with its own work.
+    if (fOwner)
+        fOwner->LayersActivateTextEditor(GetLayerIndex());
 }
 
 void TOVTextLayer::LoadTextFromFile(const std::string& aFileName) {

@@ -78,7 +78,7 @@ public:
     TOVShape GetBorderShape() const { return fBorderShape; }
     void SetBorderShape(TOVShape aValue);
     double GetBorderRotate() const override { return fBorderRotate; }
-    void SetBorderRotate(double aValue);
+    void SetBorderRotate(double aValue) override;
     // Fractions of the frame; values outside 0 … 1 are ignored.
     double GetHorzMargin() const { return fHorzMargin; }
     void SetHorzMargin(double aValue);

@@ -141,6 +141,8 @@ struct TOVScrollBarParams {
 
 // The view posts itself this message at the end of each update to refresh its hover toolbar.
 inline constexpr uint32_t OV_MSG_UPDATE_TOOLBAR = 8025;
+// An arrow key the view posts itself: WParam the key, LParam the shift state's bits.
+inline constexpr uint32_t OV_MSG_LAYER_ARROW = 8026;
 
 // The view's cursors are registered under these ids; 1785 is the default view cursor.
 inline constexpr int kOVFirstCursor = 1778;

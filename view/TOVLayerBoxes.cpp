@@ -5,6 +5,7 @@
 #include "graphics/TOVPixmap.h"
 #include "layers/TOVLayer.h"
 #include "platform/graphics/TBitmap.h"
+#include "view/OVDecorationCanvas.h"
 #include "view/TOvraluxView.h"
 
 #include <cstring>
@@ -91,24 +92,8 @@ TRect TOVLayerBoxes::Refresh() {
 }
 
 void TOVLayerBoxes::Draw(TOVBitmap& aDest, TPoint aOrigin, const TRect& aClip) const {
-    // Drawn on a copy of the clip's pixels, so that nothing outside it changes.
-    TOVBitmap scratch;
-    scratch.SetLocation(TOVLocation::ovTBitmap);
-    if (!scratch.Allocate(aClip.Width(), aClip.Height(), TOVPixelFormat::ov24RGB))
-        return;
-    const size_t bytes = 3 * static_cast<size_t>(aClip.Width());
-    const auto copy = [&](bool aIn) {
-        const TOVPixmap dest = aDest.Pixmap(), here = scratch.Pixmap();
-        for (int32_t y = 0; y < aClip.Height(); ++y) {
-            uint8_t* there = dest.Row(aClip.Top - aOrigin.Y + y) + 3 * (int64_t{aClip.Left} - aOrigin.X);
-            std::memcpy(aIn ? here.Row(y) : there, aIn ? there : here.Row(y), bytes);
-        }
-    };
-    copy(true);
-    TCanvas& canvas = *scratch.GetCanvas();
-    canvas.SetViewportOrg(Point(-aClip.Left, -aClip.Top));
-    DrawAll(canvas, scratch.VclBitmap());
-    copy(false);
+    OVDrawOnCanvas(aDest, aOrigin, aClip,
+                   [&](TCanvas& aCanvas, TBitmap* aBitmap) { DrawAll(aCanvas, aBitmap); });
 }
 
 void TOVLayerBoxes::DrawAll(TCanvas& aCanvas, TBitmap* aBitmap) const {

@@ -6,6 +6,9 @@
 #include "platform/controls/TTimer.h"
 #include "platform/graphics/TCanvas.h"
 #include "view/OVCursors.h"
+#include "view/TOVLayerCreateInteraction.h"
+#include "view/TOVLayerInteraction.h"
+#include "view/TOVLayerPointsInteraction.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,6 +54,12 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
     UpdateCurrentImage();
     // The layers' boxes and grips are the first thing shown over the composite.
     fOverlay.Add(&fLayerBoxes);
+    fLayerInteraction = std::make_unique<TOVLayerInteraction>(*this);
+    fOverlay.Add(&fLayerInteraction->Marks());
+    fCreateTool = static_cast<TOVLayerCreateInteraction*>(
+        fTools.Add(std::make_unique<TOVLayerCreateInteraction>(*this)));
+    fPointsTool = static_cast<TOVLayerPointsInteraction*>(
+        fTools.Add(std::make_unique<TOVLayerPointsInteraction>(*this)));
 
     fLayerOptions = {loAllowMultiSelect,       loAutoUndoChangesByUser,     loAutoPromptForImage,
                      loAutoFixBorders,         loKeyboardShortcuts,         loResizeOnRotate,
@@ -220,8 +229,11 @@ void TOvraluxView::ImageChange(int aChangeSource) {
     // A new image (change source 0) is fitted again even after a manual zoom.
     if (aChangeSource == 0)
         fTempDisableAutoFit = false;
-    Fire(fOnImageChange, this);
-    Fire(fOnImageChangeEx, this, aChangeSource);
+    // A tool creating a layer keeps the steps of its drag to itself.
+    if (!fTools.ImageChangedExclusive(aChangeSource)) {
+        Fire(fOnImageChange, this);
+        Fire(fOnImageChangeEx, this, aChangeSource);
+    }
     fCompositor->InvalidateLiveBackground();
     if (!fImageHasContent && fUpdateReason != TOVUpdateReason::ovurComponentStuffChanged &&
         GetLayersCurrent() == 0 && !GetComponentState().Contains(csReading) &&
@@ -272,6 +284,10 @@ void TOvraluxView::WndProc(TMessage& aMessage) {
     case WM_HSCROLL:
     case WM_VSCROLL:
         HandleScrollMessage(aMessage, aMessage.Msg == WM_VSCROLL);
+        return;
+    case OV_MSG_LAYER_ARROW:
+        fLayerInteraction->ArrowKey(static_cast<uint16_t>(aMessage.WParam),
+                                    TShiftState::FromBits(static_cast<uint64_t>(aMessage.LParam)));
         return;
     case OV_MSG_UPDATE_TOOLBAR:
         // The view shows no hover toolbar: nothing to refresh.

@@ -11,10 +11,12 @@
 #include "view/OVViewEvents.h"
 #include "view/TOVCompositor.h"
 #include "view/TOVDamage.h"
+#include "view/TOVInteractTypes.h"
 #include "view/TOVLayerBoxes.h"
 #include "view/TOVLayerList.h"
 #include "view/TOVMouseWheelParams.h"
 #include "view/TOVOverlay.h"
+#include "view/TOVUserInteraction.h"
 #include "view/TOVView.h"
 #include "view/TOVViewport.h"
 
@@ -34,7 +36,14 @@ class TTimer;
 // view's background bitmap), the back buffer and the update protocol by which every change ends up on
 // screen: a change calls Update, which lays out, marks the back buffer stale and invalidates; the
 // paint handler composites later. User-interface thread only.
-class TOvraluxView : public TOVView, public TOVLayerHost {
+class TOVLayerCreateInteraction;
+class TOVLayerInteraction;
+class TOVLayerPointsInteraction;
+
+class TOvraluxView : public TOVView,
+                     public TOVLayerHost,
+                     public TOVViewEventProps,
+                     public TOVLayerInteractProps {
 
 public:
     explicit TOvraluxView(TComponent* aOwner);
@@ -369,6 +378,35 @@ public:
     void DrawLayerPoints(TCanvas* aCanvas, int aIndex);
     // The cursor for a pointer hovering (x, y) with no button pressed, shown and answered.
     int ShowLayerCursor(int32_t x, int32_t y);
+    // ---- Mouse and keys on layers ------------------------------------------------------------------------
+    void MouseDown(TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y) override;
+    void MouseMove(TShiftState aShift, int32_t X, int32_t Y) override;
+    void MouseUp(TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y) override;
+    void MouseLeave() override;
+    void MouseCaptureLost() override;
+    void KeyDown(uint16_t& aKey, TShiftState aShift) override;
+    void KeyUp(uint16_t& aKey, TShiftState aShift) override;
+    virtual void SetMouseInteractGeneral(TOVMouseInteractGeneral aValue);
+    void LayersProcessKeyDown(uint16_t& aKey, TShiftState aShift, bool aAllowDelete, bool aAllowArrange,
+                              bool aAllowTextChanges);
+    int32_t LayerSnapPos(double aPos) const;
+    void LayersRepositionAll(int32_t aMoveX, int32_t aMoveY, bool aSelectedOnly, bool aSizing,
+                             bool aMaintainRelativePos);
+    void LayersRotateAll(double aValue, bool aSelectedOnly, bool aFixRotations);
+    void LayersSizeAll(double aHorzSizing, double aVertSizing, bool aSelectedOnly, bool aFixSizes,
+                       bool aScalePosition);
+    // Asks for the in-place edit of layer aIndex; until the editor exists the request is only kept.
+    void LayersActivateTextEditor(int aIndex) override;
+    int GetTextEditorRequest() const { return fTextEditorRequest; }
+    bool HasLayerNotify() const { return fOnLayerNotify || fOnLayerNotifyEx; }
+    TOVLayerInteraction& GetLayerInteraction() const { return *fLayerInteraction; }
+    TOVUserInteractionList& GetUserInteractions() { return fTools; }
+    TOVLayerCreateInteraction& GetCreateTool() const { return *fCreateTool; }
+    TOVLayerPointsInteraction& GetPointsTool() const { return *fPointsTool; }
+    // The new-layer event: a layer of aKind arrived at aIndex.
+    void NewLayerNotify(int aIndex, TOVLayerKind aKind) { Fire(fOnNewLayer, this, aIndex, aKind); }
+    // Whether the points tool is creating or editing points now.
+    bool PointsToolActive() const;
     // The resize cursor turned by aAngle degrees (whole degrees count), registered as kOVResizeCursor.
     void ShowResizeCursor(double aAngle);
     // The decorations' old and new places are shown again.
@@ -505,25 +543,9 @@ public:
     bool GetInitialized() const { return fInitialized; }
 
     // ---- Events ---------------------------------------------------------------------------------------
-    void SetOnImageChange(TNotifyEvent aEvent) { fOnImageChange = std::move(aEvent); }
-    void SetOnImageChangeEx(TImageChangeExEvent aEvent) { fOnImageChangeEx = std::move(aEvent); }
-    void SetOnViewChange(TViewChangeEvent aEvent) { fOnViewChange = std::move(aEvent); }
-    void SetOnViewChanging(TViewChangingEvent aEvent) { fOnViewChanging = std::move(aEvent); }
-    void SetOnBeforeDrawLayer(TOVBeforeDrawLayerEvent aEvent) { fOnBeforeDrawLayer = std::move(aEvent); }
     bool HasOnBeforeDrawLayer() const override { return static_cast<bool>(fOnBeforeDrawLayer); }
     // Raised by a layer with its freshly drawn content.
     void DoBeforeDrawLayer(TOVBitmap* aDest, int aLayerIndex) override;
-    void SetOnLayerSelectionChange(TOVLayerNotifyEvent aEvent) {
-        fOnLayerSelectionChange = std::move(aEvent);
-    }
-    void SetOnDrawBackground(TOVDrawBackgroundEvent aEvent) { fOnDrawBackground = std::move(aEvent); }
-    void SetOnDrawLayer(TOVDrawLayerEvent aEvent) { fOnDrawLayer = std::move(aEvent); }
-    void SetOnDrawBackBuffer(TNotifyEvent aEvent) { fOnDrawBackBuffer = std::move(aEvent); }
-    void SetOnDrawCanvas(TOVDrawCanvasEvent aEvent) { fOnDrawCanvas = std::move(aEvent); }
-    void SetOnPaint(TNotifyEvent aEvent) { fOnPaint = std::move(aEvent); }
-    void SetOnLayerNotify(TOVLayerNotifyExEvent aEvent) { fOnLayerNotify = std::move(aEvent); }
-    void SetOnLayerNotifyEx(TOVLayerNotifyExEvent aEvent) { fOnLayerNotifyEx = std::move(aEvent); }
-    void SetOnProgress(TOVProgressEvent aEvent) { fOnProgress = std::move(aEvent); }
 
     // ---- The layer file -------------------------------------------------------------------------------
     // A header, an optional thumbnail and one record per layer, at aVersion (below 9010 or above the
@@ -545,11 +567,6 @@ public:
     bool LayersLoadFromFile(const std::string& aFileName, bool aAppend = false);
     // Whether a layer stream starts at the stream's position (which stays where it was).
     static bool IsLayerStream(TStream& aStream);
-    void SetOnFinishWork(TNotifyEvent aEvent) { fOnFinishWork = std::move(aEvent); }
-    void SetOnNewLayer(TOVNewLayerEvent aEvent) { fOnNewLayer = std::move(aEvent); }
-    void SetOnFinishSmoothTask(TOVFinishSmoothTaskEvent aEvent) { fOnFinishSmoothTask = std::move(aEvent); }
-    void SetOnZoomIn(TOVZoomEvent aEvent) { fOnZoomIn = std::move(aEvent); }
-    void SetOnZoomOut(TOVZoomEvent aEvent) { fOnZoomOut = std::move(aEvent); }
 
 protected:
     // Marks the back buffer stale (or current) without an update.
@@ -605,6 +622,11 @@ private:
     TOVDamageTracker fDamage;
     TOVOverlay fOverlay;
     TOVLayerBoxes fLayerBoxes{*this};
+    std::unique_ptr<TOVLayerInteraction> fLayerInteraction;
+    TOVUserInteractionList fTools;
+    TOVLayerCreateInteraction* fCreateTool = nullptr; // one of fTools
+    TOVLayerPointsInteraction* fPointsTool = nullptr; // one of fTools
+    int fTextEditorRequest = -1;
     TOVMouseInteractLayers fMsInteractLayers;
     TOVLayersTextRotateMode fLayersTextRotateMode = TOVLayersTextRotateMode::ovrmTextOnly;
     bool fAlternateArm = false;
@@ -689,24 +711,6 @@ private:
     int InsertAndComplete(int aPosition, TOVLayerKind aKind, int32_t aPosX, int32_t aPosY, int32_t aWidth,
                           int32_t aHeight, std::unique_ptr<TOVBitmap> aSrcBitmap,
                           const std::function<void(TOVLayer&)>& aComplete);
-
-    TNotifyEvent fOnImageChange;
-    TImageChangeExEvent fOnImageChangeEx;
-    TViewChangeEvent fOnViewChange;
-    TViewChangingEvent fOnViewChanging;
-    TOVBeforeDrawLayerEvent fOnBeforeDrawLayer;
-    TOVLayerNotifyEvent fOnLayerSelectionChange;
-    TOVFinishSmoothTaskEvent fOnFinishSmoothTask;
-    TOVLayerNotifyExEvent fOnLayerNotify, fOnLayerNotifyEx;
-    TOVNewLayerEvent fOnNewLayer;
-    TOVProgressEvent fOnProgress;
-    TNotifyEvent fOnFinishWork;
-    TOVDrawBackgroundEvent fOnDrawBackground;
-    TOVDrawLayerEvent fOnDrawLayer;
-    TNotifyEvent fOnDrawBackBuffer;
-    TOVDrawCanvasEvent fOnDrawCanvas;
-    TNotifyEvent fOnPaint;
-    TOVZoomEvent fOnZoomIn, fOnZoomOut;
 };
 
 } // namespace ov

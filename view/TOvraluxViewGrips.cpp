@@ -30,11 +30,6 @@ double SegmentDistance(TPoint aPoint, TPoint a, TPoint b) {
 
 // ---- Style -----------------------------------------------------------------------------------------------
 
-void TOvraluxView::SetMouseInteractLayers(TOVMouseInteractLayers aValue) {
-    fMsInteractLayers = aValue;
-    RefreshLayerBoxes();
-}
-
 void TOvraluxView::SetLayersGripStyle(TColor aGripColor1, TColor aGripColor2, TBrushStyle aGripBrushStyle,
                                       int32_t aGripSize, TOVShape aShape, TOVShape aAltGripShape) {
     SetLayersGripStyle(

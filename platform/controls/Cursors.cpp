@@ -44,7 +44,9 @@ void TControl::SetCursor(int aCursor) {
     if (!win || !win->Host())
         return;
     auto it = CursorTable().find(aCursor);
-    if (it != CursorTable().end())
+    if (aCursor == crHandPoint)
+        win->Host()->Client()->setCursor(Qt::PointingHandCursor);
+    else if (it != CursorTable().end())
         win->Host()->Client()->setCursor(it->second);
     else
         win->Host()->Client()->unsetCursor();

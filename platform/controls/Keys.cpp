@@ -1,6 +1,7 @@
 #include "platform/controls/Keys.h"
 
 #include <QGuiApplication>
+#include <array>
 
 namespace ov {
 
@@ -17,6 +18,37 @@ bool IsKeyDown(uint16_t aVirtualKey) {
     default:
         return false;
     }
+}
+
+namespace {
+
+struct TKeyState {
+    bool Down = false;
+    bool PressedSinceAsked = false;
+};
+std::array<TKeyState, 256> gKeys;
+
+} // namespace
+
+void NoteKeyTransition(uint16_t aVirtualKey, bool aDown, bool aAutoRepeat) {
+    if (aVirtualKey >= gKeys.size())
+        return;
+    TKeyState& key = gKeys[aVirtualKey];
+    if (aDown) {
+        key.Down = true;
+        key.PressedSinceAsked = true;
+    } else if (!aAutoRepeat) {
+        key.Down = false;
+    }
+}
+
+bool IsKeyReallyDown(uint16_t aVirtualKey) {
+    if (aVirtualKey >= gKeys.size())
+        return false;
+    TKeyState& key = gKeys[aVirtualKey];
+    const bool result = key.Down || key.PressedSinceAsked;
+    key.PressedSinceAsked = false;
+    return result;
 }
 
 TShiftState KeyboardShiftState() {

@@ -137,6 +137,11 @@ void TApplication::ShowException(const std::exception& aException) {
     box->show();
 }
 
+void Beep() {
+    if (QApplication::instance())
+        QApplication::beep();
+}
+
 void SafeCall(const std::function<void()>& aCall) {
     auto report = [](const std::exception& aException) {
         if (Application)

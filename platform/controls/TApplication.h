@@ -68,4 +68,7 @@ extern TApplication* Application;
 // the toolkit into our code goes through here.
 void SafeCall(const std::function<void()>& aCall);
 
+// The system's error sound, for an action that was refused.
+void Beep();
+
 } // namespace ov

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -44,6 +45,76 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers aModifiers, Qt::MouseButtons aBut
     if (aButtons & Qt::MiddleButton)
         shift.Include(ssMiddle);
     return shift;
+}
+
+// The virtual-key code of a key, 0 for keys the controls do not know.
+uint16_t VirtualKeyOf(int aKey) {
+    if (aKey >= Qt::Key_A && aKey <= Qt::Key_Z)
+        return static_cast<uint16_t>('A' + (aKey - Qt::Key_A));
+    if (aKey >= Qt::Key_0 && aKey <= Qt::Key_9)
+        return static_cast<uint16_t>('0' + (aKey - Qt::Key_0));
+    if (aKey >= Qt::Key_F1 && aKey <= Qt::Key_F24)
+        return static_cast<uint16_t>(vkF1 + (aKey - Qt::Key_F1));
+    switch (aKey) {
+    case Qt::Key_Backspace:
+        return vkBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return vkTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vkReturn;
+    case Qt::Key_Shift:
+        return vkShift;
+    case Qt::Key_Control:
+        return vkControl;
+    case Qt::Key_Alt:
+        return vkMenu;
+    case Qt::Key_Escape:
+        return vkEscape;
+    case Qt::Key_Space:
+        return vkSpace;
+    case Qt::Key_PageUp:
+        return vkPrior;
+    case Qt::Key_PageDown:
+        return vkNext;
+    case Qt::Key_End:
+        return vkEnd;
+    case Qt::Key_Home:
+        return vkHome;
+    case Qt::Key_Left:
+        return vkLeft;
+    case Qt::Key_Up:
+        return vkUp;
+    case Qt::Key_Right:
+        return vkRight;
+    case Qt::Key_Down:
+        return vkDown;
+    case Qt::Key_Insert:
+        return vkInsert;
+    case Qt::Key_Delete:
+        return vkDelete;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return vkOemPlus;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return vkOemMinus;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return vkComma;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return vkPeriod;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return vkOem4;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return vkOem6;
+    default:
+        return 0;
+    }
 }
 
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton aButton) {
@@ -97,8 +168,11 @@ void TWidgetHost::SetCaption(const std::string&) {}
 
 TControlWidget::TControlWidget(TWinControl* aControl, TRole aRole, QWidget* aParent)
     : QWidget(aParent), fControl(aControl), fRole(aRole) {
-    if (aRole == TRole::Client)
+    if (aRole == TRole::Client) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // Moves without a button held reach the control too: hover cursors and tools follow them.
+        setMouseTracking(true);
+    }
 }
 
 void TControlWidget::paintEvent(QPaintEvent* aEvent) {
@@ -166,6 +240,46 @@ void TControlWidget::mouseReleaseEvent(QMouseEvent* aEvent) {
     MouseEvent(aEvent);
 }
 
+void TControlWidget::leaveEvent(QEvent* aEvent) {
+    QWidget::leaveEvent(aEvent);
+    auto* custom = dynamic_cast<TCustomControl*>(fControl);
+    if (custom && fRole == TRole::Client)
+        SafeCall([&] { custom->MouseLeave(); });
+}
+
+void TControlWidget::keyPressEvent(QKeyEvent* aEvent) {
+    if (!KeyEvent(aEvent, true))
+        QWidget::keyPressEvent(aEvent);
+}
+
+void TControlWidget::keyReleaseEvent(QKeyEvent* aEvent) {
+    if (!KeyEvent(aEvent, false))
+        QWidget::keyReleaseEvent(aEvent);
+}
+
+bool TControlWidget::KeyEvent(QKeyEvent* aEvent, bool aDown) {
+    auto* custom = dynamic_cast<TCustomControl*>(fControl);
+    uint16_t key = VirtualKeyOf(aEvent->key());
+    if (!custom || key == 0)
+        return false;
+    NoteKeyTransition(key, aDown, aEvent->isAutoRepeat());
+    aEvent->accept();
+    const TShiftState shift = ShiftStateOf(aEvent->modifiers(), Qt::NoButton);
+    SafeCall([&] {
+        if (aDown)
+            custom->KeyDown(key, shift);
+        else
+            custom->KeyUp(key, shift);
+    });
+    return true;
+}
+
+void TControlWidget::LoseCapture() {
+    auto* custom = dynamic_cast<TCustomControl*>(fControl);
+    if (custom && custom->GetMouseCapture())
+        SafeCall([&] { custom->SetMouseCapture(false); });
+}
+
 void TControlWidget::MouseEvent(QMouseEvent* aEvent) {
     auto* custom = dynamic_cast<TCustomControl*>(fControl);
     if (!custom || fRole != TRole::Client) {
@@ -180,15 +294,26 @@ void TControlWidget::MouseEvent(QMouseEvent* aEvent) {
     SafeCall([&] {
         switch (aEvent->type()) {
         case QEvent::MouseButtonDblClick:
+            if (!button)
+                break;
+            custom->HostSetCapture(true);
+            if (*button == TMouseButton::mbLeft)
+                custom->DblClick();
             shift.Include(TShiftStateItem::ssDouble);
-            [[fallthrough]];
+            custom->MouseDown(*button, shift, at.x(), at.y());
+            break;
         case QEvent::MouseButtonPress:
-            if (button)
-                custom->MouseDown(*button, shift, at.x(), at.y());
+            if (!button)
+                break;
+            custom->HostSetCapture(true);
+            custom->MouseDown(*button, shift, at.x(), at.y());
             break;
         case QEvent::MouseButtonRelease:
-            if (button)
-                custom->MouseUp(*button, shift, at.x(), at.y());
+            if (!button)
+                break;
+            if (aEvent->buttons() == Qt::NoButton)
+                custom->HostSetCapture(false);
+            custom->MouseUp(*button, shift, at.x(), at.y());
             break;
         default:
             custom->MouseMove(shift, at.x(), at.y());
@@ -212,6 +337,8 @@ void TControlWidget::focusInEvent(QFocusEvent* aEvent) {
 
 void TControlWidget::focusOutEvent(QFocusEvent* aEvent) {
     QWidget::focusOutEvent(aEvent);
+    if (fRole == TRole::Client)
+        LoseCapture();
     SafeCall([&] { fControl->HostFocusChanged(false); });
 }
 
@@ -223,6 +350,8 @@ void TControlWidget::showEvent(QShowEvent* aEvent) {
 
 void TControlWidget::hideEvent(QHideEvent* aEvent) {
     QWidget::hideEvent(aEvent);
+    if (fRole == TRole::Client)
+        LoseCapture();
     if (fRole == TRole::Frame && !aEvent->spontaneous())
         SafeCall([&] { fControl->HostShowingChanged(); });
 }

@@ -90,6 +90,9 @@ protected:
     int fCursor = 0;
 };
 
+// The platform's own cursors, next to the registered ones.
+inline constexpr int crDefault = 0, crHandPoint = -21;
+
 // A cursor drawn as rows of characters: '#' black, '.' white, anything else transparent. All rows
 // have the same length (at most 64); the hot spot is in pixels from the top-left corner.
 struct TCursorImage {

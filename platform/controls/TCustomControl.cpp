@@ -162,6 +162,32 @@ void TCustomControl::MouseUp(TMouseButton aButton, TShiftState aShift, int32_t X
     Fire(fOnMouseUp, this, aButton, aShift, X, Y);
 }
 
+void TCustomControl::DblClick() {
+    Fire(fOnDblClick, this);
+}
+
+void TCustomControl::MouseLeave() {
+    Fire(fOnMouseLeave, this);
+}
+
+void TCustomControl::SetMouseCapture(bool aValue) {
+    if (aValue == fMouseCapture)
+        return;
+    fMouseCapture = aValue;
+    if (!aValue)
+        MouseCaptureLost();
+}
+
+void TCustomControl::MouseCaptureLost() {}
+
+void TCustomControl::KeyDown(uint16_t& aKey, TShiftState aShift) {
+    Fire(fOnKeyDown, this, aKey, aShift);
+}
+
+void TCustomControl::KeyUp(uint16_t& aKey, TShiftState aShift) {
+    Fire(fOnKeyUp, this, aKey, aShift);
+}
+
 bool TCustomControl::MouseWheel(TShiftState aShift, int aWheelDelta, TPoint aMousePos) {
     if (IsKeyDown(vkMenu))
         aShift.Include(TShiftStateItem::ssAlt);

@@ -74,6 +74,27 @@ public:
     void SetOnMouseDown(TMouseEvent aEvent) { fOnMouseDown = std::move(aEvent); }
     void SetOnMouseMove(TMouseMoveEvent aEvent) { fOnMouseMove = std::move(aEvent); }
     void SetOnMouseUp(TMouseEvent aEvent) { fOnMouseUp = std::move(aEvent); }
+    // A double click of the left button: DblClick, then MouseDown with ssDouble.
+    virtual void DblClick();
+    void SetOnDblClick(TNotifyEvent aEvent) { fOnDblClick = std::move(aEvent); }
+    // The pointer left the client area (with no button held, or when the held button is released there).
+    virtual void MouseLeave();
+    void SetOnMouseLeave(TNotifyEvent aEvent) { fOnMouseLeave = std::move(aEvent); }
+    // While a button is held the mouse stays with the control that took the press, wherever it goes.
+    // The capture ends at the release, or early (MouseCaptureLost) when the control loses the focus,
+    // hides or gives it up.
+    bool GetMouseCapture() const { return fMouseCapture; }
+    void SetMouseCapture(bool aValue);
+    virtual void MouseCaptureLost();
+    // Platform-internal: a press took the capture, a release ended it.
+    void HostSetCapture(bool aValue) { fMouseCapture = aValue; }
+    // Keys as virtual-key codes with the modifiers held; the key events come first, and a handler that
+    // sets aKey to 0 keeps the control from acting on it.
+    virtual void KeyDown(uint16_t& aKey, TShiftState aShift);
+    virtual void KeyUp(uint16_t& aKey, TShiftState aShift);
+    using TKeyEvent = std::function<void(TObject* aSender, uint16_t& aKey, TShiftState aShift)>;
+    void SetOnKeyDown(TKeyEvent aEvent) { fOnKeyDown = std::move(aEvent); }
+    void SetOnKeyUp(TKeyEvent aEvent) { fOnKeyUp = std::move(aEvent); }
 
 protected:
     virtual void Paint() {}
@@ -97,6 +118,9 @@ private:
     TMouseWheelUpDownEvent fOnMouseWheelUp, fOnMouseWheelDown;
     TMouseEvent fOnMouseDown, fOnMouseUp;
     TMouseMoveEvent fOnMouseMove;
+    TNotifyEvent fOnDblClick, fOnMouseLeave;
+    TKeyEvent fOnKeyDown, fOnKeyUp;
+    bool fMouseCapture = false;
 };
 
 } // namespace ov

@@ -54,10 +54,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
     void mouseMoveEvent(QMouseEvent* aEvent) override;
     void mouseReleaseEvent(QMouseEvent* aEvent) override;
+    void leaveEvent(QEvent* aEvent) override;
+    void keyPressEvent(QKeyEvent* aEvent) override;
+    void keyReleaseEvent(QKeyEvent* aEvent) override;
 
 private:
     // A press, double click, move or release of the client area, as the control's typed input.
     void MouseEvent(QMouseEvent* aEvent);
+    // A key going down or up, as the control's typed input; false when the key has no virtual-key code.
+    bool KeyEvent(QKeyEvent* aEvent, bool aDown);
+    // A drag that held the mouse ends early.
+    void LoseCapture();
 
     TWinControl* fControl;
     TRole fRole;

@@ -97,3 +97,97 @@ TEST_F(LayerBoxesWithModes, TheNewTextLayerShowsItsBoxGripsAndRotationGrip) {
     // Nothing of the decorations far from the layer.
     EXPECT_FALSE(IsGripFill(at(300, 200)));
 }
+
+namespace {
+
+// The box of pixels inside the view that are not the white image (image coordinates); Right -1: none.
+TBox InkBox(const TScreenshot& aShot, int aClientX, int aClientY) {
+    TBox box{1 << 20, 1 << 20, -1, -1};
+    for (int y = aClientY; y < aClientY + kViewHeight - 2; ++y)
+        for (int x = aClientX; x < std::min(aShot.Width, kFrameWidth) - 2; ++x) {
+            const TScreenshot::TPixel p = aShot.At(x, y);
+            if (std::max({255 - p.R, 255 - p.G, 255 - p.B}) > 8)
+                box = {std::min(box.Left, x - aClientX), std::min(box.Top, y - aClientY),
+                       std::max(box.Right, x - aClientX), std::max(box.Bottom, y - aClientY)};
+        }
+    return box;
+}
+
+} // namespace
+
+TEST_F(LayerBoxes, LayerInteractionArrowsMoveTheTextExactlyAndADragMovesNothing) {
+    int clientX = 0, clientY = 0;
+    const std::optional<TScreenshot> added = AddTextLayer("keys-added", clientX, clientY);
+    ASSERT_TRUE(added);
+    const TBox ink = InkBox(*added, clientX, clientY);
+    ASSERT_NE(ink.Right, -1);
+    // A click on the image focuses the view and changes no layer.
+    Click(clientX + 400, clientY + 150);
+    for (const char* key : {"Right", "Right", "Right", "shift+Down"}) {
+        RunOnDisplay(fDisplay.Name(), std::string("xdotool key ") + key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::optional<TScreenshot> moved = ShotWithButtons("keys-moved.ppm");
+    ASSERT_TRUE(moved);
+    const TBox after = InkBox(*moved, clientX, clientY);
+    EXPECT_EQ(after.Left - ink.Left, 3);
+    EXPECT_EQ(after.Top - ink.Top, 10);
+    EXPECT_EQ(after.Width(), ink.Width());
+
+    // Without layer modes a drag over the text moves nothing.
+    const int x = clientX + (after.Left + after.Right) / 2, y = clientY + (after.Top + after.Bottom) / 2;
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                      " mousedown 1 mousemove " + std::to_string(x + 60) + " " +
+                                      std::to_string(y + 40) + " mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::optional<TScreenshot> dragged = ShotWithButtons("keys-dragged.ppm");
+    ASSERT_TRUE(dragged);
+    const TBox still = InkBox(*dragged, clientX, clientY);
+    EXPECT_EQ(still.Left, after.Left);
+    EXPECT_EQ(still.Top, after.Top);
+
+    // Quick presses each move once.
+    RunOnDisplay(fDisplay.Name(), "xdotool key --delay 1 Left Left");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::optional<TScreenshot> quick = ShotWithButtons("keys-quick.ppm");
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(InkBox(*quick, clientX, clientY).Left, after.Left - 2);
+
+    RunOnDisplay(fDisplay.Name(), "xdotool key Delete");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::optional<TScreenshot> removed = ShotWithButtons("keys-removed.ppm");
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(InkBox(*removed, clientX, clientY).Right, -1) << "white again";
+    EXPECT_TRUE(fProgram->Running());
+}
+
+TEST_F(LayerBoxesWithModes, LayerInteractionADragMovesTheTextWithItsBox) {
+    int clientX = 0, clientY = 0;
+    const std::optional<TScreenshot> added = AddTextLayer("drag-added", clientX, clientY);
+    ASSERT_TRUE(added);
+    // Inside the box, away from the grips and the box's edge bands: the text layer has no fill, so the
+    // press is on the title's orchid ink.
+    TBox ink{1 << 20, 1 << 20, -1, -1};
+    for (int y = 55; y < 125; ++y)
+        for (int x = 55; x < 125; ++x) {
+            const TScreenshot::TPixel p = added->At(clientX + x, clientY + y);
+            if (std::abs(p.R - 218) < 16 && std::abs(p.G - 112) < 16 && std::abs(p.B - 214) < 16 &&
+                ink.Right == -1)
+                ink = {x, y, x, y};
+        }
+    ASSERT_NE(ink.Right, -1);
+    const int x = clientX + ink.Left, y = clientY + ink.Top;
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                      " mousedown 1 mousemove " + std::to_string(x + 20) + " " +
+                                      std::to_string(y + 10) + " mousemove " + std::to_string(x + 100) + " " +
+                                      std::to_string(y + 60) + " mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::optional<TScreenshot> dragged = ShotWithButtons("drag-moved.ppm");
+    ASSERT_TRUE(dragged);
+    ASSERT_TRUE(fProgram->Running());
+    // The box's corners now sit 100, 60 further: grips at (140, 100) and (240, 200).
+    EXPECT_TRUE(IsGripFill(dragged->At(clientX + 140, clientY + 100)));
+    EXPECT_TRUE(IsGripFill(dragged->At(clientX + 240, clientY + 200)));
+    EXPECT_FALSE(IsGripFill(dragged->At(clientX + 40, clientY + 40)));
+}

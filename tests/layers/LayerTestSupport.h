@@ -138,6 +138,7 @@ public:
     void ArrangeLayer(int aCurIndex, int aNewIndex) override { Arranged.emplace_back(aCurIndex, aNewIndex); }
     void ConvertLayerToImage(int aIndex, double, bool) override { Converted.push_back(aIndex); }
     void PromptForFont(TOVTextAdjustment aPrompt, TFont&, int32_t) override { Prompts.push_back(aPrompt); }
+    void LayersActivateTextEditor(int aIndex) override { EditRequests.push_back(aIndex); }
 
     void SetZoom(double aZoom) { ZoomX = ZoomY = aZoom; }
     TOVImageLayer* Background() { return static_cast<TOVImageLayer*>(Layers[0].get()); }
@@ -158,6 +159,7 @@ public:
     std::vector<std::pair<int, int>> Arranged;
     std::vector<int> Converted;
     std::vector<TOVTextAdjustment> Prompts;
+    std::vector<int> EditRequests;
 
 private:
     static int32_t Scale(int32_t aValue, double aFactor) {

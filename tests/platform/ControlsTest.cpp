@@ -289,6 +289,61 @@ TEST_F(Controls, TheMouseArrivesTypedWithItsButtonAndShiftState) {
     EXPECT_EQ(up, TShiftState{ssAlt}) << "no button is held once it is released";
 }
 
+TEST_F(Controls, KeysArriveAsVirtualKeyCodesAndAPressCountsOnceAfterItsRelease) {
+    using enum TShiftStateItem;
+    struct TKeys : TRecordingControl {
+        using TRecordingControl::TRecordingControl;
+        std::vector<std::pair<uint16_t, TShiftState>> Downs, Ups;
+        void KeyDown(uint16_t& aKey, TShiftState aShift) override { Downs.emplace_back(aKey, aShift); }
+        void KeyUp(uint16_t& aKey, TShiftState aShift) override { Ups.emplace_back(aKey, aShift); }
+    };
+    auto* control = new TKeys(fForm);
+    control->SetBounds(0, 0, 100, 80);
+    control->SetParent(fForm);
+    test::SendNativeKey(*control, vkRight, true, {ssCtrl});
+    test::SendNativeKey(*control, 'A', true, {ssShift});
+    test::SendNativeKey(*control, vkOem4, true);
+    test::SendNativeKey(*control, vkRight, false);
+    EXPECT_EQ(control->Downs, (std::vector<std::pair<uint16_t, TShiftState>>{
+                                  {vkRight, {ssCtrl}}, {uint16_t('A'), {ssShift}}, {vkOem4, {}}}));
+    EXPECT_EQ(control->Ups.size(), 1u);
+    // Released before anyone asked: still down once, then not.
+    EXPECT_TRUE(IsKeyReallyDown(vkRight));
+    EXPECT_FALSE(IsKeyReallyDown(vkRight));
+    // Held: down however often asked; auto-repeat releases do not let it go.
+    test::SendNativeKey(*control, vkLeft, true);
+    test::SendNativeKey(*control, vkLeft, false, {}, true);
+    EXPECT_TRUE(IsKeyReallyDown(vkLeft));
+    EXPECT_TRUE(IsKeyReallyDown(vkLeft));
+    test::SendNativeKey(*control, vkLeft, false);
+    EXPECT_FALSE(IsKeyReallyDown(vkLeft));
+}
+
+TEST_F(Controls, ADoubleClickLeavingAndLosingTheCaptureReachTheControl) {
+    using test::TNativeMouse;
+    struct TMouse : TRecordingControl {
+        using TRecordingControl::TRecordingControl;
+        std::vector<std::string> Seen;
+        void DblClick() override { Seen.push_back("double"); }
+        void MouseDown(TMouseButton, TShiftState aShift, int32_t, int32_t) override {
+            Seen.push_back(aShift.Contains(TShiftStateItem::ssDouble) ? "down double" : "down");
+        }
+        void MouseLeave() override { Seen.push_back("leave"); }
+        void MouseCaptureLost() override { Seen.push_back("lost"); }
+    };
+    auto* control = new TMouse(fForm);
+    control->SetBounds(0, 0, 100, 80);
+    control->SetParent(fForm);
+    test::SendNativeMouse(*control, TNativeMouse::Press, 10, 10);
+    EXPECT_TRUE(control->GetMouseCapture());
+    test::SendNativeMouse(*control, TNativeMouse::Release, 10, 10);
+    EXPECT_FALSE(control->GetMouseCapture()) << "a release ends the capture quietly";
+    test::SendNativeMouse(*control, TNativeMouse::DoubleClick, 10, 10);
+    control->SetMouseCapture(false);
+    test::SendNativeLeave(*control);
+    EXPECT_EQ(control->Seen, (std::vector<std::string>{"down", "double", "down double", "lost", "leave"}));
+}
+
 TEST_F(Controls, AnExceptionWhilePaintingIsReportedAndLaterPaintsStillWork) {
     struct TFaulty : TRecordingControl {
         using TRecordingControl::TRecordingControl;
