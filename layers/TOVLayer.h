@@ -190,6 +190,8 @@ public:
     // False only for an image layer shown at another size than its bitmap's.
     virtual bool IsOriginalSize() const { return true; }
     void SetBounds(double aNewPosX, double aNewPosY, double aNewWidth, double aNewHeight);
+    // Moves the box keeping its size.
+    void MoveTo(double aNewX, double aNewY);
     TRect GetLayerRect() const;
     void SetLayerRect(const TRect& aValue);
     // The layer's rectangle on screen, recomputed; writing stores position and size without notifying.
@@ -583,7 +585,6 @@ protected:
     } fCachedDrawEffects;
 
 private:
-    void MoveTo(double aNewX, double aNewY);
     // What every change of the box's whole-pixel size drops, before the kind's hook.
     void BoxResized(int32_t aDW, int32_t aDH);
     void SwapBaseState(TOVLayer& aOther);

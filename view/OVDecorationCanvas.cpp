@@ -63,6 +63,7 @@ void OVBlendRect(TOVBitmap& aDest, TPoint aOrigin, const TRect& aRect, TColor aC
 
 TRect OVHintBounds(const std::string& aText, TPoint aAt) {
     TBitmap measure;
+    measure.SetSize(1, 1);
     UseHintFont(*measure.GetCanvas());
     const int32_t w = measure.GetCanvas()->TextWidth(aText), h = measure.GetCanvas()->TextHeight(aText);
     return Rect(aAt.X, aAt.Y, aAt.X + w + 2 * kHintMargin, aAt.Y + h + 2 * kHintMargin);

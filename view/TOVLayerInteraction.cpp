@@ -70,6 +70,13 @@ void TOVLayerInteraction::StartDrag(TState aState, int aLayer, int32_t x, int32_
     fPress = fPrevious = Point(x, y);
     fPressViewX = fView.GetViewX();
     fPressViewY = fView.GetViewY();
+    if (aState == TState::Moving || aState == TState::Resizing || aState == TState::Rotating)
+        DelayQuality();
+}
+
+void TOVLayerInteraction::DelayQuality() {
+    if (fView.GetLayersFastDrawing() == TOVFastDrawing::ovfDelayed && fView.IsLayerEditingMode())
+        fView.DelayLayersQuality();
 }
 
 // ---- Press -----------------------------------------------------------------------------------------------
@@ -96,9 +103,10 @@ void TOVLayerInteraction::PressLayers(TShiftState aShift, int32_t x, int32_t y) 
     int hit = fView.FindLayerAt(x, y, true, transparent);
     if (hit == 0)
         hit = -1;
-    // Shift adds the picked layer to the selection here too: replacing it would defeat Shift-clicks.
+    // Shift adds the picked layer to the selection, and a press on a layer already selected keeps the
+    // selection, so that a drag moves all of it; replacing it would defeat both.
     if (hit >= 0 && hit != fView.GetLayersCurrent() && fView.GripAtCurrentLayer(x, y) == TOVGrip::ovNone)
-        fView.SetLayersCurrentEx(hit, true, !addSel, true);
+        fView.SetLayersCurrentEx(hit, true, !addSel && !fView.GetLayer(hit)->GetSelected(), true);
     if (!modes.Contains(mlMoveLayers) && !modes.Contains(mlResizeLayers) && !modes.Contains(mlRotateLayers))
         return;
 
@@ -233,6 +241,8 @@ void TOVLayerInteraction::MouseMove(TShiftState aShift, int32_t x, int32_t y) {
         y = fView.YBmp2Scr(LayerSnapPos(fView.YScr2Bmp(y)));
     }
     const bool alt = Held(aShift, TShiftStateItem::ssAlt, TOVShiftLock::ovssAlt_MaintainAR);
+    if (fState != TState::RubberBand && fState != TState::MovingCentre)
+        DelayQuality();
     switch (fState) {
     case TState::MovingCentre: {
         const double w = std::max(1, fLayer->GetOriginalWidth()),
@@ -302,6 +312,7 @@ void TOVLayerInteraction::MouseMove(TShiftState aShift, int32_t x, int32_t y) {
     }
     case TState::RubberBand:
         fMoved = true;
+        fPrevious = Point(x, y);
         MarksChanged();
         break;
     case TState::Idle:

@@ -34,6 +34,8 @@ public:
     // Ends a drag where it stands, with its final event, as a release would.
     void EndDrag();
     bool Dragging() const { return fState != TState::Idle; }
+    // A layer is being moved or resized (the view draws fast meanwhile).
+    bool MovingOrResizing() const { return fState == TState::Moving || fState == TState::Resizing; }
     // The rubber band being dragged (client coordinates), empty when none.
     TRect RubberBand() const;
 
@@ -103,6 +105,8 @@ private:
                    bool aTopMoves, bool aSizeLocked) const;
     void AutoScroll(int32_t x, int32_t y);
     void MarksChanged();
+    // The layers draw fast for a while: a drag of them started or goes on.
+    void DelayQuality();
     void SaveUndo(const std::string& aCaption) const;
     void Notify(int aLayer, TOVLayerEvent aEvent);
 

@@ -263,7 +263,9 @@ void TOVLayerPointsInteraction::PlacePoints(int32_t x, int32_t y, bool aSnap) {
         if (fCreatingPtConfirmed >= fCreatingPtCount && fCreatingPtCount < 3)
             ++fCreatingPtCount;
         angle.SetPoints(fCreatingPtCount - 1, bx, by, ovpbBitmap, aSnap);
-        const double shown = fCreatingPtCount < 3 ? angle.GetStartAngle() + 180 : angle.GetSweepAngle();
+        // Before the third point, the direction of the arm being drawn, from the vertex.
+        const double shown =
+            fCreatingPtCount < 3 ? std::fmod(angle.GetStartAngle() + 180, 360.0) : angle.GetSweepAngle();
         char text[32];
         std::snprintf(text, sizeof text, "%.1f°", shown);
         fParent.GetLayerInteraction().ShowHint(kOVHintSweep, text, Point(x, y));

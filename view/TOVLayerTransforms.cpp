@@ -86,14 +86,25 @@ int32_t TOVLayerInteraction::LayerSnapPos(double aPos) const {
 void TOVLayerInteraction::MoveSelectedLayers(int32_t aDX, int32_t aDY) {
     if (aDX == 0 && aDY == 0)
         return;
+    const TOVLayerOptions options = fView.GetLayerOptions();
     const TOVLayer& background = *fView.GetLayer(0);
-    const bool bounded =
-        fView.GetLayerOptions().Contains(loPreventOutOfBounds) && BiggerThanOnePixel(background);
-    for (TOVLayer* layer : AffectedLayers(true)) {
-        if (layer == &background)
+    const bool bounded = options.Contains(loPreventOutOfBounds) && BiggerThanOnePixel(background);
+    // The grid, read once for every layer.
+    const bool snaps = fView.GetLayersSnapDist() >= 6 && options.Contains(loSnapToPos);
+    const double step = fView.GetLayersSnapDist();
+    const double offset = background.GetBorderColor() != clNone ? background.GetBorderWidth() : 0;
+    const auto snap = [&](double aPos) {
+        const int32_t pos = RoundToInt32(aPos);
+        return snaps ? RoundToInt32(SnapValue(0, offset, step, pos)) : pos;
+    };
+    const bool adjusts = static_cast<bool>(fView.GetOnLayerMoveSize());
+    const auto& layers = fView.GetLayerList().Items();
+    for (size_t i = 1; i < layers.size(); ++i) {
+        TOVLayer& layer = *layers[i];
+        if (layer.GetLocked() || !layer.GetSelected())
             continue;
-        double x = LayerSnapPos(layer->GetPosXD() + aDX), y = LayerSnapPos(layer->GetPosYD() + aDY);
-        double w = layer->GetWidthD(), h = layer->GetHeightD();
+        double x = snap(layer.GetPosXD() + aDX), y = snap(layer.GetPosYD() + aDY);
+        double w = layer.GetWidthD(), h = layer.GetHeightD();
         if (bounded) {
             const double left = background.GetPosXD(), top = background.GetPosYD();
             const double right = left + background.GetWidthD(), bottom = top + background.GetHeightD();
@@ -106,8 +117,9 @@ void TOVLayerInteraction::MoveSelectedLayers(int32_t aDX, int32_t aDY) {
             if (aDY > 0 && y + h > bottom)
                 y = std::max(top, bottom - h);
         }
-        AdjustMoveSize(*layer, ovlMoving, x, y, w, h);
-        layer->SetBounds(x, y, layer->GetWidthD(), layer->GetHeightD());
+        if (adjusts)
+            AdjustMoveSize(layer, ovlMoving, x, y, w, h);
+        layer.MoveTo(x, y);
     }
 }
 

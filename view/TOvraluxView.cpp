@@ -355,8 +355,18 @@ bool TOvraluxView::LayersFastDrawingActive() const {
         return true;
     case TOVFastDrawing::ovfNormal:
         return false;
-    case TOVFastDrawing::ovfDelayed:
-        return fViewStable > 0;
+    case TOVFastDrawing::ovfDelayed: {
+        using enum TOVMouseInteract;
+        if (!(fMsInteractGeneral & TOVMouseInteractGeneral{miMeasureLength, miMeasureRect, miMeasureEllipse,
+                                                           miMeasurePath, miMeasureAngle})
+                 .Empty())
+            return false;
+        const TOVLayerFastDrawingEffects effects = OVGlobalSettings().GetLayerFastDrawingEffects();
+        return fViewStable > 0 ||
+               (effects.Contains(TOVLayerFastDrawingEffect::ovleNoUpdateWhileSizing) && GetMouseCapture() &&
+                fLayerInteraction->MovingOrResizing()) ||
+               (effects.Contains(TOVLayerFastDrawingEffect::ovleNoAntiAlias) && PointsToolActive());
+    }
     }
     return false;
 }

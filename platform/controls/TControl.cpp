@@ -1,5 +1,6 @@
 #include "platform/controls/TControl.h"
 
+#include "platform/controls/Keys_p.h"
 #include "platform/controls/ScreenMetrics.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/TCustomControl.h"
@@ -45,76 +46,6 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers aModifiers, Qt::MouseButtons aBut
     if (aButtons & Qt::MiddleButton)
         shift.Include(ssMiddle);
     return shift;
-}
-
-// The virtual-key code of a key, 0 for keys the controls do not know.
-uint16_t VirtualKeyOf(int aKey) {
-    if (aKey >= Qt::Key_A && aKey <= Qt::Key_Z)
-        return static_cast<uint16_t>('A' + (aKey - Qt::Key_A));
-    if (aKey >= Qt::Key_0 && aKey <= Qt::Key_9)
-        return static_cast<uint16_t>('0' + (aKey - Qt::Key_0));
-    if (aKey >= Qt::Key_F1 && aKey <= Qt::Key_F24)
-        return static_cast<uint16_t>(vkF1 + (aKey - Qt::Key_F1));
-    switch (aKey) {
-    case Qt::Key_Backspace:
-        return vkBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return vkTab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return vkReturn;
-    case Qt::Key_Shift:
-        return vkShift;
-    case Qt::Key_Control:
-        return vkControl;
-    case Qt::Key_Alt:
-        return vkMenu;
-    case Qt::Key_Escape:
-        return vkEscape;
-    case Qt::Key_Space:
-        return vkSpace;
-    case Qt::Key_PageUp:
-        return vkPrior;
-    case Qt::Key_PageDown:
-        return vkNext;
-    case Qt::Key_End:
-        return vkEnd;
-    case Qt::Key_Home:
-        return vkHome;
-    case Qt::Key_Left:
-        return vkLeft;
-    case Qt::Key_Up:
-        return vkUp;
-    case Qt::Key_Right:
-        return vkRight;
-    case Qt::Key_Down:
-        return vkDown;
-    case Qt::Key_Insert:
-        return vkInsert;
-    case Qt::Key_Delete:
-        return vkDelete;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        return vkOemPlus;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:
-        return vkOemMinus;
-    case Qt::Key_Comma:
-    case Qt::Key_Less:
-        return vkComma;
-    case Qt::Key_Period:
-    case Qt::Key_Greater:
-        return vkPeriod;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft:
-        return vkOem4;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight:
-        return vkOem6;
-    default:
-        return 0;
-    }
 }
 
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton aButton) {

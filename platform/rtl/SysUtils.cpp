@@ -416,12 +416,19 @@ std::string Utf16Left(const std::string& aText, int32_t aUnits) {
 }
 
 double Now() {
+    // Whole seconds: the local time is worked out once a second (it costs a time zone lookup), not for
+    // every one of the many changes a second may stamp.
+    thread_local std::time_t cachedSeconds = -1;
+    thread_local double cachedNow = 0;
     const std::time_t seconds = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    // Days from 1899-12-30 to 1970-01-01 are 25569.
-    const double days = static_cast<double>(seconds + local.tm_gmtoff) / 86400.0;
-    return 25569.0 + days;
+    if (seconds != cachedSeconds) {
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        // Days from 1899-12-30 to 1970-01-01 are 25569.
+        cachedNow = 25569.0 + static_cast<double>(seconds + local.tm_gmtoff) / 86400.0;
+        cachedSeconds = seconds;
+    }
+    return cachedNow;
 }
 
 } // namespace ov

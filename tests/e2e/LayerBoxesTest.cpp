@@ -8,10 +8,6 @@ using namespace ov::e2e;
 
 namespace {
 
-bool IsGripFill(TScreenshot::TPixel p) {
-    return p.R == 255 && p.G == 245 && p.B == 157;
-}
-
 // "Add ovlkText" then "Set richtext" on the program of the fixture; answers the screenshot and the
 // screen position of the view's client (0, 0), where image pixel (0, 0) shows at zoom 100.
 class LayerBoxes : public Program {
@@ -101,10 +97,11 @@ TEST_F(LayerBoxesWithModes, TheNewTextLayerShowsItsBoxGripsAndRotationGrip) {
 namespace {
 
 // The box of pixels inside the view that are not the white image (image coordinates); Right -1: none.
+// The strips of the scroll bars a zoomed view shows are left out.
 TBox InkBox(const TScreenshot& aShot, int aClientX, int aClientY) {
     TBox box{1 << 20, 1 << 20, -1, -1};
-    for (int y = aClientY; y < aClientY + kViewHeight - 2; ++y)
-        for (int x = aClientX; x < std::min(aShot.Width, kFrameWidth) - 2; ++x) {
+    for (int y = aClientY; y < aClientY + kViewHeight - 24; ++y)
+        for (int x = aClientX; x < std::min(aShot.Width, kFrameWidth) - 24; ++x) {
             const TScreenshot::TPixel p = aShot.At(x, y);
             if (std::max({255 - p.R, 255 - p.G, 255 - p.B}) > 8)
                 box = {std::min(box.Left, x - aClientX), std::min(box.Top, y - aClientY),
@@ -153,6 +150,21 @@ TEST_F(LayerBoxes, LayerInteractionArrowsMoveTheTextExactlyAndADragMovesNothing)
     const std::optional<TScreenshot> quick = ShotWithButtons("keys-quick.ppm");
     ASSERT_TRUE(quick);
     EXPECT_EQ(InkBox(*quick, clientX, clientY).Left, after.Left - 2);
+
+    // A wheel step toward the user zooms by 8 %; the arrows still move the text, by image pixels.
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(clientX + 400) + " " +
+                                      std::to_string(clientY + 150) + " click 5");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::optional<TScreenshot> zoomed = ShotWithButtons("keys-zoomed.ppm");
+    ASSERT_TRUE(zoomed);
+    const TBox big = InkBox(*zoomed, clientX, clientY);
+    EXPECT_NEAR(double(big.Width()) / after.Width(), 1.08, 0.03);
+    for (int i = 0; i < 10; ++i)
+        RunOnDisplay(fDisplay.Name(), "xdotool key Right");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::optional<TScreenshot> zoomedMoved = ShotWithButtons("keys-zoomed-moved.ppm");
+    ASSERT_TRUE(zoomedMoved);
+    EXPECT_NEAR(InkBox(*zoomedMoved, clientX, clientY).Left - big.Left, 11, 1) << "10 image pixels at 108 %";
 
     RunOnDisplay(fDisplay.Name(), "xdotool key Delete");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

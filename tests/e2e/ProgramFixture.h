@@ -38,6 +38,11 @@ inline bool IsBorder(TScreenshot::TPixel p) {
     return p.R == 100 && p.G == 100 && p.B == 100;
 }
 constexpr int kViewHeight = 273;
+// The light yellow inside a layer's grips.
+inline bool IsGripFill(TScreenshot::TPixel p) {
+    return p.R == 255 && p.G == 245 && p.B == 157;
+}
+
 inline bool IsDark(TScreenshot::TPixel p) {
     return std::max({std::abs(p.R - 240), std::abs(p.G - 240), std::abs(p.B - 240)}) > 40;
 }

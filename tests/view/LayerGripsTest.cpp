@@ -7,6 +7,7 @@
 #include "platform/controls/TForm.h"
 #include "tests/support/BitmapHelpers.h"
 #include "tests/support/Pump.h"
+#include "tests/view/ViewOnForm.h"
 #include "text/TOVTextLayer.h"
 #include "view/OVCursors.h"
 #include "view/TOvraluxView.h"
@@ -27,24 +28,8 @@ TRGB PixelOf(TOVBitmap& aBitmap, int32_t x, int32_t y) {
 
 const TRGB kGripFill{157, 245, 255}; // b, g, r
 
-class LayerGrips : public ::testing::Test {
+class LayerGrips : public test::ViewOnForm {
 protected:
-    void SetUp() override {
-        fForm = new TForm(nullptr);
-        fForm->SetClientWidth(700);
-        fForm->SetClientHeight(500);
-        fView = new TOvraluxView(fForm);
-        fView->SetBorderStyle(TBorderStyle::bsNone);
-        fView->SetBounds(0, 0, 640, 480);
-        fView->SetParent(fForm);
-        fForm->Show();
-        // Larger than the view at 100 %: the image starts at the client's corner.
-        fView->GetIEBitmap()->Allocate(1000, 800, ov24RGB);
-        fView->GetIEBitmap()->Fill(TRGBA{200, 200, 200, 255});
-        fView->Update();
-    }
-    void TearDown() override { delete fForm; }
-
     TOVTextLayer* AddText(int32_t x, int32_t y, int32_t w, int32_t h) {
         fView->LayersAdd(TOVLayerKind::ovlkText, x, y, w, h);
         return static_cast<TOVTextLayer*>(fView->GetCurrentLayer());
@@ -65,9 +50,6 @@ protected:
         return bitmap;
     }
     TRect Grip(TOVGrip aGrip) { return GripRect(fView->LayerGripRects(fView->GetLayersCurrent()), aGrip); }
-
-    TForm* fForm = nullptr;
-    TOvraluxView* fView = nullptr;
 };
 
 TPoint Centre(const TRect& r) {

@@ -8,6 +8,7 @@
 #include "layers/TOVShapeLayer.h"
 #include "platform/controls/TForm.h"
 #include "tests/platform/NativeInput.h"
+#include "tests/view/ViewOnForm.h"
 #include "text/TOVTextLayer.h"
 #include "view/TOVLayerInteraction.h"
 #include "view/TOvraluxView.h"
@@ -25,25 +26,13 @@ using enum TNativeMouse;
 
 namespace {
 
-class LayerInteraction : public ::testing::Test {
+class LayerInteraction : public ViewOnForm {
 protected:
     void SetUp() override {
-        fForm = new TForm(nullptr);
-        fForm->SetClientWidth(700);
-        fForm->SetClientHeight(500);
-        fView = new TOvraluxView(fForm);
-        fView->SetBorderStyle(TBorderStyle::bsNone);
-        fView->SetBounds(0, 0, 640, 480);
-        fView->SetParent(fForm);
-        fForm->Show();
-        // Larger than the view at 100 %: the image starts at the client's corner.
-        fView->GetIEBitmap()->Allocate(1000, 800, TOVPixelFormat::ov24RGB);
-        fView->GetIEBitmap()->Fill(TRGBA{200, 200, 200, 255});
-        fView->Update();
+        ViewOnForm::SetUp();
         fView->SetOnLayerNotifyEx(
             [this](TObject*, int aLayer, TOVLayerEvent aEvent) { fEvents.emplace_back(aLayer, aEvent); });
     }
-    void TearDown() override { delete fForm; }
 
     // A filled shape, so that every pixel of its box picks it.
     TOVShapeLayer* AddShape(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -71,8 +60,6 @@ protected:
         return events;
     }
 
-    TForm* fForm = nullptr;
-    TOvraluxView* fView = nullptr;
     std::vector<std::pair<int, TOVLayerEvent>> fEvents;
 };
 
@@ -114,6 +101,18 @@ TEST_F(LayerInteraction, AClickSelectsAndShiftAddsToTheSelection) {
     Click(Point(600, 400));
     EXPECT_FALSE(a->GetSelected()) << "a click on nothing deselects";
     EXPECT_FALSE(b->GetSelected());
+}
+
+TEST_F(LayerInteraction, ADragOnAnySelectedLayerMovesTheWholeSelection) {
+    fView->SetMouseInteractLayers(kEditing);
+    TOVShapeLayer* a = AddShape(50, 50, 60, 60);
+    TOVShapeLayer* b = AddShape(300, 50, 60, 60);
+    fView->LayersSelectAll(false);
+    ASSERT_EQ(fView->GetLayersCurrent(), 2);
+    Drag(Point(70, 70), Point(90, 100));
+    EXPECT_EQ(a->GetLayerRect(), Rect(70, 80, 130, 140));
+    EXPECT_EQ(b->GetLayerRect(), Rect(320, 80, 380, 140));
+    EXPECT_EQ(fView->GetLayersCurrent(), 1) << "the pressed layer is current";
 }
 
 TEST_F(LayerInteraction, DraggingTheBodyMovesTheLayerByTheImagePixelsUnderThePointer) {
@@ -555,4 +554,114 @@ TEST_F(LayerInteraction, ALinesEndIsDraggedWhilePointsAreEdited) {
     EXPECT_EQ(line->GetPointR(0), Point(100, 100));
     EXPECT_EQ(line->GetPointR(1), Point(340, 170));
     EXPECT_EQ(EventsOf(fView->GetLayersCurrent()).back(), ovlEditedPoints);
+}
+
+// ---- Hints, hover and the other ways in
+// ----------------------------------------------------------------------
+
+TEST_F(LayerInteraction, TheHintFollowsADragAndOnInteractionHintMayChangeOrHideIt) {
+    fView->SetMouseInteractLayers(kEditing);
+    AddShape(100, 100, 60, 40);
+    std::vector<std::pair<int, std::string>> hints;
+    fView->SetOnInteractionHint([&](TObject*, int aOperation, std::string& aText, int&, int&) {
+        hints.emplace_back(aOperation, aText);
+        if (aOperation == kOVHintSize)
+            aText.clear();
+    });
+    SendNativeMouse(*fView, Press, 120, 120);
+    SendNativeMouse(*fView, Move, 130, 125);
+    EXPECT_EQ(hints.back(), (std::pair<int, std::string>{kOVHintPosition, "X:110  Y:105"}));
+    EXPECT_EQ(fView->GetLayerInteraction().HintText(), "X:110  Y:105");
+    SendNativeMouse(*fView, Release, 130, 125);
+    EXPECT_TRUE(fView->GetLayerInteraction().HintText().empty()) << "gone with the drag";
+    const TPoint grip = Centre(Grip(TOVGrip::ovBottomRight));
+    SendNativeMouse(*fView, Press, grip.X, grip.Y);
+    SendNativeMouse(*fView, Move, grip.X + 20, grip.Y + 20);
+    EXPECT_EQ(hints.back(), (std::pair<int, std::string>{kOVHintSize, "80 x 60"}));
+    EXPECT_TRUE(fView->GetLayerInteraction().HintText().empty()) << "the handler hid it";
+    SendNativeMouse(*fView, Release, grip.X + 20, grip.Y + 20);
+}
+
+TEST_F(LayerInteraction, HoveringTellsTheLayerUnderThePointerAndShowsItsHintAndLink) {
+    fView->SetMouseInteractLayers(kEditing);
+    TOVShapeLayer* shape = AddShape(300, 200, 60, 40);
+    shape->SetHint("A red box");
+    TOVShapeLayer* linked = AddShape(100, 100, 60, 40);
+    linked->SetURL("https://example.org/");
+    fView->LayersDeselectAll();
+    fEvents.clear();
+    SendNativeMouse(*fView, Hover, 320, 220);
+    EXPECT_EQ(fEvents.back(), (std::pair<int, TOVLayerEvent>{1, ovlMouseOver}));
+    EXPECT_EQ(fView->GetLayerInteraction().HintText(), "A red box");
+    EXPECT_EQ(fView->GetCursor(), kOVMoveLayerCursor);
+    SendNativeMouse(*fView, Hover, 120, 120);
+    EXPECT_EQ(fEvents.back(), (std::pair<int, TOVLayerEvent>{2, ovlMouseOver}));
+    EXPECT_EQ(fView->GetLayerInteraction().HintText(), "https://example.org/");
+    EXPECT_EQ(fView->GetCursor(), crHandPoint);
+    SendNativeMouse(*fView, Hover, 600, 400);
+    EXPECT_EQ(fEvents.back(), (std::pair<int, TOVLayerEvent>{0, ovlMouseOver})) << "the background";
+    EXPECT_TRUE(fView->GetLayerInteraction().HintText().empty());
+}
+
+TEST_F(LayerInteraction, AResizeFarOutsideTheViewStopsAtTheClientArea) {
+    fView->SetMouseInteractLayers(kEditing);
+    TOVShapeLayer* shape = AddShape(100, 100, 60, 40);
+    const TPoint grip = Centre(Grip(TOVGrip::ovBottomRight));
+    SendNativeMouse(*fView, Press, grip.X, grip.Y);
+    for (int i = 1; i <= 5; ++i)
+        SendNativeMouse(*fView, Move, 600, 440);
+    SendNativeMouse(*fView, Release, 600, 440);
+    const TRect placed = shape->GetLayerRect();
+    for (int i = 1; i <= 5; ++i) {
+        SendNativeMouse(*fView, Press, 600, 440);
+        SendNativeMouse(*fView, Move, 5000 + i, 5000 + i);
+        SendNativeMouse(*fView, Move, 5000 + 2 * i, 5000 + 2 * i);
+        SendNativeMouse(*fView, Release, 5000, 5000);
+    }
+    EXPECT_LE(shape->GetLayerRect().Right, placed.Right + 40) << "no pixel more for every move";
+    EXPECT_LE(shape->GetLayerRect().Right, fView->XScr2Bmp(fView->GetClientWidth()) + 1);
+}
+
+TEST_F(LayerInteraction, RepositionRotateAndSizeAllWorkOnTheSelectedUnlockedLayers) {
+    TOVShapeLayer* a = AddShape(100, 100, 60, 40);
+    TOVShapeLayer* b = AddShape(300, 100, 60, 40);
+    TOVShapeLayer* locked = AddShape(500, 100, 60, 40);
+    locked->SetLocked(true);
+    fView->LayersSelectAll(true);
+    fView->LayersRepositionAll(5, -5, true, false, false);
+    EXPECT_EQ(a->GetLayerRect(), Rect(105, 95, 165, 135));
+    EXPECT_EQ(b->GetLayerRect(), Rect(305, 95, 365, 135));
+    EXPECT_EQ(locked->GetLayerRect(), Rect(500, 100, 560, 140));
+    fView->LayersRepositionAll(10, 2, true, true, false);
+    EXPECT_EQ(a->GetLayerRect(), Rect(105, 95, 175, 137)) << "sizing";
+    EXPECT_EQ(b->GetLayerRect(), Rect(305, 95, 375, 137));
+    fView->LayersRepositionAll(LayerPosAlignStart, 0, true, false, true);
+    EXPECT_EQ(a->GetPosX(), 0) << "the selection's rectangle aligned with the background's left";
+    EXPECT_EQ(b->GetPosX(), 200);
+    fView->LayersRotateAll(30, true, false);
+    EXPECT_DOUBLE_EQ(a->GetRotate(), 30);
+    EXPECT_DOUBLE_EQ(locked->GetRotate(), 0);
+    fView->LayersSizeAll(2, 0.5, true, false, false);
+    EXPECT_EQ(b->GetWidth(), 140);
+    EXPECT_EQ(b->GetHeight(), 21);
+    EXPECT_EQ(locked->GetWidth(), 60);
+}
+
+TEST_F(LayerInteraction, AltSwitchesTheArmAnAngleTurnsAndAModeChangeCancelsACreation) {
+    fView->SetMouseInteractLayers(kEditing);
+    AddShape(100, 100, 60, 40);
+    fView->SetFocus();
+    SendNativeKey(*fView, vkMenu, true, {ssAlt});
+    EXPECT_TRUE(fView->GetAlternateArm());
+    SendNativeKey(*fView, vkMenu, false);
+    EXPECT_FALSE(fView->GetAlternateArm());
+
+    fView->SetMouseInteractLayers({mlClickCreatePolylineLayers});
+    const int count = fView->GetLayersCount();
+    ClickAt(*fView, Point(100, 300));
+    ClickAt(*fView, Point(200, 300));
+    ASSERT_EQ(fView->GetLayersCount(), count + 1);
+    fView->SetMouseInteractLayers(kEditing);
+    EXPECT_EQ(fView->GetLayersCount(), count) << "the half-made polyline went with the mode";
+    EXPECT_FALSE(fView->PointsToolActive());
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 
 using namespace ov;
 using ov::test::TSurface;
@@ -403,14 +404,18 @@ TEST(ShapeDrawingEngines, ContactSheet) {
         sheet.Canvas->GDITextOut(x + 4, y + 92, std::to_string(i) + " " + OVShapeName(shape).substr(0, 16));
     }
     const std::filesystem::path path = std::filesystem::absolute("shapes-contact-sheet.ppm");
-    std::ofstream out(path, std::ios::binary);
+    // Written aside and renamed: the whole test program may run beside this test, writing the same sheet.
+    const std::filesystem::path aside = path.string() + "." + std::to_string(::getpid());
+    std::ofstream out(aside, std::ios::binary);
     out << "P6\n" << sheet.Bitmap.GetWidth() << ' ' << sheet.Bitmap.GetHeight() << "\n255\n";
     for (int32_t y = 0; y < sheet.Bitmap.GetHeight(); ++y)
         for (int32_t x = 0; x < sheet.Bitmap.GetWidth(); ++x) {
             const TRGB c = sheet.Bitmap.GetPixels(x, y);
             out.put(static_cast<char>(c.r)).put(static_cast<char>(c.g)).put(static_cast<char>(c.b));
         }
+    out.close();
     ASSERT_TRUE(out.good());
+    std::filesystem::rename(aside, path);
     std::cout << "contact sheet: " << path.string() << '\n';
 }
 
