@@ -157,8 +157,13 @@ void TOVLayerCreateInteraction::PlaceLayer(bool aAlt) {
         x = cx;
         y = cy;
     }
-    if (const TOVLayerMoveSizeEvent& handler = fParent.GetOnLayerMoveSize())
+    if (const TOVLayerMoveSizeEvent& handler = fParent.GetOnLayerMoveSize()) {
+        const uint64_t structure = fParent.GetLayerList().GetStructure();
         handler(this, fCreatingLayerIdx, ovlCreating, x, y, w, h);
+        // A handler that changed the list leaves the new layer unplaced.
+        if (fParent.GetLayerList().GetStructure() != structure)
+            return;
+    }
     w = std::max(w, 1.0);
     h = std::max(h, 1.0);
     fPlacedSize = TDPoint{w, h};

@@ -349,8 +349,6 @@ TRect TOVLayerInteraction::RubberBand() const {
 // ---- Release ---------------------------------------------------------------------------------------------
 
 void TOVLayerInteraction::MouseUp(TMouseButton aButton, TShiftState aShift, int32_t x, int32_t y) {
-    if (fView.GetMouseInteractLayers().Empty() && fState == TState::Idle)
-        return;
     if (fView.HasLayerNotify()) {
         const int under = fView.FindLayerAt(x, y, false, true);
         if (aButton == TMouseButton::mbLeft)
@@ -358,6 +356,8 @@ void TOVLayerInteraction::MouseUp(TMouseButton aButton, TShiftState aShift, int3
         else if (aButton == TMouseButton::mbRight)
             Notify(under, ovlRightClicked);
     }
+    if (fView.GetMouseInteractLayers().Empty() && fState == TState::Idle)
+        return;
     if (aButton != TMouseButton::mbLeft && fState == TState::Idle)
         return;
     const bool still = Point(x, y) == fPress && !fMoved;
@@ -370,6 +370,7 @@ void TOVLayerInteraction::MouseUp(TMouseButton aButton, TShiftState aShift, int3
             fView.SetLayersCurrentEx(
                 under, true, !Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddToSel), true);
     }
+    fView.CallBitmapChangeEvents(TOVChangeType::ovctMouseClickPos);
 }
 
 void TOVLayerInteraction::EndDrag() {
@@ -425,20 +426,21 @@ void TOVLayerInteraction::DoubleClick(TShiftState /*aShift*/, int32_t x, int32_t
 
 void TOVLayerInteraction::Hover(TShiftState /*aShift*/, int32_t x, int32_t y) {
     const TOVMouseInteractLayers modes = fView.GetMouseInteractLayers();
+    const int under = fView.FindLayerAt(x, y, false, true);
     if (fView.HasLayerNotify() && fView.GetLayersCount() >= 2)
-        Notify(fView.FindLayerAt(x, y, false, true), ovlMouseOver);
-    if (modes.Empty())
-        return;
+        Notify(under, ovlMouseOver);
+    TOVLayer* layer = under >= 0 ? fView.GetLayer(under) : nullptr;
     if (modes.Contains(mlRotateLayers) && !fView.GetLayerOptions().Contains(loShowRotationGrip) &&
         NearCornerRotation(x, y)) {
         const TPoint c = OVRotationCentreOnScreen(*fView.GetCurrentLayer());
         fView.SetCursor(x < c.X ? (y < c.Y ? kOVRotateLeftAbove : kOVRotateLeftBelow)
                                 : (y < c.Y ? kOVRotateRightAbove : kOVRotateRightBelow));
-    } else {
+    } else if (!modes.Empty()) {
         fView.ShowLayerCursor(x, y);
+    } else if (fView.GetCursor() == crHandPoint) {
+        fView.SetCursor(kOVDefaultCursor);
     }
-    const int under = fView.FindLayerAt(x, y, false, true);
-    TOVLayer* layer = under >= 0 ? fView.GetLayer(under) : nullptr;
+    // A layer's hint and link show whatever the modes.
     if (layer && !layer->GetURL().empty())
         fView.SetCursor(crHandPoint);
     const std::string hint = !layer                      ? std::string()

@@ -99,10 +99,11 @@ private:
     bool NearCornerRotation(int32_t x, int32_t y) const;
     // Every unlocked selected layer, the background only when selected; with aAlso that layer too.
     std::vector<TOVLayer*> AffectedLayers(bool aSelectedOnly, const TOVLayer* aAlso = nullptr) const;
-    void AdjustMoveSize(TOVLayer& aLayer, TOVLayerEvent aEvent, double& x, double& y, double& w, double& h);
+    // OnLayerMoveSize on the new geometry; false when its handler added, removed or moved layers.
+    bool AdjustMoveSize(TOVLayer& aLayer, TOVLayerEvent aEvent, double& x, double& y, double& w, double& h);
     bool KeepsProportions(const TOVLayer& aLayer, TOVGrip aGrip, bool aAlt) const;
     void ScaleRect(double& x, double& y, double& w, double& h, double aFX, double aFY, bool aLeftMoves,
-                   bool aTopMoves, bool aSizeLocked) const;
+                   bool aTopMoves) const;
     void AutoScroll(int32_t x, int32_t y);
     void MarksChanged();
     // The layers draw fast for a while: a drag of them started or goes on.

@@ -80,6 +80,18 @@ bool TOVLayerPointsInteraction::MouseDownExclusive(TMouseButton aButton, TShiftS
 
     const bool addSel = aShift.Contains(TShiftStateItem::ssShift) ||
                         fParent.GetShiftKeyLock().Contains(TOVShiftLock::ovssShift_AddToSel);
+    if (fCanEdit && (aShift.Contains(TShiftStateItem::ssAlt) ||
+                     fParent.GetShiftKeyLock().Contains(TOVShiftLock::ovssAlt_Curve))) {
+        const int over = fParent.FindLayerAt(x, y, true, true);
+        if (over > 0 && fParent.GetLayer(over)->GetKind() == ovlkLine &&
+            !fParent.GetLayer(over)->GetLocked()) {
+            fParent.SetLayersCurrentEx(over, true, !addSel, true);
+            fActive = true;
+            fCurvingLayerIdx = over;
+            fLastMousePos = Point(x, y);
+            return true;
+        }
+    }
     int found = -1, point = -1, before = -1;
     if (fCanEdit) {
         fParent.FindLayerPointAt(x, y, -2, found, point, true, before, true);
@@ -205,6 +217,10 @@ bool TOVLayerPointsInteraction::MouseMoveExclusive(TShiftState aShift, int32_t x
     fLastMousePos = Point(x, y);
     const bool snap = aShift.Contains(TShiftStateItem::ssShift) ||
                       fParent.GetShiftKeyLock().Contains(TOVShiftLock::ovssShift_LineLock);
+    if (fCurvingLayerIdx >= 0) {
+        CurveLine(x, y);
+        return true;
+    }
     if (fEditingLayerIdx >= 0) {
         MoveEditedPoint(x, y, snap);
         return true;
@@ -275,6 +291,32 @@ void TOVLayerPointsInteraction::PlacePoints(int32_t x, int32_t y, bool aSnap) {
     fOwnChanges = false;
 }
 
+void TOVLayerPointsInteraction::CurveLine(int32_t x, int32_t y) {
+    if (fCurvingLayerIdx >= fParent.GetLayersCount()) {
+        ResetState();
+        return;
+    }
+    auto& line = static_cast<TOVLineLayer&>(*fParent.GetLayer(fCurvingLayerIdx));
+    // The arc through the pointer: its height over the chord (positive to the left of the way from the
+    // first point to the second) gives the centre's distance from the chord, and so the curve.
+    const TDPoint a = line.GetPoints(0, ovpbBitmap), b = line.GetPoints(1, ovpbBitmap);
+    const double px = fParent.XScr2Bmp(x), py = fParent.YScr2Bmp(y);
+    const double chord = std::hypot(b.X - a.X, b.Y - a.Y);
+    if (!(chord > 0))
+        return;
+    const double height = ((px - a.X) * (b.Y - a.Y) - (py - a.Y) * (b.X - a.X)) / chord;
+    const double half = chord / 2, h = std::fabs(height);
+    double curve = 0;
+    if (h >= 0.5) {
+        const double radius = (half * half + h * h) / (2 * h);
+        const double k = (radius - h) / half; // centre beyond the chord, in half-chords
+        curve = k >= 0 ? 1 / (k * 8 / 5 + 1) : 1 - k;
+        curve = std::min(curve, 10.0) * (height > 0 ? 1 : -1);
+    }
+    line.SetCurve(curve);
+    fParent.Update();
+}
+
 void TOVLayerPointsInteraction::MoveEditedPoint(int32_t x, int32_t y, bool aSnap) {
     if (fEditingLayerIdx >= fParent.GetLayersCount()) {
         ResetState();
@@ -324,6 +366,15 @@ bool TOVLayerPointsInteraction::MouseUpExclusive(TMouseButton aButton, TShiftSta
                                                  int32_t /*y*/) {
     if (!fActive || aButton != TMouseButton::mbLeft)
         return false;
+    if (fCurvingLayerIdx >= 0) {
+        const int index = fCurvingLayerIdx;
+        ResetState();
+        if (index < fParent.GetLayersCount()) {
+            fParent.DoLayerNotify(index, ovlEditedPoints);
+            Notify(oviLayerPointsEdited, index);
+        }
+        return true;
+    }
     if (fEditingLayerIdx >= 0) {
         const int index = fEditingLayerIdx;
         ResetState();
@@ -460,7 +511,8 @@ void TOVLayerPointsInteraction::VirtualKey(uint16_t& aKey, TShiftState /*aShift*
 }
 
 bool TOVLayerPointsInteraction::NeedLayerBox(int aLayer) {
-    return fActive && (aLayer == fCreatingLayerIdx || aLayer == fEditingLayerIdx);
+    return fActive &&
+           (aLayer == fCreatingLayerIdx || aLayer == fEditingLayerIdx || aLayer == fCurvingLayerIdx);
 }
 
 bool TOVLayerPointsInteraction::ImageChangedExclusive(int aChangeSource) {

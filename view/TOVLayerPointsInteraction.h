@@ -45,6 +45,8 @@ private:
     // Where the points of the layer being created go with the pointer at (x, y).
     void PlacePoints(int32_t x, int32_t y, bool aSnap);
     void MoveEditedPoint(int32_t x, int32_t y, bool aSnap);
+    // Curves the line being curved so that its arc passes the pointer.
+    void CurveLine(int32_t x, int32_t y);
     // Removes a polyline's point when more than two remain; false (and a beep) otherwise.
     bool DeletePoint(int aLayer, int aPoint);
     bool NearFirstPoint() const;

@@ -65,10 +65,14 @@ std::vector<TOVLayer*> TOVLayerInteraction::AffectedLayers(bool aSelectedOnly, c
     return layers;
 }
 
-void TOVLayerInteraction::AdjustMoveSize(TOVLayer& aLayer, TOVLayerEvent aEvent, double& x, double& y,
+bool TOVLayerInteraction::AdjustMoveSize(TOVLayer& aLayer, TOVLayerEvent aEvent, double& x, double& y,
                                          double& w, double& h) {
-    if (const TOVLayerMoveSizeEvent& handler = fView.GetOnLayerMoveSize())
-        handler(&fView, fView.IndexOfLayer(&aLayer), aEvent, x, y, w, h);
+    const TOVLayerMoveSizeEvent& handler = fView.GetOnLayerMoveSize();
+    if (!handler)
+        return true;
+    const uint64_t structure = fView.GetLayerList().GetStructure();
+    handler(&fView, fView.IndexOfLayer(&aLayer), aEvent, x, y, w, h);
+    return fView.GetLayerList().GetStructure() == structure;
 }
 
 int32_t TOVLayerInteraction::LayerSnapPos(double aPos) const {
@@ -117,8 +121,9 @@ void TOVLayerInteraction::MoveSelectedLayers(int32_t aDX, int32_t aDY) {
             if (aDY > 0 && y + h > bottom)
                 y = std::max(top, bottom - h);
         }
-        if (adjusts)
-            AdjustMoveSize(layer, ovlMoving, x, y, w, h);
+        // A handler that changed the list ends the step: the layers walked may be gone.
+        if (adjusts && !AdjustMoveSize(layer, ovlMoving, x, y, w, h))
+            return;
         layer.MoveTo(x, y);
     }
 }
@@ -160,7 +165,8 @@ void TOVLayerInteraction::LayersRepositionAll(int32_t aMoveX, int32_t aMoveY, bo
                 continue;
             double x = layer->GetPosXD() + dx, y = layer->GetPosYD() + dy;
             double w = layer->GetWidthD(), h = layer->GetHeightD();
-            AdjustMoveSize(*layer, ovlMoving, x, y, w, h);
+            if (!AdjustMoveSize(*layer, ovlMoving, x, y, w, h))
+                break;
             layer->SetBounds(x, y, w, h);
         }
         fView.Update();
@@ -173,7 +179,8 @@ void TOVLayerInteraction::LayersRepositionAll(int32_t aMoveX, int32_t aMoveY, bo
         if (aSizing) {
             w = std::max(1.0, w + aMoveX);
             h = std::max(1.0, h + aMoveY);
-            AdjustMoveSize(*layer, ovlResizing, x, y, w, h);
+            if (!AdjustMoveSize(*layer, ovlResizing, x, y, w, h))
+                break;
             layer->SetBounds(x, y, w, h);
         } else if (aMoveX > 2147483635 || aMoveY > 2147483635) {
             // A marker passes through to the position, which aligns the layer itself.
@@ -186,7 +193,8 @@ void TOVLayerInteraction::LayersRepositionAll(int32_t aMoveX, int32_t aMoveY, bo
         } else {
             x += aMoveX;
             y += aMoveY;
-            AdjustMoveSize(*layer, ovlMoving, x, y, w, h);
+            if (!AdjustMoveSize(*layer, ovlMoving, x, y, w, h))
+                break;
             layer->SetBounds(x, y, w, h);
         }
     }
@@ -217,8 +225,7 @@ bool TOVLayerInteraction::KeepsProportions(const TOVLayer& aLayer, TOVGrip aGrip
 }
 
 void TOVLayerInteraction::ScaleRect(double& x, double& y, double& w, double& h, double aFX, double aFY,
-                                    bool aLeftMoves, bool aTopMoves, bool aSizeLocked) const {
-    (void)aSizeLocked;
+                                    bool aLeftMoves, bool aTopMoves) const {
     const TOVLayer& background = *fView.GetLayer(0);
     const bool bounded =
         fView.GetLayerOptions().Contains(loPreventOutOfBounds) && BiggerThanOnePixel(background);
@@ -343,30 +350,35 @@ void TOVLayerInteraction::ResizeLayersToMouse(int32_t x, int32_t y, bool aAlt) {
     }
 
     const std::vector<TOVLayer*> layers = AffectedLayers(true, &layer);
+    // False when a handler changed the list: the layers left to size may be gone.
     const auto apply = [&](TOVLayer& aLayer, double nx, double ny, double nw, double nh) {
-        AdjustMoveSize(aLayer, ovlResizing, nx, ny, nw, nh);
+        if (!AdjustMoveSize(aLayer, ovlResizing, nx, ny, nw, nh))
+            return false;
         aLayer.SetBounds(nx, ny, nw, nh);
         if (!keep && &aLayer == &layer) {
             aLayer.SetOriginalAspectRatio(aLayer.CurrentAspectRatio());
             fRatio = aLayer.GetHeightD() / std::max(1.0, aLayer.GetWidthD());
         }
+        return true;
     };
     const int selected = fView.LayersSelCount(true);
     if (fView.GetLayerOptions().Contains(loScaleMultipleLayersAsGroup) && selected > 1) {
         const TOVDRect all = fView.LayersRectD(true, false);
         double gx = all.Left, gy = all.Top, gw = all.Right - all.Left, gh = all.Bottom - all.Top;
         const double ox = gx, oy = gy, ow = gw, oh = gh;
-        ScaleRect(gx, gy, gw, gh, fx, fy, leftMoves, topMoves, false);
+        ScaleRect(gx, gy, gw, gh, fx, fy, leftMoves, topMoves);
         const double sx = ow > 0 ? gw / ow : 1, sy = oh > 0 ? gh / oh : 1;
         for (TOVLayer* each : layers)
-            apply(*each, gx + (each->GetPosXD() - ox) * sx, gy + (each->GetPosYD() - oy) * sy,
-                  std::max(1.0, each->GetWidthD() * sx), std::max(1.0, each->GetHeightD() * sy));
+            if (!apply(*each, gx + (each->GetPosXD() - ox) * sx, gy + (each->GetPosYD() - oy) * sy,
+                       std::max(1.0, each->GetWidthD() * sx), std::max(1.0, each->GetHeightD() * sy)))
+                return;
         return;
     }
     for (TOVLayer* each : layers) {
         double nx = each->GetPosXD(), ny = each->GetPosYD(), nw = each->GetWidthD(), nh = each->GetHeightD();
-        ScaleRect(nx, ny, nw, nh, fx, fy, leftMoves, topMoves, false);
-        apply(*each, nx, ny, nw, nh);
+        ScaleRect(nx, ny, nw, nh, fx, fy, leftMoves, topMoves);
+        if (!apply(*each, nx, ny, nw, nh))
+            return;
     }
 }
 

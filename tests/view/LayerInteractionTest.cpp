@@ -2,6 +2,7 @@
 // moving, resizing, turning, the rubber band, copying, the layer keys, double-clicks, and the default
 // state in which none of it is active.
 
+#include "graphics/shapes/OVPathFigures.h"
 #include "layers/TOVAngleLayer.h"
 #include "layers/TOVLineLayer.h"
 #include "layers/TOVPolylineLayer.h"
@@ -270,8 +271,23 @@ TEST_F(LayerInteraction, AHandlerRemovingTheDraggedLayerEndsTheDragCleanly) {
     Drag(Point(120, 120), Point(200, 200), {}, 6);
     EXPECT_EQ(fView->GetLayersCount(), index);
     EXPECT_FALSE(fView->GetLayerInteraction().Dragging());
-    // A lost capture ends a drag too.
+    // An OnLayerMoveSize handler removing layers in the middle of a step of a multi-selection.
     fView->SetOnLayerNotifyEx(nullptr);
+    AddShape(100, 300, 40, 40);
+    AddShape(200, 300, 40, 40);
+    AddShape(300, 300, 40, 40);
+    fView->LayersSelectAll(false);
+    int removed = 0;
+    fView->SetOnLayerMoveSize([&](TObject*, int aLayer, TOVLayerEvent, double&, double&, double&, double&) {
+        if (removed++ == 0)
+            fView->LayersRemove(aLayer + 1);
+    });
+    Drag(Point(120, 320), Point(140, 330), {}, 3);
+    EXPECT_EQ(fView->GetLayersCount(), index + 2);
+    fView->SetOnLayerMoveSize(nullptr);
+    fView->LayersClear(false);
+
+    // A lost capture ends a drag too.
     AddShape(300, 300, 60, 40);
     SendNativeMouse(*fView, Press, 320, 320);
     SendNativeMouse(*fView, Move, 330, 330);
@@ -664,4 +680,21 @@ TEST_F(LayerInteraction, AltSwitchesTheArmAnAngleTurnsAndAModeChangeCancelsACrea
     fView->SetMouseInteractLayers(kEditing);
     EXPECT_EQ(fView->GetLayersCount(), count) << "the half-made polyline went with the mode";
     EXPECT_FALSE(fView->PointsToolActive());
+}
+
+TEST_F(LayerInteraction, AnAltDragCurvesALineThroughThePointer) {
+    fView->SetMouseInteractLayers({mlEditLayerPoints, mlMoveLayers});
+    fView->LayersAdd(Point(100, 200), Point(300, 200), clBlack, 3);
+    auto* line = static_cast<TOVLineLayer*>(fView->GetCurrentLayer());
+    Drag(Point(200, 200), Point(200, 150), {ssAlt});
+    // 50 pixels over a chord of 200: the centre lies 0.75 half-chords beyond the chord.
+    EXPECT_NEAR(line->GetCurve(), 1 / 2.2, 1e-9);
+    const std::vector<TDPoint> arc =
+        OVCurvedLinePoints(TDPoint{100, 200}, TDPoint{300, 200}, line->GetCurve());
+    EXPECT_NEAR(arc[arc.size() / 2].X, 200, 1e-6);
+    EXPECT_NEAR(arc[arc.size() / 2].Y, 150, 1e-6);
+    EXPECT_EQ(line->GetPointR(0), Point(100, 200)) << "the ends stay";
+    Drag(Point(200, 150), Point(200, 240), {ssAlt});
+    EXPECT_LT(line->GetCurve(), 0) << "below the line it bulges the other way";
+    EXPECT_EQ(EventsOf(fView->GetLayersCurrent()).back(), ovlEditedPoints);
 }
