@@ -12,10 +12,10 @@
 
 #include "bench/ApplicationMain.h"
 #include "bench/OneThread.h"
+#include "bench/ViewOnForm.h"
 #include "graphics/compositing/TOVRenderParams.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/controls/TApplication.h"
-#include "platform/controls/TForm.h"
 #include "text/TOVTextLayer.h"
 #include "view/TOvraluxView.h"
 
@@ -92,17 +92,10 @@ public:
     }
 };
 
-class TSceneForm {
+class TSceneForm : public bench::TViewOnForm {
 public:
-    TSceneForm() {
-        fForm = std::make_unique<TForm>(nullptr);
-        fForm->SetClientWidth(kViewW);
-        fForm->SetClientHeight(kViewH);
-        View = new TOvraluxView(fForm.get());
-        View->SetBorderStyle(TBorderStyle::bsNone);
-        View->SetBounds(0, 0, kViewW, kViewH);
-        View->SetParent(fForm.get());
-        fForm->Show();
+    TSceneForm() : TViewOnForm(kViewW, kViewH) {
+        Show();
         View->LockUpdate();
         View->GetIEBitmap()->Allocate(kViewW, kViewH, TOVPixelFormat::ov24RGB);
         Noise(*View->GetIEBitmap(), 1);
@@ -136,10 +129,7 @@ public:
         Repaint();
     }
 
-    TOvraluxView* View = nullptr;
-
 private:
-    std::unique_ptr<TForm> fForm;
     bool fThere = false;
 };
 

@@ -9,8 +9,8 @@
 
 #include "bench/ApplicationMain.h"
 #include "bench/OneThread.h"
+#include "bench/ViewOnForm.h"
 #include "layers/TOVImageLayer.h"
-#include "platform/controls/TForm.h"
 #include "view/TOvraluxView.h"
 
 #include <QGraphicsRectItem>
@@ -26,16 +26,9 @@ namespace {
 
 constexpr int kLayers = 10000, kCanvasW = 4000, kCanvasH = 3000;
 
-class TScene {
+class TScene : public bench::TViewOnForm {
 public:
-    TScene() {
-        fForm = std::make_unique<TForm>(nullptr);
-        fForm->SetClientWidth(kCanvasW);
-        fForm->SetClientHeight(kCanvasH);
-        View = new TOvraluxView(fForm.get());
-        View->SetBorderStyle(TBorderStyle::bsNone);
-        View->SetBounds(0, 0, kCanvasW, kCanvasH);
-        View->SetParent(fForm.get());
+    TScene() : TViewOnForm(kCanvasW, kCanvasH) {
         View->LockUpdate();
         View->GetIEBitmap()->Allocate(kCanvasW, kCanvasH, TOVPixelFormat::ov24RGB);
         // The background is not picked: a point over no layer is a miss.
@@ -83,12 +76,8 @@ public:
         Grip = Point(middle.Right, middle.Bottom);
     }
 
-    TOvraluxView* View = nullptr;
     QGraphicsScene Bsp{0, 0, kCanvasW, kCanvasH}, Flat{0, 0, kCanvasW, kCanvasH};
     TPoint Miss{-1, -1}, Top, Grip;
-
-private:
-    std::unique_ptr<TForm> fForm;
 };
 
 TScene& Scene() {

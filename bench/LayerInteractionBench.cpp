@@ -9,7 +9,7 @@
 
 #include "bench/ApplicationMain.h"
 #include "bench/OneThread.h"
-#include "platform/controls/TForm.h"
+#include "bench/ViewOnForm.h"
 #include "view/TOVLayerInteraction.h"
 #include "view/TOvraluxView.h"
 
@@ -26,16 +26,9 @@ namespace {
 
 constexpr int kLayers = 1000, kCanvasW = 2000, kCanvasH = 1500;
 
-class TScene {
+class TScene : public bench::TViewOnForm {
 public:
-    TScene() {
-        fForm = std::make_unique<TForm>(nullptr);
-        fForm->SetClientWidth(1920);
-        fForm->SetClientHeight(1080);
-        View = new TOvraluxView(fForm.get());
-        View->SetBorderStyle(TBorderStyle::bsNone);
-        View->SetBounds(0, 0, 1920, 1080);
-        View->SetParent(fForm.get());
+    TScene() : TViewOnForm(1920, 1080) {
         View->LockUpdate();
         View->GetIEBitmap()->Allocate(kCanvasW, kCanvasH, TOVPixelFormat::ov24RGB);
         std::mt19937 random(11);
@@ -56,11 +49,7 @@ public:
             item->setSelected(true);
     }
 
-    TOvraluxView* View = nullptr;
     QGraphicsScene Qt{0, 0, kCanvasW, kCanvasH};
-
-private:
-    std::unique_ptr<TForm> fForm;
 };
 
 TScene& Scene() {

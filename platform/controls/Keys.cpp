@@ -26,7 +26,8 @@ namespace {
 
 struct TKeyState {
     bool Down = false;
-    bool PressedSinceAsked = false;
+    // Presses (not auto-repeats) that nobody has asked about yet.
+    int Unclaimed = 0;
 };
 std::array<TKeyState, 256> gKeys;
 
@@ -38,7 +39,8 @@ void NoteKeyTransition(uint16_t aVirtualKey, bool aDown, bool aAutoRepeat) {
     TKeyState& key = gKeys[aVirtualKey];
     if (aDown) {
         key.Down = true;
-        key.PressedSinceAsked = true;
+        if (!aAutoRepeat)
+            ++key.Unclaimed;
     } else if (!aAutoRepeat) {
         key.Down = false;
     }
@@ -48,9 +50,10 @@ bool IsKeyReallyDown(uint16_t aVirtualKey) {
     if (aVirtualKey >= gKeys.size())
         return false;
     TKeyState& key = gKeys[aVirtualKey];
-    const bool result = key.Down || key.PressedSinceAsked;
-    key.PressedSinceAsked = false;
-    return result;
+    const bool claimed = key.Unclaimed > 0;
+    if (claimed)
+        --key.Unclaimed;
+    return key.Down || claimed;
 }
 
 TShiftState KeyboardShiftState() {

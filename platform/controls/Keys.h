@@ -27,9 +27,9 @@ enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 // Whether the modifier key (vkShift, vkControl, vkMenu) is down now; other keys answer false.
 bool IsKeyDown(uint16_t aVirtualKey);
 TShiftState KeyboardShiftState();
-// Whether aVirtualKey is held now, or was pressed since the last time this was asked about it: a key
-// pressed and released before its queued work runs still counts once, while presses of a held key that
-// piled up in the queue after its release do not.
+// Whether aVirtualKey is held now, or has a press (not an auto-repeat) that was not asked about yet: each
+// press released before its queued work runs still counts once, while the auto-repeats of a held key
+// that piled up in the queue behind its release do not.
 bool IsKeyReallyDown(uint16_t aVirtualKey);
 // The platform's input records every key going down (auto-repeats included) and up.
 void NoteKeyTransition(uint16_t aVirtualKey, bool aDown, bool aAutoRepeat);

@@ -310,9 +310,18 @@ TEST_F(Controls, KeysArriveAsVirtualKeyCodesAndAPressCountsOnceAfterItsRelease) 
     // Released before anyone asked: still down once, then not.
     EXPECT_TRUE(IsKeyReallyDown(vkRight));
     EXPECT_FALSE(IsKeyReallyDown(vkRight));
-    // Held: down however often asked; auto-repeat releases do not let it go.
+    // Two quick presses: twice.
+    for (int i = 0; i < 2; ++i) {
+        test::SendNativeKey(*control, vkRight, true);
+        test::SendNativeKey(*control, vkRight, false);
+    }
+    EXPECT_TRUE(IsKeyReallyDown(vkRight));
+    EXPECT_TRUE(IsKeyReallyDown(vkRight));
+    EXPECT_FALSE(IsKeyReallyDown(vkRight));
+    // Held: down however often asked; auto-repeats neither let it go nor count once it is let go.
     test::SendNativeKey(*control, vkLeft, true);
     test::SendNativeKey(*control, vkLeft, false, {}, true);
+    test::SendNativeKey(*control, vkLeft, true, {}, true);
     EXPECT_TRUE(IsKeyReallyDown(vkLeft));
     EXPECT_TRUE(IsKeyReallyDown(vkLeft));
     test::SendNativeKey(*control, vkLeft, false);
