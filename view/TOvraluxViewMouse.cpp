@@ -130,6 +130,9 @@ void TOvraluxView::LayersActivateTextEditor(int aIndex) {
 // ---- Events ----------------------------------------------------------------------------------------------
 
 void TOvraluxView::MouseDown(TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y) {
+    // A click gives the view the keys, whatever the modes.
+    if (!Focused() && CanFocus())
+        SetFocus();
     if (aShift.Contains(TShiftStateItem::ssDouble)) {
         if (aButton == TMouseButton::mbLeft && !fTools.DoubleClickExclusive(aShift, X, Y))
             fLayerInteraction->DoubleClick(aShift, X, Y);

@@ -1,6 +1,7 @@
 #include "tests/platform/NativeInput.h"
 
 #include "platform/controls/WidgetHost_p.h"
+#include "tests/support/Pump.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -150,6 +151,14 @@ void SendNativeKey(TWinControl& aControl, uint16_t aVirtualKey, bool aDown, TShi
     QApplication::sendEvent(client, &event);
     if (!aDown && !aShift.Empty())
         LetModifiersGo(client);
+}
+
+bool ActivateWindow(TWinControl& aForm) {
+    QWidget* window = WidgetOf(&aForm);
+    if (!window)
+        return false;
+    window->activateWindow();
+    return PumpUntil([&] { return window->isActiveWindow(); });
 }
 
 void DeliverPosted() {

@@ -27,6 +27,8 @@ void SendNativeLeave(TWinControl& aControl);
 // A key (a virtual-key code) going down or up on the focused part of aControl; aShift the modifiers.
 void SendNativeKey(TWinControl& aControl, uint16_t aVirtualKey, bool aDown, TShiftState aShift = {},
                    bool aAutoRepeat = false);
+// Makes aForm's window the active one, as a click on it would; false when it does not become active.
+bool ActivateWindow(TWinControl& aForm);
 // Delivers the messages posted so far.
 void DeliverPosted();
 // A key pressed and released, then what the view posted itself for it delivered.

@@ -9,6 +9,7 @@
 #include "layers/TOVShapeLayer.h"
 #include "platform/controls/TForm.h"
 #include "tests/platform/NativeInput.h"
+#include "tests/support/Pump.h"
 #include "tests/view/ViewOnForm.h"
 #include "text/TOVTextLayer.h"
 #include "view/TOVLayerInteraction.h"
@@ -81,6 +82,9 @@ TEST_F(LayerInteraction, ByDefaultClicksAndDragsChangeNoLayerAndNoPixel) {
     EXPECT_EQ(shape->GetLayerRect(), Rect(100, 100, 180, 160));
     EXPECT_EQ(fView->GetLayersCurrent(), 0);
     EXPECT_FALSE(shape->GetSelected());
+    ASSERT_TRUE(ActivateWindow(*fForm));
+    Click(Point(600, 400));
+    EXPECT_TRUE(PumpUntil([&] { return fView->Focused(); })) << "a click focuses the view";
     auto after = std::make_unique<TOVBitmap>(640, 480, TOVPixelFormat::ov24RGB);
     fView->PaintToEx(after.get(), nullptr, true, true);
     for (int32_t y = 0; y < 480; ++y)
@@ -171,6 +175,27 @@ TEST_F(LayerInteraction, TheBottomRightGripGrowsTheLayerAndAltKeepsTheRatioOfThe
     EXPECT_EQ(shape->GetLayerRect().Right, 400);
     EXPECT_EQ(shape->GetLayerRect().Left, 150);
     EXPECT_EQ(shape->GetLayerRect().Top, 120);
+}
+
+TEST_F(LayerInteraction, EachGripMovesItsOwnEdges) {
+    fView->SetMouseInteractLayers(kEditing);
+    struct TCase {
+        TOVGrip Grip;
+        TRect Expected; // after a drag of (+20, +10) from the grip of (100, 100)-(200, 160)
+    };
+    using enum TOVGrip;
+    for (const TCase& c :
+         {TCase{ovTopLeft, Rect(120, 110, 200, 160)}, TCase{ovTopRight, Rect(100, 110, 220, 160)},
+          TCase{ovBottomRight, Rect(100, 100, 220, 170)}, TCase{ovBottomLeft, Rect(120, 100, 200, 170)},
+          TCase{ovLeftSide, Rect(120, 100, 200, 160)}, TCase{ovRightSide, Rect(100, 100, 220, 160)},
+          TCase{ovTopSide, Rect(100, 110, 200, 160)}, TCase{ovBottomSide, Rect(100, 100, 200, 170)}}) {
+        SCOPED_TRACE(static_cast<int>(c.Grip));
+        TOVShapeLayer* shape = AddShape(100, 100, 100, 60);
+        const TPoint from = Centre(Grip(c.Grip));
+        Drag(from, Point(from.X + 20, from.Y + 10));
+        EXPECT_EQ(shape->GetLayerRect(), c.Expected);
+        fView->LayersRemove(fView->GetLayersCurrent());
+    }
 }
 
 TEST_F(LayerInteraction, ALineLayerNeverKeepsProportions) {
