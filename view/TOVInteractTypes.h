@@ -3,6 +3,7 @@
 // The sets, settings and events of mouse and keyboard work on layers.
 
 #include "layers/OVLayerTypes.h"
+#include "platform/controls/Keys.h"
 #include "platform/rtl/TSet.h"
 #include "view/TOVLayerList.h"
 
@@ -139,6 +140,10 @@ public:
     void SetLayersCurvePoints(int32_t aValue) { fLayersCurvePoints = aValue; }
     TOVShiftLocks GetShiftKeyLock() const { return fShiftKeyLock; }
     void SetShiftKeyLock(TOVShiftLocks aValue) { fShiftKeyLock = aValue; }
+    // Whether modifier aKey counts as held for the rule that aLock names: in aShift, or locked.
+    bool Held(TShiftState aShift, TShiftStateItem aKey, TOVShiftLock aLock) const {
+        return aShift.Contains(aKey) || fShiftKeyLock.Contains(aLock);
+    }
     TOVSelectionOptions GetSelectionOptions() const { return fSelectionOptions; }
     void SetSelectionOptions(TOVSelectionOptions aValue) { fSelectionOptions = aValue; }
 

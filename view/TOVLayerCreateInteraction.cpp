@@ -13,11 +13,6 @@ using enum TOVLayerOption;
 using enum TOVUserInteractionEvent;
 using enum TOVLayerEvent;
 
-void TOVLayerCreateInteraction::Notify(TOVUserInteractionEvent aEvent, int aInfo) {
-    if (const TOVUserInteractionNotify& handler = fParent.GetOnUserInteraction())
-        handler(&fParent, aEvent, aInfo);
-}
-
 bool TOVLayerCreateInteraction::MouseDownExclusive(TMouseButton aButton, TShiftState /*aShift*/, int32_t x,
                                                    int32_t y) {
     fCreatingLayer = false;
@@ -48,7 +43,7 @@ bool TOVLayerCreateInteraction::MouseDownExclusive(TMouseButton aButton, TShiftS
     fCreatingLayer = true;
     if (!fIsRuler) {
         fParent.DoLayerNotify(-1, ovlBeginCreating);
-        Notify(oviLayerCreateStart, 0);
+        NotifyUser(oviLayerCreateStart, 0);
     }
     return true;
 }
@@ -99,13 +94,12 @@ bool TOVLayerCreateInteraction::MouseMoveExclusive(TShiftState aShift, int32_t x
     }
     if (!fIsRuler)
         fParent.DoLayerNotify(fCreatingLayerIdx, ovlCreating);
-    PlaceLayer(aShift.Contains(TShiftStateItem::ssAlt) ||
-               fParent.GetShiftKeyLock().Contains(TOVShiftLock::ovssAlt_MaintainAR));
+    PlaceLayer(fParent.Held(aShift, TShiftStateItem::ssAlt, TOVShiftLock::ovssAlt_MaintainAR));
     TOVLayer& layer = *fParent.GetLayer(fCreatingLayerIdx);
     fParent.GetLayerInteraction().ShowHint(
         fIsRuler ? kOVHintRuler : kOVHintCreating,
         fIsRuler ? layer.RulerHint() : Format("%d x %d", {layer.GetWidth(), layer.GetHeight()}), Point(x, y));
-    Notify(fIsRuler ? oviMeasuringArea : oviLayerCreating, fCreatingLayerIdx);
+    NotifyUser(fIsRuler ? oviMeasuringArea : oviLayerCreating, fCreatingLayerIdx);
     fParent.Update();
     return true;
 }
@@ -222,7 +216,7 @@ bool TOVLayerCreateInteraction::Enact() {
     EndDrag();
     fParent.Update();
     fParent.DoLayerNotify(index, ovlCreated);
-    Notify(oviLayerCreateEnacted, fParent.GetLayersCurrent());
+    NotifyUser(oviLayerCreateEnacted, fParent.GetLayersCurrent());
     if (layer->GetKind() == TOVLayerKind::ovlkText && fParent.GetLayerOptions().Contains(loAutoTextEditing))
         fParent.LayersActivateTextEditor(index);
     return true;
@@ -241,7 +235,7 @@ void TOVLayerCreateInteraction::Cancel() {
     if (wasActive)
         fParent.Update();
     if (existed && !fIsRuler)
-        Notify(oviLayerCreateCanceled, 0);
+        NotifyUser(oviLayerCreateCanceled, 0);
 }
 
 void TOVLayerCreateInteraction::Reset() {

@@ -41,7 +41,6 @@ public:
 private:
     // The layer's rectangle from the two points, in bitmap pixels; aAlt as held now.
     void PlaceLayer(bool aAlt);
-    void Notify(TOVUserInteractionEvent aEvent, int aInfo);
     void EndDrag();
 
     TDPoint fScreenPt1, fScreenPt2;

@@ -32,10 +32,6 @@ constexpr TColor kRubberBandColor = 0xCEA27D; // (125, 162, 206)
 
 TOVLayerInteraction::TOVLayerInteraction(TOvraluxView& aView) : fView(aView) {}
 
-bool TOVLayerInteraction::Held(TShiftState aShift, TShiftStateItem aKey, TOVShiftLock aLock) const {
-    return aShift.Contains(aKey) || fView.GetShiftKeyLock().Contains(aLock);
-}
-
 void TOVLayerInteraction::Notify(int aLayer, TOVLayerEvent aEvent) {
     fView.DoLayerNotify(aLayer, aEvent);
 }
@@ -97,7 +93,7 @@ void TOVLayerInteraction::MouseDown(TMouseButton aButton, TShiftState aShift, in
 
 void TOVLayerInteraction::PressLayers(TShiftState aShift, int32_t x, int32_t y) {
     const TOVMouseInteractLayers modes = fView.GetMouseInteractLayers();
-    const bool addSel = Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddToSel);
+    const bool addSel = fView.Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddToSel);
     const bool transparent = fView.GetSelectionOptions().Contains(TOVSelectionOption::ovsoSelectTranspLayers);
     // The background is the canvas itself: a press on it is a press on nothing.
     int hit = fView.FindLayerAt(x, y, true, transparent);
@@ -188,7 +184,7 @@ bool TOVLayerInteraction::PressRotation(int32_t x, int32_t y) {
 void TOVLayerInteraction::PressMove(TShiftState aShift, int32_t x, int32_t y, int aHit) {
     const TOVLayerOptions options = fView.GetLayerOptions();
     const bool multi = options.Contains(loAllowMultiSelect);
-    const bool addSel = Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddToSel);
+    const bool addSel = fView.Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddToSel);
     if (aHit > 0 && aShift.Contains(TShiftStateItem::ssCtrl) && options.Contains(loCtrlClickToCopy) &&
         !fView.GetLayer(aHit)->GetLocked()) {
         const TOVLayer& source = *fView.GetLayer(aHit);
@@ -198,7 +194,7 @@ void TOVLayerInteraction::PressMove(TShiftState aShift, int32_t x, int32_t y, in
         aHit = copy;
     }
     if (aHit < 0) {
-        const bool keep = Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddLyrSel) ||
+        const bool keep = fView.Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddLyrSel) ||
                           fView.GetEditingLayer() >= 0 ||
                           (options.Contains(loPreventDeselection) && !fView.GetLayer(0)->GetSelectable());
         if (!keep) {
@@ -240,7 +236,7 @@ void TOVLayerInteraction::MouseMove(TShiftState aShift, int32_t x, int32_t y) {
         x = fView.XBmp2Scr(LayerSnapPos(fView.XScr2Bmp(x)));
         y = fView.YBmp2Scr(LayerSnapPos(fView.YScr2Bmp(y)));
     }
-    const bool alt = Held(aShift, TShiftStateItem::ssAlt, TOVShiftLock::ovssAlt_MaintainAR);
+    const bool alt = fView.Held(aShift, TShiftStateItem::ssAlt, TOVShiftLock::ovssAlt_MaintainAR);
     if (fState != TState::RubberBand && fState != TState::MovingCentre)
         DelayQuality();
     switch (fState) {
@@ -281,8 +277,9 @@ void TOVLayerInteraction::MouseMove(TShiftState aShift, int32_t x, int32_t y) {
             fStarted = true;
             SaveUndo("Rotate Layers");
         }
-        RotateSelectedLayers(AngleAround(fRotateCentre, Point(x, y)) - fRotateOffset,
-                             Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_RotateLock));
+        RotateSelectedLayers(
+            AngleAround(fRotateCentre, Point(x, y)) - fRotateOffset,
+            fView.Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_RotateLock));
         fMoved = true;
         fView.Update();
         Notify(fLayerIndex, ovlRotating);
@@ -368,7 +365,8 @@ void TOVLayerInteraction::MouseUp(TMouseButton aButton, TShiftState aShift, int3
         const int under = fView.FindLayerAt(x, y, true, true);
         if (under >= 0)
             fView.SetLayersCurrentEx(
-                under, true, !Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddToSel), true);
+                under, true, !fView.Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddToSel),
+                true);
     }
     fView.CallBitmapChangeEvents(TOVChangeType::ovctMouseClickPos);
 }

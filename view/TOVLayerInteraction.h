@@ -88,7 +88,6 @@ private:
         double Width, Height, Rotate;
     };
 
-    bool Held(TShiftState aShift, TShiftStateItem aKey, TOVShiftLock aLock) const;
     // The drag's layer, or null when it has left the list (which ends the drag).
     TOVLayer* DragLayer();
     void StartDrag(TState aState, int aLayer, int32_t x, int32_t y);

@@ -73,8 +73,9 @@ void TOVLayerInteraction::AltChanged(bool alt) {
 void TOVLayerInteraction::ArrowKey(uint16_t aKey, TShiftState aShift) {
     if (!IsKeyReallyDown(aKey))
         return;
-    const int32_t step = Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_FastMove) ? 10 : 1;
-    const bool sizing = Held(aShift, TShiftStateItem::ssCtrl, TOVShiftLock::ovssCtrl_KeySizing);
+    const int32_t step =
+        fView.Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_FastMove) ? 10 : 1;
+    const bool sizing = fView.Held(aShift, TShiftStateItem::ssCtrl, TOVShiftLock::ovssCtrl_KeySizing);
     const int32_t dx = aKey == vkLeft ? -step : aKey == vkRight ? step : 0;
     const int32_t dy = aKey == vkUp ? -step : aKey == vkDown ? step : 0;
     if (fView.GetLayersCurrent() > 0 && fView.GetLayerOptions().Contains(loKeyboardShortcuts)) {
@@ -108,9 +109,7 @@ void TOVLayerInteraction::LayersProcessKeyDown(uint16_t& aKey, TShiftState aShif
     const bool textEditing = current->SupportsFeature(TOVLayerFeature::ovlfTextEditing);
     const bool shift = aShift.Contains(TShiftStateItem::ssShift);
     const auto textAction = [&](TOVTextAdjustment aAdjust, int32_t aValue) {
-        TOVUndoStore* undo = fView.GetUndoStore();
-        if (undo && undo->GetEnabled() && options.Contains(loAutoUndoChangesByUser))
-            undo->SaveUndo("Edit Layer Text");
+        SaveUndo("Edit Layer Text");
         for (TOVLayer* layer : AffectedLayers(true, current))
             layer->SetTextProperties(aAdjust, aValue);
         Notify(index, ovlEdited);

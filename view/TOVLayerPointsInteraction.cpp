@@ -29,11 +29,6 @@ void TOVLayerPointsInteraction::SetModes(bool aCanCreate, bool aCanEdit, bool aC
     fContinuous = aContinuous;
 }
 
-void TOVLayerPointsInteraction::Notify(TOVUserInteractionEvent aEvent, int aInfo) {
-    if (const TOVUserInteractionNotify& handler = fParent.GetOnUserInteraction())
-        handler(&fParent, aEvent, aInfo);
-}
-
 TOVLayer* TOVLayerPointsInteraction::CreatingLayer() const {
     return fCreatingLayerIdx >= 0 && fCreatingLayerIdx < fParent.GetLayersCount()
                ? fParent.GetLayer(fCreatingLayerIdx)
@@ -78,10 +73,8 @@ bool TOVLayerPointsInteraction::MouseDownExclusive(TMouseButton aButton, TShiftS
         return true;
     }
 
-    const bool addSel = aShift.Contains(TShiftStateItem::ssShift) ||
-                        fParent.GetShiftKeyLock().Contains(TOVShiftLock::ovssShift_AddToSel);
-    if (fCanEdit && (aShift.Contains(TShiftStateItem::ssAlt) ||
-                     fParent.GetShiftKeyLock().Contains(TOVShiftLock::ovssAlt_Curve))) {
+    const bool addSel = fParent.Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_AddToSel);
+    if (fCanEdit && fParent.Held(aShift, TShiftStateItem::ssAlt, TOVShiftLock::ovssAlt_Curve)) {
         const int over = fParent.FindLayerAt(x, y, true, true);
         if (over > 0 && fParent.GetLayer(over)->GetKind() == ovlkLine &&
             !fParent.GetLayer(over)->GetLocked()) {
@@ -101,7 +94,7 @@ bool TOVLayerPointsInteraction::MouseDownExclusive(TMouseButton aButton, TShiftS
         if (layer && point < 0 && before >= 0 && layer->GetKind() == ovlkPolyline) {
             static_cast<TOVPolylineLayer*>(layer)->InsertPoint(before, x, y, ovpbClientArea);
             point = before + 1;
-            Notify(oviLayerPointAdded, found);
+            NotifyUser(oviLayerPointAdded, found);
         } else if (layer && point < 0) {
             return false; // the body: the view moves it
         }
@@ -131,8 +124,7 @@ bool TOVLayerPointsInteraction::MouseDownExclusive(TMouseButton aButton, TShiftS
             return false;
     }
     if (grabbed) {
-        if (aShift.Contains(TShiftStateItem::ssCtrl) ||
-            fParent.GetShiftKeyLock().Contains(TOVShiftLock::ovssCtrl_DelPoint)) {
+        if (fParent.Held(aShift, TShiftStateItem::ssCtrl, TOVShiftLock::ovssCtrl_DelPoint)) {
             DeletePoint(found, point);
             return true;
         }
@@ -166,7 +158,7 @@ void TOVLayerPointsInteraction::StartCreating(int32_t x, int32_t y) {
     fCreatingPtCount = fCreatingPtConfirmed = 0;
     if (!fIsRuler) {
         fParent.DoLayerNotify(-1, ovlBeginCreating);
-        Notify(oviLayerPointsStart, 0);
+        NotifyUser(oviLayerPointsStart, 0);
     }
 }
 
@@ -215,8 +207,7 @@ bool TOVLayerPointsInteraction::MouseMoveExclusive(TShiftState aShift, int32_t x
     if (Point(x, y) == fLastMousePos)
         return true;
     fLastMousePos = Point(x, y);
-    const bool snap = aShift.Contains(TShiftStateItem::ssShift) ||
-                      fParent.GetShiftKeyLock().Contains(TOVShiftLock::ovssShift_LineLock);
+    const bool snap = fParent.Held(aShift, TShiftStateItem::ssShift, TOVShiftLock::ovssShift_LineLock);
     if (fCurvingLayerIdx >= 0) {
         CurveLine(x, y);
         return true;
@@ -342,7 +333,7 @@ void TOVLayerPointsInteraction::MoveEditedPoint(int32_t x, int32_t y, bool aSnap
         double px = layer.GetPosXD(), py = layer.GetPosYD(), w = layer.GetWidthD(), h = layer.GetHeightD();
         handler(&fParent, fEditingLayerIdx, ovlMovedPoint, px, py, w, h);
     }
-    Notify(oviLayerPointMoving, fEditingLayerIdx);
+    NotifyUser(oviLayerPointMoving, fEditingLayerIdx);
     fParent.Update();
 }
 
@@ -371,7 +362,7 @@ bool TOVLayerPointsInteraction::MouseUpExclusive(TMouseButton aButton, TShiftSta
         ResetState();
         if (index < fParent.GetLayersCount()) {
             fParent.DoLayerNotify(index, ovlEditedPoints);
-            Notify(oviLayerPointsEdited, index);
+            NotifyUser(oviLayerPointsEdited, index);
         }
         return true;
     }
@@ -381,7 +372,7 @@ bool TOVLayerPointsInteraction::MouseUpExclusive(TMouseButton aButton, TShiftSta
         if (index < fParent.GetLayersCount()) {
             fParent.DoLayerNotify(index, ovlEditedPoints);
             fParent.ImageChange(3);
-            Notify(oviLayerPointsEdited, index);
+            NotifyUser(oviLayerPointsEdited, index);
         }
         return true;
     }
@@ -450,7 +441,7 @@ bool TOVLayerPointsInteraction::Enact() {
     ResetState();
     fParent.Update();
     fParent.DoLayerNotify(index, ovlCreated);
-    Notify(oviLayerPointsCreated, index);
+    NotifyUser(oviLayerPointsCreated, index);
     return true;
 }
 
@@ -469,7 +460,7 @@ void TOVLayerPointsInteraction::Cancel() {
     ResetState();
     fParent.Update();
     if (wasActive && !fIsRuler)
-        Notify(oviLayerPointsCanceled, 0);
+        NotifyUser(oviLayerPointsCanceled, 0);
 }
 
 void TOVLayerPointsInteraction::Reset() {
@@ -490,7 +481,7 @@ bool TOVLayerPointsInteraction::DeletePoint(int aLayer, int aPoint) {
         fCreatingPtCount = polyline->GetPointCount();
         fCreatingPtConfirmed = std::min(fCreatingPtConfirmed, fCreatingPtCount);
     }
-    Notify(oviLayerPointRemoved, aLayer);
+    NotifyUser(oviLayerPointRemoved, aLayer);
     fParent.Update();
     return true;
 }

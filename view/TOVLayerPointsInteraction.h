@@ -50,7 +50,6 @@ private:
     // Removes a polyline's point when more than two remain; false (and a beep) otherwise.
     bool DeletePoint(int aLayer, int aPoint);
     bool NearFirstPoint() const;
-    void Notify(TOVUserInteractionEvent aEvent, int aInfo);
     void ResetState();
 
     TDPoint fScreenPt1, fScreenPt2, fScreenPtPrev;

@@ -1,5 +1,7 @@
 #include "view/TOVUserInteraction.h"
 
+#include "view/TOvraluxView.h"
+
 namespace ov {
 
 void TOVUserInteraction::SetEnabled(bool aValue) {
@@ -8,6 +10,11 @@ void TOVUserInteraction::SetEnabled(bool aValue) {
     if (!aValue)
         Reset();
     fEnabled = aValue;
+}
+
+void TOVUserInteraction::NotifyUser(TOVUserInteractionEvent aEvent, int aInfo) {
+    if (const TOVUserInteractionNotify& handler = fParent.GetOnUserInteraction())
+        handler(&fParent, aEvent, aInfo);
 }
 
 TOVUserInteraction* TOVUserInteractionList::Add(std::unique_ptr<TOVUserInteraction> aTool) {
@@ -81,24 +88,6 @@ bool TOVUserInteractionList::ImageChangedExclusive(int aChangeSource) {
     return FirstThat(fTools, [&](TOVUserInteraction& t) { return t.ImageChangedExclusive(aChangeSource); });
 }
 
-void TOVUserInteractionList::ImageChanged(int aChangeSource) {
-    ForEach(fTools, [&](TOVUserInteraction& t) { t.ImageChanged(aChangeSource); });
-}
-
-bool TOVUserInteractionList::NeedLayerBox(int aLayer) {
-    return FirstThat(fTools, [&](TOVUserInteraction& t) { return t.NeedLayerBox(aLayer); });
-}
-
-void TOVUserInteractionList::PaintRect(TCanvas& aCanvas, const TRect& aClip) {
-    ForEach(fTools, [&](TOVUserInteraction& t) { t.PaintRect(aCanvas, aClip); });
-}
-
-TRect TOVUserInteractionList::MarksBounds() const {
-    TRect bounds;
-    ForEach(fTools, [&](TOVUserInteraction& t) { bounds = UnionRect(bounds, t.MarksBounds()); });
-    return bounds;
-}
-
 void TOVUserInteractionList::Reset() {
     ForEach(fTools, [](TOVUserInteraction& t) { t.Reset(); });
 }
@@ -108,10 +97,6 @@ void TOVUserInteractionList::CancelOnModeChange() {
         if (t.GetCancelOnModeChange())
             t.Cancel();
     });
-}
-
-bool TOVUserInteractionList::AnyEnabled() const {
-    return FirstThat(fTools, [](TOVUserInteraction&) { return true; });
 }
 
 } // namespace ov

@@ -3,6 +3,7 @@
 #include "platform/controls/Keys.h"
 #include "platform/rtl/TObject.h"
 #include "platform/rtl/Types.h"
+#include "view/TOVInteractTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,13 +60,14 @@ public:
     virtual void Cancel() {}
     // Drops what the tool is doing and starts over.
     virtual void Reset() {}
-    // Where the marks the tool draws lie now (empty: none).
-    virtual TRect MarksBounds() const { return {}; }
 
     bool GetCancelOnModeChange() const { return fCancelOnModeChange; }
     TOvraluxView& Parent() const { return fParent; }
 
 protected:
+    // OnUserInteraction of the view, with the view as sender.
+    void NotifyUser(TOVUserInteractionEvent aEvent, int aInfo);
+
     TOvraluxView& fParent;
     bool fEnabled = false;
     // The tool is changing layers itself: the change notifications it causes are its own.
@@ -91,16 +93,10 @@ public:
     void VirtualKey(uint16_t& aKey, TShiftState aShift, bool aDown);
     bool DoubleClickExclusive(TShiftState aShift, int32_t x, int32_t y);
     bool ImageChangedExclusive(int aChangeSource);
-    void ImageChanged(int aChangeSource);
-    bool NeedLayerBox(int aLayer);
-    void PaintRect(TCanvas& aCanvas, const TRect& aClip);
-    TRect MarksBounds() const;
     // Drops what every enabled tool is doing.
     void Reset();
     // Cancels the enabled tools that ask for it when the modes change.
     void CancelOnModeChange();
-    // Whether any enabled tool is in the middle of something.
-    bool AnyEnabled() const;
 
 private:
     std::vector<std::unique_ptr<TOVUserInteraction>> fTools;
