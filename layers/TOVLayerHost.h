@@ -17,7 +17,9 @@ enum class TOVLayerChange : uint8_t {
     // The layer's own selection flag changed (with multi-selection).
     ovlcSelected,
     // The layer joined a group other than 0: the host applies the group's selection rules.
-    ovlcGroupIndex
+    ovlcGroupIndex,
+    // A text adjustment changed the layer's font: an open in-place editor of it follows.
+    ovlcFont
 };
 
 // The document side of a layer: everything a layer may ask of whoever holds it (the view, a headless

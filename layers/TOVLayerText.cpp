@@ -78,7 +78,8 @@ void TOVLayer::SetTextProperties(TOVTextAdjustment aAdjust, int32_t aValue) {
     default:
         break;
     }
-    // The view's plain in-place editor takes the new font once in-place editing exists.
+    if (fOwner)
+        fOwner->LayerChanged(*this, TOVLayerChange::ovlcFont);
 }
 
 } // namespace ov

@@ -286,7 +286,8 @@ void TOVLineLayer::SetPointR(int32_t aIndex, TPoint aPoint) {
 }
 
 void TOVLineLayer::ActivateEditor() {
-    if (fOwner)
+    // Only a label painted at least once has a place for the editor.
+    if (fOwner && fLabelDrawRect.Right > fLabelDrawRect.Left)
         fOwner->LayersActivateTextEditor(GetLayerIndex());
 }
 

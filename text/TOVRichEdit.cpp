@@ -33,14 +33,6 @@ void TOVRichEdit::SetRTFText(const std::string& aValue) {
         GetEngine().LoadRtf(aValue);
 }
 
-std::string TOVRichEdit::GetText() const {
-    return GetEngine().GetText();
-}
-
-void TOVRichEdit::SetText(const std::string& aValue) {
-    GetEngine().SetText(aValue);
-}
-
 void TOVRichEdit::Clear() {
     GetEngine().SetText("");
 }
@@ -223,9 +215,9 @@ void TOVRichEdit::ClearUndo() {
     GetEngine().ClearUndo();
 }
 
-void TOVRichEdit::KeyDown(uint16_t& aKey, TShortCut aModifiers) {
-    ApplyKey(aKey, aModifiers);
-    TCustomRichEdit::KeyDown(aKey, aModifiers);
+void TOVRichEdit::KeyDown(uint16_t& aKey, TShiftState aShift) {
+    ApplyKey(aKey, ShortCut(0, aShift));
+    TCustomRichEdit::KeyDown(aKey, aShift);
 }
 
 void TOVRichEdit::ApplyKey(uint16_t& aKey, TShortCut aModifiers) {
@@ -285,8 +277,8 @@ void TOVRichEdit::ApplyKey(uint16_t& aKey, TShortCut aModifiers) {
     }
 }
 
-void TOVRichEdit::KeyPress(char16_t& aKey, TShortCut aModifiers) {
-    if (!fKeyboardShortcuts || (aModifiers & scCtrl) == 0)
+void TOVRichEdit::KeyPress(char16_t& aKey, TShiftState aShift) {
+    if (!fKeyboardShortcuts || !aShift.Contains(TShiftStateItem::ssCtrl))
         return;
     if (aKey == u' ') {
         RemoveCurrentFormatting();

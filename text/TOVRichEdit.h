@@ -31,9 +31,6 @@ public:
     std::string GetRTFText() const;
     void SetRTFText(const std::string& aValue);
     bool GetRTFTextChanged() const { return fRTFTextChanged; }
-    // Plain text; paragraphs end with CR LF.
-    std::string GetText() const;
-    void SetText(const std::string& aValue);
     void Clear();
 
     TOVTextAttributes& GetDefAttributes() { return fDefAttributes; }
@@ -73,7 +70,9 @@ public:
     TSize TextSize(int32_t aMaxWidth, bool aAllowWrapping) const;
 
     // Selection and positions, in UTF-16 code units.
-    void SelectAll(bool aLineOnly = false);
+    using TCustomRichEdit::SelectAll;
+    // aLineOnly: the caret's line only.
+    void SelectAll(bool aLineOnly);
     void SetSelection(int32_t aStartPos, int32_t aEndPos, bool aScrollCaret);
     void GetSelection(int32_t& aStartPos, int32_t& aEndPos) const;
     std::string GetSelText() const;
@@ -113,9 +112,14 @@ public:
     void ClearUndo();
 
     // The keyboard behaviour of the control, before OnKeyDown sees the key as it left it: aKey is a
-    // virtual-key code, set to 0 when swallowed; aModifiers holds scShift, scCtrl and scAlt.
-    void KeyDown(uint16_t& aKey, TShortCut aModifiers) override;
-    void KeyPress(char16_t& aKey, TShortCut aModifiers) override;
+    // virtual-key code, set to 0 when swallowed.
+    void KeyDown(uint16_t& aKey, TShiftState aShift) override;
+    void KeyPress(char16_t& aKey, TShiftState aShift) override;
+
+    // Whether the floating formatting toolbar shows while the control is edited; the toolbar itself is
+    // not part of this control, the setting is kept for those who read it.
+    bool GetAutoToolbar() const { return fAutoToolbar; }
+    void SetAutoToolbar(bool aValue) { fAutoToolbar = aValue; }
 
     // Word-processor import through LibreOffice: whether `soffice` is installed (asked once), and
     // the conversion of a document to RTF loaded into the control. Any failure returns false.
@@ -149,6 +153,7 @@ private:
     TOVParaAttributes fParagraph{this};
     bool fWantReturns = true;
     bool fKeyboardShortcuts = true;
+    bool fAutoToolbar = true;
     int32_t fUndoLimit = 100;
     int32_t fWordAvailable = -1;
     std::string fFilename;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace ov {
 
@@ -54,7 +55,7 @@ struct TOVGripContext {
     bool AlternateArm = false;
     TOVMouseInteractLayers Modes;
     // While the layer asked about is edited in place, the editor's bounds; otherwise null.
-    const TRect* EditorBounds = nullptr;
+    std::optional<TRect> EditorBounds;
 };
 
 // The rectangle of grip g.

@@ -6,6 +6,7 @@
 #include "graphics/OVGeometry.h"
 #include "graphics/TOVGlobalSettings.h"
 #include "layers/TOVLayer.h"
+#include "layers/TOVLineLayer.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 #include "view/OVDecorationCanvas.h"
@@ -411,13 +412,25 @@ void TOVLayerInteraction::EndDrag() {
 
 void TOVLayerInteraction::DoubleClick(TShiftState /*aShift*/, int32_t x, int32_t y) {
     const int index = fView.FindLayerAt(x, y, true, true);
-    if (index < 0)
-        return;
-    Notify(index, ovlDblClicked);
-    TOVLayer* layer = fView.GetLayer(index);
-    if (!fView.GetLayerOptions().Contains(loDisableTextEditOnDblClick) && layer &&
-        layer->SupportsFeature(TOVLayerFeature::ovlfTextEditing))
+    TOVLayer* layer = index >= 0 ? fView.GetLayer(index) : nullptr;
+    if (layer && !fView.GetLayerOptions().Contains(loDisableTextEditOnDblClick) &&
+        layer->SupportsFeature(TOVLayerFeature::ovlfTextEditing) && OnEditableText(*layer, x, y))
         fView.LayersActivateTextEditor(index);
+    Notify(index, ovlDblClicked);
+}
+
+// A line layer's text is its label: the rest of the line opens no editor.
+bool TOVLayerInteraction::OnEditableText(TOVLayer& aLayer, int32_t x, int32_t y) const {
+    if (aLayer.GetKind() != TOVLayerKind::ovlkLine)
+        return true;
+    const TRect box = aLayer.GetClientAreaBox();
+    const TRect label = static_cast<TOVLineLayer&>(aLayer).GetLabelRect();
+    const double zx = fView.GetZoomX() / 100, zy = fView.GetZoomY() / 100;
+    const TRect onScreen{box.Left + static_cast<int32_t>(Round(label.Left * zx)),
+                         box.Top + static_cast<int32_t>(Round(label.Top * zy)),
+                         box.Left + static_cast<int32_t>(Round(label.Right * zx)),
+                         box.Top + static_cast<int32_t>(Round(label.Bottom * zy))};
+    return onScreen.Contains(Point(x, y));
 }
 
 // ---- Hover -----------------------------------------------------------------------------------------------

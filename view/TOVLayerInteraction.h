@@ -68,6 +68,9 @@ public:
 private:
     enum class TState : uint8_t { Idle, Moving, Resizing, Rotating, MovingCentre, RubberBand };
 
+    // Whether a double click at (x, y) on aLayer hits text that opens the in-place editor.
+    bool OnEditableText(TOVLayer& aLayer, int32_t x, int32_t y) const;
+
     // The rubber band and the hint, drawn over the composite.
     class TMarks : public TOVDecoration {
     public:

@@ -17,17 +17,6 @@ using enum TOVTextAdjustment;
 
 namespace {
 
-TShortCut ShortCutOf(uint16_t aKey, TShiftState aShift) {
-    TShortCut value = aKey;
-    if (aShift.Contains(TShiftStateItem::ssShift))
-        value |= scShift;
-    if (aShift.Contains(TShiftStateItem::ssCtrl))
-        value |= scCtrl;
-    if (aShift.Contains(TShiftStateItem::ssAlt))
-        value |= scAlt;
-    return value;
-}
-
 // The next curve of a line for a press of the increase (aUp) or decrease key.
 double NextCurve(double aCurve, bool aUp) {
     double c = aCurve;
@@ -94,7 +83,7 @@ void TOVLayerInteraction::LayersProcessKeyDown(uint16_t& aKey, TShiftState aShif
     if (!options.Contains(loKeyboardShortcuts) || !current || aKey == 0)
         return;
     const TOVGlobalSettings& settings = OVGlobalSettings();
-    const TShortCut value = ShortCutOf(aKey, aShift);
+    const TShortCut value = ShortCut(aKey, aShift);
     const TShortCut withoutShift = value & ~scShift;
     const auto is = [&](TOVKeyboardShortcut aShortcut) {
         return settings.GetKeyboardShortcuts(aShortcut) == value;

@@ -275,7 +275,7 @@ void TOVLayerList::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
     if (aLyrIndex == -2 && !MultiSelect())
         aLyrIndex = fLayersCurrent;
     if (aLyrIndex == fView.GetEditingLayer())
-        fView.DropEditingLayer();
+        fView.LayersCancelEditor(false);
     const int remembered = fLayersCurrent;
     int lastRemoved = -1;
     // The layers to go, marked in one pass from the top: each match with its mask. The background

@@ -60,6 +60,7 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
         fTools.Add(std::make_unique<TOVLayerCreateInteraction>(*this)));
     fPointsTool = static_cast<TOVLayerPointsInteraction*>(
         fTools.Add(std::make_unique<TOVLayerPointsInteraction>(*this)));
+    fTextEditing = OVCreateTextEditing(*this);
 
     fLayerOptions = {loAllowMultiSelect,       loAutoUndoChangesByUser,     loAutoPromptForImage,
                      loAutoFixBorders,         loKeyboardShortcuts,         loResizeOnRotate,
@@ -93,6 +94,8 @@ TOvraluxView::TOvraluxView(TComponent* aOwner) : TOVView(aOwner) {
 
 TOvraluxView::~TOvraluxView() {
     Destroying();
+    fTextEditing->ViewDestroying();
+    fTextEditing.reset();
     fBackBuffer.reset();
     // Every layer, in index order; the background image goes with layer 0.
     fLayerList->FreeLayers();
@@ -243,7 +246,8 @@ void TOvraluxView::ImageChange(int aChangeSource) {
 }
 
 void TOvraluxView::ViewChange(int aChange) {
-    // Rulers, tools, the in-place editor and a navigator will hear of the change here once they exist.
+    // Rulers, tools and a navigator will hear of the change here once they exist.
+    fTextEditing->Position();
     Fire(fOnViewChange, this, aChange);
     CallBitmapChangeEvents(TOVChangeType::ovctView);
 }

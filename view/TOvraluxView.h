@@ -16,6 +16,7 @@
 #include "view/TOVLayerList.h"
 #include "view/TOVMouseWheelParams.h"
 #include "view/TOVOverlay.h"
+#include "view/TOVTextEditing.h"
 #include "view/TOVUserInteraction.h"
 #include "view/TOVView.h"
 #include "view/TOVViewport.h"
@@ -43,7 +44,8 @@ class TOVLayerPointsInteraction;
 class TOvraluxView : public TOVView,
                      public TOVLayerHost,
                      public TOVViewEventProps,
-                     public TOVLayerInteractProps {
+                     public TOVLayerInteractProps,
+                     public TOVTextEditorProps {
 
 public:
     explicit TOvraluxView(TComponent* aOwner);
@@ -270,8 +272,6 @@ public:
     // A layer the user chose while fast drawing is delayed: the layers draw fast until the view is
     // stable again, instead of an update now.
     void DelayLayersQuality() { StartStableCountdown(fDelayZoomTicks, 0); }
-    // The layer in the in-place editor is going (no update of its own).
-    void DropEditingLayer() { fEditingLayer = -1; }
     // The progress of a long layer operation, and its end.
     void DoProgress(int aPercent);
     void DoFinishWork();
@@ -395,9 +395,14 @@ public:
     void LayersRotateAll(double aValue, bool aSelectedOnly, bool aFixRotations);
     void LayersSizeAll(double aHorzSizing, double aVertSizing, bool aSelectedOnly, bool aFixSizes,
                        bool aScalePosition);
-    // Asks for the in-place edit of layer aIndex; until the editor exists the request is only kept.
+    // ---- The in-place text editor --------------------------------------------------------------------
+    // Opens the editor over text layer or line label aIndex (see TOVTextEditing).
     void LayersActivateTextEditor(int aIndex) override;
-    int GetTextEditorRequest() const { return fTextEditorRequest; }
+    void LayersCancelEditor(bool aSaveChanges);
+    // The editor of the open edit; none while no layer or the background layer is edited.
+    TCustomEdit* LayersTextEditor() const;
+    int32_t GetLayersEditingLayer() const { return GetEditingLayer(); }
+    TOVTextEditing& GetTextEditing() const { return *fTextEditing; }
     bool HasLayerNotify() const { return fOnLayerNotify || fOnLayerNotifyEx; }
     TOVLayerInteraction& GetLayerInteraction() const { return *fLayerInteraction; }
     TOVUserInteractionList& GetUserInteractions() { return fTools; }
@@ -421,7 +426,8 @@ public:
     void SetWallpaperStyle(TOVWallpaperStyle aValue);
     TOVDisplayGridKind GetDisplayGridKind() const { return fDisplayGridKind; }
     void SetDisplayGridKind(TOVDisplayGridKind aValue);
-    // The layer whose text is edited in place (-1: none); it is left out of the composite.
+    // The layer whose text is edited in place (-1: none); it is left out of the composite. The index
+    // follows the layer when layers below it come, go or move, and is -1 once the layer left the list.
     void SetEditingLayer(int32_t aValue);
     // ---- Zoom, origin and coordinates ---------------------------------------------------------------
     double GetZoom() const override { return fViewport.GetZoomX(); }
@@ -539,7 +545,7 @@ public:
     bool GetEnableAlphaChannel() const override { return fEnableAlphaChannel; }
     bool GetAutoCursors() const { return fAutoCursors; }
     int32_t GetMinBitmapSize() const override { return fMinBitmapSize; }
-    int32_t GetEditingLayer() const override { return fEditingLayer; }
+    int32_t GetEditingLayer() const override;
     bool GetInitialized() const { return fInitialized; }
 
     // ---- Events ---------------------------------------------------------------------------------------
@@ -604,7 +610,10 @@ private:
     bool fOVBitmapValid = true;
     int32_t fBitmapWidth = 0, fBitmapHeight = 0;
     TOVLayerOptions fLayerOptions;
-    int32_t fEditingLayer = -1;
+    mutable int32_t fEditingLayer = -1;
+    const TOVLayer* fEditedLayer = nullptr; // compared, never used: it may have gone
+    mutable uint64_t fEditingStructure = 0;
+    std::unique_ptr<TOVTextEditing> fTextEditing;
     std::unique_ptr<TOVBitmap> fBackBuffer;
     bool fUpdateBackBuffer = true;
     bool fFullUpdateRequest = true;
@@ -626,7 +635,6 @@ private:
     TOVUserInteractionList fTools;
     TOVLayerCreateInteraction* fCreateTool = nullptr; // one of fTools
     TOVLayerPointsInteraction* fPointsTool = nullptr; // one of fTools
-    int fTextEditorRequest = -1;
     TOVMouseInteractLayers fMsInteractLayers;
     TOVLayersTextRotateMode fLayersTextRotateMode = TOVLayersTextRotateMode::ovrmTextOnly;
     bool fAlternateArm = false;

@@ -77,8 +77,14 @@ void TOvraluxView::RefreshLayerBoxes() {
 // ---- Geometry --------------------------------------------------------------------------------------------
 
 TOVGripContext TOvraluxView::GripContext(int aLayerIndex) const {
-    (void)aLayerIndex; // the in-place editor's bounds replace the box of the layer it edits
     TOVGripContext context;
+    // The box of a text layer edited in place is the editor's, which grows as the text does.
+    if (aLayerIndex >= 0 && aLayerIndex == GetEditingLayer() &&
+        GetLayer(aLayerIndex)->GetKind() == TOVLayerKind::ovlkText) {
+        const TCustomEdit* editor = fTextEditing->Editor();
+        if (editor && editor->GetVisible() && editor->GetLeft() > 0)
+            context.EditorBounds = editor->GetBoundsRect();
+    }
     context.Size = fLayerBoxes.GripStyle.Size;
     context.ShowRotationGrip = fLayerOptions.Contains(TOVLayerOption::loShowRotationGrip);
     context.TextRotateMode = fLayersTextRotateMode;

@@ -199,7 +199,7 @@ void TOvraluxView::LayersRemoveEx(int aLyrIndex, bool aSaveUndo, bool aCallLayer
 }
 
 void TOvraluxView::LayersClear(bool aClearLayer0) {
-    fEditingLayer = -1;
+    LayersCancelEditor(false);
     fLayerList->LayersClear(aClearLayer0);
     UpdateCurrentImage();
     // The removed layers leave the screen too (clearing the image updates by itself).
@@ -374,6 +374,9 @@ void TOvraluxView::LayerChanged(TOVLayer& aLayer, TOVLayerChange aChange) {
         break;
     case TOVLayerChange::ovlcGroupIndex:
         fLayerList->LayerJoinedGroup(aLayer);
+        break;
+    case TOVLayerChange::ovlcFont:
+        fTextEditing->LayerFontChanged(aLayer);
         break;
     }
 }

@@ -123,14 +123,23 @@ bool TOvraluxView::PointsToolActive() const {
 }
 
 void TOvraluxView::LayersActivateTextEditor(int aIndex) {
-    if (aIndex >= 0 && aIndex < GetLayersCount())
-        fTextEditorRequest = aIndex;
+    fTextEditing->Activate(aIndex);
+}
+
+void TOvraluxView::LayersCancelEditor(bool aSaveChanges) {
+    fTextEditing->Cancel(aSaveChanges);
+}
+
+TCustomEdit* TOvraluxView::LayersTextEditor() const {
+    return GetEditingLayer() > 0 ? fTextEditing->Editor() : nullptr;
 }
 
 // ---- Events ----------------------------------------------------------------------------------------------
 
 void TOvraluxView::MouseDown(TMouseButton aButton, TShiftState aShift, int32_t X, int32_t Y) {
     // A click gives the view the keys, whatever the modes.
+    if (aButton == TMouseButton::mbLeft && GetEditingLayer() >= 0)
+        LayersCancelEditor(true);
     if (!Focused() && CanFocus())
         SetFocus();
     if (aShift.Contains(TShiftStateItem::ssDouble)) {

@@ -114,7 +114,7 @@ TOVCompositeInput TOvraluxView::CompositeInput() {
     input.EditingMode = IsLayerEditingMode();
     input.FastDrawing = LayersFastDrawingActive();
     input.MinBitmapSize = fMinBitmapSize;
-    input.EditingLayer = fEditingLayer;
+    input.EditingLayer = GetEditingLayer();
     input.CurrentLayer = GetLayersCurrent();
     input.ZoomFilter = fZoomFilter;
     input.ViewStable = fViewStable;
@@ -274,10 +274,23 @@ void TOvraluxView::SetDisplayGridKind(TOVDisplayGridKind aValue) {
 }
 
 void TOvraluxView::SetEditingLayer(int32_t aValue) {
-    if (aValue == fEditingLayer)
+    const TOVLayer* layer = aValue >= 0 && aValue < GetLayersCount() ? GetLayer(aValue) : nullptr;
+    if (!layer)
+        aValue = -1;
+    if (aValue == GetEditingLayer() && layer == fEditedLayer)
         return;
     fEditingLayer = aValue;
+    fEditedLayer = layer;
+    fEditingStructure = fLayerList->GetStructure();
     Update();
+}
+
+int32_t TOvraluxView::GetEditingLayer() const {
+    if (fEditedLayer && fEditingStructure != fLayerList->GetStructure()) {
+        fEditingLayer = IndexOfLayer(fEditedLayer);
+        fEditingStructure = fLayerList->GetStructure();
+    }
+    return fEditingLayer;
 }
 
 } // namespace ov

@@ -78,7 +78,7 @@ void TOvraluxView::ZoomStep(double aValue, int aAxis) {
 }
 
 void TOvraluxView::ApplyAutoFit() {
-    if (!(fAutoStretch || fAutoShrink) || fTempDisableAutoFit || fEditingLayer >= 0)
+    if (!(fAutoStretch || fAutoShrink) || fTempDisableAutoFit || GetEditingLayer() >= 0)
         return;
     const TOVRectangle layers = LayersRect(false, false);
     if (layers.width == 0 || layers.height == 0)

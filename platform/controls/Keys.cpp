@@ -7,6 +7,17 @@
 
 namespace ov {
 
+TShortCut ShortCut(uint16_t aKey, TShiftState aShift) {
+    TShortCut value = aKey;
+    if (aShift.Contains(TShiftStateItem::ssShift))
+        value |= scShift;
+    if (aShift.Contains(TShiftStateItem::ssCtrl))
+        value |= scCtrl;
+    if (aShift.Contains(TShiftStateItem::ssAlt))
+        value |= scAlt;
+    return value;
+}
+
 bool IsKeyDown(uint16_t aVirtualKey) {
     // The modifiers of the input event being handled, or the last one.
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
@@ -65,6 +76,24 @@ TShiftState KeyboardShiftState() {
     if (IsKeyDown(vkMenu))
         state.Include(TShiftStateItem::ssAlt);
     return state;
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers aModifiers, Qt::MouseButtons aButtons) {
+    using enum TShiftStateItem;
+    TShiftState shift;
+    if (aModifiers & Qt::ShiftModifier)
+        shift.Include(ssShift);
+    if (aModifiers & Qt::ControlModifier)
+        shift.Include(ssCtrl);
+    if (aModifiers & Qt::AltModifier)
+        shift.Include(ssAlt);
+    if (aButtons & Qt::LeftButton)
+        shift.Include(ssLeft);
+    if (aButtons & Qt::RightButton)
+        shift.Include(ssRight);
+    if (aButtons & Qt::MiddleButton)
+        shift.Include(ssMiddle);
+    return shift;
 }
 
 uint16_t VirtualKeyOf(int aKey) {

@@ -24,6 +24,9 @@ using TShiftState = TSet<TShiftStateItem>;
 
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
+// The shortcut value of aKey pressed with the modifiers of aShift.
+TShortCut ShortCut(uint16_t aKey, TShiftState aShift);
+
 // Whether the modifier key (vkShift, vkControl, vkMenu) is down now; other keys answer false.
 bool IsKeyDown(uint16_t aVirtualKey);
 TShiftState KeyboardShiftState();

@@ -30,24 +30,6 @@ namespace {
 
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-TShiftState ShiftStateOf(Qt::KeyboardModifiers aModifiers, Qt::MouseButtons aButtons) {
-    using enum TShiftStateItem;
-    TShiftState shift;
-    if (aModifiers & Qt::ShiftModifier)
-        shift.Include(ssShift);
-    if (aModifiers & Qt::ControlModifier)
-        shift.Include(ssCtrl);
-    if (aModifiers & Qt::AltModifier)
-        shift.Include(ssAlt);
-    if (aButtons & Qt::LeftButton)
-        shift.Include(ssLeft);
-    if (aButtons & Qt::RightButton)
-        shift.Include(ssRight);
-    if (aButtons & Qt::MiddleButton)
-        shift.Include(ssMiddle);
-    return shift;
-}
-
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton aButton) {
     switch (aButton) {
     case Qt::LeftButton:

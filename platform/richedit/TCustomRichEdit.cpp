@@ -1,13 +1,16 @@
 #include "platform/richedit/TCustomRichEdit.h"
 
+#include "platform/controls/Keys_p.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/QtConvert_p.h"
 #include "platform/richedit/RichEditEngine_p.h"
 
+#include <QContextMenuEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextEdit>
@@ -15,39 +18,6 @@
 namespace ov {
 
 namespace {
-
-// The virtual-key code of a key the control's own handling knows; 0 for the rest.
-uint16_t VirtualKeyOf(const QKeyEvent& aEvent) {
-    const int key = aEvent.key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return static_cast<uint16_t>(key); // the same codes
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return vkReturn;
-    case Qt::Key_Tab:
-        return vkTab;
-    case Qt::Key_Space:
-        return vkSpace;
-    case Qt::Key_Comma:
-        return vkComma;
-    case Qt::Key_Period:
-        return vkPeriod;
-    default:
-        return 0;
-    }
-}
-
-TShortCut ModifiersOf(Qt::KeyboardModifiers aModifiers) {
-    TShortCut modifiers = 0;
-    if (aModifiers & Qt::ShiftModifier)
-        modifiers |= scShift;
-    if (aModifiers & Qt::ControlModifier)
-        modifiers |= scCtrl;
-    if (aModifiers & Qt::AltModifier)
-        modifiers |= scAlt;
-    return modifiers;
-}
 
 class TRichEditWidget : public QTextEdit {
 public:
@@ -94,21 +64,50 @@ protected:
         }
         bool swallowed = false;
         SafeCall([&] {
-            const TShortCut modifiers = ModifiersOf(aEvent->modifiers());
-            if (uint16_t key = VirtualKeyOf(*aEvent); key != 0) {
-                fControl->KeyDown(key, modifiers);
+            const TShiftState shift = ShiftStateOf(aEvent->modifiers(), Qt::NoButton);
+            if (uint16_t key = VirtualKeyOf(aEvent->key()); key != 0) {
+                NoteKeyTransition(key, true, aEvent->isAutoRepeat());
+                fControl->KeyDown(key, shift);
                 swallowed = key == 0;
             }
             if (!swallowed && !aEvent->text().isEmpty()) {
                 char16_t character = aEvent->text().at(0).unicode();
-                fControl->KeyPress(character, modifiers);
+                fControl->KeyPress(character, shift);
                 swallowed = character == 0;
             }
         });
         if (swallowed)
             aEvent->accept();
-        else
+        else if (fControl) // a handler may have let the control go
             QTextEdit::keyPressEvent(aEvent);
+    }
+    void keyReleaseEvent(QKeyEvent* aEvent) override {
+        if (fControl) {
+            if (uint16_t key = VirtualKeyOf(aEvent->key()); key != 0) {
+                NoteKeyTransition(key, false, aEvent->isAutoRepeat());
+                SafeCall([&] { fControl->KeyUp(key, ShiftStateOf(aEvent->modifiers(), Qt::NoButton)); });
+            }
+        }
+        QTextEdit::keyReleaseEvent(aEvent);
+    }
+    bool focusNextPrevChild(bool aNext) override {
+        const TShiftState shift = ShiftStateOf(QGuiApplication::keyboardModifiers(), Qt::NoButton);
+        bool wanted = false;
+        if (fControl)
+            SafeCall([&] { wanted = fControl->WantSpecialKey(vkTab, shift); });
+        return wanted ? false : QWidget::focusNextPrevChild(aNext);
+    }
+    void mouseReleaseEvent(QMouseEvent* aEvent) override {
+        QTextEdit::mouseReleaseEvent(aEvent);
+        if (fControl && aEvent->button() == Qt::LeftButton && rect().contains(aEvent->position().toPoint()))
+            SafeCall([this] { fControl->Click(); });
+    }
+    void contextMenuEvent(QContextMenuEvent* aEvent) override {
+        bool handled = false;
+        if (fControl)
+            SafeCall([&] { fControl->ContextPopup(TPoint{aEvent->pos().x(), aEvent->pos().y()}, handled); });
+        if (!handled && fControl)
+            QTextEdit::contextMenuEvent(aEvent);
     }
     void focusInEvent(QFocusEvent* aEvent) override {
         QTextEdit::focusInEvent(aEvent);
@@ -195,10 +194,10 @@ QTextEdit* EditOf(const TWinControl& aControl) {
 } // namespace
 
 TCustomRichEdit::TCustomRichEdit(TComponent* aOwner)
-    : TWinControl(aOwner), fEngine(std::make_unique<TRichEditEngine>()) {
+    : TCustomEdit(aOwner), fEngine(std::make_unique<TRichEditEngine>()) {
     fWidth = 185;
     fHeight = 89;
-    fColor = clWindow;
+    fWantTabs = true;
     fEngine->Impl().Changed = [this] {
         SafeCall([this] { Change(); });
     };
@@ -213,10 +212,45 @@ TCustomRichEdit::~TCustomRichEdit() {
     DestroyHandle(); // the widget lets go of the engine's document first
 }
 
-void TCustomRichEdit::SetWordWrap(bool aValue) {
-    fWordWrap = aValue;
+std::string TCustomRichEdit::GetText() const {
+    return fEngine->GetText();
+}
+
+void TCustomRichEdit::SetText(const std::string& aValue) {
+    fEngine->SetText(aValue);
+}
+
+void TCustomRichEdit::SelectAll() {
+    fEngine->SetSelection(0, -1);
+}
+
+int32_t TCustomRichEdit::GetSelStart() const {
+    int32_t start = 0, end = 0;
+    fEngine->GetSelection(start, end);
+    return start;
+}
+
+void TCustomRichEdit::SetSelStart(int32_t aValue) {
+    fEngine->SetSelection(aValue, aValue);
+}
+
+void TCustomRichEdit::ApplyWordWrap() {
     if (QTextEdit* edit = EditOf(*this))
-        edit->setLineWrapMode(aValue ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        edit->setLineWrapMode(fWordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TCustomRichEdit::ApplyBorder() {
+    if (QTextEdit* edit = EditOf(*this))
+        edit->setFrameShape(fBorder ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TCustomRichEdit::SetScrollBars(bool aValue) {
+    fScrollBars = aValue;
+    if (QTextEdit* edit = EditOf(*this)) {
+        const Qt::ScrollBarPolicy policy = aValue ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        edit->setHorizontalScrollBarPolicy(policy);
+        edit->setVerticalScrollBarPolicy(policy);
+    }
 }
 
 void TCustomRichEdit::SetReadOnly(bool aValue) {
@@ -246,22 +280,18 @@ void TCustomRichEdit::ApplyZoom() {
         SetFocus();
 }
 
-void TCustomRichEdit::KeyDown(uint16_t& aKey, TShortCut aModifiers) {
-    Fire(fOnKeyDown, this, aKey, aModifiers);
-}
-
-void TCustomRichEdit::KeyPress(char16_t&, TShortCut) {}
-
-void TCustomRichEdit::Change() {
-    Fire(fOnChange, this);
-}
-
 std::unique_ptr<TWidgetHost> TCustomRichEdit::CreateHost(TWinControl* aParent) {
     QWidget* parent = aParent ? aParent->Host()->Client() : nullptr;
     const double zoom = fEngine->Impl().DisplayZoom();
     auto* edit = new TRichEditWidget(this, zoom == 1 ? parent : nullptr);
     edit->setLineWrapMode(fWordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     edit->setReadOnly(fReadOnly);
+    if (!fBorder)
+        edit->setFrameShape(QFrame::NoFrame);
+    if (!fScrollBars) {
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     if (zoom == 1)
         return std::make_unique<TRichEditHost>(edit, edit);
     auto* view = new TZoomView(edit, parent);

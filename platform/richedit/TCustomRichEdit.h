@@ -1,55 +1,49 @@
 #pragma once
 
-#include "platform/controls/Keys.h"
-#include "platform/controls/TControl.h"
+#include "platform/controls/TCustomEdit.h"
 #include "platform/richedit/TRichEditEngine.h"
 
-#include <functional>
 #include <memory>
 
 namespace ov {
 
-using TKeyEvent = std::function<void(TObject* aSender, uint16_t& aKey, TShortCut aModifiers)>;
-
 // The framework's rich edit control: a rich edit engine that a hidden instance only parses and paints,
-// shown as an editing widget once the control is visible inside a parent. Keys reach KeyDown first
-// (a virtual-key code, set to 0 to swallow it), then KeyPress with the character typed, then the
-// widget; every change of the text fires OnChange. The widget draws the text scaled by the engine's
-// display zoom.
-class TCustomRichEdit : public TWinControl {
+// shown as an editing widget once the control is visible inside a parent. Keys reach KeyDown first,
+// then KeyPress with the character typed, then the widget; every change of the text fires OnChange.
+// The widget draws the text scaled by the engine's display zoom. Text is the plain text, paragraphs
+// ending with CR LF.
+class TCustomRichEdit : public TCustomEdit {
 public:
     explicit TCustomRichEdit(TComponent* aOwner);
     ~TCustomRichEdit() override;
 
     TRichEditEngine& GetEngine() const { return *fEngine; }
 
-    bool GetWordWrap() const { return fWordWrap; }
-    void SetWordWrap(bool aValue);
+    std::string GetText() const override;
+    void SetText(const std::string& aValue) override;
+    void SelectAll() override;
+    int32_t GetSelStart() const override;
+    void SetSelStart(int32_t aValue) override;
+
     bool GetReadOnly() const { return fReadOnly; }
     void SetReadOnly(bool aValue);
-
-    const TKeyEvent& GetOnKeyDown() const { return fOnKeyDown; }
-    void SetOnKeyDown(TKeyEvent aEvent) { fOnKeyDown = std::move(aEvent); }
-    const TNotifyEvent& GetOnChange() const { return fOnChange; }
-    void SetOnChange(TNotifyEvent aEvent) { fOnChange = std::move(aEvent); }
-
-    virtual void KeyDown(uint16_t& aKey, TShortCut aModifiers);
-    virtual void KeyPress(char16_t& aKey, TShortCut aModifiers);
-    virtual void Change();
+    // Without scroll bars the text scrolls only to follow the caret.
+    bool GetScrollBars() const { return fScrollBars; }
+    void SetScrollBars(bool aValue);
 
 protected:
     std::unique_ptr<TWidgetHost> CreateHost(TWinControl* aParent) override;
     void ApplyColorAndFont() override;
+    void ApplyWordWrap() override;
+    void ApplyBorder() override;
     // Shows the engine's new display zoom.
     void ApplyZoom();
 
-    bool fWordWrap = true;
     bool fReadOnly = false;
+    bool fScrollBars = true;
 
 private:
     std::unique_ptr<TRichEditEngine> fEngine;
-    TKeyEvent fOnKeyDown;
-    TNotifyEvent fOnChange;
 };
 
 } // namespace ov

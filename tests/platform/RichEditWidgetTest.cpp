@@ -19,14 +19,14 @@ namespace {
 class TBoldingEdit : public TCustomRichEdit {
 public:
     using TCustomRichEdit::TCustomRichEdit;
-    void KeyDown(uint16_t& aKey, TShortCut aModifiers) override {
-        if (aKey == 'B' && aModifiers == scCtrl) {
+    void KeyDown(uint16_t& aKey, TShiftState aShift) override {
+        if (aKey == 'B' && aShift == TShiftState{TShiftStateItem::ssCtrl}) {
             TRichCharFormat format = GetEngine().GetCharFormat(TRichScope::Selection);
             format.Bold = !format.Bold;
             GetEngine().SetCharFormat(TRichScope::Selection, format);
             aKey = 0;
         }
-        TCustomRichEdit::KeyDown(aKey, aModifiers);
+        TCustomRichEdit::KeyDown(aKey, aShift);
     }
 };
 
@@ -42,7 +42,7 @@ TEST(RichEditWidget, TypingAndKeysReachTheDocument) {
     edit->SetOnChange([&](TObject*) { ++changes; });
     int keyDowns = 0;
     uint16_t lastKey = 0xFFFF;
-    edit->SetOnKeyDown([&](TObject*, uint16_t& aKey, TShortCut) {
+    edit->SetOnKeyDown([&](TObject*, uint16_t& aKey, TShiftState) {
         ++keyDowns;
         lastKey = aKey;
     });
@@ -141,7 +141,7 @@ TEST(RichEditWidget, ZoomShowsTheTextLargerAndKeepsEditing) {
     EXPECT_NEAR(InkOf(widget, 20).height(), plain.height(), 1) << "right of the caret";
 
     // A key handler that zooms makes the window anew from inside the old widget's own key event.
-    edit->SetOnKeyDown([&](TObject*, uint16_t& aKey, TShortCut) {
+    edit->SetOnKeyDown([&](TObject*, uint16_t& aKey, TShiftState) {
         if (aKey == vkReturn) {
             engine.SetZoom(300, 100);
             aKey = 0;

@@ -461,31 +461,31 @@ TEST_F(RichEditTest, KeyboardShortcutsFormatTheSelection) {
     fEdit.SetRTFText("{\\rtf1 some words}");
     fEdit.SetSelection(0, 4, false);
     uint16_t key = 'B';
-    fEdit.KeyDown(key, scCtrl);
+    fEdit.KeyDown(key, {TShiftStateItem::ssCtrl});
     EXPECT_EQ(key, 0);
     EXPECT_TRUE(fEdit.GetSelAttributes().GetBold());
     key = 'E';
-    fEdit.KeyDown(key, scCtrl);
+    fEdit.KeyDown(key, {TShiftStateItem::ssCtrl});
     EXPECT_EQ(fEdit.GetParagraph().GetAlignment(), TOVParaAlignment::paCenter);
     key = 'Q';
-    fEdit.KeyDown(key, scCtrl);
+    fEdit.KeyDown(key, {TShiftStateItem::ssCtrl});
     EXPECT_EQ(key, 'Q'); // not a shortcut: passes on
 
     char16_t space = u' ';
-    fEdit.KeyPress(space, scCtrl);
+    fEdit.KeyPress(space, {TShiftStateItem::ssCtrl});
     EXPECT_EQ(space, 0);
     EXPECT_FALSE(fEdit.GetSelAttributes().GetBold());
 
     fEdit.SetWantReturns(false);
     key = 0x0D;
-    fEdit.KeyDown(key, 0);
+    fEdit.KeyDown(key, {});
     EXPECT_EQ(key, 0);
     fEdit.SetKeyboardShortcuts(false);
     key = 'B';
-    fEdit.KeyDown(key, scCtrl);
+    fEdit.KeyDown(key, {TShiftStateItem::ssCtrl});
     EXPECT_EQ(key, 'B');
     key = 'L';
-    fEdit.KeyDown(key, scCtrl);
+    fEdit.KeyDown(key, {TShiftStateItem::ssCtrl});
     EXPECT_EQ(key, 0); // the control's own shortcut is off too
 }
 

@@ -400,27 +400,27 @@ TEST_F(LayerInteraction, CtrlTabWalksTheLayersAndWraps) {
 
 // ---- Double-click ----------------------------------------------------------------------------------------
 
-TEST_F(LayerInteraction, ADoubleClickOnATextLayerAsksForItsEditAlsoAfterAWheelStep) {
+TEST_F(LayerInteraction, ADoubleClickOnATextLayerOpensItsEditAlsoAfterAWheelStep) {
     fView->LayersAdd(TOVLayerKind::ovlkText, 100, 100, 120, 60);
     auto* text = static_cast<TOVTextLayer*>(fView->GetCurrentLayer());
     text->SetFillColor(clWhite);
     const int index = fView->GetLayersCurrent();
     SendNativeMouse(*fView, DoubleClick, 130, 120);
-    EXPECT_EQ(fView->GetTextEditorRequest(), index);
+    EXPECT_EQ(fView->GetLayersEditingLayer(), index);
 
-    fView->LayersActivateTextEditor(0);
+    fView->LayersCancelEditor(false);
     SendNativeWheel(*fView, -120, 150, 130);
     const TRect box = text->GetClientAreaBox();
     ASSERT_NE(box.Width(), 120) << "the wheel zoomed";
     SendNativeMouse(*fView, DoubleClick, box.Left + 5, box.Top + 5);
-    EXPECT_EQ(fView->GetTextEditorRequest(), index);
+    EXPECT_EQ(fView->GetLayersEditingLayer(), index);
 
-    fView->LayersActivateTextEditor(0);
+    fView->LayersCancelEditor(false);
     TOVLayerOptions options = fView->GetLayerOptions();
     options.Include(TOVLayerOption::loDisableTextEditOnDblClick);
     fView->SetLayerOptions(options);
     SendNativeMouse(*fView, DoubleClick, box.Left + 5, box.Top + 5);
-    EXPECT_EQ(fView->GetTextEditorRequest(), 0);
+    EXPECT_EQ(fView->GetLayersEditingLayer(), -1);
 }
 
 // ---- Creating by dragging --------------------------------------------------------------------------------
