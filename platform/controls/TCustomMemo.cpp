@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -43,6 +44,48 @@ struct TCustomMemo::TImpl {
         return 0;
     }
     QTextCursor CurrentCursor() const { return Edit ? Edit->textCursor() : Cursor; }
+
+    // The toolkit looks for a word boundary before it breaks a run anywhere, scanning the run again for
+    // every line it makes: a long run without spaces costs time in the square of its length. While the
+    // text holds such a run, lines break anywhere at the edge, as they would in that run anyway.
+    static constexpr qsizetype kLongRun = 2048;
+    static bool HasLongRun(QStringView aText) {
+        if (aText.size() < kLongRun)
+            return false;
+        qsizetype run = 0;
+        for (const QChar c : aText) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run >= kLongRun)
+                return true;
+        }
+        return false;
+    }
+    bool DocumentHasLongRun() const {
+        for (QTextBlock block = Document->begin(); block.isValid(); block = block.next())
+            if (block.length() > kLongRun && HasLongRun(block.text()))
+                return true;
+        return false;
+    }
+    void ApplyBreaking() {
+        if (Edit)
+            Edit->setWordWrapMode(Anywhere ? QTextOption::WrapAnywhere
+                                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+    // Before text comes in: a long run in it breaks anywhere from the start.
+    void Receiving(QStringView aText) {
+        if (!Anywhere && HasLongRun(aText)) {
+            Anywhere = true;
+            ApplyBreaking();
+        }
+    }
+    // After a change: word breaking again once the long runs are gone.
+    void Changed() {
+        if (Anywhere && !DocumentHasLongRun()) {
+            Anywhere = false;
+            ApplyBreaking();
+        }
+    }
+    bool Anywhere = false;
     void SetCursor(const QTextCursor& aCursor) {
         Cursor = aCursor;
         if (Edit)
@@ -58,14 +101,15 @@ bool IsReturn(const QKeyEvent& aEvent) {
 
 class TMemoWidget : public QPlainTextEdit {
 public:
-    TMemoWidget(TCustomMemo* aControl, QTextDocument* aDocument, QWidget* aParent)
-        : QPlainTextEdit(aParent), fControl(aControl) {
-        setDocument(aDocument);
+    TMemoWidget(TCustomMemo* aControl, TCustomMemo::TImpl& aImpl, QWidget* aParent)
+        : QPlainTextEdit(aParent), fControl(aControl), fImpl(&aImpl) {
+        setDocument(aImpl.Document.get());
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     void Detach() {
         fControl = nullptr;
+        fImpl = nullptr;
         setDocument(nullptr);
     }
 
@@ -80,11 +124,12 @@ protected:
     void keyPressEvent(QKeyEvent* aEvent) override {
         if (!fControl)
             return QPlainTextEdit::keyPressEvent(aEvent);
-        bool swallowed = false;
+        bool swallowed = false, wanted = false;
         SafeCall([&] {
             const TShiftState shift = ShiftStateOf(aEvent->modifiers(), Qt::NoButton);
             if (uint16_t key = VirtualKeyOf(aEvent->key()); key != 0) {
                 NoteKeyTransition(key, true, aEvent->isAutoRepeat());
+                wanted = fControl->WantSpecialKey(key, shift);
                 fControl->KeyDown(key, shift);
                 swallowed = key == 0;
             }
@@ -103,6 +148,10 @@ protected:
         } else if (fControl) { // a handler may have let the control go
             QPlainTextEdit::keyPressEvent(aEvent);
         }
+        // A key the control wants stays here even when the toolkit has no use for it, so that the
+        // form does not act on it.
+        if (wanted)
+            aEvent->accept();
     }
     void keyReleaseEvent(QKeyEvent* aEvent) override {
         if (fControl) {
@@ -136,8 +185,15 @@ protected:
             SafeCall([this] { fControl->HostFocusChanged(false); });
     }
 
+    void insertFromMimeData(const QMimeData* aSource) override {
+        if (fImpl && aSource->hasText())
+            fImpl->Receiving(aSource->text());
+        QPlainTextEdit::insertFromMimeData(aSource);
+    }
+
 private:
     TCustomMemo* fControl;
+    TCustomMemo::TImpl* fImpl;
 };
 
 std::string CrLfText(const QString& aText) {
@@ -152,8 +208,10 @@ std::string CrLfText(const QString& aText) {
 TCustomMemo::TCustomMemo(TComponent* aOwner) : TCustomEdit(aOwner), fImpl(std::make_unique<TImpl>()) {
     fWidth = 185;
     fHeight = 89;
-    QObject::connect(fImpl->Document.get(), &QTextDocument::contentsChanged, fImpl->Document.get(),
-                     [this] { SafeCall([this] { Change(); }); });
+    QObject::connect(fImpl->Document.get(), &QTextDocument::contentsChanged, fImpl->Document.get(), [this] {
+        fImpl->Changed();
+        SafeCall([this] { Change(); });
+    });
 }
 
 TCustomMemo::~TCustomMemo() {
@@ -172,6 +230,7 @@ void TCustomMemo::SetText(const std::string& aValue) {
     QString text = ToQString(aValue);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
+    fImpl->Receiving(text);
     fImpl->Document->setPlainText(text);
     fImpl->SetCursor(QTextCursor(fImpl->Document.get()));
 }
@@ -206,6 +265,7 @@ void TCustomMemo::SetSelText(const std::string& aValue) {
     QString text = ToQString(aValue);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
+    fImpl->Receiving(text);
     QTextCursor cursor = fImpl->CurrentCursor();
     cursor.insertText(text);
     fImpl->SetCursor(cursor);
@@ -308,7 +368,7 @@ void TCustomMemo::ClearSelection() {
 }
 
 std::unique_ptr<TWidgetHost> TCustomMemo::CreateHost(TWinControl* aParent) {
-    auto* edit = new TMemoWidget(this, fImpl->Document.get(), aParent ? aParent->Host()->Client() : nullptr);
+    auto* edit = new TMemoWidget(this, *fImpl, aParent ? aParent->Host()->Client() : nullptr);
     edit->setTextCursor(fImpl->Cursor);
     const auto follow = [this, edit] {
         fImpl->Cursor = edit->textCursor();
@@ -316,6 +376,7 @@ std::unique_ptr<TWidgetHost> TCustomMemo::CreateHost(TWinControl* aParent) {
     QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, follow);
     QObject::connect(edit, &QPlainTextEdit::selectionChanged, edit, follow);
     fImpl->Edit = edit;
+    fImpl->ApplyBreaking();
     ApplyBorder();
     ApplyWordWrap();
     ApplyAlignment();

@@ -50,8 +50,10 @@ protected:
     void ApplyAlignment() override;
     void ApplyBorder() override;
 
+public:
+    struct TImpl; // platform-internal: the document and the selection, kept without a window too
+
 private:
-    struct TImpl; // the document and the selection, kept without a window too
     std::unique_ptr<TImpl> fImpl;
 };
 

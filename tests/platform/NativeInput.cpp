@@ -67,6 +67,14 @@ int QtKeyOf(uint16_t aKey) {
         return Qt::Key_Escape;
     case vkSpace:
         return Qt::Key_Space;
+    case vkPrior:
+        return Qt::Key_PageUp;
+    case vkNext:
+        return Qt::Key_PageDown;
+    case vkEnd:
+        return Qt::Key_End;
+    case vkHome:
+        return Qt::Key_Home;
     case vkLeft:
         return Qt::Key_Left;
     case vkUp:
@@ -151,6 +159,22 @@ void SendNativeKey(TWinControl& aControl, uint16_t aVirtualKey, bool aDown, TShi
     QApplication::sendEvent(client, &event);
     if (!aDown && !aShift.Empty())
         LetModifiersGo(client);
+}
+
+void TypeText(TWinControl& aControl, const std::string& aText) {
+    QWidget* client = ClientWidgetOf(&aControl);
+    if (!client)
+        return;
+    for (const QChar c : QString::fromStdString(aText)) {
+        const QChar upper = c.toUpper();
+        int key = upper >= u'A' && upper <= u'Z' ? Qt::Key_A + (upper.unicode() - u'A') : Qt::Key_unknown;
+        if (c == u'\t')
+            key = Qt::Key_Tab;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(client, &event);
+        }
+    }
 }
 
 bool ActivateWindow(TWinControl& aForm) {

@@ -6,6 +6,7 @@
 #include "platform/controls/Keys.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ov {
 class TWinControl;
@@ -27,6 +28,8 @@ void SendNativeLeave(TWinControl& aControl);
 // A key (a virtual-key code) going down or up on the focused part of aControl; aShift the modifiers.
 void SendNativeKey(TWinControl& aControl, uint16_t aVirtualKey, bool aDown, TShiftState aShift = {},
                    bool aAutoRepeat = false);
+// Types aText (UTF-8) into the focused part of aControl, one key with its character at a time.
+void TypeText(TWinControl& aControl, const std::string& aText);
 // Makes aForm's window the active one, as a click on it would; false when it does not become active.
 bool ActivateWindow(TWinControl& aForm);
 // Delivers the messages posted so far.
