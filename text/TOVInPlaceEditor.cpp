@@ -90,7 +90,9 @@ void TOVInPlaceEditor::Activate(int aIndex) {
     TOVLayer* layer = fView.GetLayer(index);
     fOpen = true;
     fAnnounced = false;
-    fView.SetEditingLayer(index);
+    // The view leaves the layer out once the editor covers it: the region under the editor is then
+    // not painted at all.
+    fView.SetEditingLayer(index, false);
 
     if (kind == TOVLayerKind::ovlkLine) {
         PrepareTextEditor();
@@ -128,6 +130,7 @@ void TOVInPlaceEditor::Activate(int aIndex) {
         if (!StillOpen(*layer))
             return;
     }
+    fView.Update();
     fAnnounced = true;
     Fire(fView.GetOnActivateTextEditor(), &fView, fView.GetEditingLayer(), &editor);
 }
@@ -196,14 +199,15 @@ void TOVInPlaceEditor::OpenFormatted(TOVTextLayer& aLayer) {
     const TColor fill = aLayer.GetFillColor();
     editor.SetColor(fill == clNone ? TColor{0xFFFFFF} : fill);
     editor.HandleNeeded();
-    editor.GetDefAttributes().Assign(aLayer.GetFont());
+    // RTF brings its own default format: the layer's font is the default of plain text and of what is
+    // typed into an empty editor. Loading the RTF the editor holds unchanged costs nothing.
     if (!aLayer.GetRichText().empty()) {
         editor.SetRTFText(aLayer.GetRichText());
-    } else if (!aLayer.GetText().empty()) {
-        editor.SetRTFText("");
-        editor.SetText(aLayer.GetText());
     } else {
         editor.Clear();
+        editor.GetDefAttributes().Assign(aLayer.GetFont());
+        if (!aLayer.GetText().empty())
+            editor.SetText(aLayer.GetText());
     }
     const bool sizeLocked = aLayer.GetScaleLocking().Contains(ovslSize);
     editor.SetZoom(sizeLocked ? 100 : Scaled(100, fView.GetZoomX() / 100));

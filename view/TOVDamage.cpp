@@ -111,7 +111,6 @@ TOVDamageTracker::TKey TOVDamageTracker::MakeKey(const TOVCompositeInput& aInput
     // Only whether the view moves decides the filter, not how long it still counts.
     key.Moving = aInput.ViewStable >= 1;
     key.MinBitmapSize = aInput.MinBitmapSize;
-    key.EditingLayer = aInput.EditingLayer;
     key.ZoomFilter = aInput.ZoomFilter;
     key.RotationFilter = aInput.RotationFilter;
     key.RotationFilterOnPreview = aInput.RotationFilterOnPreview;
@@ -193,6 +192,7 @@ std::vector<TOVDamageTracker::TEntry> TOVDamageTracker::Entries(const TOVComposi
                                ClampToInt32(r.Left + reach), ClampToInt32(r.Top + reach));
         }
         entry.Touched = TouchedImage(layer);
+        entry.Edited = static_cast<int>(i) == aInput.EditingLayer;
     }
     return entries;
 }
@@ -208,7 +208,8 @@ bool TOVDamageTracker::MemoHolds(const TOVCompositeInput& aInput, const TKey& aK
         TOVLayer& layer = *layers[i];
         const TEntry& entry = entries[i];
         if (entry.Layer != &layer || !(entry.Shadow == layer.SoftShadow) ||
-            !(entry.Glow == layer.InnerGlow) || entry.Touched != TouchedImage(layer))
+            !(entry.Glow == layer.InnerGlow) || entry.Touched != TouchedImage(layer) ||
+            entry.Edited != (static_cast<int>(i) == aInput.EditingLayer))
             return false;
     }
     return true;

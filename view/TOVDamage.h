@@ -94,7 +94,7 @@ private:
         TOVViewport::TPlacement Placement;
         int32_t Width = 0, Height = 0;
         bool EnableAlpha = true, EditingMode = false, FastDrawing = false, Moving = false;
-        int32_t MinBitmapSize = 0, EditingLayer = -1;
+        int32_t MinBitmapSize = 0;
         TResampleFilter ZoomFilter = TResampleFilter::rfNone;
         TOVAntialiasMode RotationFilter = TOVAntialiasMode::ovrNone;
         bool RotationFilterOnPreview = true, LayerResizing = false;
@@ -128,12 +128,14 @@ private:
         bool SamplesBackdrop = false;
         // An image whose pixels changed without a notification.
         bool Touched = false;
+        // The layer is in the in-place editor, left out of the composite.
+        bool Edited = false;
         // The layer's rectangle in canvas pixels, grown to hold it at any turn when it is turned.
         TRect Place;
         bool SameLook(const TEntry& aOther) const {
             return Revision == aOther.Revision && Mask == aOther.Mask &&
                    MaskRevision == aOther.MaskRevision && Shadow == aOther.Shadow && Glow == aOther.Glow &&
-                   !SamplesBackdrop && !aOther.SamplesBackdrop && !Touched;
+                   Edited == aOther.Edited && !SamplesBackdrop && !aOther.SamplesBackdrop && !Touched;
         }
     };
     static TKey MakeKey(const TOVCompositeInput& aInput, int32_t aWidth, int32_t aHeight);

@@ -428,7 +428,7 @@ public:
     void SetDisplayGridKind(TOVDisplayGridKind aValue);
     // The layer whose text is edited in place (-1: none); it is left out of the composite. The index
     // follows the layer when layers below it come, go or move, and is -1 once the layer left the list.
-    void SetEditingLayer(int32_t aValue);
+    void SetEditingLayer(int32_t aValue, bool aUpdate = true);
     // ---- Zoom, origin and coordinates ---------------------------------------------------------------
     double GetZoom() const override { return fViewport.GetZoomX(); }
     double GetZoomX() const override { return fViewport.GetZoomX(); }

@@ -273,7 +273,7 @@ void TOvraluxView::SetDisplayGridKind(TOVDisplayGridKind aValue) {
     LookChanged(false);
 }
 
-void TOvraluxView::SetEditingLayer(int32_t aValue) {
+void TOvraluxView::SetEditingLayer(int32_t aValue, bool aUpdate) {
     const TOVLayer* layer = aValue >= 0 && aValue < GetLayersCount() ? GetLayer(aValue) : nullptr;
     if (!layer)
         aValue = -1;
@@ -282,7 +282,8 @@ void TOvraluxView::SetEditingLayer(int32_t aValue) {
     fEditingLayer = aValue;
     fEditedLayer = layer;
     fEditingStructure = fLayerList->GetStructure();
-    Update();
+    if (aUpdate)
+        Update();
 }
 
 int32_t TOvraluxView::GetEditingLayer() const {

@@ -360,6 +360,34 @@ TEST_F(InPlaceEditor, AnEmptyFormattedLayerOpensEmptyAfterAnotherEdit) {
     EXPECT_EQ(Rich()->GetText(), "");
 }
 
+TEST_F(InPlaceEditor, FormattedPlainTextOpensInTheLayersFont) {
+    TOVTextLayer& layer = AddText(50, 50, 200, 60, "plain words");
+    layer.GetFont().SetName("Courier New");
+    layer.GetFont().SetSize(20);
+    layer.SetEnableFormatting(true);
+    Open(layer);
+    ASSERT_NE(Rich(), nullptr);
+    EXPECT_EQ(Rich()->GetText(), "plain words");
+    Rich()->SetSelection(2, 2, false);
+    EXPECT_EQ(Rich()->GetSelAttributes().GetName(), "Courier New");
+    EXPECT_EQ(Rich()->GetSelAttributes().GetSize(), 20);
+}
+
+TEST_F(InPlaceEditor, AFormattedAutoSizeLayerGrowsDownWithItsParagraphs) {
+    TOVTextLayer& layer = AddRich(50, 50, 200, 40, "{\\rtf1 one}");
+    layer.SetAutoSize(true);
+    fView->SetZoom(200);
+    Open(layer);
+    const int32_t before = Rich()->GetHeight();
+    Rich()->SetSelection(3, 3, false);
+    for (int i = 0; i < 6; ++i) {
+        SendNativeKey(*Rich(), vkReturn, true);
+        TypeText(*Rich(), "more");
+    }
+    EXPECT_GT(Rich()->GetHeight(), before);
+    EXPECT_EQ(layer.GetHeight(), static_cast<int32_t>(Trunc(Rich()->GetHeight() / 2.0)));
+}
+
 TEST_F(InPlaceEditor, OpeningAnotherLayerSwitchesWithoutSavingOrTelling) {
     TOVTextLayer& first = AddText(50, 50, 200, 60, "first");
     TOVTextLayer& second = AddText(300, 50, 200, 60, "second");
