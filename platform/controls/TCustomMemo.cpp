@@ -1,6 +1,6 @@
 #include "platform/controls/TCustomMemo.h"
 
-#include "platform/controls/Keys_p.h"
+#include "platform/controls/EditWidget_p.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/QtConvert_p.h"
@@ -99,10 +99,10 @@ bool IsReturn(const QKeyEvent& aEvent) {
     return aEvent.key() == Qt::Key_Return || aEvent.key() == Qt::Key_Enter;
 }
 
-class TMemoWidget : public QPlainTextEdit {
+class TMemoWidget : public TEditWidget<QPlainTextEdit> {
 public:
     TMemoWidget(TCustomMemo* aControl, TCustomMemo::TImpl& aImpl, QWidget* aParent)
-        : QPlainTextEdit(aParent), fControl(aControl), fImpl(&aImpl) {
+        : TEditWidget(aControl, aParent), fImpl(&aImpl) {
         setDocument(aImpl.Document.get());
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -114,77 +114,15 @@ public:
     }
 
 protected:
-    bool focusNextPrevChild(bool aNext) override {
-        const TShiftState shift = ShiftStateOf(QGuiApplication::keyboardModifiers(), Qt::NoButton);
-        bool wanted = false;
-        if (fControl)
-            SafeCall([&] { wanted = fControl->WantSpecialKey(vkTab, shift); });
-        return wanted ? false : QWidget::focusNextPrevChild(aNext);
-    }
-    void keyPressEvent(QKeyEvent* aEvent) override {
-        if (!fControl)
-            return QPlainTextEdit::keyPressEvent(aEvent);
-        bool swallowed = false, wanted = false;
-        SafeCall([&] {
-            const TShiftState shift = ShiftStateOf(aEvent->modifiers(), Qt::NoButton);
-            if (uint16_t key = VirtualKeyOf(aEvent->key()); key != 0) {
-                NoteKeyTransition(key, true, aEvent->isAutoRepeat());
-                wanted = fControl->WantSpecialKey(key, shift);
-                fControl->KeyDown(key, shift);
-                swallowed = key == 0;
-            }
-            if (!swallowed && !aEvent->text().isEmpty()) {
-                char16_t character = aEvent->text().at(0).unicode();
-                fControl->KeyPress(character, shift);
-                swallowed = character == 0;
-            }
-        });
-        if (swallowed) {
-            aEvent->accept();
-        } else if (IsReturn(*aEvent) && aEvent->modifiers() != Qt::NoModifier) {
+    void KeyPassed(QKeyEvent* aEvent) override {
+        if (IsReturn(*aEvent) && aEvent->modifiers() != Qt::NoModifier) {
             // A line break whatever the modifiers, never the toolkit's soft break inside a paragraph.
             textCursor().insertBlock();
             aEvent->accept();
-        } else if (fControl) { // a handler may have let the control go
-            QPlainTextEdit::keyPressEvent(aEvent);
+            return;
         }
-        // A key the control wants stays here even when the toolkit has no use for it, so that the
-        // form does not act on it.
-        if (wanted)
-            aEvent->accept();
+        QPlainTextEdit::keyPressEvent(aEvent);
     }
-    void keyReleaseEvent(QKeyEvent* aEvent) override {
-        if (fControl) {
-            if (uint16_t key = VirtualKeyOf(aEvent->key()); key != 0) {
-                NoteKeyTransition(key, false, aEvent->isAutoRepeat());
-                SafeCall([&] { fControl->KeyUp(key, ShiftStateOf(aEvent->modifiers(), Qt::NoButton)); });
-            }
-        }
-        QPlainTextEdit::keyReleaseEvent(aEvent);
-    }
-    void mouseReleaseEvent(QMouseEvent* aEvent) override {
-        QPlainTextEdit::mouseReleaseEvent(aEvent);
-        if (fControl && aEvent->button() == Qt::LeftButton && rect().contains(aEvent->position().toPoint()))
-            SafeCall([this] { fControl->Click(); });
-    }
-    void contextMenuEvent(QContextMenuEvent* aEvent) override {
-        bool handled = false;
-        if (fControl)
-            SafeCall([&] { fControl->ContextPopup(TPoint{aEvent->pos().x(), aEvent->pos().y()}, handled); });
-        if (!handled && fControl)
-            QPlainTextEdit::contextMenuEvent(aEvent);
-    }
-    void focusInEvent(QFocusEvent* aEvent) override {
-        QPlainTextEdit::focusInEvent(aEvent);
-        if (fControl)
-            SafeCall([this] { fControl->HostFocusChanged(true); });
-    }
-    void focusOutEvent(QFocusEvent* aEvent) override {
-        QPlainTextEdit::focusOutEvent(aEvent);
-        if (fControl)
-            SafeCall([this] { fControl->HostFocusChanged(false); });
-    }
-
     void insertFromMimeData(const QMimeData* aSource) override {
         if (fImpl && aSource->hasText())
             fImpl->Receiving(aSource->text());
@@ -192,7 +130,6 @@ protected:
     }
 
 private:
-    TCustomMemo* fControl;
     TCustomMemo::TImpl* fImpl;
 };
 

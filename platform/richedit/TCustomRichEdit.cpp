@@ -1,6 +1,6 @@
 #include "platform/richedit/TCustomRichEdit.h"
 
-#include "platform/controls/Keys_p.h"
+#include "platform/controls/EditWidget_p.h"
 #include "platform/controls/TApplication.h"
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/QtConvert_p.h"
@@ -19,25 +19,25 @@ namespace ov {
 
 namespace {
 
-class TRichEditWidget : public QTextEdit {
+class TRichEditWidget : public TEditWidget<QTextEdit> {
 public:
-    TRichEditWidget(TCustomRichEdit* aControl, QWidget* aParent) : QTextEdit(aParent), fControl(aControl) {
+    TRichEditWidget(TCustomRichEdit* aControl, QWidget* aParent) : TEditWidget(aControl, aParent) {
         TRichEditEngine::TImpl& engine = aControl->GetEngine().Impl();
         setDocument(engine.Document.get());
         setTextCursor(engine.Cursor);
         // The selection the engine works on is the one the user makes.
         const auto follow = [this] {
             if (fControl)
-                fControl->GetEngine().Impl().Cursor = textCursor();
+                Control()->GetEngine().Impl().Cursor = textCursor();
         };
         connect(this, &QTextEdit::cursorPositionChanged, follow);
         connect(this, &QTextEdit::selectionChanged, follow);
         engine.DocumentReplaced = [this](QTextDocument* aDocument) {
             setDocument(aDocument);
-            setTextCursor(fControl->GetEngine().Impl().Cursor);
+            setTextCursor(Control()->GetEngine().Impl().Cursor);
         };
         engine.SelectionSet = [this] {
-            setTextCursor(fControl->GetEngine().Impl().Cursor);
+            setTextCursor(Control()->GetEngine().Impl().Cursor);
         };
         engine.Viewed = true;
     }
@@ -48,7 +48,7 @@ public:
     void Detach() {
         if (!fControl)
             return;
-        TRichEditEngine::TImpl& engine = fControl->GetEngine().Impl();
+        TRichEditEngine::TImpl& engine = Control()->GetEngine().Impl();
         engine.DocumentReplaced = nullptr;
         engine.SelectionSet = nullptr;
         engine.Viewed = false;
@@ -56,72 +56,8 @@ public:
         setDocument(nullptr); // an empty one of its own
     }
 
-protected:
-    void keyPressEvent(QKeyEvent* aEvent) override {
-        if (!fControl) {
-            aEvent->ignore();
-            return;
-        }
-        bool swallowed = false;
-        SafeCall([&] {
-            const TShiftState shift = ShiftStateOf(aEvent->modifiers(), Qt::NoButton);
-            if (uint16_t key = VirtualKeyOf(aEvent->key()); key != 0) {
-                NoteKeyTransition(key, true, aEvent->isAutoRepeat());
-                fControl->KeyDown(key, shift);
-                swallowed = key == 0;
-            }
-            if (!swallowed && !aEvent->text().isEmpty()) {
-                char16_t character = aEvent->text().at(0).unicode();
-                fControl->KeyPress(character, shift);
-                swallowed = character == 0;
-            }
-        });
-        if (swallowed)
-            aEvent->accept();
-        else if (fControl) // a handler may have let the control go
-            QTextEdit::keyPressEvent(aEvent);
-    }
-    void keyReleaseEvent(QKeyEvent* aEvent) override {
-        if (fControl) {
-            if (uint16_t key = VirtualKeyOf(aEvent->key()); key != 0) {
-                NoteKeyTransition(key, false, aEvent->isAutoRepeat());
-                SafeCall([&] { fControl->KeyUp(key, ShiftStateOf(aEvent->modifiers(), Qt::NoButton)); });
-            }
-        }
-        QTextEdit::keyReleaseEvent(aEvent);
-    }
-    bool focusNextPrevChild(bool aNext) override {
-        const TShiftState shift = ShiftStateOf(QGuiApplication::keyboardModifiers(), Qt::NoButton);
-        bool wanted = false;
-        if (fControl)
-            SafeCall([&] { wanted = fControl->WantSpecialKey(vkTab, shift); });
-        return wanted ? false : QWidget::focusNextPrevChild(aNext);
-    }
-    void mouseReleaseEvent(QMouseEvent* aEvent) override {
-        QTextEdit::mouseReleaseEvent(aEvent);
-        if (fControl && aEvent->button() == Qt::LeftButton && rect().contains(aEvent->position().toPoint()))
-            SafeCall([this] { fControl->Click(); });
-    }
-    void contextMenuEvent(QContextMenuEvent* aEvent) override {
-        bool handled = false;
-        if (fControl)
-            SafeCall([&] { fControl->ContextPopup(TPoint{aEvent->pos().x(), aEvent->pos().y()}, handled); });
-        if (!handled && fControl)
-            QTextEdit::contextMenuEvent(aEvent);
-    }
-    void focusInEvent(QFocusEvent* aEvent) override {
-        QTextEdit::focusInEvent(aEvent);
-        if (fControl)
-            SafeCall([this] { fControl->HostFocusChanged(true); });
-    }
-    void focusOutEvent(QFocusEvent* aEvent) override {
-        QTextEdit::focusOutEvent(aEvent);
-        if (fControl)
-            SafeCall([this] { fControl->HostFocusChanged(false); });
-    }
-
 private:
-    TCustomRichEdit* fControl;
+    TCustomRichEdit* Control() const { return static_cast<TCustomRichEdit*>(fControl); }
 };
 
 // The editing widget shown at a zoom: the widget lays its text out at the view's size divided by the

@@ -17,22 +17,11 @@ class InPlaceEditorProgram : public Program {
 protected:
     // Finds the buttons, adds the text layer and gives it the sample.
     bool Prepare(const std::string& aName) {
-        const std::optional<TScreenshot> start = ShotWithButtons(aName + "-start.ppm");
-        if (!start)
+        if (!Locate(aName))
             return false;
-        const std::vector<TBox> buttons = FindButtons(*start);
-        if (buttons.size() != 2)
-            return false;
-        fOffsetX = buttons[0].Left - kButton1Left;
-        fOffsetY = buttons[0].Top - kButtonTop;
-        fClientX = fOffsetX + 1;
-        fClientY = fOffsetY + 1;
-        for (const int left : {kButton1Left, kButton2Left})
-            Click(fOffsetX + left + kButtonWidth / 2, fOffsetY + kButtonTop + kButtonHeight / 2);
+        Press(kButton1Left);
+        Press(kButton2Left);
         return fProgram->Running();
-    }
-    std::string At(int x, int y) const {
-        return std::to_string(fClientX + x) + " " + std::to_string(fClientY + y);
     }
     void Run(const std::string& aCommand, int aWaitMs = 500) {
         RunOnDisplay(fDisplay.Name(), "xdotool " + aCommand);
@@ -59,14 +48,13 @@ protected:
     bool SamePixels(const TScreenshot& a, const TScreenshot& b, int x0, int y0, int x1, int y1) const {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const TScreenshot::TPixel p = a.At(fClientX + x, fClientY + y), q = b.At(fClientX + x, fClientY + y);
+                const TScreenshot::TPixel p = a.At(fClientX + x, fClientY + y),
+                                          q = b.At(fClientX + x, fClientY + y);
                 if (p.R != q.R || p.G != q.G || p.B != q.B)
                     return false;
             }
         return true;
     }
-
-    int fOffsetX = 0, fOffsetY = 0, fClientX = 0, fClientY = 0;
 };
 
 } // namespace

@@ -15,38 +15,16 @@ protected:
     }
     virtual std::string Modes() const { return "mlMoveLayers,mlResizeLayers,mlRotateLayers"; }
 
-    // Finds the buttons; answers where the view's client (0, 0) is on screen.
-    bool Locate(const std::string& aName) {
-        const std::optional<TScreenshot> start = ShotWithButtons(aName + "-start.ppm");
-        if (!start)
-            return false;
-        const std::vector<TBox> buttons = FindButtons(*start);
-        if (buttons.size() != 2)
-            return false;
-        fOffsetX = buttons[0].Left - kButton1Left;
-        fOffsetY = buttons[0].Top - kButtonTop;
-        fClientX = fOffsetX + 1;
-        fClientY = fOffsetY + 1;
-        return true;
-    }
-    void Press(int aButtonLeft) {
-        Click(fOffsetX + aButtonLeft + kButtonWidth / 2, fOffsetY + kButtonTop + kButtonHeight / 2);
-    }
     // A drag of the left button between client points, through a middle point.
     void Drag(int x1, int y1, int x2, int y2) {
-        const auto at = [&](int x, int y) {
-            return std::to_string(fClientX + x) + " " + std::to_string(fClientY + y);
-        };
-        RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + at(x1, y1) + " mousedown 1 mousemove " +
-                                          at((x1 + x2) / 2, (y1 + y2) / 2) + " mousemove " + at(x2, y2) +
+        RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + At(x1, y1) + " mousedown 1 mousemove " +
+                                          At((x1 + x2) / 2, (y1 + y2) / 2) + " mousemove " + At(x2, y2) +
                                           " mouseup 1");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     bool GripAt(const TScreenshot& aShot, int x, int y) const {
         return IsGripFill(aShot.At(fClientX + x, fClientY + y));
     }
-
-    int fOffsetX = 0, fOffsetY = 0, fClientX = 0, fClientY = 0;
 };
 
 class ShapeCreationProgram : public LayerInteractionProgram {
@@ -96,11 +74,8 @@ TEST_F(LayerInteractionProgram, LayerInteractionARubberBandSelectsTwoLayersAndAW
         Press(kButton2Left);
     }
     // Layers at (40, 40) and (80, 80), each 100 x 100; a band from the empty top right to (60, 220).
-    const auto at = [&](int x, int y) {
-        return std::to_string(fClientX + x) + " " + std::to_string(fClientY + y);
-    };
-    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + at(400, 10) + " mousedown 1 mousemove " +
-                                      at(300, 100) + " mousemove " + at(60, 220));
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + At(400, 10) + " mousedown 1 mousemove " +
+                                      At(300, 100) + " mousemove " + At(60, 220));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const std::optional<TScreenshot> band = ShotWithButtons("band-mid.ppm");
     RunOnDisplay(fDisplay.Name(), "xdotool mouseup 1");
@@ -118,7 +93,7 @@ TEST_F(LayerInteractionProgram, LayerInteractionARubberBandSelectsTwoLayersAndAW
     EXPECT_GT(after.R, 240) << "the band is gone";
 
     // A wheel step toward the user zooms by 8 % about the pointer; a drag still takes the layer under it.
-    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + at(300, 200) + " click 5");
+    RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + At(300, 200) + " click 5");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::optional<TScreenshot> zoomed = ShotWithButtons("band-zoomed.ppm");
     ASSERT_TRUE(zoomed);

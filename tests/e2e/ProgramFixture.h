@@ -134,6 +134,29 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
 
+    // Finds the buttons in a first screenshot; sets where the view's client (0, 0) is on screen.
+    bool Locate(const std::string& aName) {
+        const std::optional<TScreenshot> start = ShotWithButtons(aName + "-start.ppm");
+        if (!start)
+            return false;
+        const std::vector<TBox> buttons = FindButtons(*start);
+        if (buttons.size() != 2)
+            return false;
+        fOffsetX = buttons[0].Left - kButton1Left;
+        fOffsetY = buttons[0].Top - kButtonTop;
+        fClientX = fOffsetX + 1;
+        fClientY = fOffsetY + 1;
+        return true;
+    }
+    // Clicks the button whose left edge is aButtonLeft in the child form.
+    void Press(int aButtonLeft) {
+        Click(fOffsetX + aButtonLeft + kButtonWidth / 2, fOffsetY + kButtonTop + kButtonHeight / 2);
+    }
+    // A client point as xdotool's screen coordinates.
+    std::string At(int x, int y) const {
+        return std::to_string(fClientX + x) + " " + std::to_string(fClientY + y);
+    }
+
     TVirtualDisplay fDisplay;
     std::unique_ptr<TChildProcess> fProgram;
     uint32_t fFrame = 0;
@@ -141,6 +164,8 @@ protected:
     std::string fCompositeDump;
     // Set before SetUp: the program and its arguments (none: the real program).
     std::vector<std::string> fCommand;
+    // Set by Locate: the child form's origin and the view's client origin on screen.
+    int fOffsetX = 0, fOffsetY = 0, fClientX = 0, fClientY = 0;
 };
 
 // The program asked to check its partial repaints and to write its whole composite after each paint.

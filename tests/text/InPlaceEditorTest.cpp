@@ -432,6 +432,34 @@ TEST_F(InPlaceEditor, AFontAdjustmentReachesTheOpenPlainEditorAtTheZoom) {
     EXPECT_EQ(Plain()->GetFont().GetHeight(), static_cast<int32_t>(Round(layer.GetFont().GetHeight() * 2.0)));
 }
 
+// ---- What opens an edit ---------------------------------------------------------------------------------
+
+TEST_F(InPlaceEditor, F2OpensTheCurrentTextLayer) {
+    TOVTextLayer& layer = AddText(50, 50, 200, 60, "text");
+    fView->SetFocus();
+    TypeKey(*fView, vkF2);
+    EXPECT_EQ(fView->GetLayersEditingLayer(), IndexOf(layer));
+    EXPECT_TRUE(Plain()->Focused());
+}
+
+TEST_F(InPlaceEditor, ATextLayerDrawnWithTheMouseOpensWithAutoTextEditing) {
+    fView->SetMouseInteractLayers({TOVMouseInteractLayer::mlCreateTextLayers});
+    TOVLayerOptions options = fView->GetLayerOptions();
+    options.Include(loAutoTextEditing);
+    fView->SetLayerOptions(options);
+    SendNativeMouse(*fView, TNativeMouse::Press, 100, 100);
+    SendNativeMouse(*fView, TNativeMouse::Move, 200, 150);
+    SendNativeMouse(*fView, TNativeMouse::Move, 300, 200);
+    SendNativeMouse(*fView, TNativeMouse::Release, 300, 200);
+    ASSERT_EQ(fView->GetLayersCount(), 2);
+    EXPECT_EQ(fView->GetLayersEditingLayer(), 1);
+    EXPECT_TRUE(Plain()->GetVisible());
+    // A press on the view closes it before it does anything else.
+    SendNativeMouse(*fView, TNativeMouse::Press, 500, 400);
+    EXPECT_EQ(fView->GetLayersEditingLayer(), -1);
+    SendNativeMouse(*fView, TNativeMouse::Release, 500, 400);
+}
+
 // ---- Line labels -----------------------------------------------------------------------------------------
 
 TEST_F(InPlaceEditor, ALineLabelIsEditedOverItsLabelAndNarrowsToNothingWhenEmptied) {
@@ -441,6 +469,15 @@ TEST_F(InPlaceEditor, ALineLabelIsEditedOverItsLabelAndNarrowsToNothingWhenEmpti
     GetControlImage(*fView);
     ASSERT_GT(line.GetLabelRect().Width(), 0);
     line.ActivateEditor();
+    ASSERT_EQ(fView->GetLayersEditingLayer(), IndexOf(line));
+    fView->LayersCancelEditor(false);
+    GetControlImage(*fView);
+    // A double click opens the label's edit only on the label.
+    SendNativeMouse(*fView, TNativeMouse::DoubleClick, 110, 200);
+    EXPECT_EQ(fView->GetLayersEditingLayer(), -1) << "on the line, away from its label";
+    const TRect shown = line.GetLabelRect(), at = line.GetClientAreaBox();
+    SendNativeMouse(*fView, TNativeMouse::DoubleClick, at.Left + (shown.Left + shown.Right) / 2,
+                    at.Top + (shown.Top + shown.Bottom) / 2);
     ASSERT_EQ(fView->GetLayersEditingLayer(), IndexOf(line));
     const TRect label = line.GetLabelRect(); // as last painted: the edited line is not painted
     const TRect box = line.GetClientAreaBox();
