@@ -9,6 +9,7 @@
 #include "view/TOvraluxView.h"
 
 #include <cstring>
+#include <optional>
 
 namespace ov {
 
@@ -55,8 +56,10 @@ TRect TOVLayerBoxes::LayerBounds(int aIndex, const TShows& aShows) const {
     TRect bounds;
     // The pen is centred on the outline and may be wider than one pixel.
     const int32_t pen = BoxPen.Width / 2 + 1;
-    if (aShows.Box)
-        bounds = OVGrownRect(OVLayerScreenBounds(layer), pen);
+    if (aShows.Box) {
+        const std::optional<TRect> editor = fView.GripContext(aIndex).EditorBounds;
+        bounds = OVGrownRect(editor ? *editor : OVLayerScreenBounds(layer), pen);
+    }
     if (aShows.Grips || aShows.RotateGrip || aShows.Centre) {
         const TOVGripRects rects = OVLayerGripRects(layer, fView.GripContext(aIndex));
         const size_t last = aShows.RotateGrip ? rects.size() : rects.size() - 1;
@@ -135,7 +138,9 @@ void TOVLayerBoxes::DrawLayerBox(TCanvas& aCanvas, int aIndex) const {
         aCanvas.Polygon(corners->data(), 4);
         return;
     }
-    const TRect box = layer.GetClientAreaBox();
+    // The box of a layer edited in place is the editor's.
+    const std::optional<TRect> editor = fView.GripContext(aIndex).EditorBounds;
+    const TRect box = editor ? *editor : layer.GetClientAreaBox();
     // A mask exactly over its selected base shares the base's box.
     if (aIndex > 0 && layer.GetIsMask()) {
         TOVLayer& below = *fView.GetLayer(aIndex - 1);

@@ -57,7 +57,45 @@ protected:
     }
 };
 
+// The same with the layer mouse modes: boxes and grips show.
+class InPlaceEditorModesProgram : public InPlaceEditorProgram {
+protected:
+    void SetUp() override {
+        fCommand = {OV_MODES_PROGRAM_PATH, "mlMoveLayers,mlResizeLayers"};
+        InPlaceEditorProgram::SetUp();
+    }
+    // Whether a grip's fill shows within 2 pixels of client point (x, y).
+    bool GripNear(const TScreenshot& aShot, int x, int y) const {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (IsGripFill(aShot.At(fClientX + x + dx, fClientY + y + dy)))
+                    return true;
+        return false;
+    }
+};
+
 } // namespace
+
+TEST_F(InPlaceEditorModesProgram, InPlaceEditorBoxAndGripsSurroundTheGrowingEditor) {
+    ASSERT_TRUE(Prepare("modes-edit"));
+    DoubleClick(90, 50);
+    const std::optional<TScreenshot> opened = ShotWithButtons("modes-edit-opened.ppm");
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(GripNear(*opened, 40, 40)) << "the top-left grip on the editor's corner";
+    // New paragraphs at the end grow the editor down; the bottom grips go with it.
+    Run("key ctrl+End");
+    for (int i = 0; i < 6; ++i)
+        Run("key Return", 150);
+    const std::optional<TScreenshot> grown = ShotWithButtons("modes-edit-grown.ppm");
+    ASSERT_TRUE(grown);
+    ASSERT_TRUE(fProgram->Running());
+    int lowest = -1;
+    for (int y = 140; y < 260; ++y)
+        if (GripNear(*grown, 140, y))
+            lowest = y;
+    EXPECT_GT(lowest, 200) << "the bottom-right grip follows the editor down";
+    EXPECT_TRUE(GripNear(*grown, 40, 40)) << "the top stays";
+}
 
 TEST_F(InPlaceEditorProgram, InPlaceEditorTypedLettersGoIntoTheLayerAndGrowWithIt) {
     ASSERT_TRUE(Prepare("edit"));
