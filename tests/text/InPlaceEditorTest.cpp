@@ -388,6 +388,28 @@ TEST_F(InPlaceEditor, AFormattedAutoSizeLayerGrowsDownWithItsParagraphs) {
     EXPECT_EQ(layer.GetHeight(), static_cast<int32_t>(Trunc(Rich()->GetHeight() / 2.0)));
 }
 
+// The control measures its text unzoomed; the editor shows it at the zoom and is as tall as it shows.
+TEST_F(InPlaceEditor, AFormattedEditorGrowsWithItsTextAsTheZoomShowsIt) {
+    std::string rtf = "{\\rtf1\\fs24 first";
+    for (int i = 0; i < 8; ++i)
+        rtf += "\\par line";
+    rtf += "}";
+    const auto grown = [&](double aZoom) {
+        TOVTextLayer& layer = AddRich(50, 50, 200, 20, rtf);
+        fView->SetZoom(aZoom);
+        Open(layer);
+        Rich()->SetSelection(0, 0, false);
+        TypeText(*Rich(), "x");
+        const int32_t height = Rich()->GetHeight();
+        fView->LayersCancelEditor(false);
+        fView->SetZoom(100);
+        return height;
+    };
+    const int32_t at100 = grown(100), at200 = grown(200);
+    EXPECT_GT(at100, 100);
+    EXPECT_NEAR(at200, 2 * at100, at100 / 10);
+}
+
 TEST_F(InPlaceEditor, OpeningAnotherLayerSwitchesWithoutSavingOrTelling) {
     TOVTextLayer& first = AddText(50, 50, 200, 60, "first");
     TOVTextLayer& second = AddText(300, 50, 200, 60, "second");
