@@ -88,6 +88,8 @@ void TOVInPlaceEditor::Activate(int aIndex) {
     if (index < 0 || fViewDestroying)
         return;
     TOVLayer* layer = fView.GetLayer(index);
+    if (layer->GetKind() != kind)
+        return;
     fOpen = true;
     fAnnounced = false;
     // The view leaves the layer out once the editor covers it: the region under the editor is then
