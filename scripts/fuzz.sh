@@ -6,11 +6,11 @@
 # saved corpus; crashes land in build/fuzz/artifacts/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?target: conversions, raw_record, rtf_reader, rtf_engine, layer_stream, layer_properties, png_decode or jpeg_decode}
+target=${1:?target: conversions, raw_record, rtf_reader, rtf_engine, text_layer, layer_stream, layer_properties, png_decode or jpeg_decode}
 seconds=${2:-600}
 max_len=${3:-1048576}
 corpus=$target
-[ "$target" = rtf_engine ] && corpus=rtf_reader
+case "$target" in rtf_engine | text_layer) corpus=rtf_reader ;; esac
 if [ ! -f build/fuzz/CMakeCache.txt ]; then
     cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
         -DCMAKE_CXX_COMPILER=clang++ -DOV_FUZZ=ON -DOV_SANITIZE=address,undefined
