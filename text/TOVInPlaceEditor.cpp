@@ -157,10 +157,10 @@ void TOVInPlaceEditor::PrepareTextEditor() {
     }
     fTextEditor->SetParent(&fView);
     Position();
-    if (fTextEditor) // placing runs messages
+    if (fTextEditor) { // placing runs messages
         fTextEditor->SetFocus();
-    if (fTextEditor)
         fTextEditor->SetOnChange(nullptr);
+    }
 }
 
 void TOVInPlaceEditor::PrepareRichEditor() {
@@ -174,10 +174,10 @@ void TOVInPlaceEditor::PrepareRichEditor() {
     fRichEditor->SetParent(&fView);
     fRichEditor->SetAutoToolbar(fView.GetLayerOptions().Contains(loShowRichTextToolbar));
     Position();
-    if (fRichEditor)
+    if (fRichEditor) { // placing runs messages
         fRichEditor->SetFocus();
-    if (fRichEditor)
         fRichEditor->SetOnChange(nullptr);
+    }
 }
 
 void TOVInPlaceEditor::OpenLabel(TOVLineLayer& aLayer) {

@@ -4,6 +4,7 @@
 #include "platform/controls/TApplication.h"
 #include "platform/controls/WidgetHost_p.h"
 #include "platform/graphics/QtConvert_p.h"
+#include "platform/graphics/TextRuns_p.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -45,24 +46,10 @@ struct TCustomMemo::TImpl {
     }
     QTextCursor CurrentCursor() const { return Edit ? Edit->textCursor() : Cursor; }
 
-    // The toolkit looks for a word boundary before it breaks a run anywhere, scanning the run again for
-    // every line it makes: a long run without spaces costs time in the square of its length. While the
-    // text holds such a run, lines break anywhere at the edge, as they would in that run anyway.
-    static constexpr qsizetype kLongRun = 2048;
-    static bool HasLongRun(QStringView aText) {
-        if (aText.size() < kLongRun)
-            return false;
-        qsizetype run = 0;
-        for (const QChar c : aText) {
-            run = c.isSpace() ? 0 : run + 1;
-            if (run >= kLongRun)
-                return true;
-        }
-        return false;
-    }
+    // While the text holds an over-long run without a break opportunity, lines break anywhere.
     bool DocumentHasLongRun() const {
         for (QTextBlock block = Document->begin(); block.isValid(); block = block.next())
-            if (block.length() > kLongRun && HasLongRun(block.text()))
+            if (block.length() > kLongestUnbrokenRun && HasOverlongRun(block.text()))
                 return true;
         return false;
     }
@@ -73,7 +60,7 @@ struct TCustomMemo::TImpl {
     }
     // Before text comes in: a long run in it breaks anywhere from the start.
     void Receiving(QStringView aText) {
-        if (!Anywhere && HasLongRun(aText)) {
+        if (!Anywhere && HasOverlongRun(aText)) {
             Anywhere = true;
             ApplyBreaking();
         }

@@ -2,11 +2,11 @@
 
 // Platform-internal: the Qt side of the rich edit engine, for the widget that shows it.
 
+#include "platform/graphics/TextRuns_p.h"
 #include "platform/richedit/TRichEditEngine.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -63,23 +63,10 @@ public:
             Changed();
     }
 
-    // The line layout looks for a break opportunity to the end of a word for every line it fills, so a
-    // run of thousands of characters without one costs time in its square. A document holding such a
-    // run breaks its lines anywhere, as the rich edit control breaks a word longer than the line; other
-    // documents keep breaking at word boundaries.
+    // A document holding an over-long unbreakable run breaks its lines anywhere, as the rich edit
+    // control breaks a word longer than the line; other documents keep breaking at word boundaries.
     void BreakOverlongRuns() {
-        constexpr qsizetype kLongestRun = 2000;
-        const QString text = Document->toRawText();
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-        bool overlong = false;
-        for (qsizetype last = 0, next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
-            if (next - last > kLongestRun) {
-                overlong = true;
-                break;
-            }
-            last = next;
-        }
-        if (!overlong)
+        if (!HasOverlongRun(Document->toRawText()))
             return;
         QTextOption option = Document->defaultTextOption();
         option.setWrapMode(QTextOption::WrapAnywhere);
