@@ -295,6 +295,10 @@ public:
     // aDest receives this image turned as Rotate would turn it; this image stays. aDest's storage is
     // reused when it already has the turned size.
     void RotateTo(TOVBitmap& aDest, double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor);
+    // Whether a turn by aAngle in aAntialiasMode of an image in aFormat goes by three shears (ovrFast, and
+    // the interpolating modes at whole quarter turns, for ov24RGB and ov1g), whose canvas is sized its
+    // own way, rather than by mapping each turned pixel back into the image.
+    static bool TurnsByShears(TOVPixelFormat aFormat, double aAngle, TOVAntialiasMode aAntialiasMode);
 
 private:
     void RotateByShears(double aAngle, TColor aBackgroundColor);
@@ -367,6 +371,14 @@ public:
                            bool aEnableAlpha, bool aSolidBackground, int32_t aTransparency,
                            TResampleFilter aFilter, bool aFreeTables, TOVRenderOperation aRenderOperation,
                            double aOpacity);
+    // What RotateTo(turned, aAngle, aAntialiasMode, clNone) and turned.RenderToTOVBitmap(aDest, aParams)
+    // draw together, without the turned copy: only the turned pixels that land are computed, a band of
+    // rows at a time, and blended as they are. False, with nothing drawn, where this does not apply: a
+    // source other than ov24RGB, ovrFast or an interpolated quarter turn (turned by shears), a filtered
+    // scaling, the caller's own tables, or a turned alpha channel whose fullness is not known before
+    // turning. The caller then turns a copy.
+    bool RenderTurnedToTOVBitmap(TOVBitmap* aDest, double aAngle, TOVAntialiasMode aAntialiasMode,
+                                 const TOVRenderParams& aParams);
     // RenderToTOVBitmap with private tables, no update rectangle and no row repeats.
     void RenderToTOVBitmapEx(TOVBitmap* aDest, int32_t aXDst, int32_t aYDst, int32_t aDxDst, int32_t aDyDst,
                              int32_t aXSrc, int32_t aYSrc, int32_t aDxSrc, int32_t aDySrc, bool aEnableAlpha,
