@@ -1,7 +1,8 @@
 // Painting a 1920 x 1080 image layer with a per-pixel alpha channel onto a 1920 x 1080 back buffer,
 // against QPainter drawing the same pixels (premultiplied ARGB32 onto RGB32), one thread each, in one
-// run: unscaled, and rotated by 30 degrees without smoothing (our layer cold, with no cache kept, and
-// warm, from its draw cache). Compare the times of matching rows.
+// run: unscaled, and rotated by 30 degrees about the centre without and with smoothing (bilinear on both
+// sides; our layer cold, with no cache kept, and warm, from its draw cache). Compare the times of
+// matching rows.
 
 #include "bench/OneThread.h"
 #include "graphics/TOVGlobalSettings.h"
@@ -66,7 +67,7 @@ public:
     TOVImageLayer* Layer = nullptr;
 };
 
-void OvPaint(benchmark::State& aState, double aAngle, bool aWarm) {
+void OvPaint(benchmark::State& aState, double aAngle, bool aWarm, bool aSmooth = false) {
     bench::TOneThread one;
     const TOVLayerCacheMethods saved = OVGlobalSettings().GetLayerCacheMethods();
     using enum TOVLayerCacheMethod;
@@ -83,6 +84,7 @@ void OvPaint(benchmark::State& aState, double aAngle, bool aWarm) {
     params.dxDst = params.dxSrc = kW;
     params.dyDst = params.dySrc = kH;
     params.Filter = TResampleFilter::rfNone;
+    params.RotationFilter = aSmooth ? TOVAntialiasMode::ovrBilinear : TOVAntialiasMode::ovrNone;
     if (aWarm)
         view.Layer->PaintTo(params);
     for (auto _ : aState)
@@ -90,7 +92,7 @@ void OvPaint(benchmark::State& aState, double aAngle, bool aWarm) {
     OVGlobalSettings().SetLayerCacheMethods(saved);
 }
 
-void QtPaint(benchmark::State& aState, double aAngle) {
+void QtPaint(benchmark::State& aState, double aAngle, bool aSmooth = false) {
     bench::TOneThread one;
     TOVBitmap bitmap(kW, kH, TOVPixelFormat::ov24RGB);
     Noise(bitmap);
@@ -99,6 +101,7 @@ void QtPaint(benchmark::State& aState, double aAngle) {
     back.fill(0xFF808080);
     for (auto _ : aState) {
         QPainter painter(&back);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, aSmooth);
         if (aAngle != 0) {
             painter.translate(kW / 2.0, kH / 2.0);
             painter.rotate(-aAngle);
@@ -119,6 +122,12 @@ void BM_OvLayerPaintRotated30Cold(benchmark::State& s) {
 }
 void BM_QtDrawImageRotated30(benchmark::State& s) {
     QtPaint(s, 30);
+}
+void BM_OvLayerPaintRotated30Smooth(benchmark::State& s) {
+    OvPaint(s, 30, false, true);
+}
+void BM_QtDrawImageRotated30Smooth(benchmark::State& s) {
+    QtPaint(s, 30, true);
 }
 void BM_OvLayerPaintRotated30Warm(benchmark::State& s) {
     OvPaint(s, 30, true);
@@ -143,6 +152,14 @@ BENCHMARK(BM_OvLayerPaintRotated30Cold)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtDrawImageRotated30)
     ->Name("layer paint/rotated 30, no smoothing@qt rgb32")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OvLayerPaintRotated30Smooth)
+    ->Name("layer paint/rotated 30, smoothing@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtDrawImageRotated30Smooth)
+    ->Name("layer paint/rotated 30, smoothing@qt rgb32")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvLayerPaintWarm)

@@ -2,8 +2,8 @@
 // the same work on one ("@one thread"), so the table's ratio is the two-thread time over the one-thread
 // time. Bounds come first: a memory-bound loop (memcpy of 100 MB) and compute-bound ones (a fixed
 // arithmetic kernel in registers, scalar and on AVX2 integer vectors); a resampler gains at most what the
-// bound of its kind allows. Then our threaded resampling (rotation's rows on one and two threads are in
-// the conversion benchmark).
+// bound of its kind allows. Then our threaded resampling and rotation (the conversion benchmark sets
+// rotation on one and two threads beside Qt's).
 
 #include "bench/OneThread.h"
 #include "bench/RegisteredMain.h"
@@ -139,6 +139,21 @@ void Lanczos3(benchmark::State& aState, int aThreads, int32_t aW, int32_t aH, in
     }
 }
 
+// A turn by 30 degrees with bilinear interpolation into a new canvas of the turned size, the copy it
+// turns made outside the timing.
+void Rotate30(benchmark::State& aState, int aThreads) {
+    TThreads threads(aThreads);
+    TOVBitmap source(1920, 1080, TOVPixelFormat::ov24RGB);
+    Noise(source);
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        TOVBitmap copy(&source);
+        aState.ResumeTiming();
+        copy.Rotate(30, TOVAntialiasMode::ovrBilinear, clBlack);
+        benchmark::DoNotOptimize(copy.GetScanLine(0));
+    }
+}
+
 void Register() {
     const auto both = [](const std::string& aWork, std::function<void(benchmark::State&, int)> aRun) {
         for (const int threads : {2, 1})
@@ -157,6 +172,7 @@ void Register() {
          [](benchmark::State& s, int t) { Lanczos3(s, t, 1920, 1080, 1280, 720); });
     both("Lanczos3 4000x3000 to 1000x750",
          [](benchmark::State& s, int t) { Lanczos3(s, t, 4000, 3000, 1000, 750); });
+    both("rotate 30 bilinear 1920x1080", Rotate30);
 }
 
 } // namespace

@@ -19,6 +19,18 @@ struct TOVRowTap;
 struct TOVLinearStep;
 struct TOVPixelTaps;
 
+// The image a nearest-pixel turn reads: three-byte pixels in rows aStride bytes apart from Pixels, an
+// alpha channel (null: opaque) in rows AlphaStride apart, and the step of the source position per turned
+// pixel.
+struct TOVTurnSource {
+    const uint8_t* Pixels = nullptr;
+    int64_t Stride = 0;
+    const uint8_t* Alpha = nullptr;
+    int64_t AlphaStride = 0;
+    int32_t Width = 0, Height = 0;
+    double StepX = 0, StepY = 0;
+};
+
 struct TOVKernels {
     const char* Name;
 
@@ -64,6 +76,14 @@ struct TOVKernels {
     // in rounded 65536ths as the plain loop makes it. Eight at a time: the pixels done.
     int32_t (*TurnBilinear24)(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int32_t aY,
                               int32_t aStepX, int32_t aStepY, int32_t aCount, uint8_t* aOut);
+    // Nearest-pixel turning of four rows side by side over aCount pixels: row k starts at source position
+    // (aX[k], aY[k]) and steps by the source's step, each position the sum of the one before as the plain
+    // loop adds them. A pixel whose position lies within half a pixel of the image copies the nearest
+    // source pixel (halves to even) to aOut[k] + 3i and its alpha (255 without one) to aOutAlpha[k][i]
+    // when aOutAlpha is not null; the others stay as they are. aX and aY receive the positions after
+    // the last pixel.
+    void (*TurnNearest24Rows4)(const TOVTurnSource& aSource, double* aX, double* aY, int32_t aCount,
+                               uint8_t* const* aOut, uint8_t* const* aOutAlpha);
 
     // ---- Conversion (null: the general conversion)
     void (*Row24To32)(const uint8_t* aSource, uint8_t* aDest, int32_t aWidth);

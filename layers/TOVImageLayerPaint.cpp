@@ -3,6 +3,7 @@
 
 #include "graphics/OVGeometry.h"
 #include "graphics/compositing/TOVRenderParams.h"
+#include "layers/OVLayerContent.h"
 #include "layers/TOVImageLayer.h"
 #include "platform/rtl/Math.h"
 
@@ -113,7 +114,10 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         masked->ReplaceAlphaChannel(std::move(alpha));
         b = masked.get();
     }
-    std::unique_ptr<TOVBitmap> derived;
+    std::unique_ptr<TOVBitmap> derived, sized;
+    // A turn not kept in the content cache waits in here for the blend, which can draw it straight from
+    // the layer's pixels.
+    std::optional<TOVLayerContent> turn;
     // The rest of the paint places the layer in this box when it is turned.
     std::optional<TOVLayerBox> turnedBox;
     TOVLayerPaintParams placed = aParams;
@@ -182,7 +186,6 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
             b = fCachedLayerBitmap.get();
             derivedIsCache = true;
         } else {
-            std::unique_ptr<TOVBitmap> sized;
             if (!b->IsSize(w, h) || hasBorder)
                 sized = deriveSized();
             const bool interpolate = aParams.RotationFilter == TOVAntialiasMode::ovrBilinear ||
@@ -193,15 +196,16 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
             std::unique_ptr<TOVBitmap>& target = keep ? fCachedLayerBitmap : ScratchBitmap();
             if (!target)
                 target = std::make_unique<TOVBitmap>();
-            (sized ? sized.get() : b)
-                ->RotateTo(*target, fRotate, interpolate ? aParams.RotationFilter : TOVAntialiasMode::ovrNone,
-                           clNone);
-            b = target.get();
+            const TOVAntialiasMode mode = interpolate ? aParams.RotationFilter : TOVAntialiasMode::ovrNone;
+            TOVBitmap& source = sized ? *sized : *b;
             if (keep) {
+                source.RotateTo(*target, fRotate, mode, clNone);
+                b = target.get();
                 fCachedLayerBitmapValid = true;
                 fCachedLayerBitmapFastDrawn = false;
                 derivedIsCache = true;
             } else {
+                turn.emplace(source, fRotate, mode, *target);
                 scratchIsPrivate = true;
             }
         }
@@ -217,7 +221,12 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         b = derived.get();
     }
 
-    if (idx >= 1 && Magnify.Enabled && Magnify.Rate >= 1 && fOwner) {
+    const bool magnify = idx >= 1 && Magnify.Enabled && Magnify.Rate >= 1 && fOwner;
+    if (turn && (magnify || (fOwner && fOwner->HasOnBeforeDrawLayer()))) {
+        b = &turn->Bitmap();
+        turn.reset();
+    }
+    if (magnify) {
         if ((!derived || derivedIsCache) && !scratchIsPrivate) {
             derived = std::make_unique<TOVBitmap>(b);
             b = derived.get();
@@ -225,12 +234,13 @@ void TOVImageLayer::PaintLayered(const TOVLayerPaintParams& aParams, bool aQuali
         }
         DrawMagnifier(*b, placed);
     }
-    if (fOwner)
+    if (fOwner && !turn)
         fOwner->DoBeforeDrawLayer(b, idx);
-    if (b->IsEmpty())
+    TOVLayerContent content = turn ? *turn : TOVLayerContent(*b);
+    if (content.IsEmpty())
         return;
-    ComputeDrawingInfo(b->GetWidth(), b->GetHeight(), placed.Placement);
-    DrawLayerBitmap(*b, placed, scratchIsPrivate || (derived && !derivedIsCache), aQuality);
+    ComputeDrawingInfo(content.GetWidth(), content.GetHeight(), placed.Placement);
+    DrawLayerBitmap(content, placed, scratchIsPrivate || (derived && !derivedIsCache), aQuality);
     if (!borderDrawn)
         DrawBorderRect(*aParams.DstBitmap, fDrawingInfo.XDst, fDrawingInfo.YDst, fBorderColor, pen,
                        fDrawingInfo.WidthDst, fDrawingInfo.HeightDst, aParams.UpdRect);

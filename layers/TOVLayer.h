@@ -26,6 +26,7 @@ namespace ov {
 
 class TCanvas;
 class TFont;
+class TOVLayerContent;
 class TOVRecordIO;
 class TStream;
 class TStringList;
@@ -498,6 +499,8 @@ protected:
     // aContentIsPrivate: aContent may be changed in place.
     void DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams, bool aContentIsPrivate,
                          bool aFullQuality);
+    void DrawLayerBitmap(TOVLayerContent& aContent, const TOVLayerPaintParams& aParams,
+                         bool aContentIsPrivate, bool aFullQuality);
     // Paints only what shows of a layer too large to be rendered whole, at full resolution; false when
     // this layer or paint needs the whole content.
     bool PaintVisiblePart(int32_t aWidth, int32_t aHeight, const TOVLayerPaintParams& aParams, bool aFast);

@@ -1,6 +1,7 @@
 // Painting a layer: content and draw caches, effects, and compositing onto the view's back buffer.
 
 #include "graphics/compositing/TOVRenderParams.h"
+#include "layers/OVLayerContent.h"
 #include "layers/TOVLayer.h"
 #include "platform/rtl/Math.h"
 
@@ -280,6 +281,12 @@ TOVRenderParams TOVLayer::BlendParams(const TOVLayerPaintParams& aParams) const 
 
 void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& aParams,
                                bool aContentIsPrivate, bool aFullQuality) {
+    TOVLayerContent content(aContent);
+    DrawLayerBitmap(content, aParams, aContentIsPrivate, aFullQuality);
+}
+
+void TOVLayer::DrawLayerBitmap(TOVLayerContent& aContent, const TOVLayerPaintParams& aParams,
+                               bool aContentIsPrivate, bool aFullQuality) {
     const TRect box = fClientAreaBox;
     TOVRenderParams blend = BlendParams(aParams);
 
@@ -331,11 +338,14 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
     }
     const bool anyEffect = feather || shadow || glow || edge != clNone;
 
-    TOVBitmap* work = &aContent;
+    // The content's own pixels are reached only when something works on them.
+    TOVBitmap* work = nullptr;
     std::unique_ptr<TOVBitmap> copy;
     if ((anyEffect || fFlip != TOVFlipDir::fdNone) && !aContentIsPrivate) {
-        copy = std::make_unique<TOVBitmap>(&aContent);
+        copy = std::make_unique<TOVBitmap>(&aContent.Bitmap());
         work = copy.get();
+    } else if (anyEffect || fFlip != TOVFlipDir::fdNone) {
+        work = &aContent.Bitmap();
     }
     if (anyEffect && work->GetPixelFormat() != TOVPixelFormat::ov24RGB)
         work->SetPixelFormat(TOVPixelFormat::ov24RGB);
@@ -394,14 +404,16 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
                             !reduced && box.Width() >= 1 && box.Height() >= 1 && (cacheShows || anyEffect) &&
                             int64_t{cacheW} * cacheH <= PixelBudget() &&
                             (anyEffect || fKind != ovlkImage || fRotate != 0 ||
-                             work->GetWidth() != box.Width() || work->GetHeight() != box.Height());
+                             (work ? work->GetWidth() : aContent.GetWidth()) != box.Width() ||
+                             (work ? work->GetHeight() : aContent.GetHeight()) != box.Height());
     if (storeCache) {
         if (copy && copy->IsSize(cacheW, cacheH)) {
             fCachedDrawBitmap = std::move(copy);
         } else {
-            if (!fCachedDrawBitmap || fCachedDrawBitmap.get() == work)
+            TOVBitmap& pixels = work ? *work : aContent.Bitmap();
+            if (!fCachedDrawBitmap || fCachedDrawBitmap.get() == &pixels)
                 fCachedDrawBitmap = std::make_unique<TOVBitmap>();
-            work->ResampleTo(*fCachedDrawBitmap, cacheW, cacheH, aParams.Filter);
+            pixels.ResampleTo(*fCachedDrawBitmap, cacheW, cacheH, aParams.Filter);
         }
         fCachedDrawOutset = outset;
         fCachedDrawEffects = {SoftShadow, InnerGlow};
@@ -420,7 +432,10 @@ void TOVLayer::DrawLayerBitmap(TOVBitmap& aContent, const TOVLayerPaintParams& a
     blend.DxSrc = info.WidthSrc;
     blend.DySrc = info.HeightSrc;
     aParams.NotePainted(Bounds(blend.XDst, blend.YDst, blend.DxDst, blend.DyDst));
-    work->RenderToTOVBitmap(aParams.DstBitmap, blend);
+    if (work)
+        work->RenderToTOVBitmap(aParams.DstBitmap, blend);
+    else
+        aContent.RenderTo(aParams.DstBitmap, blend);
 }
 
 } // namespace ov

@@ -23,13 +23,24 @@ namespace {
 // their blend.
 constexpr int32_t kBandRows = 32;
 
+// Whether every byte of an alpha channel is 255, read rather than taken from its flag.
+bool AllOpaque(const TOVPixmap& aAlpha) {
+    for (int32_t y = 0; y < aAlpha.GetHeight(); ++y) {
+        const uint8_t* row = aAlpha.Row(y);
+        if (!std::all_of(row, row + aAlpha.GetWidth(), [](uint8_t a) { return a == 255; }))
+            return false;
+    }
+    return true;
+}
+
 // Whether every pixel of a aTurnedW × aTurnedH turn of a aW × aH image has alpha 255, as a turned copy
-// would find it: only when each of its corners lies on the image, whose alpha (aAlpha, none meaning
-// opaque) is known to be full. A pixel lies on the image when its running position is within half a
-// pixel of it; the corners' positions are computed directly, so one too near that edge for the running
-// sums' rounding leaves the answer unknown.
+// would find it: only when each of its corners lies on the image, whose alpha (aAlpha, an empty view
+// meaning opaque) is all 255. A pixel lies on the image when its running position is within half a pixel
+// of it; the corners' positions are computed directly, so one too near that edge for the running sums'
+// rounding leaves the answer unknown, as does an alpha with other values, of which the turn may skip
+// some, unless aEveryPixelRead (a quarter turn to nearest pixels reads each source pixel once).
 std::optional<bool> TurnedAlphaFull(const TOVTurnMapping& aMap, int32_t aW, int32_t aH, int32_t aTurnedW,
-                                    int32_t aTurnedH, const TOVBitmap* aAlpha) {
+                                    int32_t aTurnedH, const TOVPixmap& aAlpha, bool aEveryPixelRead) {
     const double margin = (aTurnedW + 1.0) * (std::max(aW, aH) + 2.0) * 0x1p-50;
     bool sure = true;
     for (const int32_t y : {0, aTurnedH - 1})
@@ -43,9 +54,11 @@ std::optional<bool> TurnedAlphaFull(const TOVTurnMapping& aMap, int32_t aW, int3
                 return false;
             sure = sure && inside > margin;
         }
-    if (!sure || (aAlpha && !aAlpha->GetFull()))
+    if (!sure)
         return std::nullopt;
-    return true;
+    if (aAlpha.GetHeight() == 0 || AllOpaque(aAlpha))
+        return true;
+    return aEveryPixelRead ? std::optional<bool>(false) : std::nullopt;
 }
 
 } // namespace
@@ -73,7 +86,8 @@ bool TOVBitmap::RenderTurnedToTOVBitmap(TOVBitmap* aDest, double aAngle, TOVAnti
         (geometry.DxSrc != geometry.DxDst || geometry.DySrc != geometry.DyDst))
         return false;
     const TOVTurnMapping map = OVTurnMappingOf(aAngle, w, h, newW, newH);
-    const std::optional<bool> full = TurnedAlphaFull(map, w, h, newW, newH, alpha);
+    const std::optional<bool> full = TurnedAlphaFull(
+        map, w, h, newW, newH, sourceAlpha, aAntialiasMode == ovrNone && std::fmod(aAngle, 90.0) == 0);
     if (!full)
         return false;
 

@@ -39,7 +39,8 @@ void TurnNearest24(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t a
     const int64_t alphaStride = alpha && h > 1 ? aTurn.SourceAlpha.Row(1) - sourceAlpha : 0;
     const double c = aTurn.Map.Cos, s = aTurn.Map.Sin;
     const double maxX = w - 0.5, maxY = h - 0.5;
-    const int32_t tiles = (aRight - aLeft + kTile - 1) / kTile;
+    const TOVKernels& kernels = OVKernels();
+    const TOVTurnSource view{source, stride, sourceAlpha, alphaStride, w, h, c, s};
     // One pixel of a row at source position (aX, aY), written at aOut (three bytes) and aOutAlpha.
     auto pixel = [&](double aX, double aY, uint8_t* aOut, uint8_t* aOutAlpha) {
         if (aX < -0.5 || aY < -0.5 || aX > maxX || aY > maxY)
@@ -53,32 +54,21 @@ void TurnNearest24(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t a
         if (aOutAlpha)
             *aOutAlpha = alpha ? sourceAlpha[py * alphaStride + px] : 255;
     };
-    // Per row of a band, its running sums, and where each tile of the window starts.
-    double sumX[kTile], sumY[kTile];
-    std::vector<double> startX(static_cast<size_t>(kTile) * tiles), startY(startX.size());
+    // Per row of a band, its running sums: each tile carries them on to the next.
+    double sumX[kTile] = {}, sumY[kTile] = {};
     for (int32_t band = aFirst; band < aEnd; band += kTile) {
         const int32_t rows = std::min(aEnd - band, kTile);
         for (int32_t r = 0; r < rows; ++r)
             aTurn.Map.Start(band + r, sumX[r], sumY[r]);
-        // The rows' sums are independent: stepping them side by side is the same arithmetic, faster.
-        auto step = [&](int32_t aCount) {
-            for (int32_t i = 0; i < aCount; ++i)
-                for (int32_t r = 0; r < rows; ++r) {
-                    sumX[r] += c;
-                    sumY[r] += s;
-                }
-        };
-        step(aLeft);
-        for (int32_t tile = 0; tile < tiles; ++tile) {
-            std::copy_n(sumX, rows, &startX[static_cast<size_t>(tile) * kTile]);
-            std::copy_n(sumY, rows, &startY[static_cast<size_t>(tile) * kTile]);
-            if (tile + 1 < tiles)
-                step(kTile);
-        }
-        for (int32_t tile = 0; tile < tiles; ++tile) {
-            const int32_t x0 = aLeft + tile * kTile, x1 = std::min(aRight, x0 + kTile);
-            const double* tileX = &startX[static_cast<size_t>(tile) * kTile];
-            const double* tileY = &startY[static_cast<size_t>(tile) * kTile];
+        // Up to the window, the rows' sums are stepped side by side: the same additions, in a loop of
+        // fixed length that vectorises.
+        for (int32_t i = 0; i < aLeft; ++i)
+            for (int32_t r = 0; r < kTile; ++r) {
+                sumX[r] += c;
+                sumY[r] += s;
+            }
+        for (int32_t x0 = aLeft; x0 < aRight; x0 += kTile) {
+            const int32_t count = std::min(aRight - x0, kTile);
             auto outRow = [&](int32_t r) {
                 return aTurn.Dest.Row(band + r - aTurn.Top) + 3 * static_cast<int64_t>(x0 - aTurn.Left);
             };
@@ -86,20 +76,32 @@ void TurnNearest24(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t a
                 return destAlpha ? aTurn.DestAlpha.Row(band + r - aTurn.Top) + (x0 - aTurn.Left) : nullptr;
             };
             int32_t r = 0;
+            if (kernels.TurnNearest24Rows4)
+                for (; r + 3 < rows; r += 4) {
+                    uint8_t* const out[4] = {outRow(r), outRow(r + 1), outRow(r + 2), outRow(r + 3)};
+                    uint8_t* const outAlpha[4] = {alphaRow(r), alphaRow(r + 1), alphaRow(r + 2),
+                                                  alphaRow(r + 3)};
+                    kernels.TurnNearest24Rows4(view, sumX + r, sumY + r, count, out,
+                                               destAlpha ? outAlpha : nullptr);
+                }
             for (; r + 1 < rows; r += 2) {
-                double ax = tileX[r], ay = tileY[r], bx = tileX[r + 1], by = tileY[r + 1];
+                double& ax = sumX[r];
+                double& ay = sumY[r];
+                double& bx = sumX[r + 1];
+                double& by = sumY[r + 1];
                 uint8_t *outA = outRow(r), *outB = outRow(r + 1);
                 uint8_t *alphaA = alphaRow(r), *alphaB = alphaRow(r + 1);
-                for (int32_t x = 0; x < x1 - x0; ++x, ax += c, ay += s, bx += c, by += s) {
+                for (int32_t x = 0; x < count; ++x, ax += c, ay += s, bx += c, by += s) {
                     pixel(ax, ay, outA + 3 * x, alphaA ? alphaA + x : nullptr);
                     pixel(bx, by, outB + 3 * x, alphaB ? alphaB + x : nullptr);
                 }
             }
             if (r < rows) {
-                double ax = tileX[r], ay = tileY[r];
+                double& ax = sumX[r];
+                double& ay = sumY[r];
                 uint8_t* outA = outRow(r);
                 uint8_t* alphaA = alphaRow(r);
-                for (int32_t x = 0; x < x1 - x0; ++x, ax += c, ay += s)
+                for (int32_t x = 0; x < count; ++x, ax += c, ay += s)
                     pixel(ax, ay, outA + 3 * x, alphaA ? alphaA + x : nullptr);
             }
         }

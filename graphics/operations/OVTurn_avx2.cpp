@@ -1,8 +1,9 @@
-// Turning three-byte pixels with bilinear interpolation on AVX2: eight destination pixels per step,
-// each channel in 32-bit lanes, with the plain loop's fixed-point weights and rounding.
+// Turning three-byte pixels on AVX2: bilinear, eight destination pixels per step, each channel in 32-bit
+// lanes, with the plain loop's fixed-point weights and rounding; and nearest, four rows side by side.
 
 #include "graphics/OVKernelsAVX2.h"
 
+#include <cstring>
 #include <immintrin.h>
 
 namespace ov::avx2 {
@@ -55,6 +56,88 @@ int32_t TurnBilinear24(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(packed, 1));
     }
     return i;
+}
+
+// Lane k is row k: its running positions are stepped by one addition per pixel, exactly the plain loop's
+// sums; the conversion rounds halves to even as the plain rounding does. Pixels are gathered as four
+// bytes, the fourth dropped, except where that byte would lie past the image's last row.
+void TurnNearest24Rows4(const TOVTurnSource& aSource, double* aX, double* aY, int32_t aCount,
+                        uint8_t* const* aOut, uint8_t* const* aOutAlpha) {
+    const int32_t w = aSource.Width, h = aSource.Height;
+    const __m256d stepX = _mm256_set1_pd(aSource.StepX), stepY = _mm256_set1_pd(aSource.StepY);
+    const __m256d low = _mm256_set1_pd(-0.5), highX = _mm256_set1_pd(w - 0.5),
+                  highY = _mm256_set1_pd(h - 0.5);
+    const __m128i lastX = _mm_set1_epi32(w - 1), lastY = _mm_set1_epi32(h - 1);
+    const __m256i stride = _mm256_set1_epi64x(aSource.Stride);
+    const __m256i alphaStride = _mm256_set1_epi64x(aSource.AlphaStride);
+    // The largest offsets a four-byte read may start at.
+    const int64_t lastRow = aSource.Stride > 0 ? (h - 1) * aSource.Stride : 0;
+    const int64_t lastAlphaRow = aSource.AlphaStride > 0 ? (h - 1) * aSource.AlphaStride : 0;
+    const __m256i wordLimit = _mm256_set1_epi64x(lastRow + 3 * int64_t{w} - 4);
+    const __m256i alphaWordLimit = _mm256_set1_epi64x(lastAlphaRow + w - 4);
+    const bool alpha = aSource.Alpha != nullptr, writeAlpha = aOutAlpha != nullptr;
+    __m256d x = _mm256_loadu_pd(aX), y = _mm256_loadu_pd(aY);
+    for (int32_t i = 0; i < aCount; ++i, x = _mm256_add_pd(x, stepX), y = _mm256_add_pd(y, stepY)) {
+        const __m256d inside = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(x, low, _CMP_GE_OQ), _mm256_cmp_pd(y, low, _CMP_GE_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(x, highX, _CMP_LE_OQ), _mm256_cmp_pd(y, highY, _CMP_LE_OQ)));
+        const int covered = _mm256_movemask_pd(inside);
+        if (covered == 0)
+            continue;
+        // Uncovered lanes read pixel (0, 0): their values are never stored.
+        const __m128i keep = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(inside), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
+        const __m128i px = _mm_and_si128(_mm_min_epi32(_mm256_cvtpd_epi32(x), lastX), keep);
+        const __m128i py = _mm_and_si128(_mm_min_epi32(_mm256_cvtpd_epi32(y), lastY), keep);
+        const __m256i px64 = _mm256_cvtepi32_epi64(px), py64 = _mm256_cvtepi32_epi64(py);
+        // py × stride in 64 bits: the low and high halves of the stride multiplied apart.
+        auto times = [](__m256i aRow, __m256i aStride) {
+            const __m256i lowPart = _mm256_mul_epu32(aRow, aStride);
+            const __m256i highPart = _mm256_mul_epu32(aRow, _mm256_srli_epi64(aStride, 32));
+            return _mm256_add_epi64(lowPart, _mm256_slli_epi64(highPart, 32));
+        };
+        const __m256i offset =
+            _mm256_add_epi64(times(py64, stride), _mm256_add_epi64(px64, _mm256_add_epi64(px64, px64)));
+        alignas(32) int64_t offsets[4];
+        alignas(16) uint32_t pixels[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), offset);
+        if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(offset, wordLimit))) == 0) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(pixels),
+                            _mm256_i64gather_epi32(reinterpret_cast<const int*>(aSource.Pixels), offset, 1));
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* in = aSource.Pixels + offsets[k];
+                pixels[k] = in[0] | (uint32_t{in[1]} << 8) | (uint32_t{in[2]} << 16);
+            }
+        }
+        alignas(16) uint32_t alphas[4] = {255, 255, 255, 255};
+        if (alpha && writeAlpha) {
+            const __m256i alphaOffset = _mm256_add_epi64(times(py64, alphaStride), px64);
+            if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(alphaOffset, alphaWordLimit))) ==
+                0) {
+                _mm_store_si128(
+                    reinterpret_cast<__m128i*>(alphas),
+                    _mm256_i64gather_epi32(reinterpret_cast<const int*>(aSource.Alpha), alphaOffset, 1));
+            } else {
+                alignas(32) int64_t at[4];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(at), alphaOffset);
+                for (int k = 0; k < 4; ++k)
+                    alphas[k] = aSource.Alpha[at[k]];
+            }
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (!(covered & (1 << k)))
+                continue;
+            uint8_t* out = aOut[k] + 3 * static_cast<int64_t>(i);
+            const uint16_t low16 = static_cast<uint16_t>(pixels[k]);
+            std::memcpy(out, &low16, 2);
+            out[2] = static_cast<uint8_t>(pixels[k] >> 16);
+            if (writeAlpha)
+                aOutAlpha[k][i] = static_cast<uint8_t>(alphas[k]);
+        }
+    }
+    _mm256_storeu_pd(aX, x);
+    _mm256_storeu_pd(aY, y);
 }
 
 } // namespace ov::avx2

@@ -14,6 +14,13 @@ using enum TOVPixelFormat;
 
 namespace {
 
+// An image layer whose test sees the scratch bitmap that paints turn layers into.
+class TScratchImageLayer : public TOVImageLayer {
+public:
+    using TOVImageLayer::TOVImageLayer;
+    static std::unique_ptr<TOVBitmap>& Scratch() { return ScratchBitmap(); }
+};
+
 TOVLayerPaintParams ParamsFor(TOVBitmap& aBuffer, int aIndex) {
     TOVLayerPaintParams params;
     params.DstBitmap = &aBuffer;
@@ -290,6 +297,51 @@ TEST(ImageLayerPaint, ARotatedLayerIsCachedAndItsWarmPaintEqualsTheCold) {
     EXPECT_TRUE(SameBytes(*cold, *warm));
     EXPECT_FALSE(SameBytes(*cold, *GreyBuffer(100, 100)));
     EXPECT_EQ(layer->GetWidth(), 40);
+}
+
+// A turned layer kept in no cache is drawn straight from its pixels, without a turned copy; a host that
+// takes the drawn content gets the turned copy and the same pixels on screen. Angles, sizes, zooms,
+// rotation filters and a scrolled view.
+TEST(ImageLayerPaint, ATurnedLayerDrawnWithoutATurnedCopyGivesTheSamePixels) {
+    TLayerSettingsGuard settings;
+    OVGlobalSettings().SetLayerCacheMethods({});
+    int direct = 0;
+    for (const auto& [w, h] : {std::pair{40, 20}, std::pair{97, 61}})
+        for (const double angle : {0.5, 30.0, 89.9, 90.0, 135.0, 270.25})
+            for (const double zoom : {100.0, 50.0, 137.0})
+                for (const TOVAntialiasMode filter :
+                     {TOVAntialiasMode::ovrNone, TOVAntialiasMode::ovrBilinear}) {
+                    auto paint = [&](bool aHandled) {
+                        TTestLayerHost view;
+                        view.SetZoom(zoom);
+                        view.ScrollX = 7;
+                        view.BeforeDrawLayerHandled = aHandled;
+                        auto* layer = view.Add<TScratchImageLayer>(w, h);
+                        Randomize(*layer->GetBitmap(), 3);
+                        Randomize(*layer->GetBitmap()->GetAlphaChannel(), 4);
+                        layer->GetBitmap()->GetAlphaChannel()->SetFull(false);
+                        layer->SetBounds(30, 20, w, h);
+                        layer->SetRotate(angle);
+                        layer->SetOpacity(0.75);
+                        auto buffer = GreyBuffer(160, 130);
+                        TOVLayerPaintParams params = ParamsFor(*buffer, 1);
+                        params.RotationFilter = filter;
+                        TScratchImageLayer::Scratch().reset();
+                        layer->PaintTo(params);
+                        if (!aHandled && TScratchImageLayer::Scratch()->IsEmpty())
+                            ++direct;
+                        return buffer;
+                    };
+                    const auto copied = paint(true), drawn = paint(false);
+                    EXPECT_TRUE(SameBytes(*copied, *drawn))
+                        << w << "x" << h << " at " << angle << ", zoom " << zoom << ", filter "
+                        << static_cast<int>(filter);
+                }
+    // Every case but these is drawn without a copy: the interpolated quarter turns (turned by shears, 2
+    // sizes at 3 zooms), and the turns whose canvas the image covers whole, so that only turning tells
+    // whether their alpha comes out full: 0.5° of 40 x 20, 89.9° and 270.25° of both (2 filters at 3
+    // zooms each).
+    EXPECT_EQ(direct, 2 * 6 * 3 * 2 - 2 * 3 - 5 * 2 * 3);
 }
 
 TEST(ImageLayerPaint, AScaledLayerIsResampledWithTheViewsFilter) {

@@ -133,7 +133,7 @@ public:
     void LayerChanged(TOVLayer& aLayer, TOVLayerChange aChange) override {
         Changes.emplace_back(IndexOfLayer(&aLayer), aChange);
     }
-    bool HasOnBeforeDrawLayer() const override { return false; }
+    bool HasOnBeforeDrawLayer() const override { return BeforeDrawLayerHandled; }
     void DoBeforeDrawLayer(TOVBitmap*, int aLayerIndex) override { Drawn.push_back(aLayerIndex); }
     void ArrangeLayer(int aCurIndex, int aNewIndex) override { Arranged.emplace_back(aCurIndex, aNewIndex); }
     void ConvertLayerToImage(int aIndex, double, bool) override { Converted.push_back(aIndex); }
@@ -153,6 +153,8 @@ public:
     int32_t ScrollX = 0, ScrollY = 0;
     bool FastDrawing = false;
     bool EnableAlpha = true;
+    // Whether the host has a handler to hand each layer's drawn content to.
+    bool BeforeDrawLayerHandled = false;
     // What the layers reported: (index, change); the indexes whose content was drawn; the requests.
     std::vector<std::pair<int, TOVLayerChange>> Changes;
     std::vector<int> Drawn;
