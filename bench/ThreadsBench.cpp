@@ -139,11 +139,11 @@ void Lanczos3(benchmark::State& aState, int aThreads, int32_t aW, int32_t aH, in
     }
 }
 
-// A turn by 30 degrees with bilinear interpolation into a new canvas of the turned size, the copy it
-// turns made outside the timing.
+// A turn by 30 degrees with bilinear interpolation into a new canvas of the turned size (the conversion
+// benchmark's case), the copy it turns made outside the timing.
 void Rotate30(benchmark::State& aState, int aThreads) {
     TThreads threads(aThreads);
-    TOVBitmap source(1920, 1080, TOVPixelFormat::ov24RGB);
+    TOVBitmap source(4000, 3000, TOVPixelFormat::ov24RGB);
     Noise(source);
     for (auto _ : aState) {
         aState.PauseTiming();
@@ -172,7 +172,7 @@ void Register() {
          [](benchmark::State& s, int t) { Lanczos3(s, t, 1920, 1080, 1280, 720); });
     both("Lanczos3 4000x3000 to 1000x750",
          [](benchmark::State& s, int t) { Lanczos3(s, t, 4000, 3000, 1000, 750); });
-    both("rotate 30 bilinear 1920x1080", Rotate30);
+    both("rotate 30 bilinear 4000x3000", Rotate30);
 }
 
 } // namespace

@@ -76,6 +76,11 @@ struct TOVKernels {
     // in rounded 65536ths as the plain loop makes it. Eight at a time: the pixels done.
     int32_t (*TurnBilinear24)(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int32_t aY,
                               int32_t aStepX, int32_t aStepY, int32_t aCount, uint8_t* aOut);
+    // The same with an alpha channel whose rows are aAlphaStride bytes apart from aAlphaZero: each alpha
+    // mixed like a channel into aOutAlpha, the right pair's two bytes after it inside the row too.
+    int32_t (*TurnBilinear24A)(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aAlphaZero,
+                               int64_t aAlphaStride, int32_t aX, int32_t aY, int32_t aStepX, int32_t aStepY,
+                               int32_t aCount, uint8_t* aOut, uint8_t* aOutAlpha);
     // Nearest-pixel turning of four rows side by side over aCount pixels: row k starts at source position
     // (aX[k], aY[k]) and steps by the source's step, each position the sum of the one before as the plain
     // loop adds them. A pixel whose position lies within half a pixel of the image copies the nearest

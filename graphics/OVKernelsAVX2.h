@@ -35,6 +35,9 @@ int32_t GatherBytes(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, i
                     uint8_t* aOut);
 int32_t TurnBilinear24(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int32_t aY, int32_t aStepX,
                        int32_t aStepY, int32_t aCount, uint8_t* aOut);
+int32_t TurnBilinear24A(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aAlphaZero, int64_t aAlphaStride,
+                        int32_t aX, int32_t aY, int32_t aStepX, int32_t aStepY, int32_t aCount, uint8_t* aOut,
+                        uint8_t* aOutAlpha);
 void TurnNearest24Rows4(const TOVTurnSource& aSource, double* aX, double* aY, int32_t aCount,
                         uint8_t* const* aOut, uint8_t* const* aOutAlpha);
 int32_t GatherPixels24(const uint8_t* aRow, const int32_t* aXLUT, int32_t aCount, int32_t aWordPixels,

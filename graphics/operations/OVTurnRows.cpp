@@ -132,16 +132,16 @@ void LineSpan(int64_t aX, int64_t aY, int64_t aStepX, int64_t aStepY, double aLe
     aEnd = static_cast<int32_t>(std::clamp<double>(end, aFirst, aCount));
 }
 
-// The pixels of a row with their four neighbours and the byte after the right pair inside a
-// aWidth × aHeight image, the ends of the interval checked exactly.
+// The pixels of a row with their four neighbours inside a aWidth × aHeight image, and aReach − 1 more
+// columns after the left ones (what a vector step reads), the ends of the interval checked exactly.
 void InsideSpan(int64_t aX, int64_t aY, int64_t aStepX, int64_t aStepY, int32_t aWidth, int32_t aHeight,
-                int32_t aCount, int32_t& aFirst, int32_t& aEnd) {
+                int32_t aReach, int32_t aCount, int32_t& aFirst, int32_t& aEnd) {
     auto inside = [&](int64_t x) {
         const int64_t px = aX + x * aStepX, py = aY + x * aStepY;
-        return px >= 0 && py >= 0 && (px >> 16) + 2 < aWidth && (py >> 16) + 1 < aHeight;
+        return px >= 0 && py >= 0 && (px >> 16) + aReach < aWidth && (py >> 16) + 1 < aHeight;
     };
-    LineSpan(aX, aY, aStepX, aStepY, 0, (aWidth - 2) * 65536.0, 0, (aHeight - 1) * 65536.0, aCount, aFirst,
-             aEnd);
+    LineSpan(aX, aY, aStepX, aStepY, 0, double(aWidth - aReach) * 65536.0, 0, (aHeight - 1) * 65536.0, aCount,
+             aFirst, aEnd);
     while (aFirst < aEnd && !inside(aFirst))
         ++aFirst;
     while (aEnd > aFirst && !inside(aEnd - 1))
@@ -178,6 +178,8 @@ struct TRowStart {
     double X = 0, Y = 0;
     int64_t Fx = 0, Fy = 0;
     int32_t First = 0, End = 0, CoverFirst = 0, CoverEnd = 0;
+    // Within the inside, the span whose alpha rows may be read as words.
+    int32_t AlphaFirst = 0, AlphaEnd = 0;
 };
 
 } // namespace
@@ -218,6 +220,11 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
     const int64_t stride = spans ? aTurn.Source.Row(1) - aTurn.Source.Row(0) : 0;
     const bool vector = spans && kernels.TurnBilinear24 &&
                         (std::abs(stride) + 3) * int64_t{h} < (int64_t{1} << 31) && w < 32767 && h < 32767;
+    const int64_t alphaStride = vector && alpha && h > 1 && aTurn.SourceAlpha.RowsStay()
+                                    ? aTurn.SourceAlpha.Row(1) - aTurn.SourceAlpha.Row(0)
+                                    : 0;
+    const bool vectorAlpha = alphaStride != 0 && kernels.TurnBilinear24A &&
+                             (std::abs(alphaStride) + 4) * int64_t{h} < (int64_t{1} << 31);
     // Pixels [aFrom, aTo) of row aY one by one within the window, their positions stepped from those of
     // aFrom; those before the window are stepped through all the same, each the sum of the last.
     auto pixels = [&](int32_t aY, const TRowStart& aRow, int32_t aFrom, int32_t aTo) {
@@ -308,22 +315,45 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
                 outAlpha[x - left] = RoundToByte(sum[3]);
         }
     };
-    // The inside of row aY from aFrom to aTo: the vector step, then the plain pixels it leaves.
+    // The inside of row aY from aFrom to aTo: the vector steps, the alpha mixed with the colour where
+    // its rows may be read as words, then the plain pixels they leave.
     auto inside = [&](int32_t aY, const TRowStart& aRow, int32_t aFrom, int32_t aTo) {
-        int32_t done = 0;
-        if (vector) {
-            uint8_t* out = aTurn.Dest.Row(aY - top);
-            uint8_t* outAlpha = aTurn.DestAlpha.GetHeight() > 0 ? aTurn.DestAlpha.Row(aY - top) : nullptr;
-            const int64_t fx = aRow.Fx + aFrom * stepX, fy = aRow.Fy + aFrom * stepY;
-            done = kernels.TurnBilinear24(aTurn.Source.Row(0), stride, static_cast<int32_t>(fx),
-                                          static_cast<int32_t>(fy), static_cast<int32_t>(stepX),
-                                          static_cast<int32_t>(stepY), aTo - aFrom,
-                                          out + 3 * static_cast<size_t>(aFrom - left));
-            if (outAlpha)
-                for (int32_t x = aFrom; x < aFrom + done; ++x)
-                    outAlpha[x - left] = BilinearAlpha(aTurn, aRow.Fx + x * stepX, aRow.Fy + x * stepY);
+        if (!vector) {
+            pixels(aY, aRow, aFrom, aTo);
+            return;
         }
-        pixels(aY, aRow, aFrom + done, aTo);
+        uint8_t* out = aTurn.Dest.Row(aY - top);
+        uint8_t* outAlpha = aTurn.DestAlpha.GetHeight() > 0 ? aTurn.DestAlpha.Row(aY - top) : nullptr;
+        auto run = [&](int32_t aStart, int32_t aStop, bool aWithAlpha) {
+            if (aStart >= aStop)
+                return;
+            const auto fx = static_cast<int32_t>(aRow.Fx + aStart * stepX),
+                       fy = static_cast<int32_t>(aRow.Fy + aStart * stepY);
+            uint8_t* colour = out + 3 * static_cast<size_t>(aStart - left);
+            int32_t done;
+            if (aWithAlpha) {
+                done = kernels.TurnBilinear24A(aTurn.Source.Row(0), stride, aTurn.SourceAlpha.Row(0), alphaStride,
+                                               fx, fy, static_cast<int32_t>(stepX), static_cast<int32_t>(stepY),
+                                               aStop - aStart, colour, outAlpha + (aStart - left));
+            } else {
+                done = kernels.TurnBilinear24(aTurn.Source.Row(0), stride, fx, fy, static_cast<int32_t>(stepX),
+                                              static_cast<int32_t>(stepY), aStop - aStart, colour);
+                if (outAlpha && alpha)
+                    for (int32_t x = aStart; x < aStart + done; ++x)
+                        outAlpha[x - left] = BilinearAlpha(aTurn, aRow.Fx + x * stepX, aRow.Fy + x * stepY);
+                else if (outAlpha)
+                    std::memset(outAlpha + (aStart - left), 255, static_cast<size_t>(done));
+            }
+            pixels(aY, aRow, aStart + done, aStop);
+        };
+        if (vectorAlpha && outAlpha) {
+            const int32_t a0 = std::clamp(aRow.AlphaFirst, aFrom, aTo), a1 = std::clamp(aRow.AlphaEnd, a0, aTo);
+            run(aFrom, a0, false);
+            run(a0, a1, true);
+            run(a1, aTo, false);
+        } else {
+            run(aFrom, aTo, false);
+        }
     };
     // Bands of rows; their insides in tiles, so that the source rows a tile reads stay in the cache (a
     // turned row crosses a new source row every few pixels), then the edges and corners row by row.
@@ -340,7 +370,9 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
             row.CoverFirst = 0;
             row.CoverEnd = newW;
             if (spans) {
-                InsideSpan(row.Fx, row.Fy, stepX, stepY, w, h, newW, row.First, row.End);
+                InsideSpan(row.Fx, row.Fy, stepX, stepY, w, h, 2, newW, row.First, row.End);
+                if (vectorAlpha)
+                    InsideSpan(row.Fx, row.Fy, stepX, stepY, w, h, 3, newW, row.AlphaFirst, row.AlphaEnd);
                 CoveredSpan(row.Fx, row.Fy, stepX, stepY, w, h, newW, row.CoverFirst, row.CoverEnd);
                 row.CoverFirst = std::min(row.CoverFirst, row.First);
                 row.CoverEnd = std::max(row.CoverEnd, row.End);

@@ -8,9 +8,45 @@
 
 namespace ov::avx2 {
 
-int32_t TurnBilinear24(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int32_t aY, int32_t aStepX,
-                       int32_t aStepY, int32_t aCount, uint8_t* aOut) {
-    const auto* base = reinterpret_cast<const int*>(aRowZero);
+namespace {
+
+// Four pixels' bilinear mix in 16-bit lanes, four channels each (blue, green, red and alpha). The plain
+// loop's sum of the four neighbours weighted in 65536ths, (Σ p·w + 32768) >> 16, is (T·(256 − fy) +
+// B·fy + 32768) >> 16 with T and B the top and bottom pairs weighted in 256ths: every product stays
+// exact, the high and low halves of the second ones summed apart, and the carry out of the low halves
+// taken without leaving 16 bits.
+inline __m256i Mix4(__m256i aP00, __m256i aP10, __m256i aP01, __m256i aP11, __m256i aFx, __m256i aFy) {
+    const __m256i k256 = _mm256_set1_epi16(256);
+    const __m256i gx = _mm256_sub_epi16(k256, aFx), gy = _mm256_sub_epi16(k256, aFy);
+    const __m256i top = _mm256_add_epi16(_mm256_mullo_epi16(aP00, gx), _mm256_mullo_epi16(aP10, aFx));
+    const __m256i bottom = _mm256_add_epi16(_mm256_mullo_epi16(aP01, gx), _mm256_mullo_epi16(aP11, aFx));
+    const __m256i lowA = _mm256_mullo_epi16(top, gy), highA = _mm256_mulhi_epu16(top, gy);
+    const __m256i lowB = _mm256_mullo_epi16(bottom, aFy), highB = _mm256_mulhi_epu16(bottom, aFy);
+    // ⌊(lowA + lowB) ÷ 2⌋, then ⌊(that + 16384) ÷ 32768⌋ = ⌊(lowA + lowB + 32768) ÷ 65536⌋.
+    const __m256i half = _mm256_sub_epi16(_mm256_avg_epu16(lowA, lowB),
+                                          _mm256_and_si256(_mm256_xor_si256(lowA, lowB), _mm256_set1_epi16(1)));
+    const __m256i carry = _mm256_add_epi16(
+        _mm256_srli_epi16(half, 15),
+        _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_and_si256(half, _mm256_set1_epi16(0x7FFF)), _mm256_set1_epi16(16384)), 15));
+    return _mm256_add_epi16(_mm256_add_epi16(highA, highB), carry);
+}
+
+// Four 32-bit lanes, each a pixel's fraction, as 16-bit lanes repeated over the pixel's four channels.
+inline __m256i Spread4(__m128i aValues) {
+    const __m256i repeat = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0, 1, 0,
+                                            1, 8, 9, 8, 9, 8, 9, 8, 9);
+    return _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(aValues), repeat);
+}
+
+// Pixels of a row mixed from two neighbours across and two down, eight at a time; with kAlpha the alpha
+// channel is mixed in the fourth lane of each pixel and written apart.
+template <bool kAlpha>
+int32_t TurnBilinear(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aAlphaZero, int64_t aAlphaStride,
+                     int32_t aX, int32_t aY, int32_t aStepX, int32_t aStepY, int32_t aCount, uint8_t* aOut,
+                     uint8_t* aOutAlpha) {
+    const auto* base = reinterpret_cast<const long long*>(aRowZero);
+    const auto* alphaBase = reinterpret_cast<const int*>(aAlphaZero);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i stepX8 = _mm256_set1_epi32(8 * aStepX), stepY8 = _mm256_set1_epi32(8 * aStepY);
     __m256i px =
@@ -18,44 +54,83 @@ int32_t TurnBilinear24(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int
     __m256i py =
         _mm256_add_epi32(_mm256_set1_epi32(aY), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(aStepY)));
     const __m256i stride = _mm256_set1_epi32(static_cast<int32_t>(aStride));
-    const __m256i byte = _mm256_set1_epi32(0xFF), k256 = _mm256_set1_epi32(256),
-                  half = _mm256_set1_epi32(32768);
+    const __m256i alphaStride = _mm256_set1_epi32(static_cast<int32_t>(aAlphaStride));
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    // A pixel's eight bytes from its left neighbour on (the two alpha bytes in the last two when there
+    // is alpha): the left one's channels, or the right one's, as 16-bit lanes.
+    const __m256i left = _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 6, -1, 8, -1, 9, -1, 10, -1, 14, -1, 0, -1, 1, -1,
+                                          2, -1, 6, -1, 8, -1, 9, -1, 10, -1, 14, -1);
+    const __m256i right = _mm256_setr_epi8(3, -1, 4, -1, 5, -1, 7, -1, 11, -1, 12, -1, 13, -1, 15, -1, 3, -1, 4,
+                                           -1, 5, -1, 7, -1, 11, -1, 12, -1, 13, -1, 15, -1);
     const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
                                           5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i alphas = _mm256_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3, 7,
+                                            11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     int32_t i = 0;
     for (; i + 8 <= aCount; i += 8, px = _mm256_add_epi32(px, stepX8), py = _mm256_add_epi32(py, stepY8)) {
         const __m256i x0 = _mm256_srai_epi32(px, 16), y0 = _mm256_srai_epi32(py, 16);
         const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(px, 8), byte);
         const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(py, 8), byte);
-        const __m256i gx = _mm256_sub_epi32(k256, fx), gy = _mm256_sub_epi32(k256, fy);
-        const __m256i w00 = _mm256_mullo_epi32(gx, gy), w10 = _mm256_mullo_epi32(fx, gy);
-        const __m256i w01 = _mm256_mullo_epi32(gx, fy), w11 = _mm256_mullo_epi32(fx, fy);
         const __m256i top =
             _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), _mm256_add_epi32(x0, _mm256_add_epi32(x0, x0)));
-        const __m256i bottom = _mm256_add_epi32(top, stride), three = _mm256_set1_epi32(3);
-        const __m256i p00 = _mm256_i32gather_epi32(base, top, 1);
-        const __m256i p10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(top, three), 1);
-        const __m256i p01 = _mm256_i32gather_epi32(base, bottom, 1);
-        const __m256i p11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(bottom, three), 1);
-        __m256i pixels = _mm256_setzero_si256();
-        for (int shift = 0; shift < 24; shift += 8) {
-            auto channel = [&](__m256i p) {
-                return _mm256_and_si256(_mm256_srli_epi32(p, shift), byte);
-            };
-            __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(channel(p00), w00), half);
-            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(channel(p10), w10));
-            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(channel(p01), w01));
-            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(channel(p11), w11));
-            pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(_mm256_srli_epi32(sum, 16), shift));
+        const __m256i bottom = _mm256_add_epi32(top, stride);
+        __m256i alphaTop = _mm256_setzero_si256(), alphaBottom = _mm256_setzero_si256();
+        if constexpr (kAlpha) {
+            alphaTop = _mm256_add_epi32(_mm256_mullo_epi32(y0, alphaStride), x0);
+            alphaBottom = _mm256_add_epi32(alphaTop, alphaStride);
         }
-        // Three bytes of each pixel, joined across the two 128-bit lanes.
+        __m256i mixed[2];
+        for (int half = 0; half < 2; ++half) {
+            auto part = [half](__m256i aLanes) {
+                return half == 0 ? _mm256_castsi256_si128(aLanes) : _mm256_extracti128_si256(aLanes, 1);
+            };
+            __m256i upper = _mm256_i32gather_epi64(base, part(top), 1);
+            __m256i lower = _mm256_i32gather_epi64(base, part(bottom), 1);
+            if constexpr (kAlpha) {
+                // The alpha pair over the two bytes after the right pixel.
+                upper = _mm256_blend_epi16(
+                    upper,
+                    _mm256_slli_epi64(_mm256_cvtepu32_epi64(_mm_i32gather_epi32(alphaBase, part(alphaTop), 1)), 48),
+                    0x88);
+                lower = _mm256_blend_epi16(
+                    lower,
+                    _mm256_slli_epi64(_mm256_cvtepu32_epi64(_mm_i32gather_epi32(alphaBase, part(alphaBottom), 1)),
+                                      48),
+                    0x88);
+            }
+            const __m256i p00 = _mm256_shuffle_epi8(upper, left), p10 = _mm256_shuffle_epi8(upper, right);
+            const __m256i p01 = _mm256_shuffle_epi8(lower, left), p11 = _mm256_shuffle_epi8(lower, right);
+            mixed[half] = Mix4(p00, p10, p01, p11, Spread4(part(fx)), Spread4(part(fy)));
+        }
+        // Bytes in pixel order: the pack interleaves the halves' 128-bit lanes.
+        const __m256i pixels =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed[0], mixed[1]), _MM_SHUFFLE(3, 1, 2, 0));
         const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, pack),
                                                            _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
         uint8_t* out = aOut + 3 * static_cast<size_t>(i);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(packed, 1));
+        if constexpr (kAlpha) {
+            const __m256i alpha = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, alphas),
+                                                              _mm256_setr_epi32(0, 4, 0, 0, 0, 0, 0, 0));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(aOutAlpha + i), _mm256_castsi256_si128(alpha));
+        }
     }
     return i;
+}
+
+} // namespace
+
+int32_t TurnBilinear24(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int32_t aY, int32_t aStepX,
+                       int32_t aStepY, int32_t aCount, uint8_t* aOut) {
+    return TurnBilinear<false>(aRowZero, aStride, nullptr, 0, aX, aY, aStepX, aStepY, aCount, aOut, nullptr);
+}
+
+int32_t TurnBilinear24A(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aAlphaZero, int64_t aAlphaStride,
+                        int32_t aX, int32_t aY, int32_t aStepX, int32_t aStepY, int32_t aCount, uint8_t* aOut,
+                        uint8_t* aOutAlpha) {
+    return TurnBilinear<true>(aRowZero, aStride, aAlphaZero, aAlphaStride, aX, aY, aStepX, aStepY, aCount, aOut,
+                              aOutAlpha);
 }
 
 // Lane k is row k: its running positions are stepped by one addition per pixel, exactly the plain loop's
