@@ -45,6 +45,14 @@ TOVBitmap::TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat a
     fModified = false;
 }
 
+TOVBitmap::TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat,
+                     const TOVBitmap& aStoredLike)
+    : TOVBitmap() {
+    fMinFileSize = aStoredLike.fMinFileSize;
+    Allocate(aImageWidth, aImageHeight, aImagePixelFormat);
+    fModified = false;
+}
+
 TOVBitmap::TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha)
     : TOVBitmap() {
     Allocate(aImageWidth, aImageHeight, aFillColor, aAlpha);
@@ -68,7 +76,19 @@ TOVBitmap::~TOVBitmap() {
 
 std::unique_ptr<TOVBitmap> TOVBitmap::CreateAsAlphaChannel(int32_t aImageWidth, int32_t aImageHeight,
                                                            TOVLocation aImageLocation) {
+    return OpaqueAlpha(aImageWidth, aImageHeight, aImageLocation, std::nullopt);
+}
+
+std::unique_ptr<TOVBitmap> TOVBitmap::CreateOwnAlphaChannel(int32_t aImageWidth, int32_t aImageHeight) const {
+    return OpaqueAlpha(aImageWidth, aImageHeight, fImage.fLocation, fMinFileSize);
+}
+
+std::unique_ptr<TOVBitmap> TOVBitmap::OpaqueAlpha(int32_t aImageWidth, int32_t aImageHeight,
+                                                  TOVLocation aImageLocation,
+                                                  std::optional<int64_t> aMinFileSize) {
     auto alpha = std::make_unique<TOVBitmap>();
+    if (aMinFileSize)
+        alpha->SetMinFileSize(*aMinFileSize);
     alpha->fIsAlpha = true;
     alpha->fImage.fLocation = aImageLocation == ovTBitmap ? ovMemory : aImageLocation;
     if (alpha->Allocate(aImageWidth, aImageHeight, ov8g)) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,10 @@ class TOVBitmap : public TOVBaseBitmap {
 public:
     TOVBitmap();
     TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat);
+    // A working image for aStoredLike: its MinFileSize carries over, so that what an operation builds anew
+    // is stored where aStoredLike's own would be.
+    TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TOVPixelFormat aImagePixelFormat,
+              const TOVBitmap& aStoredLike);
     TOVBitmap(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha);
     explicit TOVBitmap(TOVBitmap* aImage);
     // A copy of aRect of aImage, inclusive on both ends, with its alpha.
@@ -53,7 +58,16 @@ public:
     // An opaque (255) ov8g alpha channel; ovTBitmap becomes ovMemory.
     static std::unique_ptr<TOVBitmap> CreateAsAlphaChannel(int32_t aImageWidth, int32_t aImageHeight,
                                                            TOVLocation aImageLocation);
+    // An opaque alpha channel stored by this bitmap's MinFileSize, for this bitmap or a working image of
+    // its operations.
+    std::unique_ptr<TOVBitmap> CreateOwnAlphaChannel(int32_t aImageWidth, int32_t aImageHeight) const;
 
+private:
+    static std::unique_ptr<TOVBitmap> OpaqueAlpha(int32_t aImageWidth, int32_t aImageHeight,
+                                                  TOVLocation aImageLocation,
+                                                  std::optional<int64_t> aMinFileSize);
+
+public:
     // ---- TOVBaseBitmap --------------------------------------------------------------------------------
     uint8_t* GetScanLine(int32_t aRow) final {
         // The one branch: a single memory block is a row-0 address and a signed stride.

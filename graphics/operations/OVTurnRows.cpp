@@ -332,12 +332,14 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
             uint8_t* colour = out + 3 * static_cast<size_t>(aStart - left);
             int32_t done;
             if (aWithAlpha) {
-                done = kernels.TurnBilinear24A(aTurn.Source.Row(0), stride, aTurn.SourceAlpha.Row(0), alphaStride,
-                                               fx, fy, static_cast<int32_t>(stepX), static_cast<int32_t>(stepY),
-                                               aStop - aStart, colour, outAlpha + (aStart - left));
+                done = kernels.TurnBilinear24A(aTurn.Source.Row(0), stride, aTurn.SourceAlpha.Row(0),
+                                               alphaStride, fx, fy, static_cast<int32_t>(stepX),
+                                               static_cast<int32_t>(stepY), aStop - aStart, colour,
+                                               outAlpha + (aStart - left));
             } else {
-                done = kernels.TurnBilinear24(aTurn.Source.Row(0), stride, fx, fy, static_cast<int32_t>(stepX),
-                                              static_cast<int32_t>(stepY), aStop - aStart, colour);
+                done =
+                    kernels.TurnBilinear24(aTurn.Source.Row(0), stride, fx, fy, static_cast<int32_t>(stepX),
+                                           static_cast<int32_t>(stepY), aStop - aStart, colour);
                 if (outAlpha && alpha)
                     for (int32_t x = aStart; x < aStart + done; ++x)
                         outAlpha[x - left] = BilinearAlpha(aTurn, aRow.Fx + x * stepX, aRow.Fy + x * stepY);
@@ -347,7 +349,8 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
             pixels(aY, aRow, aStart + done, aStop);
         };
         if (vectorAlpha && outAlpha) {
-            const int32_t a0 = std::clamp(aRow.AlphaFirst, aFrom, aTo), a1 = std::clamp(aRow.AlphaEnd, a0, aTo);
+            const int32_t a0 = std::clamp(aRow.AlphaFirst, aFrom, aTo),
+                          a1 = std::clamp(aRow.AlphaEnd, a0, aTo);
             run(aFrom, a0, false);
             run(a0, a1, true);
             run(a1, aTo, false);

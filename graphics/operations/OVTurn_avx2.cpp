@@ -23,28 +23,29 @@ inline __m256i Mix4(__m256i aP00, __m256i aP10, __m256i aP01, __m256i aP11, __m2
     const __m256i lowA = _mm256_mullo_epi16(top, gy), highA = _mm256_mulhi_epu16(top, gy);
     const __m256i lowB = _mm256_mullo_epi16(bottom, aFy), highB = _mm256_mulhi_epu16(bottom, aFy);
     // ⌊(lowA + lowB) ÷ 2⌋, then ⌊(that + 16384) ÷ 32768⌋ = ⌊(lowA + lowB + 32768) ÷ 65536⌋.
-    const __m256i half = _mm256_sub_epi16(_mm256_avg_epu16(lowA, lowB),
-                                          _mm256_and_si256(_mm256_xor_si256(lowA, lowB), _mm256_set1_epi16(1)));
-    const __m256i carry = _mm256_add_epi16(
-        _mm256_srli_epi16(half, 15),
-        _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_and_si256(half, _mm256_set1_epi16(0x7FFF)), _mm256_set1_epi16(16384)), 15));
+    const __m256i half = _mm256_sub_epi16(
+        _mm256_avg_epu16(lowA, lowB), _mm256_and_si256(_mm256_xor_si256(lowA, lowB), _mm256_set1_epi16(1)));
+    const __m256i carry =
+        _mm256_add_epi16(_mm256_srli_epi16(half, 15),
+                         _mm256_srli_epi16(_mm256_add_epi16(_mm256_and_si256(half, _mm256_set1_epi16(0x7FFF)),
+                                                            _mm256_set1_epi16(16384)),
+                                           15));
     return _mm256_add_epi16(_mm256_add_epi16(highA, highB), carry);
 }
 
 // Four 32-bit lanes, each a pixel's fraction, as 16-bit lanes repeated over the pixel's four channels.
 inline __m256i Spread4(__m128i aValues) {
-    const __m256i repeat = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0, 1, 0,
-                                            1, 8, 9, 8, 9, 8, 9, 8, 9);
+    const __m256i repeat = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0, 1,
+                                            0, 1, 8, 9, 8, 9, 8, 9, 8, 9);
     return _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(aValues), repeat);
 }
 
 // Pixels of a row mixed from two neighbours across and two down, eight at a time; with kAlpha the alpha
 // channel is mixed in the fourth lane of each pixel and written apart.
 template <bool kAlpha>
-int32_t TurnBilinear(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aAlphaZero, int64_t aAlphaStride,
-                     int32_t aX, int32_t aY, int32_t aStepX, int32_t aStepY, int32_t aCount, uint8_t* aOut,
-                     uint8_t* aOutAlpha) {
+int32_t TurnBilinear(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aAlphaZero,
+                     int64_t aAlphaStride, int32_t aX, int32_t aY, int32_t aStepX, int32_t aStepY,
+                     int32_t aCount, uint8_t* aOut, uint8_t* aOutAlpha) {
     const auto* base = reinterpret_cast<const long long*>(aRowZero);
     const auto* alphaBase = reinterpret_cast<const int*>(aAlphaZero);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -58,14 +59,14 @@ int32_t TurnBilinear(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aA
     const __m256i byte = _mm256_set1_epi32(0xFF);
     // A pixel's eight bytes from its left neighbour on (the two alpha bytes in the last two when there
     // is alpha): the left one's channels, or the right one's, as 16-bit lanes.
-    const __m256i left = _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 6, -1, 8, -1, 9, -1, 10, -1, 14, -1, 0, -1, 1, -1,
-                                          2, -1, 6, -1, 8, -1, 9, -1, 10, -1, 14, -1);
-    const __m256i right = _mm256_setr_epi8(3, -1, 4, -1, 5, -1, 7, -1, 11, -1, 12, -1, 13, -1, 15, -1, 3, -1, 4,
-                                           -1, 5, -1, 7, -1, 11, -1, 12, -1, 13, -1, 15, -1);
+    const __m256i left = _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 6, -1, 8, -1, 9, -1, 10, -1, 14, -1, 0, -1, 1,
+                                          -1, 2, -1, 6, -1, 8, -1, 9, -1, 10, -1, 14, -1);
+    const __m256i right = _mm256_setr_epi8(3, -1, 4, -1, 5, -1, 7, -1, 11, -1, 12, -1, 13, -1, 15, -1, 3, -1,
+                                           4, -1, 5, -1, 7, -1, 11, -1, 12, -1, 13, -1, 15, -1);
     const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
                                           5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    const __m256i alphas = _mm256_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3, 7,
-                                            11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i alphas = _mm256_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3,
+                                            7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     int32_t i = 0;
     for (; i + 8 <= aCount; i += 8, px = _mm256_add_epi32(px, stepX8), py = _mm256_add_epi32(py, stepY8)) {
         const __m256i x0 = _mm256_srai_epi32(px, 16), y0 = _mm256_srai_epi32(py, 16);
@@ -90,12 +91,13 @@ int32_t TurnBilinear(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aA
                 // The alpha pair over the two bytes after the right pixel.
                 upper = _mm256_blend_epi16(
                     upper,
-                    _mm256_slli_epi64(_mm256_cvtepu32_epi64(_mm_i32gather_epi32(alphaBase, part(alphaTop), 1)), 48),
+                    _mm256_slli_epi64(
+                        _mm256_cvtepu32_epi64(_mm_i32gather_epi32(alphaBase, part(alphaTop), 1)), 48),
                     0x88);
                 lower = _mm256_blend_epi16(
                     lower,
-                    _mm256_slli_epi64(_mm256_cvtepu32_epi64(_mm_i32gather_epi32(alphaBase, part(alphaBottom), 1)),
-                                      48),
+                    _mm256_slli_epi64(
+                        _mm256_cvtepu32_epi64(_mm_i32gather_epi32(alphaBase, part(alphaBottom), 1)), 48),
                     0x88);
             }
             const __m256i p00 = _mm256_shuffle_epi8(upper, left), p10 = _mm256_shuffle_epi8(upper, right);
@@ -126,11 +128,11 @@ int32_t TurnBilinear24(const uint8_t* aRowZero, int64_t aStride, int32_t aX, int
     return TurnBilinear<false>(aRowZero, aStride, nullptr, 0, aX, aY, aStepX, aStepY, aCount, aOut, nullptr);
 }
 
-int32_t TurnBilinear24A(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aAlphaZero, int64_t aAlphaStride,
-                        int32_t aX, int32_t aY, int32_t aStepX, int32_t aStepY, int32_t aCount, uint8_t* aOut,
-                        uint8_t* aOutAlpha) {
-    return TurnBilinear<true>(aRowZero, aStride, aAlphaZero, aAlphaStride, aX, aY, aStepX, aStepY, aCount, aOut,
-                              aOutAlpha);
+int32_t TurnBilinear24A(const uint8_t* aRowZero, int64_t aStride, const uint8_t* aAlphaZero,
+                        int64_t aAlphaStride, int32_t aX, int32_t aY, int32_t aStepX, int32_t aStepY,
+                        int32_t aCount, uint8_t* aOut, uint8_t* aOutAlpha) {
+    return TurnBilinear<true>(aRowZero, aStride, aAlphaZero, aAlphaStride, aX, aY, aStepX, aStepY, aCount,
+                              aOut, aOutAlpha);
 }
 
 // Lane k is row k: its running positions are stepped by one addition per pixel, exactly the plain loop's

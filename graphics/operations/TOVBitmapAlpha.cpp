@@ -30,7 +30,7 @@ TOVBitmap* TOVBitmap::GetAlphaChannel() {
     if (fIsAlpha)
         return nullptr;
     if (!fImage.fAlphaChannel)
-        fImage.fAlphaChannel = CreateAsAlphaChannel(fImage.fWidth, fImage.fHeight, fImage.fLocation);
+        fImage.fAlphaChannel = CreateOwnAlphaChannel(fImage.fWidth, fImage.fHeight);
     return fImage.fAlphaChannel.get();
 }
 

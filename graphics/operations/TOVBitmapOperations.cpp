@@ -234,7 +234,7 @@ void TOVBitmap::Crop(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TColor 
     if (aX1 == 0 && aY1 == 0 && aX2 == GetWidth() - 1 && aY2 == GetHeight() - 1)
         return;
     const int32_t width = aX2 - aX1 + 1, height = aY2 - aY1 + 1;
-    TOVBitmap cropped(width, height, GetPixelFormat());
+    TOVBitmap cropped(width, height, GetPixelFormat(), *this);
     if (GetPixelFormat() == ov8p)
         CopyPaletteTo(&cropped);
     if (aFillColor != clNone)
@@ -263,7 +263,7 @@ void TOVBitmap::Crop(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2, TColor 
     };
     copyPart(*this, cropped);
     if (TOVBitmap* alpha = GetAlphaChannelOpt(); alpha && alpha->IsSize(GetWidth(), GetHeight())) {
-        auto croppedAlpha = CreateAsAlphaChannel(width, height, TOVLocation::ovMemory); // opaque
+        auto croppedAlpha = CreateOwnAlphaChannel(width, height); // opaque
         copyPart(*alpha, *croppedAlpha);
         croppedAlpha->SyncFull();
         cropped.ReplaceAlphaChannel(std::move(croppedAlpha));

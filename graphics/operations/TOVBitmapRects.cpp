@@ -200,13 +200,13 @@ void TOVBitmap::Resize(int32_t aNewWidth, int32_t aNewHeight, double aBackground
         aFrom.CopyToEx(&aTo, std::max(-ox, 0), std::max(-oy, 0), std::max(ox, 0), std::max(oy, 0), w, h,
                        false, TOVMergeMethod::ovmmReplaceWithSrc, false);
     };
-    TOVBitmap resized(aNewWidth, aNewHeight, GetPixelFormat());
+    TOVBitmap resized(aNewWidth, aNewHeight, GetPixelFormat(), *this);
     if (GetPixelFormat() == ov8p)
         CopyPaletteTo(&resized);
     place(*this, resized, aBackgroundValue);
     if (TOVBitmap* alpha = GetAlphaChannelOpt(); alpha && alpha->IsSize(w, h)) {
         const bool wasFull = alpha->GetFull();
-        auto resizedAlpha = CreateAsAlphaChannel(aNewWidth, aNewHeight, TOVLocation::ovMemory);
+        auto resizedAlpha = CreateOwnAlphaChannel(aNewWidth, aNewHeight);
         place(*alpha, *resizedAlpha, aFillAlpha);
         resizedAlpha->SetFull(wasFull && (!grows || aFillAlpha == 255));
         resized.ReplaceAlphaChannel(std::move(resizedAlpha));

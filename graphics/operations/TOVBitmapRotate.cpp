@@ -161,12 +161,12 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
             alphaPlane.Data.assign(static_cast<size_t>(W) * H, 255);
         }
         TPlane turnedPlane = turn(std::move(alphaPlane), &clear);
-        turnedAlpha = CreateAsAlphaChannel(W3, H3, TOVLocation::ovMemory);
+        turnedAlpha = CreateOwnAlphaChannel(W3, H3);
         for (int32_t y = 0; y < H3; ++y)
             std::memcpy(turnedAlpha->GetScanLine(y), turnedPlane.At(0, y), static_cast<size_t>(W3));
         turnedAlpha->SyncFull();
     }
-    TOVBitmap turned(W3, H3, oneBit ? ov1g : ov24RGB);
+    TOVBitmap turned(W3, H3, oneBit ? ov1g : ov24RGB, *this);
     for (int32_t y = 0; y < H3; ++y) {
         const uint8_t* row = const_cast<TPlane&>(colour).At(0, y);
         if (!oneBit) {
@@ -200,6 +200,7 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
         return;
     }
     TOVBitmap turned;
+    turned.SetMinFileSize(fMinFileSize);
     if (TurnInto(turned, aAngle, aAntialiasMode, aBackgroundColor, aOnProgress, aSender)) {
         std::swap(fImage, turned.fImage);
         Changed();
@@ -247,7 +248,7 @@ bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAn
     if (alpha || transparentCorners) {
         turnedAlpha = turned.GetAlphaChannelOpt();
         if (!turnedAlpha || !turnedAlpha->IsSize(newW, newH)) {
-            turned.ReplaceAlphaChannel(CreateAsAlphaChannel(newW, newH, TOVLocation::ovMemory));
+            turned.ReplaceAlphaChannel(turned.CreateOwnAlphaChannel(newW, newH));
             turnedAlpha = turned.GetAlphaChannelOpt();
         }
     } else if (turned.GetAlphaChannelOpt()) {

@@ -50,7 +50,7 @@ void TOVBitmap::Resample(int32_t aNewWidth, int32_t aNewHeight, TResampleFilter 
     if ((aNewWidth == w && aNewHeight == h) || (aShrinkOnly && (aNewWidth >= w || aNewHeight >= h)))
         return;
     // The image is replaced only once the new one is complete: a size that cannot be had leaves it.
-    TOVBitmap resized(aNewWidth, aNewHeight, GetPixelFormat());
+    TOVBitmap resized(aNewWidth, aNewHeight, GetPixelFormat(), *this);
     if (resized.IsEmpty())
         RaiseOV(TOVMessage::ovmBitmapUnavailable);
     try {
@@ -111,7 +111,7 @@ TOVBitmap* TOVBitmap::GetAtSize(int32_t aWidth, int32_t aHeight, TOVPixelFormat 
         converted.SetPixelFormat(format);
         source = &converted;
     }
-    auto copy = std::make_unique<TOVBitmap>(aWidth, aHeight, format);
+    auto copy = std::make_unique<TOVBitmap>(aWidth, aHeight, format, *this);
     const TResampleFilter filter = !aApplyFilter                    ? TResampleFilter::rfNone
                                    : format == TOVPixelFormat::ov8g ? TResampleFilter::rfBicubic
                                                                     : TResampleFilter::rfFastLinear;

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -568,4 +569,81 @@ TEST(PlatformBitmapPlace, AnAdoptedPlatformBitmapIsUsedInPlaceAndNotFreed) {
         EXPECT_EQ(platform.GetWidth(), 8) << "an adopted bitmap is reshaped, not replaced";
     }
     EXPECT_EQ(platform.GetWidth(), 8) << "still alive after the bitmap went";
+}
+
+// An image kept in a file by its own threshold (not the process's) stays in a file through the
+// operations that build it anew, its alpha channel too.
+TEST_F(Storage, AnImageKeptInAFileByItsOwnThresholdStaysThereThroughItsOperations) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TOVBitmap&)> Apply;
+    };
+    const TCase cases[] = {
+        {"Resample, bilinear",
+         [](TOVBitmap& b) {
+             b.Resample(50, 31, TResampleFilter::rfBilinear);
+         }},
+        {"Resample, nearest",
+         [](TOVBitmap& b) {
+             b.Resample(17, 60, TResampleFilter::rfNone);
+         }},
+        {"Resample, Lanczos",
+         [](TOVBitmap& b) {
+             b.Resample(23, 15, TResampleFilter::rfLanczos3);
+         }},
+        {"Rotate, nearest",
+         [](TOVBitmap& b) {
+             b.Rotate(30, TOVAntialiasMode::ovrNone, clNone);
+         }},
+        {"Rotate, bilinear",
+         [](TOVBitmap& b) {
+             b.Rotate(-21, TOVAntialiasMode::ovrBilinear, clBlue);
+         }},
+        {"Rotate, shears",
+         [](TOVBitmap& b) {
+             b.Rotate(30, TOVAntialiasMode::ovrFast, clNone);
+         }},
+        {"Crop",
+         [](TOVBitmap& b) {
+             b.Crop(3, 4, 30, 20);
+         }},
+        {"Resize",
+         [](TOVBitmap& b) {
+             b.Resize(60, 50, 0, 255, TOVHAlign::ovhCenter, TOVVAlign::ovvCenter);
+         }},
+        {"Resize by sides",
+         [](TOVBitmap& b) {
+             b.Resize(2, 3, -4, 5, 0, 0);
+         }},
+        {"Soft shadow",
+         [](TOVBitmap& b) {
+             b.ApplySoftShadow(3, 3, 128, TRGB{0, 0, 0}, true, 80, 4);
+         }},
+        {"Inner glow",
+         [](TOVBitmap& b) {
+             b.ApplyInnerGlow(2, 2, TRGB{255, 0, 0}, 3);
+         }},
+        {"Feathering",
+         [](TOVBitmap& b) {
+             b.FeatherAlphaEdges(3, false);
+         }},
+        {"Format",
+         [](TOVBitmap& b) {
+             b.SetPixelFormat(ov32RGB);
+         }},
+    };
+    for (const TCase& c : cases) {
+        TOVBitmap b;
+        b.SetMinFileSize(0);
+        b.Allocate(40, 24, TColor{0x336699}, 255);
+        b.AlphaFillRect(0, 0, 9, 23, 0, 0, TOVGradientDir::gdHorizontal);
+        ASSERT_EQ(b.GetLocation(), ovFile);
+        ASSERT_EQ(b.GetAlphaChannel()->GetLocation(), ovFile);
+        c.Apply(b);
+        EXPECT_EQ(b.GetLocation(), ovFile) << c.Name;
+        EXPECT_EQ(b.GetMinFileSize(), 0) << c.Name;
+        if (TOVBitmap* alpha = b.GetAlphaChannelOpt()) {
+            EXPECT_EQ(alpha->GetLocation(), ovFile) << c.Name << ", alpha";
+        }
+    }
 }
