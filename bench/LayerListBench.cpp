@@ -2,8 +2,9 @@
 // 4 x 4 image layers with automatic placement, select all, remove the selection (-2), add N again,
 // remove them one by one from the top, clear, one composite of them all; against a plain loop constructing
 // and freeing the same layers in a std::vector. Every step should grow linearly (the 100k time at most 12 x
-// the 10k time) and cost at most 2 x the plain loop per layer. The unlocked add, where each operation ends in
-// an Update that visits every layer, is reported as its own curve.
+// the 10k time) and cost at most 2 x the plain loop per layer. Without the lock, adding them one by one and
+// removing them from the top, each operation ending in an update pass, grow linearly too: a pass visits
+// only the layers that changed.
 
 #include "layers/TOVImageLayer.h"
 #include "view/TOvraluxView.h"
@@ -98,10 +99,23 @@ void BM_PlainLoop(benchmark::State& aState) {
     aState.SetItemsProcessed(aState.iterations() * n);
 }
 
-// Without the lock every add ends in an Update over every layer: quadratic by design.
+// Without the lock every add and removal ends in an update pass.
 void BM_AddUnlocked(benchmark::State& aState) {
     TimedStep(
         aState, [](TOvraluxView& aView, int) { aView.UnlockUpdate(); }, AddLayers);
+}
+
+void BM_RemoveFromTopUnlocked(benchmark::State& aState) {
+    TimedStep(
+        aState,
+        [](TOvraluxView& aView, int aCount) {
+            AddLayers(aView, aCount);
+            aView.UnlockUpdate();
+        },
+        [](TOvraluxView& aView, int aCount) {
+            for (int i = aCount; i >= 1; --i)
+                aView.LayersRemove(i);
+        });
 }
 
 } // namespace
@@ -167,6 +181,15 @@ BENCHMARK(BM_AddUnlocked)
     ->UseRealTime()
     ->MinTime(0.05)
     ->Arg(1000)
-    ->Arg(4000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveFromTopUnlocked)
+    ->Name("layer list/remove one by one from the top, unlocked@ours")
+    ->UseRealTime()
+    ->MinTime(0.05)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

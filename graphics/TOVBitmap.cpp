@@ -541,6 +541,8 @@ const std::vector<uint8_t*>& TOVBitmap::GetBitmapScanlines() const {
 void TOVBitmap::Changed() {
     fModified = true;
     fModified_UpdateLayer = true;
+    if (fChangeWatcher)
+        fChangeWatcher();
     if (fChangeBatch == 0)
         Fire(fOnChanged, this);
 }

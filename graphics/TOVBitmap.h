@@ -483,9 +483,16 @@ public:
     void SetModified(bool aValue);
     // Read and cleared by layers to know a cached rendering is stale.
     bool GetModified_UpdateLayer() const { return fModified_UpdateLayer; }
-    void SetModified_UpdateLayer(bool aValue) { fModified_UpdateLayer = aValue; }
+    void SetModified_UpdateLayer(bool aValue) {
+        fModified_UpdateLayer = aValue;
+        if (aValue && fChangeWatcher)
+            fChangeWatcher();
+    }
     const TNotifyEvent& GetOnChanged() const { return fOnChanged; }
     void SetOnChanged(TNotifyEvent aEvent) { fOnChanged = std::move(aEvent); }
+    // Told of every change as it is marked, batched or not, apart from OnChanged: how the layer that shows
+    // this bitmap learns that it needs updating.
+    void SetChangeWatcher(std::function<void()> aWatcher) { fChangeWatcher = std::move(aWatcher); }
 
 private:
     // Everything that moves with the image on SwitchTo and Swap.
@@ -559,6 +566,7 @@ private:
     bool fModified = false;
     bool fModified_UpdateLayer = false;
     TNotifyEvent fOnChanged;
+    std::function<void()> fChangeWatcher;
 };
 
 // Sets a bitmap's access (what a file-backed image reads from and writes back to its file) for its

@@ -39,6 +39,7 @@ public:
     void RenderContent(std::unique_ptr<TOVBitmap>& aDest, int32_t aWidth, int32_t aHeight, bool aFastDrawing,
                        bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose) override;
     void Update() override;
+    bool UpdatePending() const override { return fUpdatePending; }
     std::span<const TOVFieldInfo> KindFieldTable() const override;
     // The real box less the label's margins.
     double GetPosXD() const override { return fRealPosX - fOffset.Left; }

@@ -30,6 +30,7 @@ TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, std::unique_ptr<TOVBitmap> aT
     }
     SetDefaults();
     fUpdating = false;
+    WatchBitmap();
 }
 
 TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, const TOVBitmap* aTemplateBitmap)
@@ -66,8 +67,10 @@ TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, TOVLayer& aTemplateLayer, dou
     aTemplateLayer.CopyToBitmap(flat, static_cast<int32_t>(Trunc(aTemplateLayer.GetWidth() * aQualityFactor)),
                                 static_cast<int32_t>(Trunc(aTemplateLayer.GetHeight() * aQualityFactor)),
                                 true, false);
-    if (flat)
+    if (flat) {
         fBitmap = std::move(flat);
+        WatchBitmap();
+    }
     // A flattened mask masks the same region: its content as the mask delivers it, grey, and inverted
     // once here when the mask was inverted (an image mask holds its inversion in its pixels).
     if (aTemplateLayer.GetIsMask() && !fBitmap->IsEmpty()) {
@@ -93,6 +96,8 @@ TOVImageLayer::TOVImageLayer(TOVLayerHost* aOwner, TOVLayer& aTemplateLayer, dou
 }
 
 TOVImageLayer::~TOVImageLayer() {
+    if (fBitmap)
+        fBitmap->SetChangeWatcher(nullptr);
     if (!fFreeBitmapOnDestroy)
         (void)fBitmap.release();
 }
@@ -210,6 +215,8 @@ std::unique_ptr<TOVBitmap> TOVImageLayer::SetBitmapEx(std::unique_ptr<TOVBitmap>
     if (!aBitmap)
         return nullptr;
     std::swap(fBitmap, aBitmap);
+    aBitmap->SetChangeWatcher(nullptr);
+    WatchBitmap();
     return aBitmap;
 }
 
@@ -258,6 +265,17 @@ void TOVImageLayer::RestoreSize() {
 void TOVImageLayer::Update() {
     if (fBitmap->GetModified_UpdateLayer() && fOwner && fOwner->IsLayerEditingMode())
         NotifyLayerChanged(true);
+}
+
+bool TOVImageLayer::UpdatePending() const {
+    return fBitmap && fBitmap->GetModified_UpdateLayer();
+}
+
+void TOVImageLayer::WatchBitmap() {
+    fBitmap->SetChangeWatcher([this] {
+        if (fOwner)
+            fOwner->LayerNeedsUpdate(*this);
+    });
 }
 
 // ---- Content ---------------------------------------------------------------------------------------------

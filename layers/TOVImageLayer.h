@@ -43,6 +43,8 @@ public:
     bool SamplesBackdrop() const override { return Magnify.Enabled && Magnify.Rate >= 1; }
     // Tells the view when the bitmap's pixels changed while the layers are in editing use.
     void Update() override;
+    // The bitmap changed since the layer last noted it.
+    bool UpdatePending() const override;
 
     double GetWidthD() const override;
     double GetHeightD() const override;
@@ -110,6 +112,8 @@ private:
     TResampleFilter fResampleFilter = TResampleFilter::rfFastLinear;
     bool fUseResampleFilter = false;
     std::unique_ptr<TOVBitmap> fBitmap;
+    // Has the bitmap tell the host of its changes.
+    void WatchBitmap();
     TColor fApplySmoothing = clNone;
     bool fFreeBitmapOnDestroy = true;
 };

@@ -31,9 +31,13 @@ int32_t TOVVSoftShadow::GetOffsetY() const {
 TOVLayer::TOVLayer(TOVLayerHost* aOwner, TOVLayerKind aKind)
     : fKind(aKind), fModifiedDate(Now()), fGuid(OVNewGuid()), fOwner(aOwner) {
     Revise();
+    if (fOwner)
+        fOwner->LayerNeedsUpdate(*this);
 }
 
 TOVLayer::~TOVLayer() {
+    if (fOwner)
+        fOwner->LayerGone(*this);
     if (fUserDataLen > 0)
         std::free(UserData);
 }
@@ -58,6 +62,7 @@ void TOVLayer::SetDefaults() {
     fCachedDrawBitmapValid = false;
     SetKindDefaults();
     fUpdating = updating;
+    QueueUpdate();
 }
 
 // ---- Change notification ---------------------------------------------------------------------------------
@@ -69,6 +74,12 @@ std::atomic<uint64_t> sLastRevision{0};
 
 void TOVLayer::Revise() {
     fRevision = sLastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+    QueueUpdate();
+}
+
+void TOVLayer::QueueUpdate() {
+    if (fOwner && UpdatePending())
+        fOwner->LayerNeedsUpdate(*this);
 }
 
 uint64_t TOVLayer::LastRevision() {
@@ -76,13 +87,14 @@ uint64_t TOVLayer::LastRevision() {
 }
 
 void TOVLayer::NotifyLayerChanged(bool aInvalidateCache, bool aSetModified) {
+    // The bitmap's changes are noted here first, so that the host does not take them for new work.
+    if (!fUpdating && fKind == ovlkImage)
+        if (TOVBitmap* bitmap = GetBitmap())
+            bitmap->SetModified_UpdateLayer(false);
     // A change made while updating is still a change of what the layer looks like.
     Revise();
     if (fUpdating)
         return;
-    if (fKind == ovlkImage)
-        if (TOVBitmap* bitmap = GetBitmap())
-            bitmap->SetModified_UpdateLayer(false);
     if (aSetModified) {
         fModified = true;
         fModifiedDate = Now();

@@ -151,6 +151,8 @@ public:
     // Brings derived geometry up to date before painting; the view calls it for every layer, in index
     // order, in each update pass.
     virtual void Update() {}
+    // Whether Update has work to do; while it has, the host keeps the layer among those it updates.
+    virtual bool UpdatePending() const { return false; }
 
     // ---- Identity and owner -----------------------------------------------------------------------------
     TOVLayerKind GetKind() const { return fKind; }
@@ -520,8 +522,9 @@ protected:
     // The scratch bitmap all layers render into when they keep no content cache.
     static std::unique_ptr<TOVBitmap>& ScratchBitmap();
 
-    // A fresh revision number.
+    // A fresh revision number; a layer with work for its next Update tells the host.
     void Revise();
+    void QueueUpdate();
 
     bool fUpdating = false;
     uint64_t fRevision = 0;

@@ -80,6 +80,10 @@ public:
     // ---- Notifications and requests -----------------------------------------------------------------------
     // Every change a layer reports ends here; see TOVLayerChange.
     virtual void LayerChanged(TOVLayer& aLayer, TOVLayerChange aChange) = 0;
+    // aLayer is new, or has work for its next Update (see TOVLayer::UpdatePending): a host that updates
+    // only the layers that need it keeps it in mind until then, or until aLayer is gone.
+    virtual void LayerNeedsUpdate(TOVLayer& /*aLayer*/) {}
+    virtual void LayerGone(TOVLayer& /*aLayer*/) {}
     // A layer drew fresh content: the host's before-draw event may change it.
     virtual bool HasOnBeforeDrawLayer() const = 0;
     virtual void DoBeforeDrawLayer(TOVBitmap* aDest, int aLayerIndex) = 0;

@@ -59,6 +59,7 @@ public:
                       bool aEnableAlpha, bool aUseDisplayAR) override;
     // Applies a pending rotation and recomputes pending geometry.
     void Update() override;
+    bool UpdatePending() const override { return fUpdatePending || fPendingRotate; }
     std::span<const TOVFieldInfo> KindFieldTable() const override;
 
     // The points' bounding box (edges rounded) grown by the margins of end shapes and label.

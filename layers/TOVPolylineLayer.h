@@ -32,6 +32,7 @@ public:
                        bool aEnableAlpha, bool aUseDisplayAR, uint8_t aPurpose) override;
     // Rescales the points into a resized box, then (AutoSize) fits the box to changed points.
     void Update() override;
+    bool UpdatePending() const override { return fUpdatePending || fScalePending; }
     std::span<const TOVFieldInfo> KindFieldTable() const override;
     bool SupportsFeature(TOVLayerFeature aFeature) const override;
     // The outline is turned inside the box by the layer's rotation.

@@ -142,10 +142,12 @@ void TOVCompositor::Paint(TOVBitmap& aBitmap, const TOVCompositeInput& aInput, c
         if (layerBitmap && masking.Any()) {
             // An image's combined alpha is kept until the next update; other kinds mask their content
             // at the size they render it.
-            if (!layer.GetCachedLayerMask())
+            if (!layer.GetCachedLayerMask()) {
                 layer.SetCachedLayerMask(OVCombinedMask(layer, layerBitmap->GetWidth(),
                                                         layerBitmap->GetHeight(),
                                                         layerBitmap->GetAlphaChannelOpt(), masking));
+                aInput.Layers->NoteCachedMask(&layer);
+            }
             alphaOverride = layer.GetCachedLayerMask();
             masking = {};
         }

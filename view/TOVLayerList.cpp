@@ -89,9 +89,48 @@ int TOVLayerList::IndexOf(const TOVLayer* aLayer) const {
 }
 
 int TOVLayerList::Adopt(std::unique_ptr<TOVLayer> aLayer) {
+    TOVLayer* layer = aLayer.get();
     fLayers.push_back(std::move(aLayer));
     ++fStructure;
+    // On top, the other layers keep their indexes: the table takes the new one without a new pass.
+    fIndexes[layer] = fLayers.size() - 1;
+    QueueUpdate(layer);
     return Count() - 1;
+}
+
+void TOVLayerList::LayerGone(const TOVLayer* aLayer) {
+    fUpdateQueue.erase(const_cast<TOVLayer*>(aLayer));
+    fCachedMasks.erase(aLayer);
+}
+
+void TOVLayerList::UpdateLayers() {
+    for (const TOVLayer* layer : fCachedMasks)
+        const_cast<TOVLayer*>(layer)->FreeCachedMask();
+    fCachedMasks.clear();
+    if (fUpdateQueue.empty())
+        return;
+    std::vector<std::pair<int, TOVLayer*>> due;
+    due.reserve(fUpdateQueue.size());
+    for (TOVLayer* layer : fUpdateQueue)
+        if (const int index = IndexOf(layer); index >= 0)
+            due.emplace_back(index, layer);
+    // Layers not in the list yet are queued again when they join it.
+    fUpdateQueue.clear();
+    std::sort(due.begin(), due.end());
+    // A layer whose Update fails, and those after it, stay queued for the next pass.
+    size_t done = 0;
+    try {
+        for (; done < due.size(); ++done) {
+            TOVLayer* layer = due[done].second;
+            layer->Update();
+            if (layer->UpdatePending())
+                QueueUpdate(layer);
+        }
+    } catch (...) {
+        for (; done < due.size(); ++done)
+            QueueUpdate(due[done].second);
+        throw;
+    }
 }
 
 void TOVLayerList::LayersClear(bool aClearLayer0) {
@@ -235,6 +274,9 @@ int TOVLayerList::LayersInsertEx(int aPosition, TOVLayerKind aKind, int32_t aPos
     TOVLayer* added = layer.get();
     layers.insert(layers.begin() + idx, std::move(layer));
     ++fStructure;
+    if (idx + 1 == static_cast<int>(layers.size()))
+        fIndexes[added] = static_cast<size_t>(idx);
+    QueueUpdate(added);
     if (fLayersCurrent >= idx)
         ++fLayersCurrent;
 

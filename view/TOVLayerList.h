@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ov {
@@ -116,6 +117,17 @@ public:
     // The list is about to lose these layers (or, with none, every layer above 0).
     void ForgetLayers();
 
+    // ---- The update pass ----------------------------------------------------------------------------------
+    // aLayer is new or has work for its next Update (it may not be in the list yet).
+    void QueueUpdate(TOVLayer* aLayer) { fUpdateQueue.insert(aLayer); }
+    // A paint gave aLayer a cached mask, which the next update pass frees.
+    void NoteCachedMask(const TOVLayer* aLayer) const { fCachedMasks.insert(aLayer); }
+    // aLayer is being freed.
+    void LayerGone(const TOVLayer* aLayer);
+    // Frees the cached masks, then updates the queued layers in the list in index order, keeping those
+    // whose work is still pending: a pass costs what changed, not the whole list.
+    void UpdateLayers();
+
     void LayersSelectAll(bool aIncludeLocked);
     void LayersDeselectAll();
     int LayersSelCount(bool aCountBackgroundLayer) const;
@@ -182,6 +194,8 @@ private:
     std::vector<TOVLayer*> fSelectedHint;
     uint64_t fStructure = 0;
     mutable TOVLayerHitIndex fHitIndex;
+    std::unordered_set<TOVLayer*> fUpdateQueue;
+    mutable std::unordered_set<const TOVLayer*> fCachedMasks;
 };
 
 } // namespace ov

@@ -129,13 +129,8 @@ void TOvraluxView::Update() {
         }
     } finalStep{*this};
 
-    // Layers bring their geometry up to date, after dropping the cached masks asked for.
-    for (size_t i = 0; i < fLayerList->Items().size(); ++i) {
-        if (fUpdate_MaskCache == -1 || fUpdate_MaskCache == static_cast<int32_t>(i))
-            fLayerList->Items()[i]->FreeCachedMask();
-        fLayerList->Items()[i]->Update();
-    }
-    fUpdate_MaskCache = -1;
+    // Layers bring their geometry up to date, after dropping the cached masks: those with work to do.
+    fLayerList->UpdateLayers();
 
     // A pending change of the layers becomes an image change.
     if (fPendingLayersChange) {

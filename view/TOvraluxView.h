@@ -280,6 +280,8 @@ public:
     int32_t GetClientWidth() const override { return TOVView::GetClientWidth(); }
     int32_t GetClientHeight() const override { return TOVView::GetClientHeight(); }
     void LayerChanged(TOVLayer& aLayer, TOVLayerChange aChange) override;
+    void LayerNeedsUpdate(TOVLayer& aLayer) override;
+    void LayerGone(TOVLayer& aLayer) override;
     void ArrangeLayer(int aCurIndex, int aNewIndex) override { LayersArrange(aCurIndex, aNewIndex); }
     void ConvertLayerToImage(int aIndex, double aQualityFactor, bool aCropAlpha) override;
     void PromptForFont(TOVTextAdjustment aPrompt, TFont& aFont, int32_t aValue) override;
@@ -622,7 +624,6 @@ private:
     bool fIsUpdating = false;
     bool fUpdateInsideUpdate = false;
     bool fPendingLayersChange = false;
-    int32_t fUpdate_MaskCache = -1;
     bool fImageHasContent = false;
     bool fModified = false;
     bool fLayerEditingMode = false;

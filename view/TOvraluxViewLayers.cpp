@@ -381,6 +381,16 @@ void TOvraluxView::LayerChanged(TOVLayer& aLayer, TOVLayerChange aChange) {
     }
 }
 
+void TOvraluxView::LayerNeedsUpdate(TOVLayer& aLayer) {
+    if (fLayerList)
+        fLayerList->QueueUpdate(&aLayer);
+}
+
+void TOvraluxView::LayerGone(TOVLayer& aLayer) {
+    if (fLayerList)
+        fLayerList->LayerGone(&aLayer);
+}
+
 void TOvraluxView::ConvertLayerToImage(int aIndex, double aQualityFactor, bool aCropAlpha) {
     const bool undo = fLayerOptions.Contains(TOVLayerOption::loAutoUndoChangesByCode);
     LayersConvertLayersEx(aIndex, TOVLayerKind::ovlkImage, aQualityFactor, aCropAlpha, true, undo, false,

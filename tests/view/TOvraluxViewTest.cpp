@@ -10,6 +10,8 @@
 #include "tests/platform/NativeInput.h"
 #include "tests/support/Pump.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -19,10 +21,12 @@ using enum TOVLayerOption;
 
 namespace {
 
-// Counts the update passes (the view calls every layer's Update once per pass) and can fail on demand.
+// Counts the update passes and can fail on demand. It always has work, so every pass calls its Update (a
+// pass calls only the layers that have).
 class TProbeLayer : public TOVImageLayer {
 public:
     explicit TProbeLayer(TOvraluxView* aOwner) : TOVImageLayer(aOwner, 4, 4), View(aOwner) {}
+    bool UpdatePending() const override { return true; }
     void Update() override {
         ++Passes;
         Reasons.push_back(View->GetUpdateReason());
@@ -245,6 +249,66 @@ TEST(ViewUpdate, TheFinalStepRunsWhenAStepFails) {
     view.Probe->Fail = false;
     view.Update();
     EXPECT_EQ(view.Probe->Passes, 2) << "the view still updates afterwards";
+}
+
+// An update pass calls the layers that are new or have work, in index order, and no other: adding and
+// removing layers one by one without a lock costs what changed, not the whole list each time.
+TEST(ViewUpdate, APassUpdatesOnlyTheLayersThatChangedInIndexOrder) {
+    // An image layer that records its index whenever it is updated.
+    class TRecordingLayer : public TOVImageLayer {
+    public:
+        TRecordingLayer(TOvraluxView* aOwner, std::vector<int>& aLog)
+            : TOVImageLayer(aOwner, 4, 4), fLog(aLog) {}
+        void Update() override {
+            fLog.push_back(GetLayerIndex());
+            TOVImageLayer::Update();
+        }
+
+    private:
+        std::vector<int>& fLog;
+    };
+    TOvraluxView view(nullptr);
+    std::vector<int> log;
+    std::vector<TRecordingLayer*> layers;
+    auto add = [&] {
+        auto layer = std::make_unique<TRecordingLayer>(&view, log);
+        layers.push_back(layer.get());
+        view.LayersAdopt(std::move(layer));
+    };
+    for (int i = 0; i < 30; ++i)
+        add();
+    view.Update();
+    EXPECT_EQ(log.size(), 30u) << "each new layer once";
+    EXPECT_TRUE(std::is_sorted(log.begin(), log.end()));
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+        std::vector<int> Updated;
+    };
+    const TCase cases[] = {
+        {"nothing changed", [] {}, {}},
+        {"a layer added", add, {31}},
+        {"pixels of two layers changed, the upper first",
+         [&] {
+             layers[20]->GetBitmap()->Changed();
+             layers[4]->GetBitmap()->Changed();
+         },
+         {5, 21}},
+        {"a changed layer removed before the pass",
+         [&] {
+             layers[9]->GetBitmap()->Changed();
+             layers[11]->GetBitmap()->Changed();
+             view.LayersRemove(10);
+         },
+         {11}},
+        {"a property changed", [&] { layers[2]->SetPosX(7); }, {}},
+    };
+    for (const TCase& c : cases) {
+        log.clear();
+        c.Change();
+        view.Update();
+        EXPECT_EQ(log, c.Updated) << c.Name;
+    }
 }
 
 TEST_F(ViewInForm, TheFinalStepPostsTheToolbarMessageEvenWhenAStepFails) {
