@@ -302,6 +302,7 @@ public:
     void Rotate(double aAngle, bool aAntiAlias, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor) {
         Rotate(aAngle, aAntiAlias ? aAntialiasMode : TOVAntialiasMode::ovrNone, aBackgroundColor);
     }
+    // A turned image that cannot be allocated raises "Bitmap is unavailable" and leaves this one as it is.
     // Rotate with a progress report (0 to 100) as the rows are done.
     void RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
                   const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender);
@@ -316,7 +317,8 @@ public:
 
 private:
     void RotateByShears(double aAngle, TColor aBackgroundColor);
-    // The turned image into aTurned (not this bitmap); false when there is nothing to turn into.
+    // The turned image into aTurned (not this bitmap); false when there is nothing to turn into, "Bitmap is
+    // unavailable" when it cannot be allocated.
     bool TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
                   const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender);
 

@@ -1,5 +1,6 @@
 // Rotation by any angle into a canvas that holds the whole turned image.
 
+#include "graphics/EOVException.h"
 #include "graphics/OVGeometry.h"
 #include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace ov {
@@ -91,14 +93,26 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
         thousandths += 360000;
     int64_t quarters = (thousandths + 45000) / 90000;
     const double rest = (thousandths - quarters * 90000) / 1000.0;
-    for (quarters %= 4; quarters > 0; --quarters)
-        RotateEx(90, TOVAntialiasMode::ovrNone, aBackgroundColor, nullptr, nullptr);
-    if (rest == 0)
-        return;
+    // The quarter turns go into a copy, so that a failure anywhere leaves this image as it was.
+    std::unique_ptr<TOVBitmap> quartered;
+    if (quarters % 4 != 0) {
+        quartered = std::make_unique<TOVBitmap>(GetWidth(), GetHeight(), GetPixelFormat(), *this);
+        if (quartered->IsEmpty())
+            RaiseOV(TOVMessage::ovmBitmapUnavailable);
+        quartered->Assign(this);
+        for (quarters %= 4; quarters > 0; --quarters)
+            quartered->RotateEx(90, TOVAntialiasMode::ovrNone, aBackgroundColor, nullptr, nullptr);
+        if (rest == 0) {
+            std::swap(fImage, quartered->fImage);
+            Changed();
+            return;
+        }
+    }
+    TOVBitmap& from = quartered ? *quartered : *this;
     const double a = DegToRad(rest);
     const double tanHalf = std::tan(a / 2), sinA = std::sin(a);
     const double t = std::fabs(tanHalf), s = std::fabs(sinA);
-    const int32_t W = GetWidth(), H = GetHeight();
+    const int32_t W = from.GetWidth(), H = from.GetHeight();
     const auto W1 = static_cast<int32_t>(Round(H * t + W + 1));
     const auto dy = static_cast<int32_t>(Round((W1 - W) * s));
     const auto H2 = static_cast<int32_t>(Round(W1 * s + H + 1));
@@ -131,7 +145,7 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
         return Shear(cropped, true, W3, tanHalf, aBackground);
     };
     // A 1-bit image turns as a plane of 0 and 255 and comes back by the middle: 128 and above is white.
-    const bool oneBit = GetPixelFormat() == ov1g;
+    const bool oneBit = from.GetPixelFormat() == ov1g;
     TPlane source;
     if (oneBit) {
         source.Width = W;
@@ -140,14 +154,14 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
         source.Data.resize(static_cast<size_t>(W) * H);
         for (int32_t y = 0; y < H; ++y)
             for (int32_t x = 0; x < W; ++x)
-                *source.At(x, y) = GetPixels_ov1g(x, y) ? 255 : 0;
+                *source.At(x, y) = from.GetPixels_ov1g(x, y) ? 255 : 0;
     } else {
-        source = load(*this, 3);
+        source = load(from, 3);
     }
     const uint8_t colourBackground[3] = {bg.b, bg.g, bg.r};
     const uint8_t grayBackground = static_cast<uint8_t>((bg.r + bg.g + bg.b) / 3 >= 128 ? 255 : 0);
     const TPlane colour = turn(std::move(source), oneBit ? &grayBackground : colourBackground);
-    TOVBitmap* alpha = GetAlphaChannelOpt();
+    TOVBitmap* alpha = from.GetAlphaChannelOpt();
     std::unique_ptr<TOVBitmap> turnedAlpha;
     if ((alpha && alpha->IsSize(W, H)) || transparent) {
         const uint8_t clear = 0;
@@ -162,11 +176,15 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
         }
         TPlane turnedPlane = turn(std::move(alphaPlane), &clear);
         turnedAlpha = CreateOwnAlphaChannel(W3, H3);
+        if (turnedAlpha->IsEmpty())
+            RaiseOV(TOVMessage::ovmBitmapUnavailable);
         for (int32_t y = 0; y < H3; ++y)
             std::memcpy(turnedAlpha->GetScanLine(y), turnedPlane.At(0, y), static_cast<size_t>(W3));
         turnedAlpha->SyncFull();
     }
     TOVBitmap turned(W3, H3, oneBit ? ov1g : ov24RGB, *this);
+    if (turned.IsEmpty())
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
     for (int32_t y = 0; y < H3; ++y) {
         const uint8_t* row = const_cast<TPlane&>(colour).At(0, y);
         if (!oneBit) {
@@ -193,17 +211,22 @@ void TOVBitmap::RotateEx(double aAngle, TOVAntialiasMode aAntialiasMode, TColor 
                          const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender) {
     if (aAngle == 0 || IsEmpty())
         return;
-    if (TurnsByShears(GetPixelFormat(), aAngle, aAntialiasMode)) {
-        RotateByShears(aAngle, aBackgroundColor);
-        if (aOnProgress)
-            aOnProgress(aSender, 100);
-        return;
-    }
-    TOVBitmap turned;
-    turned.SetMinFileSize(fMinFileSize);
-    if (TurnInto(turned, aAngle, aAntialiasMode, aBackgroundColor, aOnProgress, aSender)) {
-        std::swap(fImage, turned.fImage);
-        Changed();
+    // A turned image that cannot be had leaves this one as it is.
+    try {
+        if (TurnsByShears(GetPixelFormat(), aAngle, aAntialiasMode)) {
+            RotateByShears(aAngle, aBackgroundColor);
+            if (aOnProgress)
+                aOnProgress(aSender, 100);
+            return;
+        }
+        TOVBitmap turned;
+        turned.SetMinFileSize(fMinFileSize);
+        if (TurnInto(turned, aAngle, aAntialiasMode, aBackgroundColor, aOnProgress, aSender)) {
+            std::swap(fImage, turned.fImage);
+            Changed();
+        }
+    } catch (const std::bad_alloc&) {
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
     }
 }
 
@@ -235,7 +258,7 @@ bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAn
 
     // The turned image reuses the storage of aTurned when it already has the size.
     if (!aTurned.Allocate(newW, newH, format))
-        return false;
+        RaiseOV(TOVMessage::ovmBitmapUnavailable);
     TOVBitmap& turned = aTurned;
     if (format == ov8p)
         CopyPaletteTo(&turned);
@@ -250,6 +273,8 @@ bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAn
         if (!turnedAlpha || !turnedAlpha->IsSize(newW, newH)) {
             turned.ReplaceAlphaChannel(turned.CreateOwnAlphaChannel(newW, newH));
             turnedAlpha = turned.GetAlphaChannelOpt();
+            if (turnedAlpha->IsEmpty())
+                RaiseOV(TOVMessage::ovmBitmapUnavailable);
         }
     } else if (turned.GetAlphaChannelOpt()) {
         turned.ReplaceAlphaChannel(nullptr);

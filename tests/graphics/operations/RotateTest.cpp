@@ -1,8 +1,10 @@
 // Rotation: canvas sizes, the direction, interpolation and the uncovered corners.
 
+#include "graphics/EOVException.h"
 #include "graphics/OVKernels.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
+#include "graphics/storage/OVMemoryBlock.h"
 
 #include <cmath>
 #include <cstring>
@@ -233,5 +235,44 @@ TEST(Rotate, RotateToTurnsIntoAnotherBitmapAsRotateTurnsInPlace) {
                 ASSERT_EQ(dest.GetAlpha(x, y), inPlace.GetAlpha(x, y)) << x << ", " << y;
             }
         EXPECT_EQ(source.GetWidth(), 37) << "the source stays";
+    }
+}
+
+// A turned image that cannot be had, in memory or in a file, raises the library's error and leaves the
+// image as it was: every way of turning, the quarter turns before the shears included.
+TEST(Rotate, ATurnedImageThatCannotBeHadRaisesAndLeavesTheImage) {
+    struct TCase {
+        double Angle;
+        TOVAntialiasMode Mode;
+    };
+    const TCase cases[] = {{30, ovrNone},  {30, ovrBilinear}, {-17, ovrBicubic}, {30, ovrFast},
+                           {120, ovrFast}, {90, ovrBilinear}, {270, ovrNone}};
+    TOVGlobalSettings& settings = OVGlobalSettings();
+    const bool onDisk = settings.GetAutoLocateOnDisk();
+    for (const TCase& c : cases) {
+        TOVBitmap b(40, 20, RGB(10, 20, 30), 255);
+        b.SetAlpha(3, 4, 77);
+        TOVBitmap before(&b);
+        settings.SetAutoLocateOnDisk(false);
+        settings.SetTempPath("/nonexistent-ovralux-folder/");
+        OVSetBlockLimitForTesting(100); // neither a block nor fragments of a turned image
+        try {
+            b.Rotate(c.Angle, c.Mode, clNone);
+            ADD_FAILURE() << "no error at " << c.Angle << ", mode " << static_cast<int>(c.Mode);
+        } catch (const EOVException& e) {
+            EXPECT_STREQ(e.what(), "Bitmap is unavailable");
+        }
+        OVSetBlockLimitForTesting(0);
+        settings.SetTempPath("");
+        settings.SetAutoLocateOnDisk(onDisk);
+        ASSERT_TRUE(b.IsSize(40, 20, ov24RGB)) << c.Angle;
+        for (int32_t y = 0; y < 20; ++y) {
+            ASSERT_EQ(std::memcmp(b.GetScanLine(y), before.GetScanLine(y), 120), 0)
+                << c.Angle << ", row " << y;
+            ASSERT_EQ(std::memcmp(b.GetAlphaChannel()->GetScanLine(y),
+                                  before.GetAlphaChannel()->GetScanLine(y), 40),
+                      0)
+                << c.Angle << ", alpha row " << y;
+        }
     }
 }
