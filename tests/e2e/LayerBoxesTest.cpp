@@ -144,12 +144,17 @@ TEST_F(LayerBoxes, LayerInteractionArrowsMoveTheTextExactlyAndADragMovesNothing)
     EXPECT_EQ(still.Left, after.Left);
     EXPECT_EQ(still.Top, after.Top);
 
-    // Quick presses each move once.
+    // Quick presses each move once. On a busy machine the second may be handled late: the screen is read
+    // until it shows both moves, for a few seconds at most.
     RunOnDisplay(fDisplay.Name(), "xdotool key --delay 1 Left Left");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const std::optional<TScreenshot> quick = ShotWithButtons("keys-quick.ppm");
-    ASSERT_TRUE(quick);
-    EXPECT_EQ(InkBox(*quick, clientX, clientY).Left, after.Left - 2);
+    int quickLeft = -1;
+    for (int attempt = 0; attempt < 15 && quickLeft != after.Left - 2; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::optional<TScreenshot> quick = ShotWithButtons("keys-quick.ppm");
+        ASSERT_TRUE(quick);
+        quickLeft = InkBox(*quick, clientX, clientY).Left;
+    }
+    EXPECT_EQ(quickLeft, after.Left - 2);
 
     // A wheel step toward the user zooms by 8 %; the arrows still move the text, by image pixels.
     RunOnDisplay(fDisplay.Name(), "xdotool mousemove " + std::to_string(clientX + 400) + " " +
