@@ -21,8 +21,6 @@ public:
     bool IsEmpty() const { return fPending ? false : fBitmap->IsEmpty(); }
     // The content's pixels, turned now if they were not yet.
     TOVBitmap& Bitmap();
-    // Whether aBitmap is the content's own, turned or not.
-    bool Holds(const TOVBitmap* aBitmap) const { return !fPending && fBitmap == aBitmap; }
     // Blends the content into aDest as TOVBitmap::RenderToTOVBitmap does.
     void RenderTo(TOVBitmap* aDest, const TOVRenderParams& aParams);
 

@@ -341,11 +341,13 @@ void TOVLayer::DrawLayerBitmap(TOVLayerContent& aContent, const TOVLayerPaintPar
     // The content's own pixels are reached only when something works on them.
     TOVBitmap* work = nullptr;
     std::unique_ptr<TOVBitmap> copy;
-    if ((anyEffect || fFlip != TOVFlipDir::fdNone) && !aContentIsPrivate) {
-        copy = std::make_unique<TOVBitmap>(&aContent.Bitmap());
-        work = copy.get();
-    } else if (anyEffect || fFlip != TOVFlipDir::fdNone) {
-        work = &aContent.Bitmap();
+    if (anyEffect || fFlip != TOVFlipDir::fdNone) {
+        if (aContentIsPrivate) {
+            work = &aContent.Bitmap();
+        } else {
+            copy = std::make_unique<TOVBitmap>(&aContent.Bitmap());
+            work = copy.get();
+        }
     }
     if (anyEffect && work->GetPixelFormat() != TOVPixelFormat::ov24RGB)
         work->SetPixelFormat(TOVPixelFormat::ov24RGB);

@@ -96,10 +96,11 @@ void TOVBitmap::RotateByShears(double aAngle, TColor aBackgroundColor) {
     // The quarter turns go into a copy, so that a failure anywhere leaves this image as it was.
     std::unique_ptr<TOVBitmap> quartered;
     if (quarters % 4 != 0) {
-        quartered = std::make_unique<TOVBitmap>(GetWidth(), GetHeight(), GetPixelFormat(), *this);
+        quartered = std::make_unique<TOVBitmap>();
+        quartered->SetMinFileSize(fMinFileSize);
+        quartered->Assign(this);
         if (quartered->IsEmpty())
             RaiseOV(TOVMessage::ovmBitmapUnavailable);
-        quartered->Assign(this);
         for (quarters %= 4; quarters > 0; --quarters)
             quartered->RotateEx(90, TOVAntialiasMode::ovrNone, aBackgroundColor, nullptr, nullptr);
         if (rest == 0) {
