@@ -1,6 +1,10 @@
 // Row-by-row sequential writing and reading of an image in a temporary file, against the same image
 // in memory and against plain sequential file I/O of the same bytes (what dd would do). Compare the
 // bytes_per_second columns.
+//
+// Turning an image kept in a file into one kept in a file, against the same turn in memory (at most
+// 2 x its time), and the memory the turn takes beyond what the process held before, in megabytes shown
+// as milliseconds, against one row window of a file-backed image (1 MiB).
 
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
@@ -9,7 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <limits>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -85,7 +95,105 @@ void BM_DdStyleRead(benchmark::State& s) {
     RawFile(s, false);
 }
 
+constexpr int32_t kTurnSide = 6000; // 108 MB of ov24RGB, 200 MB once turned by 30 degrees
+
+// A noisy square image, in a file or in memory, made once for all the rows.
+TOVBitmap& TurnSource(bool aInFile) {
+    static std::map<bool, std::unique_ptr<TOVBitmap>> images;
+    std::unique_ptr<TOVBitmap>& image = images[aInFile];
+    if (!image) {
+        image = std::make_unique<TOVBitmap>();
+        image->SetMinFileSize(aInFile ? 0 : std::numeric_limits<int64_t>::max());
+        image->Allocate(kTurnSide, kTurnSide, TOVPixelFormat::ov24RGB);
+        std::mt19937 random(1);
+        std::vector<uint8_t> row(size_t{kTurnSide} * 3);
+        for (int32_t y = 0; y < kTurnSide; ++y) {
+            for (uint8_t& byte : row)
+                byte = static_cast<uint8_t>(random());
+            std::memcpy(image->GetScanLine(y), row.data(), row.size());
+        }
+        image->GetScanLine(0);
+    }
+    return *image;
+}
+
+// Into a turned image kept where the source is, its storage reused from one iteration to the next.
+void Turn(benchmark::State& aState, bool aInFile, TOVAntialiasMode aMode) {
+    TOVBitmap& source = TurnSource(aInFile);
+    TOVBitmap turned;
+    turned.SetMinFileSize(source.GetLocation() == TOVLocation::ovFile ? 0
+                                                                      : std::numeric_limits<int64_t>::max());
+    for (auto _ : aState)
+        source.RotateTo(turned, 30, aMode, clBlack);
+}
+
+// The resident set's high-water mark in megabytes, after the kernel has been told to start it anew.
+double PeakResidentMB(bool aReset) {
+    if (aReset) {
+        malloc_trim(0); // what earlier rows freed is not there to be reused unseen
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+void TurnMemory(benchmark::State& aState, TOVAntialiasMode aMode) {
+    TOVBitmap& source = TurnSource(true);
+    TOVBitmap turned;
+    turned.SetMinFileSize(0);
+    const double before = PeakResidentMB(true);
+    source.RotateTo(turned, 30, aMode, clBlack);
+    const double used = PeakResidentMB(false) - before;
+    for (auto _ : aState)
+        aState.SetIterationTime(used / 1000);
+}
+
+void OneWindow(benchmark::State& aState) {
+    for (auto _ : aState)
+        aState.SetIterationTime(1.048576 / 1000);
+}
+
 } // namespace
+
+BENCHMARK_CAPTURE(Turn, nearest_file, true, TOVAntialiasMode::ovrNone)
+    ->Name("storage/rotate 30 nearest 6000x6000@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, nearest_memory, false, TOVAntialiasMode::ovrNone)
+    ->Name("storage/rotate 30 nearest 6000x6000@in memory")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, bilinear_file, true, TOVAntialiasMode::ovrBilinear)
+    ->Name("storage/rotate 30 bilinear 6000x6000@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, bilinear_memory, false, TOVAntialiasMode::ovrBilinear)
+    ->Name("storage/rotate 30 bilinear 6000x6000@in memory")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TurnMemory, nearest, TOVAntialiasMode::ovrNone)
+    ->Name("storage/rotate 30 nearest 6000x6000, memory beyond the images@ours")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TurnMemory, bilinear, TOVAntialiasMode::ovrBilinear)
+    ->Name("storage/rotate 30 bilinear 6000x6000, memory beyond the images@ours")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OneWindow)
+    ->Name("storage/rotate 30 nearest 6000x6000, memory beyond the images@one row window")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OneWindow)
+    ->Name("storage/rotate 30 bilinear 6000x6000, memory beyond the images@one row window")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_MemoryWrite)
     ->Name("storage/sequential row writes@in memory")

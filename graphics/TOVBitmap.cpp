@@ -282,6 +282,20 @@ void TOVBitmap::PageOutRows() {
         fImage.fStorage->PageOut();
 }
 
+void TOVBitmap::ReadRowPart(int32_t aRow, int64_t aOffset, int64_t aBytes, uint8_t* aOut) {
+    if (fImage.fSingleBlock)
+        std::memcpy(aOut, GetScanLine(aRow) + aOffset, static_cast<size_t>(aBytes));
+    else if (fImage.fStorage)
+        fImage.fStorage->ReadPart(StoredRow(aRow), aOffset, aBytes, aOut);
+}
+
+void TOVBitmap::WriteRowPart(int32_t aRow, int64_t aOffset, int64_t aBytes, const uint8_t* aIn) {
+    if (fImage.fSingleBlock)
+        std::memcpy(GetScanLine(aRow) + aOffset, aIn, static_cast<size_t>(aBytes));
+    else if (fImage.fStorage)
+        fImage.fStorage->WritePart(StoredRow(aRow), aOffset, aBytes, aIn);
+}
+
 bool TOVBitmap::Allocate(int32_t aImageWidth, int32_t aImageHeight, TColor aFillColor, int32_t aAlpha) {
     TChangeBatch batch(*this);
     const bool ok = Allocate(aImageWidth, aImageHeight, ov24RGB);

@@ -25,6 +25,7 @@ namespace ov {
 class TOVCanvas;
 class TOVPlatformStorage;
 class TStream;
+struct TOVTurn;
 // Frees a canvas where its type is complete, so that the bitmap's header needs only its name.
 struct TOVCanvasDeleter {
     void operator()(TOVCanvas* aCanvas) const;
@@ -321,6 +322,13 @@ private:
     // unavailable" when it cannot be allocated.
     bool TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor,
                   const std::function<void(TObject*, int32_t)>& aOnProgress, TObject* aSender);
+    // TurnInto's turn of aTurn into aTurned, over aBackground, for images in memory: on the worker threads.
+    void TurnInMemory(TOVBitmap& aTurned, TOVBitmap* aAlpha, TOVBitmap* aTurnedAlpha, TOVTurn& aTurn,
+                      TColor aBackground, const std::function<void(int32_t)>& aProgress);
+    // And for rows that lie in a file: tile by tile through memory into aTurned, with
+    // aBackground where the image does not cover it.
+    void TurnInTiles(TOVBitmap& aTurned, TOVBitmap* aAlpha, TOVBitmap* aTurnedAlpha, TOVTurn& aTurn,
+                     TColor aBackground, const std::function<void(int32_t)>& aProgress);
 
 public:
     // ---- The raw record ---------------------------------------------------------------------------------
@@ -546,6 +554,10 @@ private:
     // Writes back and releases every paged-in row of a file-backed bitmap; raises "Write Error" when
     // the file does not take them.
     void PageOutRows();
+    // Bytes [aOffset, aOffset + aBytes) of row aRow copied out of or into the image without paging: a
+    // file-backed image reads and writes its file where the bytes lie.
+    void ReadRowPart(int32_t aRow, int64_t aOffset, int64_t aBytes, uint8_t* aOut);
+    void WriteRowPart(int32_t aRow, int64_t aOffset, int64_t aBytes, const uint8_t* aIn);
     void FlipStoredRows();
     void ReleaseStorage();
     void UpdateRowAddressing();

@@ -28,7 +28,7 @@ inline int32_t RoundNearNonNegative(double aValue) {
 // turned row crosses a new source row every few pixels), and two rows at a time, so that their running
 // sums, each a chain of dependent additions, overlap.
 void TurnNearest24(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLeft, int32_t aRight,
-                   const std::function<void(int32_t)>& aProgress) {
+                   const std::function<void(int32_t)>& aProgress, const TOVTurnSums* aSums) {
     constexpr int32_t kTile = 64;
     const int32_t w = aTurn.Source.GetWidth(), h = aTurn.Source.GetHeight();
     const bool alpha = aTurn.SourceAlpha.GetHeight() > 0;
@@ -58,15 +58,20 @@ void TurnNearest24(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t a
     double sumX[kTile] = {}, sumY[kTile] = {};
     for (int32_t band = aFirst; band < aEnd; band += kTile) {
         const int32_t rows = std::min(aEnd - band, kTile);
-        for (int32_t r = 0; r < rows; ++r)
-            aTurn.Map.Start(band + r, sumX[r], sumY[r]);
-        // Up to the window, the rows' sums are stepped side by side: the same additions, in a loop of
-        // fixed length that vectorises.
-        for (int32_t i = 0; i < aLeft; ++i)
-            for (int32_t r = 0; r < kTile; ++r) {
-                sumX[r] += c;
-                sumY[r] += s;
-            }
+        if (aSums) {
+            std::copy_n(aSums->X + (band - aFirst), rows, sumX);
+            std::copy_n(aSums->Y + (band - aFirst), rows, sumY);
+        } else {
+            for (int32_t r = 0; r < rows; ++r)
+                aTurn.Map.Start(band + r, sumX[r], sumY[r]);
+            // Up to the window, the rows' sums are stepped side by side: the same additions, in a loop of
+            // fixed length that vectorises.
+            for (int32_t i = 0; i < aLeft; ++i)
+                for (int32_t r = 0; r < kTile; ++r) {
+                    sumX[r] += c;
+                    sumY[r] += s;
+                }
+        }
         for (int32_t x0 = aLeft; x0 < aRight; x0 += kTile) {
             const int32_t count = std::min(aRight - x0, kTile);
             auto outRow = [&](int32_t r) {
@@ -104,6 +109,10 @@ void TurnNearest24(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t a
                 for (int32_t x = 0; x < count; ++x, ax += c, ay += s)
                     pixel(ax, ay, outA + 3 * x, alphaA ? alphaA + x : nullptr);
             }
+        }
+        if (aSums) {
+            std::copy_n(sumX, rows, aSums->X + (band - aFirst));
+            std::copy_n(sumY, rows, aSums->Y + (band - aFirst));
         }
         if (aProgress)
             aProgress(static_cast<int32_t>(100LL * (band + rows) / aEnd));
@@ -175,7 +184,9 @@ uint8_t BilinearAlpha(const TOVTurn& aTurn, int64_t aX, int64_t aY) {
 // Where a destination row starts in the source, in floating and in 16.16 fixed point, the span of its
 // bilinear inside (empty at the row's end when there is none) and the span that may show the image.
 struct TRowStart {
+    // The running sums at column At (where the row starts, or where a caller's window does).
     double X = 0, Y = 0;
+    int32_t At = 0;
     int64_t Fx = 0, Fy = 0;
     int32_t First = 0, End = 0, CoverFirst = 0, CoverEnd = 0;
     // Within the inside, the span whose alpha rows may be read as words.
@@ -197,7 +208,7 @@ TOVTurnMapping OVTurnMappingOf(double aAngle, int32_t aWidth, int32_t aHeight, i
 
 // A 1-bit window starts at column 0: its pixels are bits of the row's bytes.
 void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLeft, int32_t aRight,
-                const std::function<void(int32_t)>& aProgress) {
+                const std::function<void(int32_t)>& aProgress, const TOVTurnSums* aSums) {
     const int32_t w = aTurn.Source.GetWidth(), h = aTurn.Source.GetHeight(), newW = aTurn.TurnedWidth;
     const int32_t left = aTurn.Left, top = aTurn.Top;
     const int32_t bytes = BitsPerPixel(aTurn.Source.GetFormat()) / 8;
@@ -209,7 +220,7 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
     const auto stepX = static_cast<int64_t>(std::llround(c * kOne)),
                stepY = static_cast<int64_t>(std::llround(s * kOne));
     if (!interpolate && bytes == 3 && aTurn.Source.RowsStay() && (!alpha || aTurn.SourceAlpha.RowsStay())) {
-        TurnNearest24(aTurn, aFirst, aEnd, aLeft, aRight, aProgress);
+        TurnNearest24(aTurn, aFirst, aEnd, aLeft, aRight, aProgress, aSums);
         return;
     }
     // The bilinear inside of a row in one piece: the pixels whose four neighbours (and, for the vector
@@ -226,10 +237,13 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
     const bool vectorAlpha = alphaStride != 0 && kernels.TurnBilinear24A &&
                              (std::abs(alphaStride) + 4) * int64_t{h} < (int64_t{1} << 31);
     // Pixels [aFrom, aTo) of row aY one by one within the window, their positions stepped from those of
-    // aFrom; those before the window are stepped through all the same, each the sum of the last.
-    auto pixels = [&](int32_t aY, const TRowStart& aRow, int32_t aFrom, int32_t aTo) {
-        double sx = aFrom == 0 ? aRow.X : aRow.X + aFrom * c, sy = aFrom == 0 ? aRow.Y : aRow.Y + aFrom * s;
-        int32_t from = aFrom;
+    // aFrom; those before the window are stepped through all the same, each the sum of the last. aCarry
+    // hears the sums where the window ends.
+    auto pixels = [&](int32_t aY, const TRowStart& aRow, int32_t aFrom, int32_t aTo,
+                      double* aCarry = nullptr) {
+        int32_t from = std::max(aFrom, aRow.At);
+        double sx = from == aRow.At ? aRow.X : aRow.X + (from - aRow.At) * c,
+               sy = from == aRow.At ? aRow.Y : aRow.Y + (from - aRow.At) * s;
         for (; from < std::min(aLeft, aTo); ++from) {
             sx += c;
             sy += s;
@@ -274,8 +288,9 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
                 const uint8_t* in = aTurn.Source.Row(py);
                 if (bytes == 0) {
                     const bool white = (in[px >> 3] & (0x80 >> (px & 7))) != 0;
-                    out[x >> 3] =
-                        white ? (out[x >> 3] | (0x80 >> (x & 7))) : (out[x >> 3] & ~(0x80 >> (x & 7)));
+                    const int32_t bit = x - left;
+                    out[bit >> 3] = white ? (out[bit >> 3] | (0x80 >> (bit & 7)))
+                                          : (out[bit >> 3] & ~(0x80 >> (bit & 7)));
                 } else {
                     std::memcpy(out + static_cast<size_t>(x - left) * bytes,
                                 in + static_cast<size_t>(px) * bytes, static_cast<size_t>(bytes));
@@ -313,6 +328,10 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
             *pixel = TRGB{RoundToByte(sum[0]), RoundToByte(sum[1]), RoundToByte(sum[2])};
             if (outAlpha)
                 outAlpha[x - left] = RoundToByte(sum[3]);
+        }
+        if (aCarry) {
+            aCarry[0] = sx;
+            aCarry[1] = sy;
         }
     };
     // The inside of row aY from aFrom to aTo: the vector steps, the alpha mixed with the colour where
@@ -362,13 +381,21 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
     // turned row crosses a new source row every few pixels), then the edges and corners row by row.
     constexpr int32_t kTile = 64;
     std::vector<TRowStart> starts(kTile);
+    // Without spans a row is one run of pixels, so a caller's sums stand for its first pixels.
+    const bool carried = aSums && !spans;
     for (int32_t band = aFirst; band < aEnd; band += kTile) {
         const int32_t bandEnd = std::min(aEnd, band + kTile);
         for (int32_t y = band; y < bandEnd; ++y) {
             TRowStart& row = starts[static_cast<size_t>(y - band)];
             map.Start(y, row.X, row.Y);
+            row.At = 0;
             row.Fx = std::llround(row.X * kOne);
             row.Fy = std::llround(row.Y * kOne);
+            if (carried) {
+                row.X = aSums->X[y - aFirst];
+                row.Y = aSums->Y[y - aFirst];
+                row.At = aLeft;
+            }
             row.First = row.End = newW;
             row.CoverFirst = 0;
             row.CoverEnd = newW;
@@ -392,8 +419,15 @@ void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLef
                 }
         for (int32_t y = band; y < bandEnd; ++y) {
             const TRowStart& row = starts[static_cast<size_t>(y - band)];
-            pixels(y, row, row.CoverFirst, row.First);
-            pixels(y, row, row.End, row.CoverEnd);
+            if (carried) {
+                double carry[2];
+                pixels(y, row, row.CoverFirst, row.First, carry);
+                aSums->X[y - aFirst] = carry[0];
+                aSums->Y[y - aFirst] = carry[1];
+            } else {
+                pixels(y, row, row.CoverFirst, row.First);
+                pixels(y, row, row.End, row.CoverEnd);
+            }
             if (aProgress && (y % std::max(1, aEnd / 10) == 0 || y == aEnd - 1))
                 aProgress(static_cast<int32_t>(100LL * (y + 1) / aEnd));
         }

@@ -40,11 +40,19 @@ struct TOVTurn {
 TOVTurnMapping OVTurnMappingOf(double aAngle, int32_t aWidth, int32_t aHeight, int32_t aTurnedWidth,
                                int32_t aTurnedHeight);
 
+// Where the rows of a window stand in the source, carried from one window to the next on the right: X[i]
+// and Y[i] for turned row aFirst + i, the running sums at column aLeft on the way in and at aRight on the
+// way out. A caller turning rows window by window from left to right then steps each row once.
+struct TOVTurnSums {
+    double* X = nullptr;
+    double* Y = nullptr;
+};
+
 // Turned rows [aFirst, aEnd), columns [aLeft, aRight), written where the source covers them: nearest
 // pixels, or bilinear (in 16.16 fixed point inside, by weight near the edges), or bicubic. Every pixel
-// comes out as the whole turned image would have it, whatever the window. aProgress hears the
-// percentage of the rows done.
+// comes out as the whole turned image would have it, whatever the window. A 1-bit window starts on a
+// multiple of 8. aProgress hears the percentage of the rows done.
 void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLeft, int32_t aRight,
-                const std::function<void(int32_t)>& aProgress);
+                const std::function<void(int32_t)>& aProgress, const TOVTurnSums* aSums = nullptr);
 
 } // namespace ov

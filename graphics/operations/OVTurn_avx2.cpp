@@ -161,7 +161,7 @@ void TurnNearest24Rows4(const TOVTurnSource& aSource, double* aX, double* aY, in
         const int covered = _mm256_movemask_pd(inside);
         if (covered == 0)
             continue;
-        // Uncovered lanes read pixel (0, 0): their values are never stored.
+        // Uncovered lanes read nothing (the view may hold only the part of the image that is read).
         const __m128i keep = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
             _mm256_castpd_si256(inside), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0)));
         const __m128i px = _mm_and_si128(_mm_min_epi32(_mm256_cvtpd_epi32(x), lastX), keep);
@@ -180,9 +180,13 @@ void TurnNearest24Rows4(const TOVTurnSource& aSource, double* aX, double* aY, in
         _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), offset);
         if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(offset, wordLimit))) == 0) {
             _mm_store_si128(reinterpret_cast<__m128i*>(pixels),
-                            _mm256_i64gather_epi32(reinterpret_cast<const int*>(aSource.Pixels), offset, 1));
+                            _mm256_mask_i64gather_epi32(_mm_setzero_si128(),
+                                                        reinterpret_cast<const int*>(aSource.Pixels), offset,
+                                                        keep, 1));
         } else {
             for (int k = 0; k < 4; ++k) {
+                if (!(covered & (1 << k)))
+                    continue;
                 const uint8_t* in = aSource.Pixels + offsets[k];
                 pixels[k] = in[0] | (uint32_t{in[1]} << 8) | (uint32_t{in[2]} << 16);
             }
@@ -192,14 +196,16 @@ void TurnNearest24Rows4(const TOVTurnSource& aSource, double* aX, double* aY, in
             const __m256i alphaOffset = _mm256_add_epi64(times(py64, alphaStride), px64);
             if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(alphaOffset, alphaWordLimit))) ==
                 0) {
-                _mm_store_si128(
-                    reinterpret_cast<__m128i*>(alphas),
-                    _mm256_i64gather_epi32(reinterpret_cast<const int*>(aSource.Alpha), alphaOffset, 1));
+                _mm_store_si128(reinterpret_cast<__m128i*>(alphas),
+                                _mm256_mask_i64gather_epi32(_mm_setzero_si128(),
+                                                            reinterpret_cast<const int*>(aSource.Alpha),
+                                                            alphaOffset, keep, 1));
             } else {
                 alignas(32) int64_t at[4];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(at), alphaOffset);
                 for (int k = 0; k < 4; ++k)
-                    alphas[k] = aSource.Alpha[at[k]];
+                    if (covered & (1 << k))
+                        alphas[k] = aSource.Alpha[at[k]];
             }
         }
         for (int k = 0; k < 4; ++k) {

@@ -21,6 +21,7 @@ namespace ov {
 
 using enum TOVPixelFormat;
 using enum TOVAntialiasMode;
+using enum TOVLocation;
 
 namespace {
 
@@ -292,56 +293,66 @@ bool TOVBitmap::TurnInto(TOVBitmap& aTurned, double aAngle, TOVAntialiasMode aAn
                  bicubic,
                  {},
                  {}};
-    // Row addresses once, for the interpolating inner loop; rows that page are pinned so that they all
-    // stay valid.
+    std::function<void(int32_t)> progress;
+    if (aOnProgress)
+        progress = [&](int32_t aPercent) {
+            aOnProgress(aSender, aPercent);
+        };
+    if (GetLocation() == ovFile || turned.GetLocation() == ovFile ||
+        (alpha && alpha->GetLocation() == ovFile) || (turnedAlpha && turnedAlpha->GetLocation() == ovFile)) {
+        TurnInTiles(turned, alpha, turnedAlpha, turn, background, progress);
+    } else {
+        TurnInMemory(turned, alpha, turnedAlpha, turn, background, progress);
+    }
+    if (aOnProgress)
+        aOnProgress(aSender, 100);
+    if (turnedAlpha)
+        turnedAlpha->SyncFull();
+    return true;
+}
+
+void TOVBitmap::TurnInMemory(TOVBitmap& aTurned, TOVBitmap* aAlpha, TOVBitmap* aTurnedAlpha, TOVTurn& aTurn,
+                             TColor aBackground, const std::function<void(int32_t)>& aProgress) {
+    const int32_t h = GetHeight(), newH = aTurned.GetHeight(), newW = aTurned.GetWidth();
+    // Row addresses once, for the interpolating inner loop; rows split into fragments are pinned so that
+    // they all stay valid.
     std::vector<TOVRowPin> pins;
     auto rowOf = [&pins](const TOVPixmap& aPixels, int32_t aRow) -> const uint8_t* {
         if (aPixels.RowsStay())
             return aPixels.Row(aRow);
         return pins.emplace_back(aPixels, aRow).Data();
     };
-    if (interpolate && !bicubic) {
+    if (aTurn.Interpolate && !aTurn.Bicubic) {
         for (int32_t y = 0; y < h; ++y) {
-            turn.Rows.push_back(rowOf(turn.Source, y));
-            turn.AlphaRows.push_back(alpha ? rowOf(turn.SourceAlpha, y) : nullptr);
+            aTurn.Rows.push_back(rowOf(aTurn.Source, y));
+            aTurn.AlphaRows.push_back(aAlpha ? rowOf(aTurn.SourceAlpha, y) : nullptr);
         }
     }
     // Rows are independent: blocks of them on the worker threads when every view allows it. Progress
     // comes from the first block, which covers its share of the rows.
-    const bool shared = turn.Source.IsShared() && turn.SourceAlpha.IsShared() && turn.Dest.IsShared() &&
-                        turn.DestAlpha.IsShared();
-    const int32_t threads = shared ? std::min(OVResampleThreads(turn.Source), newH) : 1;
+    const bool shared = aTurn.Source.IsShared() && aTurn.SourceAlpha.IsShared() && aTurn.Dest.IsShared() &&
+                        aTurn.DestAlpha.IsShared();
+    const int32_t threads = shared ? std::min(OVResampleThreads(aTurn.Source), newH) : 1;
     // With threads, each fills its own rows of a 24-bit image before it turns them: the first touch of
     // new memory, the system's zeroing included, is then shared too.
-    const bool fillInThreads = threads > 1 && format == ov24RGB;
-    const TRGB backgroundPixel = TColor2TRGB(background);
+    const bool fillInThreads = threads > 1 && GetPixelFormat() == ov24RGB;
+    const TRGB backgroundPixel = TColor2TRGB(aBackground);
     if (fillInThreads) {
-        turned.SetFull(backgroundPixel.r == 255 && backgroundPixel.g == 255 && backgroundPixel.b == 255);
-        if (turnedAlpha)
-            turnedAlpha->SetFull(false);
+        aTurned.SetFull(backgroundPixel.r == 255 && backgroundPixel.g == 255 && backgroundPixel.b == 255);
+        if (aTurnedAlpha)
+            aTurnedAlpha->SetFull(false);
     } else {
-        turned.Fill(static_cast<double>(background));
-        if (turnedAlpha)
-            turnedAlpha->Fill(0);
+        aTurned.Fill(static_cast<double>(aBackground));
+        if (aTurnedAlpha)
+            aTurnedAlpha->Fill(0);
     }
-    std::function<void(int32_t)> progress;
-    if (aOnProgress)
-        progress = [&](int32_t aPercent) {
-            aOnProgress(aSender, aPercent);
-        };
     RunInParallel(threads, [&](int aIndex) {
         const int32_t block = newH / threads, first = aIndex * block,
                       end = aIndex == threads - 1 ? newH : first + block;
         if (fillInThreads)
-            FillRows(turn, first, end, backgroundPixel);
-        OVTurnRows(turn, first, end, 0, newW, aIndex == 0 ? progress : nullptr);
+            FillRows(aTurn, first, end, backgroundPixel);
+        OVTurnRows(aTurn, first, end, 0, newW, aIndex == 0 ? aProgress : nullptr);
     });
-    if (aOnProgress)
-        aOnProgress(aSender, 100);
-    pins.clear();
-    if (turnedAlpha)
-        turnedAlpha->SyncFull();
-    return true;
 }
 
 void TOVBitmap::Rotate(double aAngle, TOVAntialiasMode aAntialiasMode, TColor aBackgroundColor) {

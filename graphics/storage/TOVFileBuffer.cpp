@@ -114,6 +114,16 @@ void TOVFileBuffer::UnMapAll() {
         RaiseOV(TOVMessage::ovmWriteError);
 }
 
+void TOVFileBuffer::ReadAt(int64_t aOffset, int64_t aSize, uint8_t* aOut) const {
+    if (!ReadFileAt(fHandle, aOut, aSize, aOffset))
+        RaiseOV(TOVMessage::ovmReadError);
+}
+
+void TOVFileBuffer::WriteAt(int64_t aOffset, int64_t aSize, const uint8_t* aIn) {
+    if (!WriteFileAt(fHandle, aIn, aSize, aOffset))
+        RaiseOV(TOVMessage::ovmWriteError);
+}
+
 bool TOVFileBuffer::CopyTo(TOVFileBuffer& aDest) const {
     constexpr int64_t kChunk = 1048576;
     std::vector<uint8_t> chunk(static_cast<size_t>(std::min(kChunk, std::max<int64_t>(fSize, 1))));

@@ -39,6 +39,10 @@ public:
     // mapped with: the working rows of a bitmap.
     uint8_t* Remap(uint8_t* aBuffer, int64_t aOffset, int64_t aSize, TOVDataAccess aAccess);
     void UnMapAll();
+    // aSize bytes at aOffset straight between the file and the caller's memory, past whatever is paged
+    // in (which its owner writes back first); "Read Error" and "Write Error" as above.
+    void ReadAt(int64_t aOffset, int64_t aSize, uint8_t* aOut) const;
+    void WriteAt(int64_t aOffset, int64_t aSize, const uint8_t* aIn);
     int MappedCount() const { return static_cast<int>(fMapped.size()); }
 
     // Streams this file's contents into aDest (same size) in 1 MiB chunks; both must have nothing

@@ -42,4 +42,16 @@ void TOVFileStorage::PageOut() {
     fFile.UnMapAll();
 }
 
+void TOVFileStorage::ReadPart(int32_t aStored, int64_t aOffset, int64_t aBytes, uint8_t* aOut) {
+    if (fFile.MappedCount() > 0)
+        PageOut();
+    fFile.ReadAt(static_cast<int64_t>(aStored) * fRowLen + aOffset, aBytes, aOut);
+}
+
+void TOVFileStorage::WritePart(int32_t aStored, int64_t aOffset, int64_t aBytes, const uint8_t* aIn) {
+    if (fFile.MappedCount() > 0)
+        PageOut();
+    fFile.WriteAt(static_cast<int64_t>(aStored) * fRowLen + aOffset, aBytes, aIn);
+}
+
 } // namespace ov

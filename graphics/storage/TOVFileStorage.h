@@ -27,6 +27,8 @@ public:
     uint8_t* PinRow(int32_t aStored, TOVDataAccess aAccess) override;
     void UnpinRow(int32_t aStored) override;
     void PageOut() override;
+    void ReadPart(int32_t aStored, int64_t aOffset, int64_t aBytes, uint8_t* aOut) override;
+    void WritePart(int32_t aStored, int64_t aOffset, int64_t aBytes, const uint8_t* aIn) override;
 
     TOVFileBuffer& GetFile() { return fFile; }
     const TOVFileBuffer& GetFile() const { return fFile; }

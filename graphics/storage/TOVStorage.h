@@ -3,6 +3,7 @@
 #include "graphics/OVTypes.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace ov {
 
@@ -28,6 +29,17 @@ public:
     // Writes every paged-in row back as its access allows and forgets it; raises "Write Error" when the
     // file does not take them.
     virtual void PageOut() {}
+    // aBytes of stored row aStored from byte aOffset on, copied out or in without paging the row: a file
+    // is read and written where the bytes lie (after what is paged in has gone back to it), so that
+    // parts of many rows cost their own bytes only.
+    virtual void ReadPart(int32_t aStored, int64_t aOffset, int64_t aBytes, uint8_t* aOut) {
+        if (const uint8_t* row = Row(aStored, {TOVDataAccessItem::ovdRead}))
+            std::memcpy(aOut, row + aOffset, static_cast<size_t>(aBytes));
+    }
+    virtual void WritePart(int32_t aStored, int64_t aOffset, int64_t aBytes, const uint8_t* aIn) {
+        if (uint8_t* row = Row(aStored, {TOVDataAccessItem::ovdRead, TOVDataAccessItem::ovdWrite}))
+            std::memcpy(row + aOffset, aIn, static_cast<size_t>(aBytes));
+    }
 };
 
 } // namespace ov

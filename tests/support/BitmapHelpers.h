@@ -5,6 +5,7 @@
 
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
+#include "graphics/storage/TOVFileBuffer.h"
 #include "graphics/storage/TOVFileRows.h"
 
 #include <algorithm>
@@ -101,5 +102,17 @@ public:
 private:
     std::filesystem::path fDir;
 };
+
+// The file behind a file-backed bitmap, cut to nothing behind its back (as a failing disk would leave
+// it): every read from it fails.
+inline void TruncateBehind(const TOVBitmap& aBitmap) {
+    const std::string name = aBitmap.GetMemMap()->GetFileName();
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path(), ec).string().find(name) != std::string::npos) {
+            ASSERT_EQ(::ftruncate(std::stoi(entry.path().filename().string()), 0), 0);
+        }
+    }
+}
 
 } // namespace ov::test

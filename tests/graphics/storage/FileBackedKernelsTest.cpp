@@ -304,18 +304,6 @@ TEST(FileBackedRendering, PinnedRowsOutliveOtherRequests) {
     EXPECT_EQ(b.GetScanLine(100)[0], 100);
 }
 
-// The file behind a file-backed bitmap, cut to nothing behind its back (as a failing disk would leave
-// it): every read from it fails.
-void TruncateBehind(const TOVBitmap& aBitmap) {
-    const std::string name = aBitmap.GetMemMap()->GetFileName();
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        if (std::filesystem::read_symlink(entry.path(), ec).string().find(name) != std::string::npos) {
-            ASSERT_EQ(::ftruncate(std::stoi(entry.path().filename().string()), 0), 0);
-        }
-    }
-}
-
 // A kernel that cannot read its source reports it to the caller (the view decides what a failed paint
 // shows), and leaves the source's access as it was.
 TEST(FileBackedRendering, ARenderThatCannotReadItsSourceRaises) {
