@@ -174,6 +174,14 @@ BENCHMARK_CAPTURE(Turn, bilinear_memory, false, TOVAntialiasMode::ovrBilinear)
     ->Name("storage/rotate 30 bilinear 6000x6000@in memory")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, fast_file, true, TOVAntialiasMode::ovrFast)
+    ->Name("storage/rotate 30 fast 6000x6000@ours")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Turn, fast_memory, false, TOVAntialiasMode::ovrFast)
+    ->Name("storage/rotate 30 fast 6000x6000@in memory")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TurnMemory, nearest, TOVAntialiasMode::ovrNone)
     ->Name("storage/rotate 30 nearest 6000x6000, memory beyond the images@ours")
     ->UseManualTime()
@@ -181,6 +189,16 @@ BENCHMARK_CAPTURE(TurnMemory, nearest, TOVAntialiasMode::ovrNone)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TurnMemory, bilinear, TOVAntialiasMode::ovrBilinear)
     ->Name("storage/rotate 30 bilinear 6000x6000, memory beyond the images@ours")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TurnMemory, fast, TOVAntialiasMode::ovrFast)
+    ->Name("storage/rotate 30 fast 6000x6000, memory beyond the images@ours")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(OneWindow)
+    ->Name("storage/rotate 30 fast 6000x6000, memory beyond the images@one row window")
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -105,6 +105,11 @@ public:
     // The pixels as a view: the rows directly where they stay put (memory, platform bitmap), else
     // through this bitmap.
     TOVPixmap Pixmap();
+    // Bytes [aOffset, aOffset + aBytes) of row aRow copied out of or into the image without paging: a
+    // file-backed image reads and writes its file where the bytes lie (after what is paged in has gone
+    // back to it), so that parts of many rows cost their own bytes only.
+    void ReadRowPart(int32_t aRow, int64_t aOffset, int64_t aBytes, uint8_t* aOut);
+    void WriteRowPart(int32_t aRow, int64_t aOffset, int64_t aBytes, const uint8_t* aIn);
     // Address of pixel aCol in aRow (the row start for ov1g).
     virtual uint8_t* GetSegment(int32_t aRow, int32_t aCol, int32_t aWidth);
     // Start of the single memory block (the lowest address), or null.
@@ -554,10 +559,6 @@ private:
     // Writes back and releases every paged-in row of a file-backed bitmap; raises "Write Error" when
     // the file does not take them.
     void PageOutRows();
-    // Bytes [aOffset, aOffset + aBytes) of row aRow copied out of or into the image without paging: a
-    // file-backed image reads and writes its file where the bytes lie.
-    void ReadRowPart(int32_t aRow, int64_t aOffset, int64_t aBytes, uint8_t* aOut);
-    void WriteRowPart(int32_t aRow, int64_t aOffset, int64_t aBytes, const uint8_t* aIn);
     void FlipStoredRows();
     void ReleaseStorage();
     void UpdateRowAddressing();

@@ -1,6 +1,6 @@
-// Turning an image whose rows lie in a file, or into one, goes a tile of the turned image at a time: every
-// way of turning gives the bytes it gives in memory, over tiles the image covers wholly, in part or not
-// at all, whichever of the two images is in the file.
+// Turning an image whose rows lie in a file, or into one, goes a tile of the turned image at a time (or
+// through shears of rows and of tiles of columns): every way of turning gives the bytes it gives in
+// memory, over tiles the image covers wholly, in part or not at all, whichever image is in the file.
 
 #include "graphics/EOVException.h"
 #include "graphics/TOVBitmap.h"
@@ -48,6 +48,11 @@ std::vector<TTurnCase> TurnCases() {
         {"Palette", ov8p, false, 700, 530, -75, ovrNone, clBlack},
         {"Rgb48WithAlpha", ov48RGB, true, 600, 530, -60, ovrNone, clNone},
         {"Rgb32", ov32RGB, false, 600, 530, 12, ovrNone, clWhite},
+        // Three shears: rows, then columns a tile at a time, then rows again.
+        {"FastShearsWithAlpha", ov24RGB, true, 700, 530, 33, ovrFast, clBlue},
+        {"FastShearsAfterQuarterTurns", ov24RGB, false, 640, 600, 200.5, ovrFast, clNone},
+        {"FastShearsOneBit", ov1g, false, 701, 530, -40, ovrFast, clWhite},
+        {"BilinearQuarterTurns", ov24RGB, true, 700, 530, 270, ovrBilinear, clBlack},
     };
 }
 
