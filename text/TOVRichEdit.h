@@ -126,10 +126,6 @@ public:
     bool CanImportExport();
     bool ImportFromWord(const std::string& aFilename);
 
-    // How often painting with alpha had to recolour this control's text black (neither this control
-    // nor a recent paint of another had it).
-    int32_t MaskRecolourCount() const { return fBlackText.Recolourings; }
-
 private:
     // Lays the text out for painting on aDestDC: the rectangle in twips after alignment, and the
     // context's mapping set for the scale. False when there is nothing to paint.
@@ -157,15 +153,6 @@ private:
     int32_t fUndoLimit = 100;
     int32_t fWordAvailable = -1;
     std::string fFilename;
-    // The text recoloured black for the mask pass of painting with alpha, kept while the text stays
-    // the same, so that controls painting in turn do not redo each other's; controls showing the same
-    // text share it.
-    struct TBlackText {
-        std::string SourceRtf;
-        std::shared_ptr<TRichEditEngine> Engine;
-        int32_t Recolourings = 0;
-    };
-    TBlackText fBlackText;
 };
 
 } // namespace ov

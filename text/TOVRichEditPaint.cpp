@@ -6,7 +6,6 @@
 #include "text/TOVRichEdit.h"
 
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <utility>
 
@@ -33,32 +32,6 @@ struct TPassBitmaps {
 TPassBitmaps& PassBitmaps() {
     static TPassBitmaps bitmaps;
     return bitmaps;
-}
-
-// The black texts of the last few texts painted with alpha, by content, for controls that show the
-// same text (a layer's copies, a control made again).
-class TRecentBlackTexts {
-public:
-    std::shared_ptr<TRichEditEngine> Find(const std::string& aKey) const {
-        for (const auto& [key, engine] : fEntries)
-            if (key == aKey)
-                return engine;
-        return nullptr;
-    }
-    void Add(const std::string& aKey, std::shared_ptr<TRichEditEngine> aEngine) {
-        fEntries.emplace_front(aKey, std::move(aEngine));
-        if (fEntries.size() > kCapacity)
-            fEntries.pop_back();
-    }
-
-private:
-    static constexpr size_t kCapacity = 8;
-    std::deque<std::pair<std::string, std::shared_ptr<TRichEditEngine>>> fEntries; // the newest first
-};
-
-TRecentBlackTexts& RecentBlackTexts() {
-    static TRecentBlackTexts texts;
-    return texts;
 }
 
 // The passes paint on 32-bit pixels, where text is drawn twice as fast as on 24-bit ones; their
@@ -216,22 +189,9 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         return;
     }
 
-    // Both passes lay the text out the same way; only the rows it can reach are painted and converted,
-    // the others are background.
+    // Both passes paint the same layout, the mask pass with all text black; only the rows the text can
+    // reach are painted and converted, the others are background.
     const bool withAlpha = !aPaintBackground;
-    if (std::string key;
-        withAlpha && (key = GetEngine().ContentKey(), !fBlackText.Engine || key != fBlackText.SourceRtf)) {
-        // The control's text recoloured black for the mask pass.
-        fBlackText.Engine = RecentBlackTexts().Find(key);
-        if (!fBlackText.Engine) {
-            fBlackText.Engine = std::make_shared<TRichEditEngine>();
-            fBlackText.Engine->LoadRtf(key);
-            fBlackText.Engine->SetAllTextColor(clBlack);
-            RecentBlackTexts().Add(key, fBlackText.Engine);
-            ++fBlackText.Recolourings;
-        }
-        fBlackText.SourceRtf = std::move(key);
-    }
     PrepareBitmap(color, width, height, aOrigin);
     if (!aBitmap->IsSize(width, height, TOVPixelFormat::ov24RGB))
         aBitmap->Allocate(width, height, TOVPixelFormat::ov24RGB);
@@ -269,12 +229,12 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
     TBitmap& mask = passes.Mask;
     PrepareBitmap(mask, width, height, aOrigin);
     TDeviceContext* maskDC = mask.GetCanvas()->GetHandle();
-    PlaceText(*fBlackText.Engine, maskDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
+    PlaceText(GetEngine(), maskDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
     auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov8g);
     const auto maskPass = [&] {
         FillRows(mask, top, bottom, kAlphaBackground);
         if (placed) {
-            fBlackText.Engine->FormatRange(maskDC, twips, true);
+            GetEngine().FormatRange(maskDC, twips, true, clBlack);
             maskDC->SetMapMode(TMapMode::MM_TEXT);
         }
         // The grey of the black pass, inverted: black text opaque, the background nearly transparent.

@@ -41,7 +41,6 @@ public:
         Document->setUndoRedoEnabled(false);
         Cursor = QTextCursor(Document.get());
         LoadedAt = -1;
-        GlyphsKeptBlocks = -1;
         Filling = true;
         QObject::connect(Document.get(), &QTextDocument::contentsChanged, [this] {
             ++Changes;
@@ -79,23 +78,10 @@ public:
     }
 
     QAbstractTextDocumentLayout* Layout() const {
-        KeepGlyphs();
         QAbstractTextDocumentLayout* layout = Document->documentLayout();
         if (layout->paintDevice() != RichTextLayoutDevice())
             layout->setPaintDevice(RichTextLayoutDevice());
         return layout;
-    }
-
-    // Lines keep their shaped glyphs after layout, so that painting (twice with alpha, and again on
-    // every render of a layer) does not shape the text anew each time. An edited block is shaped again
-    // all the same. Blocks are visited again only when their number has changed.
-    void KeepGlyphs() const {
-        if (Document->blockCount() == GlyphsKeptBlocks)
-            return;
-        for (QTextBlock block = Document->begin(); block.isValid(); block = block.next())
-            if (QTextLayout* layout = block.layout(); !layout->cacheEnabled())
-                layout->setCacheEnabled(true);
-        GlyphsKeptBlocks = Document->blockCount();
     }
 
     void SetWidth(double aPixels) const {
@@ -112,10 +98,19 @@ public:
             SetWidth(LayoutWidth > 0 ? LayoutWidth / DisplayZoom() : kNoWrapWidth);
     }
 
-    // Visits every line with its block; stops when aVisit returns false.
+    // Visits every line with its block; stops when aVisit returns false. The document's layout runs
+    // ahead of the visit only as far as it goes, so that a long text is laid out no further than a
+    // measure or a paint reaches. The blocks visited keep their shaped glyphs, so that painting them
+    // (twice with alpha, and again on every render of a layer) does not shape them anew; an edited block
+    // is shaped again all the same.
     template <typename F> void ForEachLine(F aVisit) const {
+        QAbstractTextDocumentLayout* documentLayout = Layout();
         for (QTextBlock block = Document->begin(); block.isValid(); block = block.next()) {
-            const QTextLayout* layout = block.layout();
+            QTextLayout* layout = block.layout();
+            if (layout->lineCount() == 0)
+                documentLayout->blockBoundingRect(block);
+            if (!layout->cacheEnabled())
+                layout->setCacheEnabled(true);
             for (int i = 0; i < layout->lineCount(); ++i)
                 if (!aVisit(block, layout->lineAt(i)))
                     return;
@@ -146,7 +141,6 @@ public:
     // What LoadRtf read, valid while Changes is still LoadedAt.
     std::string LoadedRtf;
     int64_t Changes = 0, LoadedAt = -1;
-    mutable int GlyphsKeptBlocks = -1;
 };
 
 } // namespace ov

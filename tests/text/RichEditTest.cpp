@@ -246,42 +246,49 @@ TEST_F(RichEditTest, NoWrappingWithoutAllowWrapping) {
     EXPECT_GT(wrapped.Height(), 3 * oneLine.Height());
 }
 
-TEST_F(RichEditTest, MaskCacheRecoloursOnlyNewText) {
-    Paint(SampleDocument(), 100, 100);
-    const int32_t before = fEdit.MaskRecolourCount();
-    Paint(SampleDocument(), 100, 100);
-    EXPECT_EQ(fEdit.MaskRecolourCount(), before);
-    Paint("{\\rtf1 a text of its own}", 100, 100);
-    EXPECT_EQ(fEdit.MaskRecolourCount(), before + 1);
-    Paint(SampleDocument(), 100, 100);
-    EXPECT_EQ(fEdit.MaskRecolourCount(), before + 1) << "a recent text is still there";
-}
-
-// Text layers painting in turn keep their own black text: none recolours the others', however many
-// texts the process has painted meanwhile.
-TEST_F(RichEditTest, ControlsPaintingInTurnKeepTheirOwnMaskText) {
-    std::vector<std::unique_ptr<TOVRichEdit>> controls;
-    for (int i = 0; i < 12; ++i) {
-        controls.push_back(std::make_unique<TOVRichEdit>(nullptr));
-        controls.back()->SetRTFText("{\\rtf1 control " + std::to_string(i) + "}");
-    }
-    TOVBitmap bitmap(100, 100, TOVPixelFormat::ov24RGB);
-    for (int round = 0; round < 3; ++round)
-        for (auto& control : controls)
-            control->PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
-    for (auto& control : controls)
-        EXPECT_EQ(control->MaskRecolourCount(), 1);
-}
-
-// A new control showing a text just painted takes its black text instead of recolouring it.
-TEST_F(RichEditTest, ANewControlWithARecentTextRecoloursNothing) {
-    TOVBitmap bitmap(100, 100, TOVPixelFormat::ov24RGB);
-    fEdit.SetRTFText("{\\rtf1 shown twice}");
-    fEdit.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
-    TOVRichEdit copy{nullptr};
-    copy.SetRTFText("{\\rtf1 shown twice}");
-    copy.PaintTo(&bitmap, TRect{}, ovhLeft, ovvTop, false, true, 1, 1, true);
-    EXPECT_EQ(copy.MaskRecolourCount(), 0);
+// The mask pass paints the control's own layout with all text black: the alpha it gives is the alpha
+// of the same text recoloured black, in wrapped and unwrapped, scaled and aligned layouts, and no
+// second document is made for it. Painting leaves the colours of the text as they were.
+TEST_F(RichEditTest, TheMaskPassPaintsTheTextsOwnLayoutBlack) {
+    const std::string texts[] = {SampleDocument(),
+                                 "{\\rtf1{\\colortbl;\\red200\\green30\\blue30;}\\cf1 red {\\i italic} "
+                                 "{\\ul underlined} words\\par second line}"};
+    struct TLayout {
+        int32_t Width, Height;
+        double Scale;
+        bool Wrap;
+        TOVHAlign HAlign;
+    };
+    const TLayout layouts[] = {
+        {160, 120, 1, true, ovhLeft}, {300, 90, 1, false, ovhCenter}, {220, 200, 1.7, true, ovhRight}};
+    for (const std::string& text : texts)
+        for (const TLayout& l : layouts) {
+            SCOPED_TRACE(std::to_string(l.Width) + " x " + std::to_string(l.Height));
+            TOVRichEdit black{nullptr};
+            black.SetRTFText(text);
+            black.GetEngine().SetAllTextColor(clBlack);
+            fEdit.SetRTFText(text);
+            TOVBitmap ownLayout(l.Width, l.Height, TOVPixelFormat::ov24RGB),
+                recoloured(l.Width, l.Height, TOVPixelFormat::ov24RGB);
+            fEdit.PaintTo(&ownLayout, TRect{}, l.HAlign, ovvTop, false, true, l.Scale, l.Scale, l.Wrap);
+            black.PaintTo(&recoloured, TRect{}, l.HAlign, ovvTop, false, true, l.Scale, l.Scale, l.Wrap);
+            ASSERT_FALSE(InkOf(ownLayout).Empty());
+            // Where a paragraph starts at a fraction of a pixel, the selection's antialiased edge lets the
+            // text's own colour into the edge pixels of its first glyph: a shade, in a few pixels.
+            int32_t differing = 0, inked = 0, worst = 0;
+            for (int32_t y = 0; y < l.Height; ++y)
+                for (int32_t x = 0; x < l.Width; ++x) {
+                    const int own = ownLayout.GetAlphaChannel()->GetScanLine(y)[x];
+                    const int black = recoloured.GetAlphaChannel()->GetScanLine(y)[x];
+                    differing += own != black;
+                    inked += black >= 128;
+                    worst = std::max(worst, std::abs(own - black));
+                }
+            EXPECT_LE(worst, 24);
+            EXPECT_LE(differing, inked / 100);
+        }
+    fEdit.SetRTFText(SampleDocument());
+    EXPECT_TRUE(HasColor(*Paint(SampleDocument(), 200, 120), kOrchid));
 }
 
 // Painting into a file-backed bitmap, paged through windows of a few rows, gives the bytes painting
