@@ -3,17 +3,28 @@
 // rich edit control loaded with the text beside Qt's own QTextDocument holding the same paragraphs
 // (at most 1.2 x). Two inputs: one million short paragraphs of RTF, and 9 MB of short plain lines.
 // "held" is the heap in use once loading has finished, above what the process used before.
+//
+// A formatted text layer holding the 9 MB of lines and painted once (400 x 300, with alpha), beside
+// Qt's document holding them and drawing what shows of them (at most 1.2 x); and the peak resident
+// memory of a layer painting a run of a million letters with no break, beside the run's own size (the
+// target is 10 x) and beside Qt's document drawing the same run, the floor of a layout made by it.
 
 #include "bench/ApplicationMain.h"
+#include "graphics/TOVBitmap.h"
 #include "platform/richedit/RtfDocument.h"
 #include "text/TOVRichEdit.h"
+#include "text/TOVTextLayer.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 #include <string>
 
 using namespace ov;
@@ -96,6 +107,85 @@ void QtDocument(benchmark::State& aState, const std::string& aText) {
     });
 }
 
+const std::string& UnbrokenRun() {
+    static const std::string rtf = "{\\rtf1\\ansi " + std::string(1000000, 'x') + "}";
+    return rtf;
+}
+
+constexpr int kShownW = 400, kShownH = 300;
+
+// A formatted text layer with aText, painted once as the view paints it.
+std::shared_ptr<TOVTextLayer> PaintedLayer(const std::string& aText) {
+    auto layer = std::make_shared<TOVTextLayer>(nullptr);
+    layer->SetEnableFormatting(true);
+    layer->SetRichText(aText);
+    std::unique_ptr<TOVBitmap> dest;
+    layer->RenderContent(dest, kShownW, kShownH, false, true, false, 0);
+    return layer;
+}
+
+// Qt's document with the paragraphs of aText, drawing what shows of them.
+std::shared_ptr<QTextDocument> PaintedQtDocument(const std::string& aText) {
+    const std::string plain = RtfPlainText(ReadRtf(aText));
+    auto document = std::make_shared<QTextDocument>();
+    document->setDocumentMargin(0);
+    document->setPlainText(QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size())));
+    document->setTextWidth(kShownW);
+    QImage image(kShownW, kShownH, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    document->drawContents(&painter, QRectF(0, 0, kShownW, kShownH));
+    return document;
+}
+
+void LayerPainted(benchmark::State& aState, const std::string& aText) {
+    Measure(aState, [&] {
+        auto layer = PaintedLayer(aText);
+        return [layer]() mutable {
+            layer.reset();
+        };
+    });
+}
+
+void QtDocumentPainted(benchmark::State& aState, const std::string& aText) {
+    Measure(aState, [&] {
+        auto document = PaintedQtDocument(aText);
+        return [document]() mutable {
+            document.reset();
+        };
+    });
+}
+
+// The resident set's high-water mark in megabytes; aReset starts it anew from what is resident now,
+// after the heap has given back what earlier rows freed.
+double PeakResidentMB(bool aReset) {
+    if (aReset) {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+// The peak of painting aText, once the fonts a first paint loads are in.
+template <typename F> void Peak(benchmark::State& aState, const std::string& aText, F aPaint) {
+    aPaint("{\\rtf1 warm}");
+    const double before = PeakResidentMB(true);
+    { auto painted = aPaint(aText); }
+    Report(aState, PeakResidentMB(false) - before);
+}
+
+void LayerPeak(benchmark::State& aState, const std::string& aText) {
+    Peak(aState, aText, PaintedLayer);
+}
+
+void QtDocumentPeak(benchmark::State& aState, const std::string& aText) {
+    Peak(aState, aText, PaintedQtDocument);
+}
+
 } // namespace
 
 // Each row measures once, in manual time: the megabytes as milliseconds.
@@ -113,6 +203,17 @@ void QtDocument(benchmark::State& aState, const std::string& aText) {
 
 OV_MEMORY_ROWS("1M short paragraphs (MB as ms)", ShortParagraphs);
 OV_MEMORY_ROWS("9 MB of plain lines (MB as ms)", PlainLines);
+OV_MEMORY_ROW(LayerPainted, held, "rich text memory/9 MB of plain lines (MB as ms), text layer painted@ours",
+              PlainLines());
+OV_MEMORY_ROW(QtDocumentPainted, held,
+              "rich text memory/9 MB of plain lines (MB as ms), text layer painted@qt document",
+              PlainLines());
+OV_MEMORY_ROW(Input, input, "rich text memory/a run of 1M letters (MB as ms), text layer peak@input",
+              UnbrokenRun());
+OV_MEMORY_ROW(LayerPeak, peak, "rich text memory/a run of 1M letters (MB as ms), text layer peak@ours",
+              UnbrokenRun());
+OV_MEMORY_ROW(QtDocumentPeak, peak,
+              "rich text memory/a run of 1M letters (MB as ms), text layer peak@qt document", UnbrokenRun());
 
 int main(int argc, char** argv) {
     return ov::bench::RunWithApplication(argc, argv);

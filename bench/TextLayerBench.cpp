@@ -6,6 +6,8 @@
 //   against the same repaint with the layers hidden (the view's image alone);
 // - the repaint of that view, shown in a form, after one of the layers moved by 10 pixels, against the
 //   same Qt drawing of the 20 documents.
+// - a formatted layer given 9 MB of short lines (a million of them) and painted once at 400 x 300 with
+//   alpha, against Qt's setPlainText of the same lines plus drawContents of what shows.
 // Single thread each.
 
 #include "bench/ApplicationMain.h"
@@ -20,6 +22,7 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ov;
@@ -151,8 +154,54 @@ void BM_QtDocumentsRepaint(benchmark::State& aState) {
     }
 }
 
+const std::string& ManyLines() {
+    static const std::string text = [] {
+        std::string lines;
+        for (int i = 0; lines.size() < 9000000; ++i)
+            lines += "line " + std::to_string(i) + "\n";
+        return lines;
+    }();
+    return text;
+}
+
+void BM_OvBigLayerFirstPaint(benchmark::State& aState) {
+    bench::TOneThread one;
+    for (auto _ : aState) {
+        TOVTextLayer layer(nullptr);
+        layer.SetEnableFormatting(true);
+        layer.SetRichText(ManyLines());
+        std::unique_ptr<TOVBitmap> dest;
+        layer.RenderContent(dest, 400, 300, false, true, false, 0);
+    }
+}
+
+void BM_QtBigDocumentFirstPaint(benchmark::State& aState) {
+    bench::TOneThread one;
+    const QString text = QString::fromStdString(ManyLines());
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : aState) {
+        image.fill(Qt::transparent);
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setPlainText(text);
+        document.setTextWidth(400);
+        QPainter painter(&image);
+        document.drawContents(&painter, QRectF(0, 0, 400, 300));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OvBigLayerFirstPaint)
+    ->Name("text layer/9 MB of lines, set and first paint@ours")
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtBigDocumentFirstPaint)
+    ->Name("text layer/9 MB of lines, set and first paint@qt argb32p")
+    ->UseRealTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OvLayerRender)
     ->Name("text layer/render just after RichText@ours")
     ->UseRealTime()

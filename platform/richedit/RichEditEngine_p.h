@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ov {
 
@@ -138,8 +139,16 @@ public:
     int32_t LayoutWidth = 0;
     int32_t ZoomNumerator = 0, ZoomDenominator = 0;
     int32_t UndoLimit = 100;
-    // What LoadRtf read, valid while Changes is still LoadedAt.
-    std::string LoadedRtf;
+    // What LoadRtf read, valid while Changes is still LoadedAt: its length and hash, not a copy of a
+    // text the caller keeps anyway.
+    struct TFingerprint {
+        size_t Size = 0, Hash = 0;
+        static TFingerprint Of(const std::string& aText) {
+            return {aText.size(), std::hash<std::string_view>{}(aText)};
+        }
+        bool operator==(const TFingerprint&) const = default;
+    };
+    TFingerprint Loaded;
     int64_t Changes = 0, LoadedAt = -1;
 };
 

@@ -35,7 +35,7 @@ void Fill(TRichEditEngine::TImpl& aImpl, const std::string& aRtf) {
     aImpl.Default = DefaultFormatOf(rtf);
     FillDocument(*aImpl.Document, rtf);
     aImpl.Attach();
-    aImpl.LoadedRtf = aRtf;
+    aImpl.Loaded = TRichEditEngine::TImpl::TFingerprint::Of(aRtf);
     aImpl.LoadedAt = aImpl.Changes;
 }
 
@@ -60,7 +60,7 @@ TRichEditEngine::~TRichEditEngine() = default;
 void TRichEditEngine::LoadRtf(const std::string& aRtf) {
     // Loading again what is loaded and unchanged only resets the selection (a text layer reloads its
     // RTF on every render).
-    if (fImpl->LoadedAt == fImpl->Changes && fImpl->LoadedRtf == aRtf) {
+    if (fImpl->LoadedAt == fImpl->Changes && fImpl->Loaded == TImpl::TFingerprint::Of(aRtf)) {
         fImpl->Cursor = QTextCursor(fImpl->Document.get());
         fImpl->SelectionMoved();
         ClearUndo();
@@ -74,10 +74,6 @@ void TRichEditEngine::LoadRtf(const std::string& aRtf) {
 
 std::string TRichEditEngine::SaveRtf() const {
     return WriteRtf(ExtractDocument(*fImpl->Document, fImpl->Default));
-}
-
-std::string TRichEditEngine::ContentKey() const {
-    return fImpl->LoadedAt == fImpl->Changes ? fImpl->LoadedRtf : SaveRtf();
 }
 
 std::string TRichEditEngine::GetText() const {

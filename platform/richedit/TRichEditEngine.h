@@ -94,8 +94,6 @@ public:
     // loaded as plain text.
     void LoadRtf(const std::string& aRtf);
     std::string SaveRtf() const;
-    // RTF that loads this content: the RTF last loaded while nothing has changed since, else SaveRtf.
-    std::string ContentKey() const;
     // Paragraphs end with CR LF, the last one (closed by the document end) without.
     std::string GetText() const;
     // Replaces the content by plain text in the default format.

@@ -411,6 +411,25 @@ TEST_F(RichEditTest, Measuring) {
     EXPECT_EQ(free.cy, oneLine);
 }
 
+// A long text measures whole, however far its layout had got: height, widest line and the ink of a
+// paint that shows only its start.
+TEST_F(RichEditTest, ALongTextMeasuresWholeAndPaintsItsStart) {
+    const std::string arial = "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
+    fEdit.SetRTFText(arial + "one line}");
+    const int32_t oneLine = fEdit.TextHeight(nullptr, 400);
+    std::string lines = arial;
+    for (int i = 0; i < 3000; ++i)
+        lines += "line " + std::to_string(i) + "\\par ";
+    fEdit.SetRTFText(lines + "a last line much wider than every other one}");
+    EXPECT_EQ(fEdit.TextHeight(nullptr, 400), 3001 * oneLine);
+    EXPECT_GT(fEdit.TextWidth(false), 250);
+    const auto painted = Paint(lines + "}", 200, 100);
+    const TInk ink = InkOf(*painted);
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_LT(ink.Top, oneLine);
+    EXPECT_GT(ink.Bottom, 100 - 2 * oneLine);
+}
+
 TEST_F(RichEditTest, OptionalHyphenShowsOnlyWhereTheLineBreaks) {
     const std::string arial = "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs48 ";
     fEdit.SetRTFText(arial + "hyphenation}");
