@@ -10,6 +10,7 @@
 // target is 10 x) and beside Qt's document drawing the same run, the floor of a layout made by it.
 
 #include "bench/ApplicationMain.h"
+#include "bench/BigInputs.h"
 #include "graphics/TOVBitmap.h"
 #include "platform/richedit/RtfDocument.h"
 #include "text/TOVRichEdit.h"
@@ -21,13 +22,14 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <malloc.h>
 #include <memory>
 #include <string>
 
 using namespace ov;
+using ov::bench::PeakResidentMB;
+using ov::bench::PlainLines;
 
 namespace {
 
@@ -39,16 +41,6 @@ const std::string& ShortParagraphs() {
         return text + "}";
     }();
     return rtf;
-}
-
-const std::string& PlainLines() {
-    static const std::string text = [] {
-        std::string lines;
-        for (int i = 0; lines.size() < 9000000; ++i)
-            lines += "line " + std::to_string(i) + "\n";
-        return lines;
-    }();
-    return text;
 }
 
 double HeapMB() {
@@ -154,20 +146,6 @@ void QtDocumentPainted(benchmark::State& aState, const std::string& aText) {
             document.reset();
         };
     });
-}
-
-// The resident set's high-water mark in megabytes; aReset starts it anew from what is resident now,
-// after the heap has given back what earlier rows freed.
-double PeakResidentMB(bool aReset) {
-    if (aReset) {
-        malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";
-    }
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    return 0;
 }
 
 // The peak of painting aText, once the fonts a first paint loads are in.

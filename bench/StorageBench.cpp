@@ -6,6 +6,7 @@
 // 2 x its time), and the memory the turn takes beyond what the process held before, in megabytes shown
 // as milliseconds, against one row window of a file-backed image (1 MiB).
 
+#include "bench/BigInputs.h"
 #include "graphics/TOVBitmap.h"
 #include "graphics/TOVGlobalSettings.h"
 
@@ -13,9 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <limits>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -127,26 +126,13 @@ void Turn(benchmark::State& aState, bool aInFile, TOVAntialiasMode aMode) {
         source.RotateTo(turned, 30, aMode, clBlack);
 }
 
-// The resident set's high-water mark in megabytes, after the kernel has been told to start it anew.
-double PeakResidentMB(bool aReset) {
-    if (aReset) {
-        malloc_trim(0); // what earlier rows freed is not there to be reused unseen
-        std::ofstream("/proc/self/clear_refs") << "5";
-    }
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-
 void TurnMemory(benchmark::State& aState, TOVAntialiasMode aMode) {
     TOVBitmap& source = TurnSource(true);
     TOVBitmap turned;
     turned.SetMinFileSize(0);
-    const double before = PeakResidentMB(true);
+    const double before = ov::bench::PeakResidentMB(true);
     source.RotateTo(turned, 30, aMode, clBlack);
-    const double used = PeakResidentMB(false) - before;
+    const double used = ov::bench::PeakResidentMB(false) - before;
     for (auto _ : aState)
         aState.SetIterationTime(used / 1000);
 }

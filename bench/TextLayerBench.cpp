@@ -11,6 +11,7 @@
 // Single thread each.
 
 #include "bench/ApplicationMain.h"
+#include "bench/BigInputs.h"
 #include "bench/OneThread.h"
 #include "bench/SampleDocument.h"
 #include "platform/controls/TForm.h"
@@ -154,22 +155,12 @@ void BM_QtDocumentsRepaint(benchmark::State& aState) {
     }
 }
 
-const std::string& ManyLines() {
-    static const std::string text = [] {
-        std::string lines;
-        for (int i = 0; lines.size() < 9000000; ++i)
-            lines += "line " + std::to_string(i) + "\n";
-        return lines;
-    }();
-    return text;
-}
-
 void BM_OvBigLayerFirstPaint(benchmark::State& aState) {
     bench::TOneThread one;
     for (auto _ : aState) {
         TOVTextLayer layer(nullptr);
         layer.SetEnableFormatting(true);
-        layer.SetRichText(ManyLines());
+        layer.SetRichText(bench::PlainLines());
         std::unique_ptr<TOVBitmap> dest;
         layer.RenderContent(dest, 400, 300, false, true, false, 0);
     }
@@ -177,7 +168,7 @@ void BM_OvBigLayerFirstPaint(benchmark::State& aState) {
 
 void BM_QtBigDocumentFirstPaint(benchmark::State& aState) {
     bench::TOneThread one;
-    const QString text = QString::fromStdString(ManyLines());
+    const QString text = QString::fromStdString(bench::PlainLines());
     QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : aState) {
         image.fill(Qt::transparent);
