@@ -82,6 +82,12 @@ int32_t TwipsPerPixel(const TDeviceContext* aDC) {
     return 1440 / (aDC ? aDC->GetPixelsPerInch() : 96);
 }
 
+// aFrom − aBytes for every byte, at least 0, into aBytes.
+void SubtractBytes(const uint8_t* aFrom, uint8_t* aBytes, int32_t aCount) {
+    for (int32_t i = 0; i < aCount; ++i)
+        aBytes[i] = static_cast<uint8_t>(aFrom[i] > aBytes[i] ? aFrom[i] - aBytes[i] : 0);
+}
+
 // 255 − b for every byte, eight at a time.
 void InvertBytes(uint8_t* aBytes, int32_t aCount) {
     int32_t i = 0;
@@ -189,8 +195,8 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
         return;
     }
 
-    // Both passes paint the same layout, the mask pass with all text black; only the rows the text can
-    // reach are painted and converted, the others are background.
+    // Both passes paint the same layout, on two backgrounds; only the rows the text can reach are
+    // painted and converted, the others are background.
     const bool withAlpha = !aPaintBackground;
     PrepareBitmap(color, width, height, aOrigin);
     if (!aBitmap->IsSize(width, height, TOVPixelFormat::ov24RGB))
@@ -232,12 +238,14 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
     PlaceText(GetEngine(), maskDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
     auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov8g);
     const auto maskPass = [&] {
-        FillRows(mask, top, bottom, kAlphaBackground);
+        // The same text on black: the colour pass less this pass is the text's ink taken out of the
+        // background, what black text on that background would leave.
+        FillRows(mask, top, bottom, clBlack);
         if (placed) {
-            GetEngine().FormatRange(maskDC, twips, true, clBlack);
+            GetEngine().FormatRange(maskDC, twips, true);
             maskDC->SetMapMode(TMapMode::MM_TEXT);
         }
-        // The grey of the black pass, inverted: black text opaque, the background nearly transparent.
+        // The grey of that, inverted: the text opaque, the background nearly transparent.
         const uint8_t backgroundAlpha = static_cast<uint8_t>(255 - OVGrayOf(TColor2TRGB(kAlphaBackground)));
         for (int32_t y = 0; y < height; ++y) {
             uint8_t* row = alpha->GetScanLine(y);
@@ -245,7 +253,9 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
                 std::memset(row, backgroundAlpha, static_cast<size_t>(width));
                 continue;
             }
-            OVGrayRow32(mask.GetScanLine(y), row, width);
+            uint8_t* onBlack = mask.GetScanLine(y);
+            SubtractBytes(color.GetScanLine(y), onBlack, 4 * width);
+            OVGrayRow32(onBlack, row, width);
             InvertBytes(row, width);
         }
     };

@@ -426,7 +426,7 @@ int32_t TRichEditEngine::GetWidestLine() const {
     return static_cast<int32_t>(std::ceil(widest));
 }
 
-TRect TRichEditEngine::FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRender, TColor aTextColor) const {
+TRect TRichEditEngine::FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRender) const {
     const double width = std::max(0, aTwips.Width()) / kTwipsPerPixel;
     const double height = std::max(0, aTwips.Height()) / kTwipsPerPixel;
     // A widget showing the document keeps its own width.
@@ -442,12 +442,12 @@ TRect TRichEditEngine::FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRend
     // Lines that do not fit below the rectangle's bottom are not part of the range.
     double usedWidth = 0, usedHeight = 0;
     QAbstractTextDocumentLayout* layout = fImpl->Layout();
-    QTextBlock lastReached;
+    QTextBlock lastBlock;
     double blockTop = 0;
     fImpl->ForEachLine([&](const QTextBlock& aBlock, const QTextLine& aLine) {
         // A block's rectangle is measured over all its lines: once a block, not once a line.
-        if (aBlock != lastReached) {
-            lastReached = aBlock;
+        if (aBlock != lastBlock) {
+            lastBlock = aBlock;
             blockTop = layout->blockBoundingRect(aBlock).top();
         }
         const double bottom = blockTop + aLine.y() + aLine.height();
@@ -482,18 +482,6 @@ TRect TRichEditEngine::FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRend
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
     context.clip = clip;
-    if (aTextColor != clNone) {
-        // A selection with only a text colour, of every block the clip can show (none after the one
-        // whose line ended the range): the layout draws the text in it and leaves backgrounds and
-        // decorations of their own colour as they are. The cursor ends in a block laid out already,
-        // so that placing it lays out nothing more.
-        QAbstractTextDocumentLayout::Selection shown;
-        const QTextBlock last = lastReached.isValid() ? lastReached : fImpl->Document->begin();
-        shown.cursor = QTextCursor(fImpl->Document->begin());
-        shown.cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-        shown.format.setForeground(ToQColor(aTextColor));
-        context.selections.append(shown);
-    }
     layout->draw(&painter, context);
     painter.restore();
     dc.SetStateOwner(nullptr);

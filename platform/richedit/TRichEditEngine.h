@@ -135,10 +135,8 @@ public:
 
     // Lays the text out in aTwips (left, top, right, bottom) on aDC and returns the rectangle actually
     // used: right and bottom become left + used width and top + used height. With aRender it also
-    // paints, scaled by the context's mapping, all text in aTextColor when that is not clNone (as
-    // SetAllTextColor would show it, the document unchanged). A null context measures at 96 pixels per
-    // inch.
-    TRect FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRender, TColor aTextColor = clNone) const;
+    // paints, scaled by the context's mapping. A null context measures at 96 pixels per inch.
+    TRect FormatRange(TDeviceContext* aDC, TRect aTwips, bool aRender) const;
 
     // The device rows [aTop, aBottom) that rendering the range aTwips on aDC (as FormatRange does) can
     // reach: the lines it lays out, each widened by its own height for glyphs that reach beyond it.

@@ -246,10 +246,11 @@ TEST_F(RichEditTest, NoWrappingWithoutAllowWrapping) {
     EXPECT_GT(wrapped.Height(), 3 * oneLine.Height());
 }
 
-// The mask pass paints the control's own layout with all text black: the alpha it gives is the alpha
-// of the same text recoloured black, in wrapped and unwrapped, scaled and aligned layouts, and no
-// second document is made for it. Painting leaves the colours of the text as they were.
-TEST_F(RichEditTest, TheMaskPassPaintsTheTextsOwnLayoutBlack) {
+// The mask pass paints the control's own layout on black, and the colour pass less it is what black
+// text would leave: the alpha is the alpha of the same text recoloured black, in wrapped and unwrapped,
+// scaled and aligned layouts, and no second document is made for it. Painting leaves the colours of
+// the text as they were.
+TEST_F(RichEditTest, TheAlphaIsTheAlphaOfTheTextRecolouredBlack) {
     const std::string texts[] = {SampleDocument(),
                                  "{\\rtf1{\\colortbl;\\red200\\green30\\blue30;}\\cf1 red {\\i italic} "
                                  "{\\ul underlined} words\\par second line}"};
@@ -273,19 +274,7 @@ TEST_F(RichEditTest, TheMaskPassPaintsTheTextsOwnLayoutBlack) {
             fEdit.PaintTo(&ownLayout, TRect{}, l.HAlign, ovvTop, false, true, l.Scale, l.Scale, l.Wrap);
             black.PaintTo(&recoloured, TRect{}, l.HAlign, ovvTop, false, true, l.Scale, l.Scale, l.Wrap);
             ASSERT_FALSE(InkOf(ownLayout).Empty());
-            // Where a paragraph starts at a fraction of a pixel, the selection's antialiased edge lets the
-            // text's own colour into the edge pixels of its first glyph: a shade, in a few pixels.
-            int32_t differing = 0, inked = 0, worst = 0;
-            for (int32_t y = 0; y < l.Height; ++y)
-                for (int32_t x = 0; x < l.Width; ++x) {
-                    const int own = ownLayout.GetAlphaChannel()->GetScanLine(y)[x];
-                    const int black = recoloured.GetAlphaChannel()->GetScanLine(y)[x];
-                    differing += own != black;
-                    inked += black >= 128;
-                    worst = std::max(worst, std::abs(own - black));
-                }
-            EXPECT_LE(worst, 24);
-            EXPECT_LE(differing, inked / 100);
+            EXPECT_TRUE(SameBytes(*ownLayout.GetAlphaChannel(), *recoloured.GetAlphaChannel()));
         }
     fEdit.SetRTFText(SampleDocument());
     EXPECT_TRUE(HasColor(*Paint(SampleDocument(), 200, 120), kOrchid));
