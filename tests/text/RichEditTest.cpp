@@ -280,6 +280,25 @@ TEST_F(RichEditTest, TheAlphaIsTheAlphaOfTheTextRecolouredBlack) {
     EXPECT_TRUE(HasColor(*Paint(SampleDocument(), 200, 120), kOrchid));
 }
 
+// What is painted opaque in a colour of its own, as a highlight behind words, stays opaque with alpha:
+// only the background the text is painted on becomes transparent.
+TEST_F(RichEditTest, AHighlightIsOpaqueWithAlpha) {
+    const auto painted = Paint("{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}"
+                               "{\\highlight1 highlighted words} plain words}",
+                               300, 40);
+    TOVBitmap* alpha = painted->GetAlphaChannel();
+    int32_t opaqueYellow = 0, clear = 0;
+    for (int32_t y = 0; y < painted->GetHeight(); ++y)
+        for (int32_t x = 0; x < painted->GetWidth(); ++x) {
+            const TRGB p = painted->GetPixels(x, y);
+            const int a = alpha->GetScanLine(y)[x];
+            opaqueYellow += a == 255 && p.r == 255 && p.g == 255 && p.b == 0;
+            clear += a <= 1;
+        }
+    EXPECT_GT(opaqueYellow, 200) << "the highlight";
+    EXPECT_GT(clear, 300 * 20) << "the background";
+}
+
 // Painting into a file-backed bitmap, paged through windows of a few rows, gives the bytes painting
 // in memory gives, with and without a background.
 TEST_F(RichEditTest, PaintingIntoAFileBackedBitmapGivesTheBytesOfMemory) {
