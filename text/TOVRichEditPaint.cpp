@@ -82,6 +82,16 @@ int32_t TwipsPerPixel(const TDeviceContext* aDC) {
     return 1440 / (aDC ? aDC->GetPixelsPerInch() : 96);
 }
 
+// A context mapped for painting at aScaleX × aScaleY; left as it is at 1:1.
+void MapScale(TDeviceContext* aDC, double aScaleX, double aScaleY) {
+    if (aScaleX == 1 && aScaleY == 1)
+        return;
+    aDC->SetMapMode(TMapMode::MM_ISOTROPIC);
+    aDC->SetWindowExt(100, 100);
+    aDC->SetViewportExt(static_cast<int32_t>(Round(aScaleX * 100)),
+                        static_cast<int32_t>(Round(aScaleY * 100)));
+}
+
 // aFrom − aBytes for every byte, at least 0, into aBytes.
 void SubtractBytes(const uint8_t* aFrom, uint8_t* aBytes, int32_t aCount) {
     for (int32_t i = 0; i < aCount; ++i)
@@ -132,12 +142,7 @@ bool TOVRichEdit::PlaceText(const TRichEditEngine& aEngine, TDeviceContext* aDes
     else if (aVAlign == ovvBottom)
         twips.Top = twips.Bottom - usedHeight;
 
-    if (aScaleX != 1 || aScaleY != 1) {
-        aDestDC->SetMapMode(TMapMode::MM_ISOTROPIC);
-        aDestDC->SetWindowExt(100, 100);
-        aDestDC->SetViewportExt(static_cast<int32_t>(Round(aScaleX * 100)),
-                                static_cast<int32_t>(Round(aScaleY * 100)));
-    }
+    MapScale(aDestDC, aScaleX, aScaleY);
     return true;
 }
 
@@ -235,7 +240,9 @@ void TOVRichEdit::PaintTo(TOVBitmap* aBitmap, TRect aR, TOVHAlign aHAlign, TOVVA
     TBitmap& mask = passes.Mask;
     PrepareBitmap(mask, width, height, aOrigin);
     TDeviceContext* maskDC = mask.GetCanvas()->GetHandle();
-    PlaceText(GetEngine(), maskDC, aR, aHAlign, aVAlign, aScaleX, aScaleY, aAllowWrapping, twips);
+    // The colour pass placed the text already: the mask's context only takes the same mapping.
+    if (placed)
+        MapScale(maskDC, aScaleX, aScaleY);
     auto alpha = std::make_unique<TOVBitmap>(width, height, TOVPixelFormat::ov8g);
     const auto maskPass = [&] {
         // The same text on black: the colour pass less this pass is the text's ink taken out of the

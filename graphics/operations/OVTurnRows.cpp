@@ -206,7 +206,7 @@ TOVTurnMapping OVTurnMappingOf(double aAngle, int32_t aWidth, int32_t aHeight, i
             (aTurnedHeight - 1) / 2.0};
 }
 
-// A 1-bit window starts at column 0: its pixels are bits of the row's bytes.
+// A 1-bit window starts on a multiple of 8: its pixels are whole bits of the window's bytes.
 void OVTurnRows(const TOVTurn& aTurn, int32_t aFirst, int32_t aEnd, int32_t aLeft, int32_t aRight,
                 const std::function<void(int32_t)>& aProgress, const TOVTurnSums* aSums) {
     const int32_t w = aTurn.Source.GetWidth(), h = aTurn.Source.GetHeight(), newW = aTurn.TurnedWidth;

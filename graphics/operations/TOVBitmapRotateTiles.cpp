@@ -63,7 +63,7 @@ void TOVBitmap::TurnInTiles(TOVBitmap& aTurned, TOVBitmap* aAlpha, TOVBitmap* aT
     const int64_t bits = BitsPerPixel(format);
     const TOVTurnMapping& map = aTurn.Map;
     const int32_t pieceW = std::min(kTile * kTilesAPiece, newW), tileH = std::min(kTile, newH);
-    // Parts of an image in memory are read where they lie.
+    // An image in memory is read where it lies; only one in a file is copied out a tile at a time.
     const bool readColour = !aTurn.Source.RowsStay();
     const bool readAlpha = aAlpha && !aTurn.SourceAlpha.RowsStay();
     const bool rowTable = aTurn.Interpolate && !aTurn.Bicubic;
